@@ -1,0 +1,36 @@
+# One test program per test source file, so that a unit's tests build and
+# run on their own. Files under a ui/ folder, and the tests of the Qt
+# folders, run with a QApplication on the offscreen platform.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+add_library(zavtestsupport STATIC
+  tests/support/TestSupport.cpp)
+target_link_libraries(zavtestsupport PUBLIC zavcore GTest::gtest)
+target_compile_definitions(zavtestsupport PUBLIC
+  ZAV_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+
+add_library(zavqttestmain STATIC tests/support/QtTestMain.cpp)
+target_link_libraries(zavqttestmain PUBLIC zavui zavtestsupport Qt6::Test)
+
+set(zav_test_env
+  "QT_QPA_PLATFORM=offscreen"
+  "LC_ALL=C.UTF-8"
+  "TZ=UTC")
+
+file(GLOB_RECURSE zav_test_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/*Test.cpp")
+foreach(src IN LISTS zav_test_sources)
+  file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}/tests" "${src}")
+  string(REGEX REPLACE "\\.cpp$" "" name "${rel}")
+  string(REPLACE "/" "_" name "test_${name}")
+  add_executable(${name} "${src}")
+  if(rel MATCHES "(^|/)ui/" OR rel MATCHES "^(editor|app|graphs)/")
+    target_link_libraries(${name} PRIVATE zavqttestmain)
+  else()
+    target_link_libraries(${name} PRIVATE zavtestsupport GTest::gtest_main)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+    PROPERTIES ENVIRONMENT "${zav_test_env}")
+endforeach()
