@@ -1,0 +1,62 @@
+#include "platform/AtomicFile.h"
+
+#include "foundation/Exceptions.h"
+#include "foundation/StrFormat.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace zav {
+
+namespace {
+
+[[noreturn]] void fail(const std::filesystem::path &target, int code)
+{
+    throw EInOutError(Format("Cannot write file \"%s\": %s", target.string(), std::string(std::strerror(code))), code);
+}
+
+int writeAll(int fd, const std::string &bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+} // namespace
+
+void WriteFileAtomically(const std::filesystem::path &target, const std::string &bytes)
+{
+    const auto folder = target.parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+    }
+    std::string temp = target.string() + ".~XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        fail(target, errno);
+    int failure = writeAll(fd, bytes);
+    if (failure == 0 && ::fsync(fd) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
+        failure = errno;
+    if (failure != 0) {
+        ::unlink(temp.c_str());
+        fail(target, failure);
+    }
+}
+
+} // namespace zav

@@ -1,0 +1,545 @@
+#include "platform/RegistryStore.h"
+
+#include "foundation/StrFormat.h"
+#include "platform/AtomicFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+namespace zav {
+
+TRegValue TRegValue::FromString(const std::string &text)
+{
+    TRegValue v;
+    v.Type = TRegValueType::String;
+    v.Text = text;
+    return v;
+}
+
+TRegValue TRegValue::FromInteger(int32_t number)
+{
+    TRegValue v;
+    v.Type = TRegValueType::Integer;
+    v.Number = number;
+    return v;
+}
+
+TRegValue TRegValue::FromBinary(std::vector<uint8_t> bytes)
+{
+    TRegValue v;
+    v.Type = TRegValueType::Binary;
+    v.Bytes = std::move(bytes);
+    return v;
+}
+
+namespace {
+
+std::string fold(const std::string &s)
+{
+    std::string r = s;
+    for (char &c : r)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return r;
+}
+
+// "A\\B\" and "\A\B" both become "A\B"; control characters cannot be part
+// of a key name because the file keeps one key header per line.
+std::string normaliseKey(const std::string &key)
+{
+    std::string result;
+    std::string part;
+    auto flush = [&] {
+        if (part.empty())
+            return;
+        if (!result.empty())
+            result += '\\';
+        result += part;
+        part.clear();
+    };
+    for (char c : key) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            throw ERegistryException(Format("Invalid settings key name \"%s\"", key));
+        if (c == '\\')
+            flush();
+        else
+            part += c;
+    }
+    flush();
+    return result;
+}
+
+std::string parentOf(const std::string &key)
+{
+    const auto p = key.rfind('\\');
+    return p == std::string::npos ? std::string() : key.substr(0, p);
+}
+
+const char hexDigits[] = "0123456789abcdef";
+
+// Names and texts are written between double quotes with backslash
+// escapes, so that any byte survives the line-based file.
+std::string escape(const std::string &s)
+{
+    std::string r;
+    r.reserve(s.size() + 2);
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (ch) {
+        case '\\': r += "\\\\"; break;
+        case '"': r += "\\\""; break;
+        case '\n': r += "\\n"; break;
+        case '\r': r += "\\r"; break;
+        case '\t': r += "\\t"; break;
+        default:
+            if (c < 0x20 || c == 0x7f) {
+                r += "\\x";
+                r += hexDigits[c >> 4];
+                r += hexDigits[c & 15];
+            } else {
+                r += ch;
+            }
+        }
+    }
+    return r;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Reads a quoted text starting at pos (which must hold the opening quote);
+// pos ends after the closing quote. False on a malformed text.
+bool unquote(const std::string &line, std::size_t &pos, std::string &out)
+{
+    if (pos >= line.size() || line[pos] != '"')
+        return false;
+    ++pos;
+    out.clear();
+    while (pos < line.size()) {
+        const char c = line[pos++];
+        if (c == '"')
+            return true;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (pos >= line.size())
+            return false;
+        const char e = line[pos++];
+        switch (e) {
+        case '\\': out += '\\'; break;
+        case '"': out += '"'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'x': {
+            if (pos + 2 > line.size())
+                return false;
+            const int hi = hexValue(line[pos]);
+            const int lo = hexValue(line[pos + 1]);
+            if (hi < 0 || lo < 0)
+                return false;
+            out += static_cast<char>(hi * 16 + lo);
+            pos += 2;
+            break;
+        }
+        default: return false;
+        }
+    }
+    return false;
+}
+
+struct StoredValue {
+    std::string Name;
+    TRegValue Value;
+};
+
+struct StoredKey {
+    std::string Path; // as first created
+    std::vector<StoredValue> Values;
+};
+
+struct FileSignature {
+    bool Exists = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    long long ModifiedNs = 0;
+    long long ChangedNs = 0;
+
+    bool operator==(const FileSignature &) const = default;
+};
+
+FileSignature signatureOf(const std::filesystem::path &file)
+{
+    FileSignature sig;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        return sig;
+    sig.Exists = true;
+    sig.Device = st.st_dev;
+    sig.Inode = st.st_ino;
+    sig.Size = st.st_size;
+    sig.ModifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    sig.ChangedNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    return sig;
+}
+
+} // namespace
+
+struct TRegistryStore::Impl {
+    std::filesystem::path File;
+    std::vector<StoredKey> Keys;
+    FileSignature Loaded;
+    bool LoadedOnce = false;
+
+    // Takes up a file written by someone else since the last look.
+    void refresh()
+    {
+        const FileSignature now = signatureOf(File);
+        if (LoadedOnce && now == Loaded)
+            return;
+        Keys.clear();
+        if (now.Exists)
+            parse(readWholeFile());
+        Loaded = now;
+        LoadedOnce = true;
+    }
+
+    std::string readWholeFile() const
+    {
+        std::ifstream in(File, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Lines that cannot be read are skipped: a damaged settings file loses
+    // those values, never the program.
+    void parse(const std::string &text)
+    {
+        std::istringstream in(text);
+        std::string line;
+        StoredKey *current = nullptr;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.empty() || line[0] == ';')
+                continue;
+            if (line[0] == '[') {
+                current = nullptr;
+                const auto close = line.rfind(']');
+                if (close == std::string::npos || close == 0)
+                    continue;
+                try {
+                    const std::string path = normaliseKey(line.substr(1, close - 1));
+                    current = &ensureKey(path);
+                } catch (const ERegistryException &) {
+                }
+                continue;
+            }
+            if (current)
+                parseValueLine(line, *current);
+        }
+    }
+
+    static void parseValueLine(const std::string &line, StoredKey &key)
+    {
+        std::size_t pos = 0;
+        std::string name;
+        if (!unquote(line, pos, name) || pos >= line.size() || line[pos] != '=')
+            return;
+        ++pos;
+        const auto colon = line.find(':', pos);
+        if (colon == std::string::npos)
+            return;
+        const std::string type = line.substr(pos, colon - pos);
+        pos = colon + 1;
+        TRegValue value;
+        if (type == "sz" || type == "expand") {
+            if (!unquote(line, pos, value.Text))
+                return;
+            value.Type = type == "sz" ? TRegValueType::String : TRegValueType::ExpandString;
+        } else if (type == "int") {
+            char *end = nullptr;
+            errno = 0;
+            const long long n = std::strtoll(line.c_str() + pos, &end, 10);
+            if (errno != 0 || end == line.c_str() + pos || *end != '\0' || n < INT32_MIN || n > INT32_MAX)
+                return;
+            value = TRegValue::FromInteger(static_cast<int32_t>(n));
+        } else if (type == "hex") {
+            const std::string digits = line.substr(pos);
+            if (digits.size() % 2 != 0)
+                return;
+            std::vector<uint8_t> bytes;
+            for (std::size_t i = 0; i < digits.size(); i += 2) {
+                const int hi = hexValue(digits[i]);
+                const int lo = hexValue(digits[i + 1]);
+                if (hi < 0 || lo < 0)
+                    return;
+                bytes.push_back(static_cast<uint8_t>(hi * 16 + lo));
+            }
+            value = TRegValue::FromBinary(std::move(bytes));
+        } else {
+            return;
+        }
+        setValue(key, name, value);
+    }
+
+    std::string serialise() const
+    {
+        std::string out = "; Zavina settings\r\n";
+        for (const StoredKey &key : Keys) {
+            out += "\r\n[" + key.Path + "]\r\n";
+            for (const StoredValue &v : key.Values) {
+                out += '"' + escape(v.Name) + "\"=";
+                switch (v.Value.Type) {
+                case TRegValueType::String: out += "sz:\"" + escape(v.Value.Text) + '"'; break;
+                case TRegValueType::ExpandString: out += "expand:\"" + escape(v.Value.Text) + '"'; break;
+                case TRegValueType::Integer: out += "int:" + std::to_string(v.Value.Number); break;
+                case TRegValueType::Binary:
+                    out += "hex:";
+                    for (uint8_t b : v.Value.Bytes) {
+                        out += hexDigits[b >> 4];
+                        out += hexDigits[b & 15];
+                    }
+                    break;
+                }
+                out += "\r\n";
+            }
+        }
+        return out;
+    }
+
+    void save()
+    {
+        try {
+            WriteFileAtomically(File, serialise());
+        } catch (const EInOutError &e) {
+            throw ERegistryException(e.what());
+        }
+        Loaded = signatureOf(File);
+    }
+
+    // Runs a change and writes it; when writing fails the tree is put back
+    // as it was.
+    template <typename Change>
+    auto change(Change &&apply)
+    {
+        refresh();
+        const std::vector<StoredKey> before = Keys;
+        auto result = apply();
+        try {
+            save();
+        } catch (...) {
+            Keys = before;
+            throw;
+        }
+        return result;
+    }
+
+    StoredKey *findKey(const std::string &path)
+    {
+        const std::string f = fold(path);
+        for (StoredKey &k : Keys)
+            if (fold(k.Path) == f)
+                return &k;
+        return nullptr;
+    }
+
+    StoredKey &ensureKey(const std::string &path)
+    {
+        if (StoredKey *k = findKey(path))
+            return *k;
+        if (!path.empty()) {
+            const std::string parent = parentOf(path);
+            if (!parent.empty())
+                ensureKey(parent);
+        }
+        Keys.push_back(StoredKey{path, {}});
+        return Keys.back();
+    }
+
+    static StoredValue *findValue(StoredKey &key, const std::string &name)
+    {
+        const std::string f = fold(name);
+        for (StoredValue &v : key.Values)
+            if (fold(v.Name) == f)
+                return &v;
+        return nullptr;
+    }
+
+    static void setValue(StoredKey &key, const std::string &name, const TRegValue &value)
+    {
+        if (StoredValue *v = findValue(key, name))
+            v->Value = value;
+        else
+            key.Values.push_back(StoredValue{name, value});
+    }
+};
+
+namespace {
+
+std::mutex &registryMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::map<std::string, std::weak_ptr<TRegistryStore>> &openStores()
+{
+    static std::map<std::string, std::weak_ptr<TRegistryStore>> stores;
+    return stores;
+}
+
+} // namespace
+
+TRegistryStore::TRegistryStore(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+TRegistryStore::~TRegistryStore() = default;
+
+std::shared_ptr<TRegistryStore> TRegistryStore::Open(const std::filesystem::path &file)
+{
+    const std::filesystem::path absolute = std::filesystem::weakly_canonical(std::filesystem::absolute(file));
+    std::lock_guard<std::mutex> lock(registryMutex());
+    auto &slot = openStores()[absolute.string()];
+    if (auto existing = slot.lock())
+        return existing;
+    auto impl = std::make_unique<Impl>();
+    impl->File = absolute;
+    std::shared_ptr<TRegistryStore> store(new TRegistryStore(std::move(impl)));
+    slot = store;
+    return store;
+}
+
+std::filesystem::path TRegistryStore::DefaultFile()
+{
+    std::filesystem::path base;
+    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char *home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".config";
+    else
+        base = std::filesystem::current_path();
+    return base / "Dravikon" / "Zavina" / "settings.ini";
+}
+
+const std::filesystem::path &TRegistryStore::File() const
+{
+    return m_impl->File;
+}
+
+bool TRegistryStore::KeyExists(const std::string &key) const
+{
+    m_impl->refresh();
+    return m_impl->findKey(normaliseKey(key)) != nullptr;
+}
+
+void TRegistryStore::CreateKey(const std::string &key)
+{
+    const std::string path = normaliseKey(key);
+    m_impl->refresh();
+    if (m_impl->findKey(path))
+        return;
+    m_impl->change([&] {
+        m_impl->ensureKey(path);
+        return true;
+    });
+}
+
+bool TRegistryStore::DeleteKey(const std::string &key)
+{
+    const std::string path = normaliseKey(key);
+    m_impl->refresh();
+    if (!m_impl->findKey(path))
+        return false;
+    const std::string f = fold(path);
+    return m_impl->change([&] {
+        std::erase_if(m_impl->Keys, [&](const StoredKey &k) {
+            const std::string kf = fold(k.Path);
+            return kf == f || f.empty() || kf.rfind(f + '\\', 0) == 0;
+        });
+        return true;
+    });
+}
+
+std::vector<std::string> TRegistryStore::SubKeyNames(const std::string &key) const
+{
+    const std::string path = normaliseKey(key);
+    m_impl->refresh();
+    const std::string f = fold(path);
+    std::vector<std::string> names;
+    for (const StoredKey &k : m_impl->Keys) {
+        if (k.Path.empty() || fold(parentOf(k.Path)) != f)
+            continue;
+        const auto p = k.Path.rfind('\\');
+        names.push_back(p == std::string::npos ? k.Path : k.Path.substr(p + 1));
+    }
+    return names;
+}
+
+std::vector<std::string> TRegistryStore::ValueNames(const std::string &key) const
+{
+    m_impl->refresh();
+    std::vector<std::string> names;
+    if (StoredKey *k = m_impl->findKey(normaliseKey(key)))
+        for (const StoredValue &v : k->Values)
+            names.push_back(v.Name);
+    return names;
+}
+
+bool TRegistryStore::ValueExists(const std::string &key, const std::string &name) const
+{
+    return ReadValue(key, name).has_value();
+}
+
+std::optional<TRegValue> TRegistryStore::ReadValue(const std::string &key, const std::string &name) const
+{
+    m_impl->refresh();
+    StoredKey *k = m_impl->findKey(normaliseKey(key));
+    if (!k)
+        return std::nullopt;
+    if (StoredValue *v = Impl::findValue(*k, name))
+        return v->Value;
+    return std::nullopt;
+}
+
+void TRegistryStore::WriteValue(const std::string &key, const std::string &name, const TRegValue &value)
+{
+    const std::string path = normaliseKey(key);
+    m_impl->change([&] {
+        Impl::setValue(m_impl->ensureKey(path), name, value);
+        return true;
+    });
+}
+
+bool TRegistryStore::DeleteValue(const std::string &key, const std::string &name)
+{
+    const std::string path = normaliseKey(key);
+    m_impl->refresh();
+    StoredKey *k = m_impl->findKey(path);
+    if (!k || !Impl::findValue(*k, name))
+        return false;
+    return m_impl->change([&] {
+        StoredKey *target = m_impl->findKey(path);
+        const std::string f = fold(name);
+        std::erase_if(target->Values, [&](const StoredValue &v) { return fold(v.Name) == f; });
+        return true;
+    });
+}
+
+} // namespace zav
