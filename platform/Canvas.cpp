@@ -1,0 +1,18 @@
+#include "platform/Canvas.h"
+
+#include "foundation/Rounding.h"
+
+namespace zav {
+
+int TFont::pixelHeight() const
+{
+    return Round(double(size) * pixelsPerInch / 72.0);
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    Line(m_penPos, {x, y});
+    m_penPos = {x, y};
+}
+
+} // namespace zav
