@@ -1,6 +1,8 @@
 #include "foundation/MessageSink.h"
 
+#include "foundation/BusyCursor.h"
 #include "foundation/Exceptions.h"
+#include "foundation/PlxIniFile.h"
 
 #include <cstdio>
 #include <map>
@@ -11,7 +13,10 @@ namespace {
 
 MessageSink *g_sink = nullptr;
 
-// Until the settings store is attached the switches live for the session.
+constexpr const char *DialogsSection = "Dialogs";
+
+// Without a settings store (early start-up, tests of the core) the
+// switches live for the session.
 std::map<std::string, bool> &sessionSwitches()
 {
     static std::map<std::string, bool> switches;
@@ -55,13 +60,18 @@ int DefaultButtonResult(int buttons)
 
 bool DialogKeyShown(const std::string &key)
 {
+    if (AppSettings)
+        return AppSettings->ReadBool(DialogsSection, key, true);
     const auto found = sessionSwitches().find(key);
     return found == sessionSwitches().end() || found->second;
 }
 
 void SetDialogKeyShown(const std::string &key, bool shown)
 {
-    sessionSwitches()[key] = shown;
+    if (AppSettings)
+        AppSettings->WriteBool(DialogsSection, key, shown);
+    else
+        sessionSwitches()[key] = shown;
 }
 
 int TaskMessageDlg(const std::string &message, int type, int buttons, const std::string &key,
@@ -91,6 +101,7 @@ void ShowInfoMsg(const std::string &message)
 void ErrorMsg(const std::string &message, int /*helpContext*/, bool abortAfter,
               const std::vector<std::string> * /*extraLines*/)
 {
+    StopHourGlass();
     ShowInfoMsg(message);
     if (abortAfter)
         throw EAbort();

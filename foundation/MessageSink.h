@@ -97,13 +97,15 @@ int DontShowAgainDlg(const std::string &message, const std::string &key, int typ
 // Information with OK only.
 void ShowInfoMsg(const std::string &message);
 
-// Shows an expected failure. The help context is accepted for the callers'
+// Shows an expected failure, taking one level off the busy cursor (the
+// busy state itself is the caller's to end). The help context is accepted for the callers'
 // sake and not used; the extra lines belong to the full report and are not
 // shown here. With abortAfter, the silent abort follows the message.
 void ErrorMsg(const std::string &message, int helpContext = 0, bool abortAfter = false,
               const std::vector<std::string> *extraLines = nullptr);
 
-// The "Dialogs" switches: true (the default) means the message is shown.
+// The "Dialogs" switches of the settings: true (the default) means the
+// message is shown.
 bool DialogKeyShown(const std::string &key);
 void SetDialogKeyShown(const std::string &key, bool shown);
 
