@@ -90,11 +90,6 @@ size_t RunLength(const std::string &pattern, size_t i)
     return n;
 }
 
-bool StartsWithNoCase(const std::string &s, size_t i, const std::string &word)
-{
-    return Lower(s.substr(i, word.size())) == Lower(word);
-}
-
 std::string InsertThousands(const std::string &digits, char sep)
 {
     std::string out;
@@ -225,24 +220,22 @@ std::string GridFormatDate(const TGridDate &d, const TGridLocaleSettings &loc)
 std::string GridFormatTime(const TGridTime &t, bool showSeconds, const TGridLocaleSettings &loc)
 {
     const std::string &p = loc.LongTimeFormat;
-    const bool twelveHour = Lower(p).find("am") != std::string::npos;
     std::string out;
-    bool afterHour = false;
     for (size_t i = 0; i < p.size();) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(p[i])));
-        if (StartsWithNoCase(p, i, "am/pm") || StartsWithNoCase(p, i, "ampm")) {
-            out += t.Hour < 12 ? "AM" : "PM";
-            i += StartsWithNoCase(p, i, "am/pm") ? 5 : 4;
+        const char c = p[i];
+        const size_t n = RunLength(p, i);
+        if (c == 'A' || c == 'a') {
+            // "AP" (or "ap"): the morning or afternoon marker.
+            out += t.Hour < 12 ? loc.TimeAMString : loc.TimePMString;
+            i += (i + 1 < p.size() && (p[i + 1] == 'P' || p[i + 1] == 'p')) ? 2 : 1;
             continue;
         }
-        const size_t n = RunLength(p, i);
-        if (c == 'h') {
+        if (c == 'h' || c == 'H') {
             int h = t.Hour;
-            if (twelveHour)
+            if (c == 'h' && (p.find("AP") != std::string::npos || p.find("ap") != std::string::npos))
                 h = h % 12 == 0 ? 12 : h % 12;
             out += n >= 2 ? TwoDigits(h) : std::to_string(h);
-            afterHour = true;
-        } else if (c == 'n' || (c == 'm' && afterHour)) {
+        } else if (c == 'm') {
             out += n >= 2 ? TwoDigits(t.Minute) : std::to_string(t.Minute);
         } else if (c == 's') {
             if (showSeconds) {
@@ -255,7 +248,7 @@ std::string GridFormatTime(const TGridTime &t, bool showSeconds, const TGridLoca
         } else if (c == ':') {
             out += loc.TimeSeparator;
         } else {
-            out.append(n, p[i]);
+            out.append(n, c);
         }
         i += n;
     }
@@ -327,7 +320,7 @@ std::optional<TGridDate> GridParseDate(const std::string &text, const TGridLocal
 
 std::optional<TGridTime> GridParseTime(const std::string &text)
 {
-    const std::string t = Lower(Trimmed(text));
+    std::string t = Lower(Trimmed(text));
     std::vector<int> parts;
     bool pm = false, am = false;
     for (size_t i = 0; i < t.size();) {

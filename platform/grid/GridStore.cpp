@@ -1,6 +1,7 @@
 #include "platform/grid/GridStore.h"
 
 #include "foundation/Exceptions.h"
+#include "foundation/Locale.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,7 +43,28 @@ std::string GridColumnLetters(int col)
     return s;
 }
 
-TGridStore::TGridStore() = default;
+TGridLocaleSettings GridLocaleFromCurrent()
+{
+    const TLocale &l = CurrentLocale();
+    auto firstChar = [](const std::string &s, char fallback) { return s.empty() ? fallback : s[0]; };
+    TGridLocaleSettings g;
+    g.DecimalSeparator = firstChar(l.DecimalSeparator, '.');
+    g.ThousandSeparator = firstChar(l.ThousandSeparator, ',');
+    g.TimeSeparator = firstChar(l.TimeSeparator, ':');
+    if (!l.ShortDateFormat.empty())
+        g.ShortDateFormat = l.ShortDateFormat;
+    if (!l.LongTimeFormat.empty())
+        g.LongTimeFormat = l.LongTimeFormat;
+    g.TimeAMString = l.TimeAMString;
+    g.TimePMString = l.TimePMString;
+    g.ShortDayNames.assign(l.ShortDayNames.begin(), l.ShortDayNames.end());
+    g.LongDayNames.assign(l.LongDayNames.begin(), l.LongDayNames.end());
+    g.ShortMonthNames.assign(l.ShortMonthNames.begin(), l.ShortMonthNames.end());
+    g.LongMonthNames.assign(l.LongMonthNames.begin(), l.LongMonthNames.end());
+    return g;
+}
+
+TGridStore::TGridStore() : m_locale(GridLocaleFromCurrent()) {}
 
 template <class F>
 void TGridStore::ForEachCell(int col, int row, F &&f)

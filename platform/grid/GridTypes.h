@@ -97,14 +97,17 @@ struct TGridBorder {
     std::uint16_t EdgesAt(int col, int row) const;
 };
 
-// Separators and names the grid formats and parses with. The program fills
-// them from the locale; tests pin English ones.
+// Separators and names the grid formats and parses with. A new grid takes
+// them from the current locale (GridLocaleFromCurrent); a grid may be given
+// others.
 struct TGridLocaleSettings {
     char DecimalSeparator = '.';
     char ThousandSeparator = ',';
-    std::string ShortDateFormat = "MM/dd/yyyy";  // d, m (or M), y letters
-    std::string LongTimeFormat = "hh:nn:ss";     // h, n (or m after h), s letters
+    std::string ShortDateFormat = "MM/dd/yyyy";  // d, M, y letters
+    std::string LongTimeFormat = "HH:mm:ss";     // h (12-hour with AP), H, m, s, AP
     char TimeSeparator = ':';
+    std::string TimeAMString = "AM";
+    std::string TimePMString = "PM";
     std::vector<std::string> ShortDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     std::vector<std::string> LongDayNames{"Sunday", "Monday", "Tuesday", "Wednesday",
                                           "Thursday", "Friday", "Saturday"};
@@ -116,5 +119,7 @@ struct TGridLocaleSettings {
     std::string OkText = "OK";
     std::string CancelText = "Cancel";
 };
+
+TGridLocaleSettings GridLocaleFromCurrent();
 
 } // namespace zav

@@ -1,6 +1,7 @@
 #include "platform/grid/GridStore.h"
 
 #include "foundation/Exceptions.h"
+#include "foundation/Locale.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,7 @@ TEST(GridCellTypes, DisplayAndRawRoundTripForEveryType)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         TGridStore s;
-        if (c.German)
-            s.Locale() = GermanLike();
+        s.Locale() = c.German ? GermanLike() : TGridLocaleSettings{};
         s.SetCellType(TGridRect::Cell(2, 3), c.Type);
         s.SetData(2, 3, c.Display);
         EXPECT_EQ(s.GetValue(2, 3), c.Raw);
@@ -65,6 +65,28 @@ TEST(GridCellTypes, DisplayAndRawRoundTripForEveryType)
         s.SetValue(2, 3, s.GetValue(2, 3));
         EXPECT_EQ(s.GetData(2, 3), c.Shown);
     }
+}
+
+TEST(GridCellTypes, NewGridsFollowTheCurrentLocale)
+{
+    TLocale loc = EnglishLocale();
+    loc.DecimalSeparator = ",";
+    loc.ThousandSeparator = " ";
+    loc.LongTimeFormat = "h:mm:ss AP";
+    TScopedLocale pinned(loc);
+    TGridStore s;
+    s.SetCellType(TGridRect::Cell(1, 1), TGridCellType::Number(2, -1e306, 1e306, true));
+    s.SetData(1, 1, "1 234,5");
+    EXPECT_EQ(s.GetValue(1, 1), "1234.5");
+    EXPECT_EQ(s.GetData(1, 1), "1 234,50");
+    s.SetCellType(TGridRect::Cell(1, 2), TGridCellType::Time(false));
+    s.SetValue(1, 2, "134500");
+    EXPECT_EQ(s.GetData(1, 2), "1:45 PM");
+    s.SetCellType(TGridRect::Cell(1, 3), TGridCellType::Date());
+    s.SetData(1, 3, "1 March 2020");
+    EXPECT_EQ(s.GetData(1, 3), "01/03/2020");
+    s.SetData(1, 3, "2.3.19");   // two-digit years below 20 are 20yy
+    EXPECT_EQ(s.GetValue(1, 3), "03022019");
 }
 
 TEST(GridCellTypes, TextTheTypeCannotReadIsKeptAsWritten)
@@ -278,7 +300,7 @@ TEST(GridStore, SheetFileRoundTrip)
     EXPECT_EQ(t.GetData(2, 3), "High");
     EXPECT_EQ(t.GetValue(2, 3), "2");
     EXPECT_EQ(t.GetData(2, 4), "Other");
-    EXPECT_EQ(t.GetData(3, 3), "12/25/1999");
+    EXPECT_EQ(t.GetData(3, 3), "25/12/1999");   // the English test locale
     EXPECT_EQ(t.GetData(4, 4), "n/a");
     EXPECT_EQ(t.Colors(6, 2).Fore, 0xFFFFFFu);
     EXPECT_EQ(t.Font(1, 3).Family, "Arial");
