@@ -1,0 +1,104 @@
+#include "foundation/ErrorQueue.h"
+
+#include "foundation/Exceptions.h"
+
+#include <cerrno>
+#include <cxxabi.h>
+#include <new>
+#include <typeinfo>
+
+namespace zav {
+
+const char *const OutOfMemoryMsg = "There is not enough memory to complete this operation.";
+
+std::vector<std::unique_ptr<TBugRec>> &BugList()
+{
+    static std::vector<std::unique_ptr<TBugRec>> list;
+    return list;
+}
+
+namespace {
+
+// The plain message for a failed write whose cause the user can mend, or
+// empty. The codes are the operating system's error numbers.
+std::string plainWriteFailure(int code)
+{
+    switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return "Error writing file; disk is full";
+    case EACCES:
+    case EPERM:
+    case ETXTBSY:
+    case EBUSY:
+        return "Cannot write to file; it may be read-only, on a read-only network drive, or already in use.";
+    case EROFS:
+        return "Cannot write to disk; it is write-protected.";
+    case ENOMEDIUM:
+        return "Cannot write to disk; there is no disk in the drive.";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+TMappedError MapUnexpectedException(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EInOutError &e) {
+        const std::string plain = plainWriteFailure(e.code());
+        if (!plain.empty())
+            return {plain, bkPlainMessage};
+        return {e.what(), bkFullReport};
+    } catch (const std::bad_alloc &) {
+        return {OutOfMemoryMsg, bkPlainMessage};
+    } catch (...) {
+        return {ExceptionMessage(error), bkFullReport};
+    }
+}
+
+bool IsSilentAbort(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string ExceptionClassName(const std::exception_ptr &error)
+{
+    const std::type_info *type = nullptr;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        type = &typeid(e);
+    } catch (...) {
+        type = abi::__cxa_current_exception_type();
+    }
+    if (!type)
+        return "unknown exception";
+    int status = 0;
+    char *readable = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : type->name();
+    std::free(readable);
+    return name;
+}
+
+std::string ExceptionMessage(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown exception of type " + ExceptionClassName(error);
+    }
+}
+
+} // namespace zav

@@ -1,0 +1,170 @@
+#include "foundation/ui/StatusBarAdapter.h"
+
+#include "foundation/MessageSink.h"
+#include "foundation/ui/MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+
+namespace zav {
+
+TStatusBarAdapter::TStatusBarAdapter(QStatusBar *bar)
+    : QObject(bar), m_bar(bar), m_status(new QLabel), m_modified(new QLabel), m_abort(new QToolButton),
+      m_progress(new QProgressBar)
+{
+    m_status->setObjectName(QStringLiteral("StatusPanel"));
+    m_status->setMinimumWidth(408);
+    m_modified->setObjectName(QStringLiteral("ModifiedPanel"));
+    m_modified->setFixedWidth(60);
+    m_abort->setObjectName(QStringLiteral("AbortPanel"));
+    m_abort->setFixedWidth(22);
+    m_abort->setIcon(bar->style()->standardIcon(QStyle::SP_BrowserStop));
+    m_abort->setAutoRaise(true);
+    m_abort->setToolTip(tr("Abort"));
+    m_abort->setStatusTip(tr("Abort current operation"));
+    m_abort->setEnabled(false);
+    m_progress->setObjectName(QStringLiteral("ProgressPanel"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->setMinimumWidth(50);
+    m_progress->setFixedWidth(200);
+    bar->addWidget(m_status, 1);
+    bar->addWidget(m_modified);
+    bar->addWidget(m_abort);
+    bar->addWidget(m_progress);
+    connect(m_abort, &QToolButton::clicked, this, [] {
+        if (StatusCtrls && StatusCtrls->Busy())
+            StatusCtrls->RequestAbort();
+    });
+    SetBusyCursorAdapter(this);
+}
+
+TStatusBarAdapter::~TStatusBarAdapter()
+{
+    SetBusyCursorAdapter(nullptr);
+    SetHintsSuspended(false);
+    releasePointer();
+}
+
+std::string TStatusBarAdapter::StatusText() const
+{
+    return m_status->text().toStdString();
+}
+
+void TStatusBarAdapter::SetStatusText(const std::string &text)
+{
+    m_status->setText(QString::fromStdString(text));
+}
+
+void TStatusBarAdapter::SetModifiedText(const std::string &text)
+{
+    m_modified->setText(QString::fromStdString(text));
+}
+
+void TStatusBarAdapter::SetAbortEnabled(bool enabled)
+{
+    m_abort->setEnabled(enabled);
+}
+
+void TStatusBarAdapter::SetProgressPercent(int percent)
+{
+    m_progress->setValue(percent);
+}
+
+void TStatusBarAdapter::SetHintsSuspended(bool suspended)
+{
+    if (suspended == m_hintsSuspended)
+        return;
+    m_hintsSuspended = suspended;
+    if (suspended) {
+        m_bar->clearMessage();
+        qApp->installEventFilter(this);
+    } else {
+        qApp->removeEventFilter(this);
+    }
+}
+
+bool TStatusBarAdapter::eventFilter(QObject *watched, QEvent *event)
+{
+    // Menu and tool hints would overwrite the running operation's text.
+    if (m_hintsSuspended && event->type() == QEvent::StatusTip)
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+void TStatusBarAdapter::UpdatePointerCursor(bool busyCursorOn)
+{
+    QWidget *under = QApplication::widgetAt(QCursor::pos());
+    const bool overBar = under && (under == m_bar || m_bar->isAncestorOf(under));
+    if (busyCursorOn && !overBar)
+        setPointer(Qt::WaitCursor);
+    else if (m_pointerSet)
+        setPointer(Qt::ArrowCursor);
+}
+
+void TStatusBarAdapter::ProcessPendingEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+bool TStatusBarAdapter::ConfirmAbort(const std::string &question)
+{
+    return TaskMessageDlg(question, mtConfirmation, mbYesNo) == mrYes;
+}
+
+void TStatusBarAdapter::ShowBusyCursor(bool busy)
+{
+    if (busy)
+        setPointer(Qt::WaitCursor);
+    else
+        releasePointer();
+}
+
+void TStatusBarAdapter::SetCloseItemsEnabled(bool enabled)
+{
+    SetDocumentCloseItemsEnabled(enabled);
+}
+
+void TStatusBarAdapter::setPointer(Qt::CursorShape shape)
+{
+    if (m_pointerSet) {
+        QApplication::changeOverrideCursor(QCursor(shape));
+    } else {
+        QApplication::setOverrideCursor(QCursor(shape));
+        m_pointerSet = true;
+    }
+}
+
+void TStatusBarAdapter::releasePointer()
+{
+    if (!m_pointerSet)
+        return;
+    QApplication::restoreOverrideCursor();
+    m_pointerSet = false;
+}
+
+void SetDocumentCloseItemsEnabled(bool enabled)
+{
+    QMdiArea *area = MainMdiArea();
+    if (!area)
+        return;
+    for (QMdiSubWindow *window : area->subWindowList())
+        if (QMenu *menu = window->systemMenu())
+            for (QAction *action : menu->actions())
+                if (action->shortcut() == QKeySequence(QKeySequence::Close) ||
+                    action->objectName() == QLatin1String("CloseItem") ||
+                    action->text().remove(QLatin1Char('&')) == QLatin1String("Close"))
+                    action->setEnabled(enabled);
+}
+
+} // namespace zav
