@@ -1,0 +1,36 @@
+#include "foundation/GraphSymbols.h"
+#include "platform/ui/QtCanvas.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace zav;
+
+TEST(GraphSymbolsPaintTest, EverySymbolLeavesPixelsInItsCell)
+{
+    constexpr int Cell = 40;
+    QImage image(12 * Cell, Cell, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        TQtCanvas canvas(painter);
+        canvas.Pen.color = clBlack;
+        canvas.Brush.color = clBlue;
+        for (int symbol = 0; symbol < 12; ++symbol)
+            DrawSymbol(canvas, {symbol * Cell + Cell / 2, Cell / 2}, 20, 30, symbol);
+        AngledTextOut(canvas, "N", Cell / 2, 2, 90);
+    }
+    for (int symbol = 0; symbol < 12; ++symbol) {
+        SCOPED_TRACE(symbol);
+        int coloured = 0;
+        for (int y = 0; y < Cell; ++y)
+            for (int x = symbol * Cell; x < (symbol + 1) * Cell; ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    ++coloured;
+        EXPECT_GT(coloured, 20);
+    }
+    // The lines of the cross are in the brush colour.
+    EXPECT_EQ(image.pixel(7 * Cell + Cell / 2, Cell / 2), qRgb(0, 0, 255));
+}
