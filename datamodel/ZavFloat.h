@@ -1,0 +1,85 @@
+#pragma once
+
+#include "datamodel/ZavVariable.h"
+
+#include <vector>
+
+namespace zav {
+
+// Linear data, and the base of every class that stores one double per
+// case. Cells beyond Count hold EmptyValue.
+class TZavFloat : public TZavVariable {
+public:
+    TZavFloat(TZavVarOwner *owner, int32_t capacity, const std::string &name);
+    const char *ClassName() const override { return "TZavFloat"; }
+
+    THugeDoubleArray Data;
+    // Index in the owner's list of the linear partner of a vector pair; 0 for none.
+    int32_t PairedVar = 0;
+    // The filter value in storage units.
+    double FilterNumber = 0;
+    // Stored value = user's value times Scale.
+    uint8_t Scaled = 0;
+    double Scale = 1;
+    // Largest value accepted when numbers are converted into this type.
+    double ValidMax = 1.7e308;
+
+    THugeArray &GetData() override { return Data; }
+    const THugeArray &GetData() const override { return Data; }
+    void SetMissingValue(int32_t i) override;
+    void SetEmpty(int32_t i) override;
+    bool IsMissing(int32_t i) const override;
+    bool IsEmpty(int32_t i) const override;
+    bool FailsFilter(int32_t i) const override;
+    std::string GetFileText(int32_t i) const override;
+    void SetFileText(int32_t i, const std::string &token) override;
+    double GetAsFloat(int32_t i) const override;
+    void SetAsFloat(int32_t i, double value) override;
+    int32_t GetAsInteger(int32_t i) const override;
+    void SetAsInteger(int32_t i, int32_t value) override;
+    std::string GetAsString(int32_t i) const override;
+    void SetAsString(int32_t i, const std::string &text) override;
+    TVariant GetAsVariant(int32_t i) const override;
+    void SetAsVariant(int32_t i, const TVariant &value) override;
+    TVariant GetFilterValue() const override { return TVariant(FilterNumber); }
+    void SetFilterValue(const TVariant &value) override;
+    std::string GetCellData(int32_t i) const override;
+    std::string GetEditorText(int32_t i) const override;
+    std::string GetFilterText() const override;
+    int32_t AddFloat(double value) override;
+    int32_t AddInteger(int32_t value) override;
+    void Assign(const TZavVariable &source) override;
+
+    // The stored double of case i.
+    virtual double GetDat(int32_t i) const;
+    // Stores a double in case i, growing the storage by one step when i
+    // lies beyond it and making the cells between Count and i missing.
+    virtual void SetDat(int32_t i, double value);
+    // Over the cases that hold a value; -999 when there are none (fewer
+    // than two for the standard deviation).
+    virtual double GetMean() const;
+    virtual double GetStdDev() const;
+    double GetMaxValue() const;
+    double GetMinValue() const;
+    // The distinct stored values, ascending.
+    void GetUniqueValues(std::vector<double> &values) const;
+    double GetFilterNumber() const { return FilterNumber; }
+    void SetFilterNumber(double value) { FilterNumber = value; }
+    void SetPairedVar(const TZavVariable *variable);
+    TZavFloat *GetPairedVar() const;
+
+protected:
+    TZavFloat(TZavVarOwner *owner, int32_t capacity, const std::string &name, TZavVarType type);
+    // A case that holds no value.
+    bool HoldsNoValue(int32_t i) const { return IsMissing(i) || IsEmpty(i); }
+    // Value of the user's unit in storage units, markers unchanged.
+    double ToStored(double value) const;
+    // The storage array and Count of a number-class source, whole.
+    void RawCopy(const TZavFloat &source);
+    // Makes the storage ready for the cases of a conversion.
+    void StartConversion(const TZavVariable &source);
+};
+
+bool IsMarkerValue(double value);
+
+} // namespace zav
