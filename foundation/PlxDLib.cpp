@@ -288,7 +288,9 @@ TPlxInterval PlxInterval(int minDivs, int maxDivs, double a, double b)
     if (range < 1)
         t -= 1;
     TPlxInterval result;
-    result.Step = SafeExp10(t);
+    // t is whole, so the step is an exact power of ten; the exponential
+    // would leave 10.000000000000002 and labels like 40.00000000000001.
+    result.Step = static_cast<double>(PowerOfTen(static_cast<int>(t)));
     // The divisions are at least 3 apart, so halving and doubling settle
     // within a few passes; the bound only guards against a step that
     // underflowed.
