@@ -1,0 +1,625 @@
+#include "foundation/DateUtils.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Exceptions.h"
+#include "foundation/Locale.h"
+#include "foundation/Rounding.h"
+#include "foundation/StrFormat.h"
+
+#include <locale.h>
+
+#include <array>
+#include <cmath>
+#include <cwctype>
+
+namespace zav {
+
+namespace {
+
+constexpr std::array<int, 12> daysPerMonth{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// Days from 1 March of year 0 (proleptic Gregorian) to day 0 of the date
+// values, with the year starting on 1 March.
+constexpr int64_t dayZeroOffset = 693900;
+
+int daysInMonth(int year, int month)
+{
+    return month == 2 && IsLeapYearNum(year) ? 29 : daysPerMonth[static_cast<std::size_t>(month - 1)];
+}
+
+double encodeChecked(int64_t year, int64_t month, int64_t day)
+{
+    int64_t y = year;
+    int64_t m = month;
+    if (m > 2) {
+        m -= 3;
+    } else {
+        m += 9;
+        --y;
+    }
+    return static_cast<double>((y % 100) * 1461 / 4 + (y / 100) * 146097 / 4 + (153 * m + 2) / 5 + day - dayZeroOffset);
+}
+
+double fracOf(double x)
+{
+    return x - std::trunc(x);
+}
+
+// ----- text helpers -------------------------------------------------------
+
+std::u32string decodeUtf8(const std::string &s)
+{
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int extra = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 0;
+        char32_t cp = extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        bool valid = extra > 0 && i + static_cast<std::size_t>(extra) < s.size();
+        for (int k = 1; valid && k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            valid = (cc & 0xC0) == 0x80;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!valid) {
+            // ASCII, or a byte that is not UTF-8: it stands for itself.
+            out += c;
+            ++i;
+            continue;
+        }
+        out += cp;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+// Upper case by Unicode rules, through a locale object of our own so that
+// the process-wide C locale is neither read nor changed.
+std::u32string upperCase(const std::string &s)
+{
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    std::u32string u = decodeUtf8(s);
+    for (char32_t &c : u) {
+        if (utf8)
+            c = static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), utf8));
+        else if (c >= U'a' && c <= U'z')
+            c = c - U'a' + U'A';
+    }
+    return u;
+}
+
+template <std::size_t N>
+int nameToNum(const std::string &text, const std::array<std::string, N> &shortNames,
+              const std::array<std::string, N> &longNames)
+{
+    if (text.empty())
+        return 0;
+    const std::u32string wanted = upperCase(text);
+    for (const auto *names : {&shortNames, &longNames})
+        for (std::size_t i = 0; i < N; ++i)
+            if (upperCase((*names)[i]).substr(0, wanted.size()) == wanted)
+                return static_cast<int>(i) + 1;
+    return 0;
+}
+
+char asciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string asciiUpper(const std::string &s)
+{
+    std::string r = s;
+    for (char &c : r)
+        c = asciiUpper(c);
+    return r;
+}
+
+char dateSeparator()
+{
+    const std::string &sep = CurrentLocale().DateSeparator;
+    return sep.size() == 1 ? sep[0] : '/';
+}
+
+char timeSeparator()
+{
+    const std::string &sep = CurrentLocale().TimeSeparator;
+    return sep.size() == 1 ? sep[0] : ':';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Reads up to n leading digits (fewer when a separator comes within the
+// first five characters) and removes them with the separators after them.
+int takeDateField(std::string &s, int n, char sep)
+{
+    const auto p = s.find(sep);
+    if (p != std::string::npos && p + 1 >= 1 && p + 1 <= 5)
+        n = static_cast<int>(p + 1);
+    int value = 0;
+    std::size_t i = 0;
+    while (i < s.size() && static_cast<int>(i) < n && isDigit(s[i])) {
+        value = value * 10 + (s[i] - '0');
+        ++i;
+    }
+    s.erase(0, i);
+    while (!s.empty() && s[0] == sep)
+        s.erase(0, 1);
+    return value;
+}
+
+// Replaces the first occurrence of a short month name by its two-digit
+// number, keeping the number apart from its neighbours.
+void replaceMonthName(std::string &s, const std::string &name, int month, char sep, int &order)
+{
+    if (name.empty())
+        return;
+    const auto b = s.find(name);
+    if (b == std::string::npos)
+        return;
+    s.replace(b, name.size(), Format("%.2d", month));
+    const std::size_t after = b + 2;
+    if (s.size() > after + 1 && s[after] != sep)
+        s.insert(after, 1, sep);
+    if (b == 0)
+        order = 0;
+    else if (s[b - 1] != sep)
+        s.insert(b, 1, sep);
+}
+
+double parseDate(const std::string &text)
+{
+    const char sep = dateSeparator();
+    // 1: trim blanks and control characters, plain upper case.
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= ' ')
+        ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ')
+        --last;
+    std::string s = asciiUpper(text.substr(first, last - first));
+    int order = -1;
+
+    // 2: every separator becomes the locale's one.
+    for (char &c : s)
+        if (c == ' ' || c == '-' || c == '/' || c == '\\')
+            c = sep;
+    while (!s.empty() && s.front() == sep)
+        s.erase(0, 1);
+    while (!s.empty() && s.back() == sep)
+        s.pop_back();
+    if (s.empty())
+        return 0;
+
+    // 3: month names.
+    const TLocale &locale = CurrentLocale();
+    for (int i = 1; i <= 12; ++i)
+        replaceMonthName(s, asciiUpper(locale.ShortMonthNames[static_cast<std::size_t>(i - 1)]), i, sep, order);
+
+    // 4: only digits and separators remain.
+    std::erase_if(s, [sep](char c) { return !isDigit(c) && c != sep; });
+
+    // 5, 6: the fields in the locale's order.
+    if (order < 0)
+        order = GetDateOrder(locale.ShortDateFormat);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    switch (order) {
+    case 0:
+        month = takeDateField(s, 2, sep);
+        day = takeDateField(s, 2, sep);
+        year = takeDateField(s, 4, sep);
+        break;
+    case 1:
+        day = takeDateField(s, 2, sep);
+        month = takeDateField(s, 2, sep);
+        year = takeDateField(s, 4, sep);
+        break;
+    default:
+        year = takeDateField(s, s.size() > 8 ? 4 : 2, sep);
+        month = takeDateField(s, 2, sep);
+        day = takeDateField(s, 2, sep);
+        break;
+    }
+
+    // 7: missing month or year from the clock.
+    if (month == 0)
+        month = LocalMonth();
+    if (year == 0)
+        year = LocalYear();
+    // 8: a four-digit number read as day or month was the year.
+    if (day > 1000 && year <= 31)
+        std::swap(day, year);
+    if (month > 1000 && year <= 12)
+        std::swap(month, year);
+    // 9
+    year = ExpandTwoDigitYear(year);
+    // 10: year and day-month read the wrong way round.
+    if ((year < 1900 || year > 2100) && day * 100 + month >= 1900 && day * 100 + month <= 2100) {
+        const int oldYear = year;
+        const int oldDay = day;
+        const int oldMonth = month;
+        month = oldYear / 100;
+        day = oldYear % 100;
+        year = oldDay * 100 + oldMonth;
+    }
+    return EncodeDateInt(year, month, day);
+}
+
+// Hours, minutes and optional seconds, with optional AM/PM designators
+// before or after.
+double parseTime(std::string s, char sep)
+{
+    const TLocale &locale = CurrentLocale();
+    int meridiem = 0; // 1 AM, 2 PM
+    auto stripDesignator = [&](const std::string &designator, int kind) {
+        if (designator.empty() || meridiem != 0)
+            return;
+        const std::string up = asciiUpper(designator);
+        const std::string us = asciiUpper(s);
+        if (us.size() >= up.size() && us.compare(us.size() - up.size(), up.size(), up) == 0) {
+            s.erase(s.size() - up.size());
+            meridiem = kind;
+        } else if (us.compare(0, up.size(), up) == 0) {
+            s.erase(0, up.size());
+            meridiem = kind;
+        }
+    };
+    stripDesignator(locale.TimeAMString, 1);
+    stripDesignator(locale.TimePMString, 2);
+    stripDesignator("AM", 1);
+    stripDesignator("PM", 2);
+
+    auto trim = [](std::string &t) {
+        while (!t.empty() && t.front() == ' ')
+            t.erase(0, 1);
+        while (!t.empty() && t.back() == ' ')
+            t.pop_back();
+    };
+    trim(s);
+    std::array<int, 3> parts{0, 0, 0};
+    int count = 0;
+    std::size_t i = 0;
+    while (count < 3) {
+        const std::size_t start = i;
+        int value = 0;
+        while (i < s.size() && isDigit(s[i]) && i - start < 4)
+            value = value * 10 + (s[i++] - '0');
+        if (i == start)
+            return -1;
+        parts[static_cast<std::size_t>(count++)] = value;
+        if (i >= s.size() || s[i] != sep)
+            break;
+        ++i;
+    }
+    if (i != s.size() || (count < 2 && meridiem == 0))
+        return -1;
+    int hour = parts[0];
+    if (meridiem != 0) {
+        if (hour < 1 || hour > 12)
+            return -1;
+        hour = hour % 12 + (meridiem == 2 ? 12 : 0);
+    }
+    if (hour > 23 || parts[1] > 59 || parts[2] > 59)
+        return -1;
+    return (hour * 3600.0 + parts[1] * 60.0 + parts[2]) / 86400.0;
+}
+
+} // namespace
+
+int ExpandTwoDigitYear(int year)
+{
+    if (year < 0 || year >= 100)
+        return year;
+    return 1900 + year < TwoDigitYearCutOff ? 2000 + year : 1900 + year;
+}
+
+bool IsLeapYearNum(int year)
+{
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+bool DateInLeapYear(double date)
+{
+    return IsLeapYearNum(DateToYear(date));
+}
+
+void DecodeDateParts(double date, uint16_t &year, uint16_t &month, uint16_t &day)
+{
+    int64_t t = Trunc64(date) + dayZeroOffset;
+    int64_t y = (4 * t - 1) / 146097;
+    t = 4 * t - 1 - 146097 * y;
+    int64_t d = t / 4;
+    t = (4 * d + 3) / 1461;
+    d = 4 * d + 3 - 1461 * t;
+    d = (d + 4) / 4;
+    int64_t m = (5 * d - 3) / 153;
+    d = 5 * d - 3 - 153 * m;
+    d = (d + 5) / 5;
+    y = 100 * y + t;
+    if (m < 10) {
+        m += 3;
+    } else {
+        m -= 9;
+        ++y;
+    }
+    year = static_cast<uint16_t>(y);
+    month = static_cast<uint16_t>(m);
+    day = static_cast<uint16_t>(d);
+}
+
+int DateToYear(double date)
+{
+    uint16_t y, m, d;
+    DecodeDateParts(date, y, m, d);
+    return y;
+}
+
+int DateToMonth(double date)
+{
+    uint16_t y, m, d;
+    DecodeDateParts(date, y, m, d);
+    return m;
+}
+
+int DateToDay(double date)
+{
+    uint16_t y, m, d;
+    DecodeDateParts(date, y, m, d);
+    return d;
+}
+
+double EncodeDateParts(uint16_t year, uint16_t month, uint16_t day)
+{
+    if (month < 1 || month > 12)
+        throw ERangeError("Range check error");
+    if (year < 1 || year > 9999 || day < 1 || day > daysInMonth(year, month))
+        throw Exception("Invalid Date");
+    return encodeChecked(year, month, day);
+}
+
+double EncodeDateInt(int32_t year, int32_t month, int32_t day)
+{
+    if (month < 1 || month > 12)
+        throw ERangeError("Range check error");
+    if (year < 1 || year > 9999 || day < 1 || day > daysInMonth(year, month))
+        throw Exception(Format("Invalid Date%d-%d-%d", year, month, day));
+    return encodeChecked(year, month, day);
+}
+
+double FirstDateOfYear(int year)
+{
+    return EncodeDateInt(year, 1, 1);
+}
+
+double StartOfMonthDate(double date)
+{
+    uint16_t y, m, d;
+    DecodeDateParts(date, y, m, d);
+    return EncodeDateParts(y, m, 1) + fracOf(date);
+}
+
+int DaysInMonthOfDate(double date)
+{
+    uint16_t y, m, d;
+    DecodeDateParts(date, y, m, d);
+    return daysInMonth(y, m);
+}
+
+int DayOfYearNum(double date)
+{
+    return WholeDaysBetween(date, FirstDateOfYear(DateToYear(date))) + 1;
+}
+
+int WholeDaysBetween(double a, double b)
+{
+    return Trunc(a) - Trunc(b);
+}
+
+double AddMonthsToDate(long double months, double date)
+{
+    uint16_t y16, m16, d16;
+    DecodeDateParts(date, y16, m16, d16);
+    int year = y16;
+    int day = d16;
+    const long double whole = std::trunc(months);
+    int n = m16 + Trunc(static_cast<double>(whole));
+    if (n > 12) {
+        year += (n - 1) / 12;
+        n %= 12;
+        if (n == 0)
+            n = 12;
+    } else if (n <= 0) {
+        year += n / 12 - 1;
+        n = 12 - (-n % 12);
+    }
+    if (n == 2)
+        day = IsLeapYearNum(year) ? std::min(day, 29) : std::min(day, 28);
+    else if ((n == 4 || n == 6 || n == 9 || n == 11) && day == 31)
+        day = 30;
+    return static_cast<double>((months - whole) * 30 + EncodeDateInt(year, n, day) + fracOf(date));
+}
+
+double AddYearsToDate(long double years, double date)
+{
+    uint16_t y16, m16, d16;
+    DecodeDateParts(date, y16, m16, d16);
+    const long double whole = std::trunc(years);
+    const int year = y16 + Trunc(static_cast<double>(whole));
+    int day = d16;
+    if (m16 == 2 && day == 29 && !IsLeapYearNum(year))
+        day = 28;
+    return static_cast<double>((years - whole) * 365.25L + EncodeDateInt(year, m16, day) + fracOf(date));
+}
+
+int CurrentYear()
+{
+    return DateToYear(TodayDate());
+}
+
+int LocalYear()
+{
+    return DateToYear(NowDateTime());
+}
+
+int LocalMonth()
+{
+    return DateToMonth(NowDateTime());
+}
+
+int DayOfWeekNum(double date)
+{
+    // Day 0, 30 December 1899, was a Saturday.
+    const int64_t d = ((Trunc64(date) % 7) + 7) % 7;
+    return static_cast<int>((d + 6) % 7) + 1;
+}
+
+bool IsSunday(double date)
+{
+    return DayOfWeekNum(date) == 1;
+}
+
+bool IsSaturday(double date)
+{
+    return DayOfWeekNum(date) == 7;
+}
+
+std::string LongMonthNameOf(double date)
+{
+    return CurrentLocale().LongMonthNames[static_cast<std::size_t>(DateToMonth(date) - 1)];
+}
+
+std::string LongDayNameOf(double date)
+{
+    return CurrentLocale().LongDayNames[static_cast<std::size_t>(DayOfWeekNum(date) - 1)];
+}
+
+int MonthNameToNum(const std::string &text)
+{
+    const TLocale &l = CurrentLocale();
+    return nameToNum(text, l.ShortMonthNames, l.LongMonthNames);
+}
+
+int DayNameToNum(const std::string &text)
+{
+    const TLocale &l = CurrentLocale();
+    return nameToNum(text, l.ShortDayNames, l.LongDayNames);
+}
+
+int ISODayOfWeek(double date)
+{
+    return (DayOfWeekNum(date) + 5) % 7 + 1;
+}
+
+double StartOfISOWeek(double date)
+{
+    return date - (ISODayOfWeek(date) - 1);
+}
+
+int ISOWeeksInYear(int year)
+{
+    const int firstDay = ISODayOfWeek(FirstDateOfYear(year));
+    return firstDay == 4 || (firstDay == 3 && IsLeapYearNum(year)) ? 53 : 52;
+}
+
+void DateToISOWeek(double date, uint8_t &week, uint16_t &year)
+{
+    int y = DateToYear(date);
+    const double jan4 = EncodeDateInt(y, 1, 4);
+    double weekStart;
+    int count;
+    if (ISODayOfWeek(jan4) > 4) {
+        // 4 January falls in week 1, which began in the last days of the
+        // previous year; week 2 starts the Monday after.
+        weekStart = StartOfISOWeek(jan4) + 7;
+        if (date < weekStart) {
+            week = 1;
+            year = static_cast<uint16_t>(y);
+            return;
+        }
+        count = 2;
+    } else {
+        weekStart = StartOfISOWeek(jan4);
+        if (date < weekStart) {
+            --y;
+            week = static_cast<uint8_t>(ISOWeeksInYear(y));
+            year = static_cast<uint16_t>(y);
+            return;
+        }
+        count = 1;
+    }
+    int w = count + WholeDaysBetween(StartOfISOWeek(date), weekStart) / 7;
+    if (w > ISOWeeksInYear(y)) {
+        w = 1;
+        ++y;
+    }
+    week = static_cast<uint8_t>(w);
+    year = static_cast<uint16_t>(y);
+}
+
+double ParseDateStr(const std::string &text)
+{
+    try {
+        return parseDate(text);
+    } catch (const Exception &) {
+        return 0;
+    }
+}
+
+double TimeStrToTime(const std::string &text)
+{
+    if (text.empty())
+        return 0;
+    const char sep = timeSeparator();
+    std::string s = ReplaceChar(ReplaceChar(text, '.', sep), ':', sep);
+    if (s.back() == sep)
+        s.pop_back();
+    if (s.empty())
+        return 0;
+    const double t = parseTime(s, sep);
+    return t < 0 ? 0 : t;
+}
+
+int GetDateOrder(const std::string &format)
+{
+    for (char c : format) {
+        switch (asciiUpper(c)) {
+        case 'D': return 1;
+        case 'Y':
+        case 'E': return 2;
+        case 'M': return 0;
+        default: break;
+        }
+    }
+    return 0;
+}
+
+std::string CopyLeft(const std::string &text, int n)
+{
+    if (n <= 0)
+        return {};
+    std::size_t i = 0;
+    int chars = 0;
+    while (i < text.size() && chars < n) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
+        ++chars;
+    }
+    return text.substr(0, i);
+}
+
+std::string ReplaceChar(const std::string &text, char from, char to)
+{
+    std::string r = text;
+    for (char &c : r)
+        if (c == from)
+            c = to;
+    return r;
+}
+
+} // namespace zav
