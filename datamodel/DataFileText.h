@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zav {
+
+// Small text helpers of the native data file reader and writer.
+
+// The next token of an in-memory line by the rules of the data file's
+// token reader: leading bytes below 33 are skipped; a token in double
+// quotes runs to the closing quote and keeps its blanks; any other token
+// runs to a blank or tab. pos moves past the byte that ended the token.
+std::string NextLineToken(const std::string &line, size_t &pos);
+
+// A whole number written with an optional sign and decimal digits only;
+// nothing for any other text or a number outside the 32-bit range.
+std::optional<int32_t> ParseWholeNumber(const std::string &text);
+
+// The text without trailing blanks.
+std::string TrimRightBlanks(const std::string &text);
+
+// A name or label as it may stand between the double quotes of the data
+// file: CR, LF and tab would split the token when read, so each becomes a
+// blank.
+std::string FileSafeText(const std::string &text);
+
+} // namespace zav

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace zav {
+
+// A date value (days since 30 December 1899, the fraction the time of day)
+// written by a locale pattern: d dd ddd dddd, M MM MMM MMMM, yy yyyy for
+// the date; h hh H HH, m mm, s ss and AP or ap for the time of day (h is
+// 12-hour only when the pattern holds AP or ap). Text between single
+// quotes stands as it is; any other character too. Names come from the
+// current locale.
+std::string FormatDateTimeText(const std::string &pattern, double dateTime);
+
+} // namespace zav
