@@ -1,0 +1,186 @@
+#include "foundation/GraphConsts.h"
+
+#include "foundation/PlxDLib.h"
+#include "foundation/Rounding.h"
+#include "foundation/StrFormat.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+namespace zav {
+
+namespace {
+
+double radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
+
+bool divides(int m, double nice)
+{
+    return std::trunc((nice + 0.1) / m) * m >= nice - 0.1;
+}
+
+} // namespace
+
+int ImageFileExtIndex(const std::string &ext)
+{
+    std::string lower = ext;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto found = std::find(ImageFileExts.begin(), ImageFileExts.end(), lower);
+    return found == ImageFileExts.end() ? -1 : static_cast<int>(found - ImageFileExts.begin());
+}
+
+// ---- Stream forms ----
+
+void WriteDoubleArray(TStream &stream, const TPlxDynArrayDouble &values)
+{
+    stream.WriteInt32(static_cast<int32_t>(values.size()));
+    stream.WriteBuffer(values.data(), static_cast<int64_t>(values.size() * sizeof(double)));
+}
+
+void WriteIntArray(TStream &stream, const TPlxDynArrayInt &values)
+{
+    stream.WriteInt32(static_cast<int32_t>(values.size()));
+    stream.WriteBuffer(values.data(), static_cast<int64_t>(values.size() * sizeof(int32_t)));
+}
+
+void Write2dDoubleArray(TStream &stream, const TPlx2dDynArrayDouble &values)
+{
+    const size_t columns = values.empty() ? 0 : values.front().size();
+    for (size_t row = 0; row < values.size(); ++row) {
+        if (values[row].size() != columns)
+            throw ERangeError(Format("Cannot store a 2-D array with rows of unequal length "
+                                     "(row %d has %d values, row 0 has %d)",
+                                     static_cast<int>(row), static_cast<int>(values[row].size()),
+                                     static_cast<int>(columns)));
+    }
+    stream.WriteInt32(static_cast<int32_t>(values.size()));
+    stream.WriteInt32(static_cast<int32_t>(columns));
+    for (const auto &row : values)
+        stream.WriteBuffer(row.data(), static_cast<int64_t>(row.size() * sizeof(double)));
+}
+
+void ReadDoubleArray(TStream &stream, TPlxDynArrayDouble &values)
+{
+    values.clear();
+    values.resize(static_cast<size_t>(stream.ReadCheckedCount(sizeof(double))));
+    stream.ReadBuffer(values.data(), static_cast<int64_t>(values.size() * sizeof(double)));
+}
+
+void ReadIntArray(TStream &stream, TPlxDynArrayInt &values)
+{
+    values.clear();
+    values.resize(static_cast<size_t>(stream.ReadCheckedCount(sizeof(int32_t))));
+    stream.ReadBuffer(values.data(), static_cast<int64_t>(values.size() * sizeof(int32_t)));
+}
+
+void Read2dDoubleArray(TStream &stream, TPlx2dDynArrayDouble &values)
+{
+    values.clear();
+    const int32_t rows = stream.ReadInt32();
+    const int32_t columns = stream.ReadInt32();
+    if (rows < 0 || columns < 0 ||
+        static_cast<int64_t>(rows) * columns * static_cast<int64_t>(sizeof(double)) > stream.Remaining())
+        throw EReadError();
+    values.assign(static_cast<size_t>(rows), std::vector<double>(static_cast<size_t>(columns)));
+    for (auto &row : values)
+        stream.ReadBuffer(row.data(), static_cast<int64_t>(row.size() * sizeof(double)));
+}
+
+// ---- Polar co-ordinates ----
+
+TPoint PolarToXY(double angle, double radius)
+{
+    return TPoint{PolarX(angle, radius), PolarY(angle, radius)};
+}
+
+int PolarX(double angle, double radius)
+{
+    return Round(radius * std::sin(radians(angle)));
+}
+
+int PolarY(double angle, double radius)
+{
+    return Round(radius * std::cos(radians(angle)));
+}
+
+// ---- Nice class intervals ----
+
+TNiceClasses NiceClassIntervals(int n, int k, double min, double max)
+{
+    TNiceClasses result;
+    if (max < min || !std::isfinite(min) || !std::isfinite(max))
+        result.Fault += 1;
+    if (n < 2 || n > 10000)
+        result.Fault += 2;
+    if (k < 1 || k >= n)
+        result.Fault += 4;
+    if (result.Fault != 0)
+        return result;
+
+    result.Classes = (n - 1) / k + 1;
+    if (max - min <= 5e-6 * std::max(std::fabs(max), std::fabs(min))) {
+        result.Fault = -1;
+        if (max < 0)
+            max = 0;
+        else if (max == 0)
+            max = 1;
+        else
+            min = 0;
+    }
+    const double t = static_cast<double>(n) / k;
+    double u = (max - min) * 1.00002 / t;
+    int exponent = 0;
+    while (u <= 10) {
+        u *= 10;
+        ++exponent;
+    }
+    while (u > 100) {
+        u /= 10;
+        --exponent;
+    }
+
+    size_t i = 0;
+    while (i + 1 < NiceNumbers.size() && u > NiceNumbers[i])
+        ++i;
+    int m = 1;
+    for (;;) {
+        const double nice = NiceNumbers[i];
+        result.Width = exponent >= 0 ? nice / static_cast<double>(PowerOfTen(exponent))
+                                     : nice * static_cast<double>(PowerOfTen(-exponent));
+        // m = nice always divides and always passes the 0.7 test below, so
+        // the search moves on before m runs past it.
+        for (m = 1; m <= nice; ++m) {
+            if (!divides(m, nice))
+                continue;
+            const double d = result.Width / m;
+            const double q = min / d;
+            result.Start = std::trunc(q) * d;
+            if (q < 0 && std::fabs(q - std::round(q)) > 5e-6)
+                result.Start -= d;
+            if (result.Start + result.Width * t > max)
+                break;
+            // Past the last nice number there is nothing wider to try:
+            // keep the width tried last.
+            if (i + 1 == NiceNumbers.size())
+                break;
+            if (nice / NiceNumbers[i + 1] * (1 - 1 / (m * t)) >= 0.7)
+                break;
+        }
+        if (result.Start + result.Width * t > max || i + 1 == NiceNumbers.size())
+            break;
+        ++i;
+    }
+    for (int factor : {10, 100}) {
+        if (divides(m * factor, NiceNumbers[i]))
+            --exponent;
+    }
+    result.Exponent = exponent;
+    return result;
+}
+
+} // namespace zav
