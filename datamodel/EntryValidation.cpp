@@ -1,0 +1,230 @@
+#include "datamodel/EntryValidation.h"
+
+#include "datamodel/CircText.h"
+#include "datamodel/CompassObj.h"
+#include "datamodel/NumberText.h"
+#include "datamodel/ZavMarkers.h"
+#include "foundation/DateUtils.h"
+#include "foundation/Exceptions.h"
+#include "foundation/Locale.h"
+#include "foundation/MessageSink.h"
+#include "foundation/StrFormat.h"
+#include "foundation/StrToInt.h"
+
+#include <vector>
+
+namespace zav {
+
+namespace {
+
+bool InRange(const std::string &text, double lo, double hi)
+{
+    const auto value = TextToFloat(text);
+    return value && *value >= lo && *value <= hi;
+}
+
+bool IntegerInRange(const std::string &text, int32_t lo, int32_t hi)
+{
+    const auto value = TextToInteger(text);
+    return value && *value >= lo && *value <= hi;
+}
+
+bool Report(bool valid, const std::string &labelCaption, const std::string &text, const std::string &kind,
+            const std::string &varName)
+{
+    if (!valid)
+        ErrorMsg(InvalidEntryMessage(labelCaption, text, kind, varName));
+    return valid;
+}
+
+} // namespace
+
+double StrToShortDate(const std::string &text)
+{
+    const TLocale &locale = CurrentLocale();
+    const std::string &sep = locale.DateSeparator;
+    std::vector<std::string> fields(1);
+    for (std::size_t i = 0; i < text.size();) {
+        if (!sep.empty() && text.compare(i, sep.size(), sep) == 0) {
+            fields.emplace_back();
+            i += sep.size();
+        } else {
+            fields.back() += text[i++];
+        }
+    }
+    if (fields.size() < 2 || fields.size() > 3)
+        return 0;
+    std::vector<int32_t> numbers;
+    for (const std::string &field : fields) {
+        const auto number = TextToInteger(field);
+        if (!number || field.find_first_of("+-") != std::string::npos)
+            return 0;
+        numbers.push_back(*number);
+    }
+    int32_t year = CurrentYear();
+    int32_t month = 0;
+    int32_t day = 0;
+    const bool withYear = numbers.size() == 3;
+    switch (GetDateOrder(locale.ShortDateFormat)) {
+    case 1: // day-month-year
+        day = numbers[0];
+        month = numbers[1];
+        if (withYear)
+            year = numbers[2];
+        break;
+    case 2: // year-month-day
+        if (withYear) {
+            year = numbers[0];
+            month = numbers[1];
+            day = numbers[2];
+        } else {
+            month = numbers[0];
+            day = numbers[1];
+        }
+        break;
+    default: // month-day-year
+        month = numbers[0];
+        day = numbers[1];
+        if (withYear)
+            year = numbers[2];
+        break;
+    }
+    if (withYear && year < 100)
+        year = ExpandTwoDigitYear(year);
+    try {
+        return EncodeDateInt(year, month, day);
+    } catch (const Exception &) {
+        return 0;
+    }
+}
+
+bool IsDateStr(const std::string &text)
+{
+    return StrToShortDate(text) != 0;
+}
+
+bool IsTimeStr(const std::string &text)
+{
+    return StrToTimeValue(text) != MissingValue;
+}
+
+bool IsIntegerStr(const std::string &text)
+{
+    return TextToInteger(text).has_value();
+}
+
+bool IsFloatStr(const std::string &text)
+{
+    return TextToFloat(text).has_value();
+}
+
+bool IsAngleStr(const std::string &text)
+{
+    return InRange(text, 0, 360);
+}
+
+bool IsProportionStr(const std::string &text)
+{
+    return InRange(text, 0, 1);
+}
+
+bool IsPercentageStr(const std::string &text)
+{
+    return InRange(text, 0, 100);
+}
+
+bool IsCompassStr(const std::string &text)
+{
+    return CompassObj && CompassObj->IsAbbrev(text);
+}
+
+bool IsDayNameStr(const std::string &text)
+{
+    return DayNameToNum(text) != 0;
+}
+
+bool IsMonthNameStr(const std::string &text)
+{
+    return MonthNameToNum(text) != 0;
+}
+
+bool IsDayOfYearStr(const std::string &text)
+{
+    return IntegerInRange(text, 1, 366);
+}
+
+bool IsWeekStr(const std::string &text)
+{
+    return IntegerInRange(text, 1, 53);
+}
+
+std::string GetLabelCaption(const std::string &caption)
+{
+    std::string result;
+    for (char c : caption)
+        if (c != '&' && c != ':')
+            result += c;
+    return result;
+}
+
+std::string InvalidEntryMessage(const std::string &labelCaption, const std::string &text,
+                                const std::string &kind, const std::string &varName)
+{
+    return Format("Invalid data\r\n\r\nThe value in the '%s' box (currently '%s') must be a valid %s "
+                  "(variable '%s').",
+                  GetLabelCaption(labelCaption), text, kind, varName);
+}
+
+bool CheckIntegerEntry(const std::string &text, const std::string &labelCaption, const std::string &varName,
+                       int32_t &value)
+{
+    bool valid = true;
+    try {
+        value = StrToInt(text);
+    } catch (const EConvertError &) {
+        valid = false;
+    }
+    return Report(valid, labelCaption, text, "integer", varName);
+}
+
+bool CheckNumberEntry(const std::string &text, const std::string &labelCaption, const std::string &varName,
+                      double &value)
+{
+    const auto number = TextToFloat(text);
+    if (number)
+        value = *number;
+    return Report(number.has_value(), labelCaption, text, "number", varName);
+}
+
+bool CheckTimeEntry(const std::string &text, const std::string &labelCaption, const std::string &varName)
+{
+    return Report(IsTimeStr(text), labelCaption, text,
+                  Format("time of the format '%s'", CurrentLocale().ShortTimeFormat), varName);
+}
+
+bool CheckDateEntry(const std::string &text, const std::string &labelCaption, const std::string &varName)
+{
+    return Report(IsDateStr(text), labelCaption, text,
+                  Format("date of the format '%s'", CurrentLocale().ShortDateFormat), varName);
+}
+
+bool CheckMonthEntry(const std::string &text, const std::string &labelCaption, const std::string &varName)
+{
+    return Report(MonthNameToNum(text) != 0, labelCaption, text,
+                  "month name (e.g. '" + CurrentLocale().ShortMonthNames[0] + "')", varName);
+}
+
+bool CheckDayEntry(const std::string &text, const std::string &labelCaption, const std::string &varName)
+{
+    return Report(DayNameToNum(text) != 0, labelCaption, text,
+                  "day name (e.g. '" + MondayFirstShortDayNames()[0] + "')", varName);
+}
+
+bool CheckCompassEntry(const std::string &text, const std::string &labelCaption, const std::string &varName)
+{
+    const std::string example = CompassObj ? CompassObj->GetAbbrev(3) : std::string("NE");
+    return Report(IsCompassStr(text), labelCaption, text, "compass direction (e.g. '" + example + "')",
+                  varName);
+}
+
+} // namespace zav
