@@ -302,9 +302,9 @@ struct TRegistryStore::Impl {
 
     std::string serialise() const
     {
-        std::string out = "; Zavina settings\r\n";
+        std::string out = "; Zavina settings\n";
         for (const StoredKey &key : Keys) {
-            out += "\r\n[" + key.Path + "]\r\n";
+            out += "\n[" + key.Path + "]\n";
             for (const StoredValue &v : key.Values) {
                 out += '"' + escape(v.Name) + "\"=";
                 switch (v.Value.Type) {
@@ -319,7 +319,7 @@ struct TRegistryStore::Impl {
                     }
                     break;
                 }
-                out += "\r\n";
+                out += "\n";
             }
         }
         return out;
