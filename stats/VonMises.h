@@ -1,0 +1,79 @@
+#pragma once
+
+#include "foundation/Exceptions.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace zav {
+
+// The von Mises (circular normal) distribution shared by the statistics,
+// the charts and the data editor's fill command. Angles are in radians;
+// concentrations up to 11000 need long double, whose exponent range holds
+// I0(11000) ~ e^11000.
+
+// A calculation refused for its argument ("Invalid Value").
+class EMathError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+constexpr long double MaxVonMisesKappa = 11000;
+
+// Modified Bessel functions of the first kind (polynomial approximations,
+// about seven significant digits).
+long double BesselI0(long double x);
+long double BesselI1(long double x);
+// I_n(x) by upward recurrence from I0 and I1; the recurrence is unstable
+// beyond n ~ x, so it stops at the first negative term and returns 0.
+long double BesselIn(int n, long double x);
+
+// Estimate of kappa from the mean vector length r of n angles, with the
+// small-sample correction for n <= 15. -999 when it cannot be estimated
+// (r = 1, or r = 0 with a small sample). r outside [0, 1] raises.
+long double VonMisesConcentration(int n, double r);
+
+// Integral from 0 to theta of the density centred on 0, by its Fourier
+// series; terms are added until one falls below tol.
+long double VonMisesCDFSeries(long double theta, long double kappa, long double tol);
+// P(0 <= X <= theta) for X von Mises(mu, kappa) on [0, 2 pi). A kappa
+// above 11000 is reported through ErrorMsg and ends the operation.
+long double VonMisesCDF(long double theta, long double mu, long double kappa);
+// The angle in [0, 2 pi] where VonMisesCDF reaches p (by bisection);
+// mu - pi for p <= 0 and mu + pi for p >= 1.
+long double VonMisesInvCDF(long double p, long double mu, long double kappa);
+
+// Mean vector length at which the Rayleigh test of n angles reaches the
+// level alpha (small-sample approximation of the critical value).
+double RayleighCriticalR(int n, double alpha);
+
+// Integral from a to b of exp(kappa cos t), six-point Gauss-Legendre.
+long double IntegrateVonMises(long double a, long double b, long double kappa);
+
+// Strips of the deviate generator: boundaries theta[0] = 0 < ... <
+// theta[m] = pi, with kappa (1 - cos t) rising by 1 per strip, and the
+// share of probability of each strip (weight[j - 1] for strip j).
+struct TVonMisesStrips {
+    std::vector<long double> theta;
+    std::vector<long double> weight;
+};
+// Raises EMathError for kappa < 0 or kappa >= 100.5.
+TVonMisesStrips VonMisesStrips(long double kappa);
+
+// A source of uniform numbers in [0, 1).
+using TUniformSource = std::function<double()>;
+
+// One deviate in (-pi, pi], centred on 0 (Dagpunar's strip method with
+// acceptance by comparing uniform numbers).
+long double VonMisesDeviate(const TUniformSource &uniform, long double kappa);
+// VonMisesDeviate drawing from UniformRandom.
+long double RandomVonMises(long double kappa);
+
+// The program's uniform generator, in [0, 1).
+double UniformRandom();
+// Seeds it from the clock (before a fill) or with a fixed seed (tests).
+void RandomizeUniform();
+void SeedUniformRandom(uint64_t seed);
+
+} // namespace zav
