@@ -1,6 +1,7 @@
 #include "foundation/ErrorQueue.h"
 
 #include "foundation/Exceptions.h"
+#include "foundation/PlxDLib.h"
 
 #include <cerrno>
 #include <cxxabi.h>
@@ -52,7 +53,7 @@ TMappedError MapUnexpectedException(const std::exception_ptr &error)
         const std::string plain = plainWriteFailure(e.code());
         if (!plain.empty())
             return {plain, bkPlainMessage};
-        return {e.what(), bkFullReport};
+        return {IOErrorText(e), bkFullReport};
     } catch (const std::bad_alloc &) {
         return {OutOfMemoryMsg, bkPlainMessage};
     } catch (...) {

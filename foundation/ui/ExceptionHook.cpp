@@ -2,6 +2,7 @@
 
 #include "foundation/BusyCursor.h"
 #include "foundation/MessageSink.h"
+#include "foundation/PlxDLib.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/ZavVersion.h"
 #include "foundation/ui/MainForm.h"
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,16 +64,17 @@ std::string saveScreenShot()
     const QPixmap shot = screen->grabWindow(0);
     if (shot.isNull())
         return {};
-    std::string pattern = QDir::tempPath().toStdString() + "/~PlxXXXXXX.PNG";
-    const int fd = mkstemps(pattern.data(), 4);
-    if (fd < 0)
-        return {};
-    close(fd);
-    if (!shot.save(QString::fromStdString(pattern), "PNG")) {
-        std::remove(pattern.c_str());
-        return {};
+    try {
+        const std::string reserved = MakeTempFileName();
+        std::remove(reserved.c_str());
+        const std::string file = std::filesystem::path(reserved).replace_extension(".PNG").string();
+        if (shot.save(QString::fromStdString(file), "PNG"))
+            return file;
+        std::remove(file.c_str());
+    } catch (const std::exception &) {
+        // no temporary folder: the record goes without a screenshot
     }
-    return pattern;
+    return {};
 }
 
 // The report as plain text, until the report wizard takes over.

@@ -1,0 +1,233 @@
+// Runs under the program's own application object, so this test program
+// has its own entry point instead of the shared one.
+#include "foundation/BusyCursor.h"
+#include "foundation/Exceptions.h"
+#include "foundation/MessageSink.h"
+#include "foundation/ui/ExceptionHook.h"
+#include "foundation/ui/TaskMessageDialog.h"
+#include "foundation/ui/ZavApplication.h"
+#include "tests/support/TestSupport.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+
+using namespace zav;
+
+namespace {
+
+// Stands in for the main window: answers the ping while alive and records
+// the announcements it receives.
+class FakeFrame : public TErrorQueueTarget {
+public:
+    bool alive = true;
+    std::vector<int> announced;
+
+    int ErrorQueued(int kind) override
+    {
+        if (kind == bkPing)
+            return alive ? bkPing : 0;
+        announced.push_back(kind);
+        return 0;
+    }
+};
+
+// A button whose click runs the given action.
+class ThrowingButton : public QPushButton {
+public:
+    explicit ThrowingButton(std::function<void()> action) : QPushButton("Go")
+    {
+        connect(this, &QPushButton::clicked, this, [action] { action(); });
+        show();
+    }
+};
+
+class ExceptionHookTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetErrorQueueTarget(&frame);
+        SetBugRecordViewer([this](const TBugRec &record, const std::vector<std::string> *) {
+            reports.push_back(record);
+        });
+    }
+    void TearDown() override
+    {
+        SetErrorQueueTarget(nullptr);
+        SetBugRecordViewer({});
+        for (const auto &record : BugList())
+            if (!record->ScreenShotFile.empty())
+                std::remove(record->ScreenShotFile.c_str());
+        BugList().clear();
+    }
+
+    void clickThrowing(std::function<void()> action)
+    {
+        ThrowingButton button(std::move(action));
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    FakeFrame frame;
+    ScriptedMessageSink sink;
+    ScopedMessageSink installed{sink};
+    std::vector<TBugRec> reports;
+};
+
+} // namespace
+
+TEST_F(ExceptionHookTest, ExceptionInASlotIsQueuedAsAReportAndShownAfterTheEvent)
+{
+    clickThrowing([] { throw std::logic_error("Index out of bounds"); });
+
+    ASSERT_EQ(frame.announced, std::vector<int>{bkFullReport});
+    ASSERT_EQ(BugList().size(), 1u);
+    EXPECT_EQ(BugList()[0]->Msg, "Index out of bounds");
+    EXPECT_NE(BugList()[0]->Details.find("std::logic_error"), std::string::npos);
+    EXPECT_NE(BugList()[0]->Details.find("Program: Zavina"), std::string::npos);
+
+    ShowQueuedError(bkFullReport);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].Msg, "Index out of bounds");
+    EXPECT_TRUE(BugList().empty());
+}
+
+TEST_F(ExceptionHookTest, WellKnownWriteFailuresBecomePlainMessagesThroughErrorMsg)
+{
+    clickThrowing([] { throw EInOutError("write failed", ENOSPC); });
+    ASSERT_EQ(frame.announced, std::vector<int>{bkPlainMessage});
+    EXPECT_TRUE(BugList()[0]->Details.empty());
+
+    ShowQueuedError(bkPlainMessage);
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Error writing file; disk is full"});
+    EXPECT_TRUE(reports.empty()); // no report for a plain message
+}
+
+TEST_F(ExceptionHookTest, SilentAbortIsDropped)
+{
+    clickThrowing([] { throw EAbort(); });
+    EXPECT_TRUE(frame.announced.empty());
+    EXPECT_TRUE(BugList().empty());
+    EXPECT_TRUE(sink.Requests().empty());
+}
+
+TEST_F(ExceptionHookTest, WithoutALiveMainWindowTheReportShowsByItself)
+{
+    frame.alive = false;
+    clickThrowing([] { throw std::runtime_error("during start-up"); });
+    EXPECT_TRUE(frame.announced.empty());
+    EXPECT_TRUE(BugList().empty());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].Msg, "during start-up");
+}
+
+TEST_F(ExceptionHookTest, TwoQueuedErrorsAreBothShownTheSecondFirst)
+{
+    clickThrowing([] { throw std::runtime_error("first"); });
+    clickThrowing([] { throw std::runtime_error("second"); });
+    ASSERT_EQ(frame.announced.size(), 2u);
+    for (int kind : frame.announced)
+        ShowQueuedError(kind);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].Msg, "second");
+    EXPECT_EQ(reports[1].Msg, "first");
+}
+
+TEST_F(ExceptionHookTest, ShowingAQueuedErrorEndsTheBusyCursor)
+{
+    StartHourGlass();
+    StartHourGlass();
+    clickThrowing([] { throw std::runtime_error("x"); });
+    ShowQueuedError(bkFullReport);
+    EXPECT_EQ(HourGlassCount(), 0);
+}
+
+namespace {
+
+// A widget that asks a question from its paint event.
+class AskingWidget : public QWidget {
+public:
+    explicit AskingWidget(const QStringList &seen) : m_seen(seen) {}
+    int answer = 0;
+    bool askedInPaint = false;
+    qsizetype dialogsSeenInPaint = -1;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (askedInPaint)
+            return;
+        askedInPaint = true;
+        answer = TaskMessageDlg("Recalculate?", mtConfirmation, mbYesNo);
+        dialogsSeenInPaint = m_seen.size();
+    }
+
+private:
+    const QStringList &m_seen;
+};
+
+// A widget whose paint event fails.
+class FailingPaintWidget : public QWidget {
+protected:
+    void paintEvent(QPaintEvent *) override { throw std::runtime_error("paint failed"); }
+};
+
+} // namespace
+
+TEST(MessagesDuringPaint, NoModalDialogOpensInsideAPaintEvent)
+{
+    QtMessageSink qtSink;
+    ScopedMessageSink installed(qtSink);
+    QStringList seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<TTaskMessageDialog *>(QApplication::activeModalWidget())) {
+            seen << dialog->ContentText();
+            dialog->ButtonFor(mrOk)->click();
+        }
+    });
+    closer.start(5);
+
+    AskingWidget widget(seen);
+    widget.resize(100, 100);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    widget.repaint();
+    ASSERT_TRUE(widget.askedInPaint);
+    EXPECT_EQ(widget.dialogsSeenInPaint, 0); // no dialog ran inside the paint event
+    EXPECT_EQ(widget.answer, mrNo);          // the cautious answer, given at once
+    QTRY_COMPARE(seen.size(), 1);            // the text still reaches the user, after the paint
+    EXPECT_EQ(seen[0], "Recalculate?");
+}
+
+TEST_F(ExceptionHookTest, ExceptionInAPaintEventDoesNotEndTheProgram)
+{
+    FailingPaintWidget widget;
+    widget.resize(50, 50);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    widget.repaint();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(BugList().empty());
+    EXPECT_EQ(BugList().back()->Msg, "paint failed");
+    widget.hide();
+}
+
+int main(int argc, char **argv)
+{
+    zavtest::TempDir home;
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home.path() / "config").c_str(), 1);
+    setenv("TMPDIR", home.path().c_str(), 1);
+    if (!getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    TZavApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
