@@ -129,6 +129,61 @@ void DrawSymbol(TCanvas &canvas, TPoint centre, int size, double angle, int symb
     }
 }
 
+namespace {
+
+bool isRounded(TPlxBoxStyle style)
+{
+    return style == plxboxRSingle || style == plxboxRDouble || style == plxboxRDropShadow;
+}
+
+void drawBoxShape(TCanvas &canvas, const TRect &r, bool rounded)
+{
+    if (rounded)
+        canvas.RoundRect(r, r.height() / 5, r.height() / 5);
+    else
+        canvas.Rectangle(r);
+}
+
+} // namespace
+
+TRect DrawBox(TCanvas &canvas, TPlxBoxStyle style, const TRect &outer)
+{
+    const bool rounded = isRounded(style);
+    switch (style) {
+    case plxboxSingle:
+    case plxboxRSingle:
+        drawBoxShape(canvas, outer, rounded);
+        return outer;
+    case plxboxDouble:
+    case plxboxRDouble: {
+        const int d = canvas.Font.pixelsPerInch / 50;
+        const TRect inner{outer.left + d, outer.top + d, outer.right - d, outer.bottom - d};
+        drawBoxShape(canvas, outer, rounded);
+        drawBoxShape(canvas, inner, rounded);
+        return inner;
+    }
+    case plxboxDropShadow:
+    case plxboxRDropShadow: {
+        const int d = canvas.Font.pixelsPerInch / 25;
+        const TRect shadow{outer.left + d, outer.top + d, outer.right + d, outer.bottom + d};
+        const TColor kept = canvas.Brush.color;
+        canvas.Brush.color = clBlack;
+        try {
+            drawBoxShape(canvas, shadow, rounded);
+        } catch (...) {
+            canvas.Brush.color = kept;
+            throw;
+        }
+        canvas.Brush.color = kept;
+        drawBoxShape(canvas, outer, rounded);
+        return shadow;
+    }
+    case plxboxNone:
+        break;
+    }
+    return outer;
+}
+
 void AngledTextOut(TCanvas &canvas, const std::string &text, int x, int y, double angle)
 {
     const TFont kept = canvas.Font;

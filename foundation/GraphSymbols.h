@@ -3,6 +3,7 @@
 // The drawing half of the graphics constants: point symbols, the frames of
 // text boxes, turned text and colour names.
 
+#include "foundation/GraphConsts.h"
 #include "platform/Canvas.h"
 
 #include <string>
@@ -14,6 +15,11 @@ namespace zav {
 // nothing. The pen's width and colour are restored afterwards; its style is
 // left clear when pen and brush colours are equal (no outline), else solid.
 void DrawSymbol(TCanvas &canvas, TPoint centre, int size, double angle, int symbol);
+
+// Draws the frame of a text box in one of the box styles around outer,
+// filled with the current brush, and returns the rectangle the box's
+// contents go in (for drop shadows, the shadow's rectangle).
+TRect DrawBox(TCanvas &canvas, TPlxBoxStyle style, const TRect &outer);
 
 // Draws text at (x, y) in a copy of the canvas font turned by angle degrees;
 // the canvas font is restored afterwards.

@@ -135,3 +135,47 @@ TEST(GraphSymbolsTest, ColourNames)
     EXPECT_EQ(ColorToShortName(clMedGray), "MedGray");
     EXPECT_EQ(ColorToString(0x00FF8040), "$00FF8040");
 }
+
+TEST(GraphSymbolsTest, BoxStylesDrawTheirFramesAndGiveTheInnerRectangle)
+{
+    struct BoxCase {
+        TPlxBoxStyle style;
+        std::vector<TCanvasOpKind> kinds;
+        std::vector<TRect> rects;
+        TRect inner;
+    };
+    // Outer (10, 20, 110, 70), 50 high: rounded corners of 10; the font at
+    // 100 pixels per inch gives a double inset of 2 and a shadow of 4.
+    const TRect outer{10, 20, 110, 70};
+    const TRect inset{12, 22, 108, 68};
+    const TRect shadow{14, 24, 114, 74};
+    const std::vector<BoxCase> cases = {
+        {plxboxNone, {}, {}, outer},
+        {plxboxSingle, {TCanvasOpKind::Rectangle}, {outer}, outer},
+        {plxboxDouble, {TCanvasOpKind::Rectangle, TCanvasOpKind::Rectangle}, {outer, inset}, inset},
+        {plxboxDropShadow, {TCanvasOpKind::Rectangle, TCanvasOpKind::Rectangle}, {shadow, outer}, shadow},
+        {plxboxRSingle, {TCanvasOpKind::RoundRect}, {outer}, outer},
+        {plxboxRDouble, {TCanvasOpKind::RoundRect, TCanvasOpKind::RoundRect}, {outer, inset}, inset},
+        {plxboxRDropShadow, {TCanvasOpKind::RoundRect, TCanvasOpKind::RoundRect}, {shadow, outer}, shadow},
+    };
+    for (const BoxCase &c : cases) {
+        SCOPED_TRACE(BoxStyleNames[c.style]);
+        TRecordingCanvas canvas;
+        canvas.Font.pixelsPerInch = 100;
+        canvas.Brush.color = clYellow;
+        EXPECT_EQ(DrawBox(canvas, c.style, outer), c.inner);
+        ASSERT_EQ(canvas.Ops().size(), c.kinds.size());
+        for (std::size_t i = 0; i < c.kinds.size(); ++i) {
+            EXPECT_EQ(canvas.Ops()[i].kind, c.kinds[i]);
+            EXPECT_EQ(canvas.Ops()[i].rect, c.rects[i]);
+            if (c.kinds[i] == TCanvasOpKind::RoundRect) {
+                EXPECT_EQ(canvas.Ops()[i].corner, (TSize{c.rects[i].height() / 5, c.rects[i].height() / 5}));
+            }
+        }
+        const bool shadowed = c.style == plxboxDropShadow || c.style == plxboxRDropShadow;
+        if (shadowed) {
+            EXPECT_EQ(canvas.Ops()[0].brush.color, clBlack);
+        }
+        EXPECT_EQ(canvas.Brush.color, clYellow);
+    }
+}

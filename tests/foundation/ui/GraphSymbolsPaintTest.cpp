@@ -34,3 +34,20 @@ TEST(GraphSymbolsPaintTest, EverySymbolLeavesPixelsInItsCell)
     // The lines of the cross are in the brush colour.
     EXPECT_EQ(image.pixel(7 * Cell + Cell / 2, Cell / 2), qRgb(0, 0, 255));
 }
+
+TEST(GraphSymbolsPaintTest, BoxesPaintTheirFrameAndShadow)
+{
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        TQtCanvas canvas(painter);
+        canvas.Font.pixelsPerInch = 100;
+        canvas.Brush.color = clYellow;
+        canvas.Pen.color = clRed;
+        DrawBox(canvas, plxboxRDropShadow, {10, 10, 100, 60});
+    }
+    EXPECT_EQ(image.pixel(102, 40), qRgb(0, 0, 0));       // shadow beyond the right edge
+    EXPECT_EQ(image.pixel(50, 35), qRgb(255, 255, 0));    // fill
+    EXPECT_EQ(image.pixel(50, 10), qRgb(255, 0, 0));      // frame
+}
