@@ -28,8 +28,10 @@ public:
 
     void sort(int32_t lo, int32_t hi)
     {
-        if (lo >= hi)
+        if (hi - lo < SmallRun) {
+            insertionSort(lo, hi);
             return;
+        }
         const int32_t mid = lo + (hi - lo) / 2;
         sort(lo, mid);
         sort(mid + 1, hi);
@@ -37,6 +39,29 @@ public:
     }
 
 private:
+    // Short runs sort faster by insertion, which is stable too: an element
+    // moves left only past elements that may not stand before it.
+    static constexpr int32_t SmallRun = 12;
+
+    void insertionSort(int32_t lo, int32_t hi)
+    {
+        for (int32_t j = lo + 1; j <= hi; ++j) {
+            if (m_inOrder(m_data[j - 1], m_data[j]))
+                continue;
+            Elem moving = std::move(m_data[j]);
+            const int32_t movingIndex = m_index ? m_index[j] : 0;
+            int32_t i = j;
+            for (; i > lo && !m_inOrder(m_data[i - 1], moving); --i) {
+                m_data[i] = std::move(m_data[i - 1]);
+                if (m_index)
+                    m_index[i] = m_index[i - 1];
+            }
+            m_data[i] = std::move(moving);
+            if (m_index)
+                m_index[i] = movingIndex;
+        }
+    }
+
     void take(int32_t from, int32_t to)
     {
         m_temp[static_cast<size_t>(to)] = std::move(m_data[from]);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -356,4 +357,26 @@ TEST(HugeArray, VariantAccessConvertsToTheElementType)
     EXPECT_EQ(s.GetItem(1), "42");
     THugePointerArray p(1);
     EXPECT_THROW(p.GetAsVariant(1), EAbstractError);
+}
+
+// The permutation of a long run with many ties is exactly the stable one.
+TEST(HugeArray, MergeSortMatchesAStableReference)
+{
+    for (bool ascending : {true, false}) {
+        constexpr int32_t n = 1000;
+        THugeDoubleArray a(n);
+        std::vector<int32_t> expected(n);
+        for (int32_t i = 0; i < n; ++i) {
+            a.SetItem(i + 1, (i * 37) % 11);
+            expected[static_cast<size_t>(i)] = i;
+        }
+        const std::vector<double> before = values(a);
+        std::stable_sort(expected.begin(), expected.end(), [&](int32_t x, int32_t y) {
+            return ascending ? before[static_cast<size_t>(x)] < before[static_cast<size_t>(y)]
+                             : before[static_cast<size_t>(x)] > before[static_cast<size_t>(y)];
+        });
+        THugeLongIntArray index(n);
+        a.MergeSort(&index, 1, n, ascending, true, false);
+        EXPECT_EQ(values(index), expected);
+    }
 }
