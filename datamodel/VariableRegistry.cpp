@@ -1,5 +1,8 @@
 #include "datamodel/VariableRegistry.h"
 
+#include "datamodel/CalendarVariables.h"
+#include "datamodel/CompassVariable.h"
+#include "datamodel/DateVariable.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavFloat.h"
 #include "datamodel/ZavGroup.h"
@@ -29,9 +32,9 @@ void Add(TRegistry &registry, const std::string &className, TZavVarType code, TZ
         registry.ByCode[code] = factory;
 }
 
-// The classes of this folder register here, on first use, so that a
-// static library cannot drop them; the subgrouping of a data set is made
-// directly and is not registered.
+// Every variable class registers here, on first use, so that a static
+// library cannot drop one; the subgrouping of a data set is made directly
+// and is not registered.
 TRegistry &Registry()
 {
     static TRegistry registry = [] {
@@ -41,6 +44,13 @@ TRegistry &Registry()
         Add(r, "TZavAxial", vtAxial, &Make<TZavAxial>);
         Add(r, "TZavCircProport", vtCircProport, &Make<TZavCircProport>);
         Add(r, "TZavCircPercent", vtCircPercent, &Make<TZavCircPercent>);
+        Add(r, "TZavTime", vtTime, &Make<TZavTime>);
+        Add(r, "TZavDOW", vtDayOfWeek, &Make<TZavDOW>);
+        Add(r, "TZavMOY", vtMonthOfYear, &Make<TZavMOY>);
+        Add(r, "TZavWOY", vtWeekOfYear, &Make<TZavWOY>);
+        Add(r, "TZavDOY", vtDayOfYear, &Make<TZavDOY>);
+        Add(r, "TZavCompass", vtCompass, &Make<TZavCompass>);
+        Add(r, "TZavDate", vtDate, &Make<TZavDate>);
         Add(r, "TZavGroup", vtSubgroup, &Make<TZavGroup>);
         Add(r, "TZavLabel", vtLabel, &Make<TZavLabel>);
         return r;
