@@ -1,5 +1,6 @@
 #include "foundation/PlxDLib.h"
 
+#include "foundation/DateUtils.h"
 #include "foundation/Locale.h"
 #include "foundation/Rounding.h"
 #include "foundation/StrFormat.h"
@@ -65,6 +66,86 @@ bool parsePlainNumber(std::string_view text, double &value)
     const char *end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end;
+}
+
+// Sunday = 0; 30 December 1899 was a Saturday.
+int dayOfWeekFromSunday(double date)
+{
+    const auto days = static_cast<int64_t>(std::floor(date));
+    return static_cast<int>(((days + 6) % 7 + 7) % 7);
+}
+
+// Writes date and time parts by the locale's format letters: d dd ddd
+// dddd, M MM MMM MMMM, yy yyyy, h hh (12-hour with AP) H HH, m mm, s ss,
+// AP ap; text in single quotes stands as it is.
+std::string formatDateTime(const std::string &format, double date, const TLocale &locale)
+{
+    uint16_t year = 0;
+    uint16_t month = 0;
+    uint16_t day = 0;
+    DecodeDateParts(date, year, month, day);
+    const double fraction = std::fabs(date - std::trunc(date));
+    const int64_t seconds = std::min<int64_t>(Round64(fraction * 86400.0), 86399);
+    const int hour = static_cast<int>(seconds / 3600);
+    const int minute = static_cast<int>(seconds / 60 % 60);
+    const int second = static_cast<int>(seconds % 60);
+    const bool twelveHour = format.find("AP") != std::string::npos || format.find("ap") != std::string::npos;
+
+    std::string out;
+    size_t i = 0;
+    while (i < format.size()) {
+        const char c = format[i];
+        if (c == '\'') {
+            const size_t close = format.find('\'', i + 1);
+            if (close == i + 1)
+                out += '\'';
+            else
+                out += format.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
+            i = close == std::string::npos ? format.size() : close + 1;
+            continue;
+        }
+        if (format.compare(i, 2, "AP") == 0 || format.compare(i, 2, "ap") == 0) {
+            out += hour < 12 ? locale.TimeAMString : locale.TimePMString;
+            i += 2;
+            continue;
+        }
+        size_t run = 1;
+        while (i + run < format.size() && format[i + run] == c)
+            ++run;
+        const auto number = [&](int value) { return Format(run >= 2 ? "%02d" : "%d", value); };
+        switch (c) {
+        case 'd':
+            out += run >= 4 ? locale.LongDayNames[static_cast<size_t>(dayOfWeekFromSunday(date))]
+                   : run == 3 ? locale.ShortDayNames[static_cast<size_t>(dayOfWeekFromSunday(date))]
+                              : number(day);
+            break;
+        case 'M':
+            out += run >= 4 ? locale.LongMonthNames[static_cast<size_t>(month - 1)]
+                   : run == 3 ? locale.ShortMonthNames[static_cast<size_t>(month - 1)]
+                              : number(month);
+            break;
+        case 'y':
+            out += run >= 3 ? Format("%04d", year) : Format("%02d", year % 100);
+            break;
+        case 'h':
+            out += number(twelveHour ? (hour + 11) % 12 + 1 : hour);
+            break;
+        case 'H':
+            out += number(hour);
+            break;
+        case 'm':
+            out += number(minute);
+            break;
+        case 's':
+            out += number(second);
+            break;
+        default:
+            out.append(run, c);
+            break;
+        }
+        i += run;
+    }
+    return out;
 }
 
 } // namespace
@@ -144,6 +225,15 @@ std::string FormatByteSize(int64_t size)
     else
         text = Format("%.2f KB", static_cast<double>(size) / 1024);
     return withDecimalSeparator(text, CurrentLocale().DecimalSeparator);
+}
+
+std::string DateToLongStr(double d)
+{
+    const TLocale &locale = CurrentLocale();
+    std::string text = formatDateTime(locale.LongDateFormat, d, locale);
+    if (d != std::trunc(d))
+        text += " " + formatDateTime(locale.LongTimeFormat, d, locale);
+    return text;
 }
 
 bool IsNumberStr(const std::string &s)

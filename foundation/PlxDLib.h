@@ -105,6 +105,10 @@ std::string FloatToPlainStr(int decimals, double x);
 double StrToFloatDefault(const std::string &s, double def);
 // "%.2f GB", "MB" or "KB" with the locale decimal separator.
 std::string FormatByteSize(int64_t size);
+// The date-time d (days since 30 December 1899) in the locale's long date
+// format, followed by a blank and the long time format when d has a time
+// of day.
+std::string DateToLongStr(double d);
 // True when s is a number under the locale's separators (digits, signs,
 // exponent letters and the separators only; no blanks).
 bool IsNumberStr(const std::string &s);

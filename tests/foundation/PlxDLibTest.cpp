@@ -80,6 +80,18 @@ TEST(PlxDLib, NumberTexts)
     EXPECT_FALSE(IsNumberStr("12a"));
 }
 
+TEST(PlxDLib, DateToLongStr)
+{
+    // 45000 is Wednesday 15 March 2023 (1899-12-30 + 45000 days).
+    EXPECT_EQ(DateToLongStr(45000), "Wednesday, 15 March 2023");
+    EXPECT_EQ(DateToLongStr(45000.75), "Wednesday, 15 March 2023 18:00:00");
+    TLocale other = EnglishLocale();
+    other.LongDateFormat = "'Day' d 'of' MMM yy";
+    other.LongTimeFormat = "h:mm AP";
+    TScopedLocale pinned(other);
+    EXPECT_EQ(DateToLongStr(2.25), "Day 1 of Jan 00 6:00 AM");
+}
+
 TEST(PlxDLib, RoundingAndComparison)
 {
     EXPECT_EQ(RoundHalfAway(2.5), 3);
