@@ -242,10 +242,21 @@ void TZavVariable::GetSortIndex(THugeLongIntArray &indexArray, int32_t lo, int32
 
 void TZavVariable::RemoveMissing()
 {
+    // One pass that closes the gaps, the same as deleting each case that
+    // holds no value from the last to the first, without moving the cells
+    // behind it once per deleted case.
     SetLength(Count, -1);
-    for (int32_t i = Count; i >= 1; --i)
+    THugeArray &data = GetData();
+    int32_t kept = 0;
+    for (int32_t i = 1; i <= Count; ++i) {
         if (IsMissing(i) || IsEmpty(i))
-            DeleteCases(i, 1);
+            continue;
+        ++kept;
+        if (kept != i)
+            data.SetAsVariant(kept, data.GetAsVariant(i));
+    }
+    data.SetCount(kept);
+    Count = kept;
 }
 
 void TZavVariable::SetAllMissing()

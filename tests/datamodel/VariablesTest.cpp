@@ -141,6 +141,13 @@ TEST_F(VariablesTest, InsertDeleteAndRemoveMissing)
     EXPECT_EQ(Texts(*v), (std::vector<std::string>{"3.000", "4.000"}));
     EXPECT_EQ(v->GetCapacity(), 2);
     EXPECT_FALSE(v->HasMissing());
+
+    auto label = Filled<TZavLabel>({"", "a", "", "b", ""});
+    label->RemoveMissing();
+    EXPECT_EQ(Texts(*label), (std::vector<std::string>{"a", "b"}));
+    auto group = Filled<TZavGroup>({"x", "", "y"});
+    group->RemoveMissing();
+    EXPECT_EQ(Texts(*group), (std::vector<std::string>{"x", "y"}));
 }
 
 TEST_F(VariablesTest, AllMissingLooksAtTheFirstThousandCases)
