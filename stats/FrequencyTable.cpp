@@ -8,6 +8,8 @@
 #include "foundation/Rounding.h"
 #include "foundation/StrFormat.h"
 
+#include <algorithm>
+
 namespace zav {
 
 namespace {

@@ -24,8 +24,7 @@ struct Reference {
     double expected;
 };
 
-// Relative error, or absolute below 1 where the reference is tiny only
-// through cancellation (two-tail probabilities near 1).
+// Every row is checked relatively; the tails reach down to 1e-164.
 double relativeError(double got, double expected)
 {
     return std::fabs(got - expected) / std::max(std::fabs(expected), 1e-300);
