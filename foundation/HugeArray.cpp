@@ -201,7 +201,7 @@ double variantToDouble(const TVariant &value)
     if (const auto *d = std::get_if<double>(&value))
         return *d;
     if (const auto *b = std::get_if<bool>(&value))
-        return *b ? -1.0 : 0.0;
+        return *b ? 1.0 : 0.0;
     if (const auto *s = std::get_if<std::string>(&value)) {
         double result = 0;
         const char *end = s->data() + s->size();

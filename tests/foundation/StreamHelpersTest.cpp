@@ -86,6 +86,32 @@ TEST(VersionFileStream, CarriesAVersionAndSurvivesLargeBlocks)
     EXPECT_THROW(TFileStream(dir.file("missing").string(), fmOpenRead), EFOpenError);
 }
 
+// Reads, writes and seeks interleave through the buffer without losing or
+// misplacing bytes.
+TEST(VersionFileStream, ReadsWritesAndSeeksInterleave)
+{
+    zavtest::TempDir dir;
+    const std::string name = dir.file("mix.bin").string();
+    TFileStream f(name, fmCreate);
+    f.WriteBuffer("abcdef", 6);
+    f.SetPosition(2);
+    EXPECT_EQ(f.ReadByte(), 'c');
+    f.WriteBuffer("XY", 2);
+    EXPECT_EQ(f.ReadByte(), 'f');
+    EXPECT_EQ(f.Remaining(), 0);
+    f.Seek(-1, TSeekOrigin::End);
+    f.WriteBuffer("Zgh", 3);
+    EXPECT_EQ(f.Size(), 8);
+    f.SetPosition(0);
+    char all[8];
+    f.ReadBuffer(all, 8);
+    EXPECT_EQ(std::string(all, 8), "abcXYZgh");
+    f.SetSize(3);
+    EXPECT_EQ(f.Position(), 3);
+    f.Flush();
+    EXPECT_EQ(zavtest::readFileBytes(name), "abc");
+}
+
 TEST(VersionFileStream, ExclusiveHolderDeniesOthers)
 {
     zavtest::TempDir dir;
