@@ -93,8 +93,12 @@ TEST(VonMises, DistributionFunctionAgreesWithIntegration)
 {
     checkTable({
                    {"F(0.5,0,0.3)", [] { return VonMisesCDF(0.5, 0, 0.3); }, 0.103759096534658},
-                   // sin(3 theta) vanishes at 120 degrees; the later terms still count.
                    {"F(2*pi/3,0,1)", [] { return VonMisesCDF(2 * pi / 3, 0, 1); }, 0.44174601245552},
+                   // 90 degrees in long double: sin(2 theta) all but vanishes, and
+                   // the terms after it still count.
+                   {"F(pi/2,0,1)",
+                    [] { return VonMisesCDF(90 * std::numbers::pi_v<long double> / 180, 0, 1); },
+                    0.390246095882265},
                    {"F(pi/2,0,2)", [] { return VonMisesCDF(pi / 2, 0, 2); }, 0.4624765583466},
                    {"F(3,0,5)", [] { return VonMisesCDF(3, 0, 5); }, 0.499994331340078},
                    {"F(6,0,20)", [] { return VonMisesCDF(6, 0, 20); }, 0.604909992247187},
