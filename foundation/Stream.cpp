@@ -92,12 +92,13 @@ int32_t TStream::ReadCheckedCount(int64_t unitSize)
 TFileStream::TFileStream(const std::string &fileName, unsigned mode) : m_fileName(fileName)
 {
     const bool create = (mode & 0xFF00) == fmCreate;
+    const unsigned access = create ? unsigned{fmOpenReadWrite} : (mode & 3);
     int flags = O_CLOEXEC;
     if (create)
-        flags |= O_RDWR | O_CREAT | O_TRUNC;
-    else if ((mode & 3) == fmOpenWrite)
+        flags |= O_RDWR | O_CREAT; // truncated only once no other holder objects
+    else if (access == fmOpenWrite)
         flags |= O_WRONLY;
-    else if ((mode & 3) == fmOpenReadWrite)
+    else if (access == fmOpenReadWrite)
         flags |= O_RDWR;
     else
         flags |= O_RDONLY;
@@ -109,21 +110,41 @@ TFileStream::TFileStream(const std::string &fileName, unsigned mode) : m_fileNam
                                  fileName, std::strerror(code)),
                           code);
     }
-    const unsigned share = create ? 0 : (mode & 0x00F0);
-    if (share == fmShareDenyWrite || share == fmShareExclusive) {
-        const int lock = (share == fmShareExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-        if (::flock(m_fd, lock) != 0) {
-            const int code = errno;
-            ::close(m_fd);
-            m_fd = -1;
-            throw EFOpenError(Format("Cannot open file \"%s\". The file is in use by another process.",
-                                     fileName),
-                              code);
-        }
-    }
     struct stat info {};
-    if (::fstat(m_fd, &info) == 0)
-        m_fileSize = info.st_size;
+    if (::fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        throw EFOpenError(Format("Cannot open file \"%s\". %s", fileName, std::strerror(EISDIR)), EISDIR);
+    }
+    m_fileSize = info.st_size;
+
+    // Sharing as flock locks: a holder that denies writing keeps a shared
+    // lock, an exclusive holder an exclusive one. A writer must be able to
+    // take the exclusive lock for a moment, a reader the shared one.
+    const bool writer = access != fmOpenRead;
+    const unsigned share = mode & 0x00F0;
+    if (::flock(m_fd, (writer ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        const int code = errno;
+        ::close(m_fd);
+        m_fd = -1;
+        throw EFOpenError(Format("Cannot open file \"%s\". The file is in use by another process.", fileName),
+                          code);
+    }
+    if (share == fmShareExclusive)
+        ::flock(m_fd, LOCK_EX | LOCK_NB);
+    else if (share == fmShareDenyWrite)
+        ::flock(m_fd, LOCK_SH | LOCK_NB);
+    else
+        ::flock(m_fd, LOCK_UN);
+
+    if (create && ::ftruncate(m_fd, 0) != 0) {
+        const int code = errno;
+        ::close(m_fd);
+        m_fd = -1;
+        throw EFOpenError(Format("Cannot create file \"%s\". %s", fileName, std::strerror(code)), code);
+    }
+    if (create)
+        m_fileSize = 0;
 }
 
 TFileStream::~TFileStream()

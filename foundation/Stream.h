@@ -73,16 +73,18 @@ public:
     int32_t ReadCheckedCount(int64_t unitSize);
 };
 
-// How a file stream opens its file. The sharing flags lock the file
-// (flock) against other holders that ask for a lock of their own.
+// How a file stream opens its file. The sharing flags keep a lock (flock)
+// for the stream's lifetime: with fmShareDenyWrite other streams may read
+// the file but not open it for writing; with fmShareExclusive they may not
+// open it at all.
 enum TFileMode : unsigned {
     fmOpenRead = 0x0000,
     fmOpenWrite = 0x0001,
     fmOpenReadWrite = 0x0002,
     fmCreate = 0xFF00, // create or truncate, then read and write
     fmShareDenyNone = 0x0000,
-    fmShareDenyWrite = 0x0020, // shared lock: others may read, not lock for writing
-    fmShareExclusive = 0x0010, // exclusive lock
+    fmShareDenyWrite = 0x0020,
+    fmShareExclusive = 0x0010,
 };
 
 // Buffered stream over a file descriptor.

@@ -112,14 +112,24 @@ TEST(VersionFileStream, ReadsWritesAndSeeksInterleave)
     EXPECT_EQ(zavtest::readFileBytes(name), "abc");
 }
 
-TEST(VersionFileStream, ExclusiveHolderDeniesOthers)
+TEST(VersionFileStream, SharingModesDenyOtherStreams)
 {
     zavtest::TempDir dir;
     const std::string name = dir.file("locked").string();
     zavtest::writeFileBytes(name, "x");
-    TFileStream holder(name, fmOpenReadWrite | fmShareExclusive);
-    EXPECT_THROW(TFileStream(name, fmOpenRead | fmShareDenyWrite), EFOpenError);
-    EXPECT_NO_THROW(TFileStream(name, fmOpenRead | fmShareDenyNone));
+    {
+        TFileStream holder(name, fmOpenReadWrite | fmShareDenyWrite);
+        EXPECT_NO_THROW(TFileStream(name, fmOpenRead));
+        EXPECT_THROW(TFileStream(name, fmOpenReadWrite), EFOpenError);
+        EXPECT_THROW(TFileStream(name, fmCreate), EFOpenError);
+        EXPECT_EQ(zavtest::readFileBytes(name), "x"); // the refused create truncated nothing
+    }
+    {
+        TFileStream holder(name, fmOpenRead | fmShareExclusive);
+        EXPECT_THROW(TFileStream(name, fmOpenRead), EFOpenError);
+    }
+    EXPECT_NO_THROW(TFileStream(name, fmOpenReadWrite));
+    EXPECT_THROW(TFileStream(dir.path().string(), fmOpenRead), EFOpenError);
 }
 
 namespace {
