@@ -1,0 +1,498 @@
+// Reading and writing the native data file (version 2), and the save
+// commands of the data set.
+
+#include "datamodel/DataFileHeader.h"
+#include "datamodel/DataFileProgress.h"
+#include "datamodel/DataFileText.h"
+#include "datamodel/NumberText.h"
+#include "datamodel/Zav2Dat.h"
+#include "datamodel/ZavCircular.h"
+#include "foundation/MessageSink.h"
+#include "foundation/PlxDLib.h"
+#include "foundation/PlxIniFile.h"
+#include "foundation/Rounding.h"
+#include "foundation/StrFormat.h"
+#include "foundation/TextStream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
+
+namespace zav {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int ReadErrorHelpContext = 1000;
+
+bool CreateBackupsPreferred()
+{
+    return AppSettings ? AppSettings->ReadBool("ZavPreferences", "CreateBAKFiles_Checked", true) : true;
+}
+
+bool GroupVersion1Preferred()
+{
+    return AppSettings ? AppSettings->ReadBool("ZavPreferences", "GroupVer1_Checked", false) : false;
+}
+
+std::string UpperAscii(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::string Quoted(const std::string &text)
+{
+    std::string safe = FileSafeText(text);
+    std::replace(safe.begin(), safe.end(), '"', '\'');
+    return "\"" + safe + "\"";
+}
+
+// Passes the first line end (CR LF, LF CR, or either alone).
+void SkipFirstLine(TTextStream &stream)
+{
+    char c = 0;
+    while (stream.Read(&c, 1) == 1) {
+        if (c != '\r' && c != '\n')
+            continue;
+        const char partner = c == '\r' ? '\n' : '\r';
+        char next = 0;
+        if (stream.Read(&next, 1) == 1 && next != partner)
+            stream.Seek(-1, TSeekOrigin::Current);
+        return;
+    }
+}
+
+// The leading number of a text ("10", "7.5abc"); 0 when it starts with none.
+double LeadingNumber(const std::string &text)
+{
+    double value = 0;
+    size_t used = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception &) {
+        return 0;
+    }
+    return std::isfinite(value) ? value : 0;
+}
+
+// A class width from a type token, made to divide the circle; nothing when
+// it cannot be a width (negative, above 360, or too small to count the classes).
+std::optional<double> AcceptedGroupWidth(double width)
+{
+    if (width == 0)
+        return 0.0;
+    if (!(width > 0 && width <= 360) || 360.0 / width > 1e9)
+        return std::nullopt;
+    const double classes = 360.0 / width;
+    if (classes != std::trunc(classes))
+        width = 360.0 / Round(classes);
+    return width;
+}
+
+int32_t WholeNumberToken(const std::string &token)
+{
+    const auto value = ParseWholeNumber(token);
+    if (!value)
+        throw EConvertError(Format("'%s' is not a valid integer value", token));
+    return *value;
+}
+
+std::string EndOfFileMessage()
+{
+    return "Unexpected end of file encountered";
+}
+
+std::string FileNameOnly(const std::string &path)
+{
+    return fs::path(path).filename().string();
+}
+
+std::string WithExtension(const std::string &path, const std::string &extension)
+{
+    return fs::path(path).replace_extension(extension).string();
+}
+
+// Writes a text file through a temporary file in the target's folder that
+// replaces the target only when it is complete on disk.
+class TSafeFileWriter {
+public:
+    explicit TSafeFileWriter(const std::string &target)
+        : m_target(target), m_temp(WithExtension(target, ".$%$")),
+          m_stream(std::make_unique<TTextStream>(m_temp, fmCreate))
+    {
+    }
+    ~TSafeFileWriter()
+    {
+        m_stream.reset();
+        std::error_code ignored;
+        fs::remove(m_temp, ignored);
+    }
+    TSafeFileWriter(const TSafeFileWriter &) = delete;
+    TSafeFileWriter &operator=(const TSafeFileWriter &) = delete;
+
+    TTextStream &Stream() { return *m_stream; }
+
+    // Flushes and syncs the temporary file, keeps the old target as a
+    // backup when asked, and renames the temporary file over the target.
+    void Commit(bool backup)
+    {
+        m_stream->Flush();
+        if (::fsync(m_stream->Handle()) != 0)
+            throw EWriteError(Format("Cannot write file \"%s\"", m_temp), errno);
+        m_stream.reset();
+        // The backup is a copy, so the target never goes missing.
+        if (backup && fs::exists(m_target))
+            MakeBackupFile(m_target, ".~za", false);
+        std::error_code error;
+        fs::rename(m_temp, m_target, error);
+        if (error)
+            throw EInOutError(Format("Cannot rename \"%s\" to \"%s\". %s", m_temp, m_target, error.message()),
+                              error.value());
+    }
+
+private:
+    std::string m_target;
+    std::string m_temp;
+    std::unique_ptr<TTextStream> m_stream;
+};
+
+} // namespace
+
+// ------------------------------------------------------------------ reading
+
+void TZav2Dat::LoadFromFile(const std::string &fileName)
+{
+    TZavDataHeader header;
+    if (!ReadDataHeader(fileName, header, true))
+        return;
+    try {
+        ReadDataFile(fileName, header);
+    } catch (...) {
+        ClearVariables();
+        throw;
+    }
+}
+
+void TZav2Dat::ReadDataFile(const std::string &fileName, const TZavDataHeader &header)
+{
+    TFileProgress progress("Loading data...");
+    try {
+        TTextStream stream(fileName, fmOpenRead | fmShareDenyNone);
+        SkipFirstLine(stream);
+        Title = header.Title;
+        if (header.Version == 1)
+            ReadVersion1(stream, header, GroupVersion1Preferred() && header.Cases > 1, progress);
+        else
+            ReadVersion2(stream, header, fileName, progress);
+        FileName = fileName;
+        ClearModified();
+        if (!ReadOnly)
+            LockFile();
+    } catch (const EErrorReadingZavFile &error) {
+        ErrorMsg(error.what(), ReadErrorHelpContext, true);
+    }
+}
+
+void TZav2Dat::ReadVersion2(TTextStream &stream, const TZavDataHeader &header, const std::string &fileName,
+                            TFileProgress &progress)
+{
+    progress.SetTotal(header.Cases);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < header.Variables; ++i) {
+        if (stream.EndOfStream())
+            throw EErrorReadingZavFile(EndOfFileMessage());
+        names.push_back(stream.ReadToken());
+    }
+    ClearVariables();
+    int32_t subgroupVariables = 0;
+    ReadVersion2Types(stream, names, fileName, subgroupVariables);
+
+    for (int32_t k = 0; k < subgroupVariables; ++k) {
+        if (UpperAscii(stream.ReadToken()) != "SUBGROUPLABELS")
+            throw EErrorReadingZavFile(Format(
+                "This file (%s) contains subgrouping variables, but the subgroup labels were not found.", fileName));
+        const int32_t index = WholeNumberToken(stream.ReadToken());
+        const int32_t count = WholeNumberToken(stream.ReadToken());
+        auto *group = dynamic_cast<TZavGroup *>(GetVariable(index));
+        if (!group)
+            throw EErrorReadingZavFile(Format(
+                "This file (%s) contains subgrouping variables, but the subgroup labels were not found.", fileName));
+        // Every label takes at least one byte and a separator.
+        if (count < 0 || count > stream.Remaining())
+            throw EErrorReadingZavFile(EndOfFileMessage());
+        for (int32_t j = 0; j < count; ++j) {
+            if (stream.EndOfStream())
+                throw EErrorReadingZavFile(EndOfFileMessage());
+            std::string label = stream.ReadToken();
+            std::replace(label.begin(), label.end(), '"', '\'');
+            group->Labels.push_back(label);
+        }
+    }
+
+    // Room for the cases the file can hold, not for what its header claims.
+    const int32_t variables = GetVariableCount();
+    const int64_t room = stream.Remaining() / (2 * std::max<int32_t>(variables, 1)) + 1;
+    for (int32_t v = 1; v <= variables; ++v)
+        GetVariable(v)->SetCapacity(static_cast<int32_t>(std::min<int64_t>(header.Cases, room)));
+
+    bool converted = false;
+    for (int32_t i = 1; i <= header.Cases; ++i) {
+        if (stream.EndOfStream()) {
+            // The file ends early: the cases it holds are kept, the rest
+            // never existed.
+            converted = true;
+            break;
+        }
+        for (int32_t v = 1; v <= variables; ++v) {
+            TZavVariable &variable = *GetVariable(v);
+            try {
+                variable.SetFileText(i, stream.ReadToken());
+            } catch (const EAbort &) {
+                throw;
+            } catch (const Exception &) {
+                variable.SetMissingValue(i);
+                converted = true;
+            }
+        }
+        progress.Done(i);
+    }
+    ReadVersion2Trailer(stream);
+    TrimStorage();
+    if (converted)
+        DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
+                         "the type of variable. These have been replaced with missing values.",
+                         "TypeConvMissing", mtWarning, mbOK);
+}
+
+void TZav2Dat::ReadVersion2Types(TTextStream &stream, const std::vector<std::string> &names,
+                                 const std::string &fileName, int32_t &subgroupVariables)
+{
+    for (const std::string &name : names) {
+        const std::string token = stream.ReadToken();
+        std::string typeName = token;
+        std::optional<double> width;
+        if (const auto dash = token.find('-'); dash != std::string::npos) {
+            typeName = token.substr(0, dash);
+            width = AcceptedGroupWidth(LeadingNumber(token.substr(dash + 1)));
+        }
+        const int code = TypeNameToCode(typeName);
+        TZavVariable *variable = code == vtUnknown ? nullptr : AddVariable(code, name);
+        if (!variable)
+            throw EErrorReadingZavFile(
+                Format("An unknown variable type (%s) has been read from the data file (%s).", token, fileName));
+        if (code == vtSubgroup)
+            ++subgroupVariables;
+        if (width && IsGroupableType(code)) {
+            auto &circular = dynamic_cast<TZavCircular &>(*variable);
+            circular.GroupWidth = *width;
+            circular.SetGroupingAsked(true);
+        }
+    }
+}
+
+void TZav2Dat::ReadVersion2Trailer(TTextStream &stream)
+{
+    while (!stream.EndOfStream()) {
+        const std::string token = UpperAscii(stream.ReadToken());
+        if (token == "SUBGROUPINGVAR") {
+            std::string text = stream.ReadToken();
+            auto summary = dsNone;
+            if (const auto dash = text.find('-'); dash != std::string::npos) {
+                const std::string suffix = text.substr(dash + 1);
+                for (int s = 1; s <= 4; ++s)
+                    if (suffix == DateSummarySuffixes[s])
+                        summary = static_cast<TZavDateSummary>(s);
+                text.resize(dash);
+            }
+            SetGrouping(GetVariable(WholeNumberToken(text)), summary);
+            ClearModified();
+        } else if (token == "VECTORPAIRS") {
+            for (std::string pair = stream.ReadToken(); pair != "-1" && !pair.empty(); pair = stream.ReadToken()) {
+                const auto colon = pair.find(':');
+                if (colon == std::string::npos)
+                    continue;
+                auto *circular = dynamic_cast<TZavCircular *>(GetVariable(WholeNumberToken(pair.substr(0, colon))));
+                TZavVariable *partner = GetVariable(WholeNumberToken(pair.substr(colon + 1)));
+                if (circular && partner && IsNumberType(partner->VarType))
+                    circular->SetPairedVar(partner);
+            }
+        }
+    }
+}
+
+// ------------------------------------------------------------------ writing
+
+bool TZav2Dat::WriteDataFile(const std::string &fileName, int mode)
+{
+    UnlockFile();
+    const auto giveUp = [this] {
+        if (!ReadOnly && !FileName.empty())
+            LockFile();
+        return false;
+    };
+    std::string target = fileName;
+    while (!CanWriteFile(target)) {
+        if (TaskMessageDlg(Format("The file %s is read-only. Save to another filename?", target), mtWarning,
+                           mbYesNo) != mrYes ||
+            !ExecuteSaveDialog(target))
+            return giveUp();
+    }
+    while (!CanWriteToFolder(target)) {
+        if (TaskMessageDlg("The current directory is not writeable; please choose a new one.", mtWarning,
+                           mbOKCancel) != mrOk ||
+            !ExecuteSaveDialog(target))
+            return giveUp();
+    }
+    ReadOnly = 0;
+    TFileProgress progress("Writing data...");
+    try {
+        TSafeFileWriter writer(target);
+        if (mode == 1)
+            WriteVersion1(writer.Stream(), progress);
+        else
+            WriteVersion2(writer.Stream(), progress);
+        progress.Reset();
+        writer.Commit(CreateBackupsPreferred());
+    } catch (...) {
+        giveUp();
+        throw;
+    }
+    if (mode == 2)
+        FileName = target;
+    if (!ReadOnly)
+        LockFile();
+    return true;
+}
+
+void TZav2Dat::WriteVersion2(TTextStream &stream, TFileProgress &progress)
+{
+    const int32_t cases = GetCaseCount();
+    const int32_t variables = GetVariableCount();
+    progress.SetTotal(cases);
+    stream.WriteLine(Format("*ZAV2 %d %d %s", variables, cases, FileSafeText(Title)));
+
+    std::string names, types;
+    for (int32_t v = 1; v <= variables; ++v) {
+        const TZavVariable &variable = *GetVariable(v);
+        names += (v > 1 ? "\t" : "") + Quoted(variable.Name);
+        std::string type = variable.GetTypeName();
+        const auto *circular = dynamic_cast<const TZavCircular *>(&variable);
+        if (circular && IsGroupableType(variable.VarType) && circular->GroupingAsked)
+            type += "-" + Format("%.15g", std::round(circular->GroupWidth * 100) / 100);
+        types += (v > 1 ? "\t" : "") + Quoted(type);
+    }
+    stream.WriteLine(names);
+    stream.WriteLine(types);
+
+    for (int32_t v = 1; v <= variables; ++v) {
+        const auto *group = dynamic_cast<const TZavGroup *>(GetVariable(v));
+        if (!group || GetVariable(v)->VarType != vtSubgroup)
+            continue;
+        std::string line = Format("SubgroupLabels\t%d\t%d", v, group->GetLabelCount());
+        for (const std::string &label : group->Labels)
+            line += "\t" + Quoted(label);
+        stream.WriteLine(line);
+    }
+
+    std::string line;
+    for (int32_t i = 1; i <= cases; ++i) {
+        line.clear();
+        for (int32_t v = 1; v <= variables; ++v) {
+            if (v > 1)
+                line.push_back('\t');
+            line += FileSafeText(GetVariable(v)->GetFileText(i));
+        }
+        stream.WriteLine(line);
+        progress.Done(i);
+    }
+
+    if (Grouping) {
+        if (const TZavVariable *source = Grouping->GetSourceVar()) {
+            std::string text = std::to_string(Grouping->SourceIndex);
+            if (source->VarType == vtDate)
+                text += std::string("-") + DateSummarySuffixes[Grouping->Summary];
+            stream.WriteLine("SubgroupingVar\t" + text);
+        }
+    }
+    if (HasVectorPairs()) {
+        std::string pairs = "VectorPairs\t";
+        for (int32_t v = 1; v <= variables; ++v) {
+            const auto *number = dynamic_cast<const TZavFloat *>(GetVariable(v));
+            if (number && number->GetPairedVar())
+                pairs += Format("%d:%d\t", v, number->PairedVar);
+        }
+        stream.WriteLine(pairs + "-1");
+    }
+}
+
+// ------------------------------------------------------------ save commands
+
+int TZav2Dat::Save(int mode)
+{
+    switch (mode) {
+    case 0:
+        return IsModified() ? SaveFile() : 1;
+    case 1:
+        if (!FileName.empty() && fs::exists(FileName)) {
+            if (TaskMessageDlg(Format("%s already exists. \r\nDo you want to replace it?", FileName), mtWarning,
+                               mbYesNo) != mrYes)
+                return SaveAs();
+        }
+        return SaveFile();
+    case 2:
+        return SaveAs();
+    default:
+        return 0;
+    }
+}
+
+int TZav2Dat::SaveFile()
+{
+    if (FileName.empty())
+        return SaveAs();
+    if (!WriteDataFile(FileName, 2))
+        return 0;
+    NotifyDataChanged(FileName, 1);
+    ClearModified();
+    return 1;
+}
+
+int TZav2Dat::SaveAs()
+{
+    std::string name = FileName;
+    if (!ExecuteSaveDialog(name))
+        throw EAbort();
+    if (!WriteDataFile(name, 2))
+        return 0;
+    ClearModified();
+    NotifyDataChanged(FileName, 1);
+    return 1;
+}
+
+bool TZav2Dat::ExecuteSaveDialog(std::string &name)
+{
+    if (!SaveDialog)
+        return false;
+    return SaveDialog(FileNameOnly(FileName), name);
+}
+
+int TZav2Dat::QuerySave()
+{
+    if (!IsModified())
+        return 1;
+    switch (TaskMessageDlg("Data have been modified; save to disk?", mtConfirmation, mbYesNoCancel)) {
+    case mrYes:
+        return SaveFile();
+    case mrNo:
+        return 1;
+    default:
+        throw EAbort();
+    }
+}
+
+} // namespace zav

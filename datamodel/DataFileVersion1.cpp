@@ -1,0 +1,261 @@
+// The older native data file: samples of one circular kind. Read as it
+// comes; written only as an export.
+
+#include "datamodel/CircConvert.h"
+#include "datamodel/DataFileProgress.h"
+#include "datamodel/DataFileText.h"
+#include "datamodel/NumberText.h"
+#include "datamodel/Zav2Dat.h"
+#include "datamodel/ZavCircular.h"
+#include "foundation/Locale.h"
+#include "foundation/MessageSink.h"
+#include "foundation/PlxDLib.h"
+#include "foundation/StrFormat.h"
+#include "foundation/TextStream.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zav {
+
+namespace {
+
+std::string TimeExpected(const std::string &text, const std::string &sample)
+{
+    return Format("'%s' was read when a time datum was expected (sample '%s')", text, sample);
+}
+
+bool IsAmPmLetter(char c)
+{
+    return std::string_view("AMPamp").find(c) != std::string_view::npos;
+}
+
+std::string Upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+// How the time values of a version-1 file are written, found from its
+// first value.
+struct TTimeForm {
+    char Separator = ':';
+    bool TwoTokens = false; // a time, a blank and an AM/PM designator
+};
+
+TTimeForm ProbeTimeForm(TTextStream &stream)
+{
+    const int64_t start = stream.Position();
+    stream.ReadToken(); // the first sample's name
+    const std::string first = stream.ReadToken();
+    const std::string next = stream.ReadToken();
+    stream.SetPosition(start);
+    TTimeForm form;
+    form.TwoTokens = next.size() >= 2 && IsAmPmLetter(next[0]) && IsAmPmLetter(next[1]);
+    const std::string probe = form.TwoTokens ? first + " " + next : first;
+    const size_t pos = probe.find_last_of(",.:");
+    if (pos == std::string::npos)
+        throw EErrorReadingZavFile(TimeExpected(probe, ""));
+    form.Separator = probe[pos];
+    return form;
+}
+
+std::optional<int> DigitsValue(const std::string &text)
+{
+    if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), ::isdigit))
+        return std::nullopt;
+    return std::stoi(text);
+}
+
+// Hours, minutes and optional seconds joined by the separator, with an
+// optional AM or PM part; the day fraction, or nothing.
+std::optional<double> ParseClockTime(const std::string &text, char separator)
+{
+    std::string clock = TrimSpaces(text);
+    size_t letters = clock.size();
+    while (letters > 0 && std::isalpha(static_cast<unsigned char>(clock[letters - 1])))
+        --letters;
+    const std::string designator = Upper(clock.substr(letters));
+    clock = TrimSpaces(clock.substr(0, letters));
+    const TLocale &locale = CurrentLocale();
+    const bool am = designator == "AM" || designator == "A" || designator == Upper(locale.TimeAMString);
+    const bool pm = designator == "PM" || designator == "P" || designator == Upper(locale.TimePMString);
+    if (!designator.empty() && !am && !pm)
+        return std::nullopt;
+
+    std::vector<std::string> fields;
+    size_t begin = 0;
+    for (size_t pos; (pos = clock.find(separator, begin)) != std::string::npos; begin = pos + 1)
+        fields.push_back(clock.substr(begin, pos - begin));
+    fields.push_back(clock.substr(begin));
+    if (fields.size() < 2 || fields.size() > 3)
+        return std::nullopt;
+    const auto hour = DigitsValue(fields[0]);
+    const auto minute = DigitsValue(fields[1]);
+    const auto second = fields.size() == 3 ? DigitsValue(fields[2]) : std::optional<int>(0);
+    if (!hour || !minute || !second || *minute > 59 || *second > 59)
+        return std::nullopt;
+    int h = *hour;
+    if (am || pm) {
+        if (h < 1 || h > 12)
+            return std::nullopt;
+        h = h % 12 + (pm ? 12 : 0);
+    } else if (h > 23) {
+        return std::nullopt;
+    }
+    return (h * 3600.0 + *minute * 60.0 + *second) / 86400.0;
+}
+
+// The next value of a sample as an angle; nothing at its "-1" or at the
+// end of the file.
+std::optional<double> ReadTimeValue(TTextStream &stream, const TTimeForm &form, const std::string &sample)
+{
+    std::string text = stream.ReadToken();
+    if (text == "-1" || text.empty())
+        return std::nullopt;
+    if (form.TwoTokens)
+        text += " " + stream.ReadToken();
+    const auto time = ParseClockTime(text, form.Separator);
+    if (!time)
+        throw EErrorReadingZavFile(TimeExpected(text, sample));
+    return *time * 360.0;
+}
+
+std::optional<double> ReadAngleValue(TTextStream &stream, const std::string &sample)
+{
+    const std::string text = stream.ReadToken();
+    if (text == "-1" || text.empty())
+        return std::nullopt;
+    const auto value = TextToFloatWith(text, ".");
+    if (!value)
+        throw EErrorReadingZavFile(
+            Format("'%s' was read when a numeral was expected (sample '%s')", text, sample));
+    if (!(*value >= 0 && *value <= 360))
+        throw EErrorReadingZavFile(
+            Format("'%s' was read when an angle in the range of 0-360 was expected (sample '%s')", text, sample));
+    return *value;
+}
+
+std::string Underscored(std::string text)
+{
+    text = FileSafeText(text);
+    std::replace(text.begin(), text.end(), '"', '\'');
+    std::replace(text.begin(), text.end(), ' ', '_');
+    return text;
+}
+
+int Version1KindOf(int type)
+{
+    return type == vtTime ? TZav2Dat::v1Time : type == vtAxial ? TZav2Dat::v1Axial : TZav2Dat::v1Others;
+}
+
+} // namespace
+
+void TZav2Dat::ReadVersion1(TTextStream &stream, const TZavDataHeader &header, bool grouped,
+                            TFileProgress &progress)
+{
+    ClearVariables();
+    const int type = header.TimeFlag ? vtTime : header.AxialFlag ? vtAxial : vtAngles;
+    // Each sample takes at least a name and its "-1": a header claiming
+    // more samples than the file can hold is damaged.
+    const int32_t samples = header.Cases;
+    if (samples > stream.Remaining() / 2 + 1)
+        throw EErrorReadingZavFile("Unexpected end of file encountered");
+    TZavVariable *subgroup = nullptr;
+    if (grouped) {
+        subgroup = AddVariable(vtSubgroup, "Subgroup");
+        AddVariable(type, Title);
+    } else {
+        for (int32_t i = 0; i < samples; ++i)
+            AddVariable(type, Title);
+    }
+    TTimeForm form;
+    if (type == vtTime)
+        form = ProbeTimeForm(stream);
+    progress.SetTotal(samples);
+
+    int32_t longest = 0;
+    for (int32_t i = 1; i <= samples && !stream.EndOfStream(); ++i) {
+        const std::string name = stream.ReadToken();
+        TZavVariable &data = *GetVariable(grouped ? 2 : i);
+        if (!grouped)
+            data.SetName(name);
+        int32_t values = 0;
+        for (;;) {
+            const auto value = type == vtTime ? ReadTimeValue(stream, form, name) : ReadAngleValue(stream, name);
+            if (!value)
+                break;
+            if (grouped)
+                data.SetAsFloat(subgroup->AddString(name), *value);
+            else
+                data.AddFloat(*value);
+            ++values;
+        }
+        longest = std::max(longest, values);
+        progress.Done(i);
+    }
+    if (!grouped)
+        for (int32_t v = 1; v <= GetVariableCount(); ++v)
+            for (int32_t j = GetVariable(v)->Count + 1; j <= longest; ++j)
+                GetVariable(v)->SetMissingValue(j);
+    TrimStorage();
+}
+
+void TZav2Dat::WriteVersion1(TTextStream &stream, TFileProgress &progress)
+{
+    const int32_t groupSource = Grouping ? Grouping->SourceIndex : 0;
+    bool present[3] = {false, false, false};
+    for (int32_t v = 1; v <= GetVariableCount(); ++v)
+        if (v != groupSource && IsCircularType(GetVariable(v)->VarType))
+            present[Version1KindOf(GetVariable(v)->VarType)] = true;
+    const int kinds = present[0] + present[1] + present[2];
+    if (kinds == 0)
+        ErrorMsg("No circular data found to export", 0, true);
+    int kind = present[v1Time] ? v1Time : present[v1Axial] ? v1Axial : v1Others;
+    if (kinds > 1 && ChooseVersion1Kind) {
+        kind = ChooseVersion1Kind(present[v1Time], present[v1Axial], present[v1Others]);
+        if (kind < v1Time || kind > v1Others || !present[kind])
+            ErrorMsg("Data export cancelled", 0, true);
+    }
+
+    std::vector<int32_t> chosen;
+    for (int32_t v = 1; v <= GetVariableCount(); ++v)
+        if (v != groupSource && IsCircularType(GetVariable(v)->VarType) &&
+            Version1KindOf(GetVariable(v)->VarType) == kind)
+            chosen.push_back(v);
+    const int32_t labels = Grouping ? Grouping->GetLabelCount() : 1;
+    const int32_t samples = static_cast<int32_t>(chosen.size()) * labels;
+    static const char *const KindWords[] = {" TIME ", " AXIAL ", " VECTOR "};
+    stream.WriteLine(std::to_string(samples) + KindWords[kind] + FileSafeText(Title));
+    progress.SetTotal(samples);
+
+    const int32_t cases = GetCaseCount();
+    int32_t written = 0;
+    for (const int32_t v : chosen) {
+        const auto &variable = dynamic_cast<const TZavCircular &>(*GetVariable(v));
+        std::string base = variable.Name.empty() ? "Sample" + std::to_string(v) : variable.Name.substr(0, 14);
+        base = Underscored(base);
+        for (int32_t label = 0; label < labels; ++label) {
+            const std::string name =
+                Grouping ? (base.substr(0, 7) + "-" + Underscored(Grouping->GetLabel(label))).substr(0, 14) : base;
+            stream.WriteStr(name + " ");
+            for (int32_t i = 1; i <= cases; ++i) {
+                if (variable.IsMissing(i) || variable.IsEmpty(i))
+                    continue;
+                if (Grouping && Grouping->GetLabelIndex(i) != label)
+                    continue;
+                if (kind == v1Time)
+                    stream.WriteStr(AngleToTimeStr(variable.GetDat(i), true) + " ");
+                else
+                    stream.WriteStr(FloatToPlainStr(4, variable.GetAngle(i)) + " ");
+                if (i % 10 == 0)
+                    stream.WriteNewLine();
+            }
+            stream.WriteLine("-1");
+        }
+        progress.Done(++written);
+    }
+}
+
+} // namespace zav
