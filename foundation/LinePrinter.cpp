@@ -2,6 +2,7 @@
 
 #include "foundation/Locale.h"
 #include "foundation/Rounding.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,44 +15,6 @@ namespace zav {
 namespace {
 
 constexpr double MillimetresPerInch = 25.4;
-
-std::u32string toU32(const std::string &text)
-{
-    std::u32string result;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        char32_t code = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : extra == 1 ? c & 0x1F : c;
-        ++i;
-        for (; extra > 0 && i < text.size(); --extra, ++i)
-            code = (code << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-        result += code;
-    }
-    return result;
-}
-
-std::string toUtf8(const std::u32string &text)
-{
-    std::string result;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            result += char(c);
-        } else if (c < 0x800) {
-            result += char(0xC0 | (c >> 6));
-            result += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            result += char(0xE0 | (c >> 12));
-            result += char(0x80 | ((c >> 6) & 0x3F));
-            result += char(0x80 | (c & 0x3F));
-        } else {
-            result += char(0xF0 | (c >> 18));
-            result += char(0x80 | ((c >> 12) & 0x3F));
-            result += char(0x80 | ((c >> 6) & 0x3F));
-            result += char(0x80 | (c & 0x3F));
-        }
-    }
-    return result;
-}
 
 bool isBlankOrControl(char32_t c)
 {
@@ -549,7 +512,7 @@ void TLinePrinter::updateProgress(const std::string *status)
 
 std::string TLinePrinter::ExpandTabs(const std::string &text) const
 {
-    const std::u32string source = toU32(text);
+    const std::u32string source = Utf8ToU32(text);
     std::u32string result;
     for (char32_t c : source) {
         if (c != U'\t') {
@@ -559,12 +522,12 @@ std::string TLinePrinter::ExpandTabs(const std::string &text) const
         const std::size_t size = TabSize > 0 ? std::size_t(TabSize) : 1;
         result.append(size - result.size() % size, U' ');
     }
-    return toUtf8(result);
+    return U32ToUtf8(result);
 }
 
 int TLinePrinter::widthOf(const std::u32string &text) const
 {
-    return m_printer->Canvas().TextWidth(toUtf8(text));
+    return m_printer->Canvas().TextWidth(U32ToUtf8(text));
 }
 
 std::size_t TLinePrinter::fittingLength(const std::u32string &text, int width) const
@@ -595,7 +558,7 @@ void TLinePrinter::drawText(int x, int y, const std::u32string &text)
     TCanvas &canvas = m_printer->Canvas();
     canvas.Brush.style = TBrushStyle::bsClear;
     canvas.TextAlign = {};
-    canvas.TextOut(x, y, toUtf8(text));
+    canvas.TextOut(x, y, U32ToUtf8(text));
 }
 
 void TLinePrinter::writeFitting(const std::u32string &text)
@@ -620,7 +583,7 @@ void TLinePrinter::writeFitting(const std::u32string &text)
 
 void TLinePrinter::WriteLine(const std::string &line)
 {
-    std::u32string text = toU32(ExpandTabs(line));
+    std::u32string text = Utf8ToU32(ExpandTabs(line));
     const int width = textAreaWidth();
     if (widthOf(text) <= width) {
         writeFitting(text);
@@ -683,7 +646,7 @@ void TLinePrinter::writeTableLineWith(const std::string &format, const std::stri
         std::string cell = i < cells.size() ? cells[i] : std::string();
         if (cell.find("{$") != std::string::npos)
             cell = ReplaceTokens(cell);
-        std::u32string shown = toU32(cell);
+        std::u32string shown = Utf8ToU32(cell);
         shown.resize(fittingLength(shown, columnWidth));
         const int textWidth = widthOf(shown);
         int dx = 0;

@@ -1,6 +1,7 @@
 #include "platform/RecordingCanvas.h"
 
 #include "foundation/Rounding.h"
+#include "platform/Utf8.h"
 
 namespace zav {
 
@@ -52,15 +53,6 @@ private:
 };
 
 } // namespace
-
-std::size_t Utf8Length(const std::string &text)
-{
-    std::size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
 
 TCanvasOp &TRecordingCanvas::record(TCanvasOpKind kind)
 {

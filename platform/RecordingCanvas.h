@@ -69,7 +69,4 @@ private:
     std::vector<TCanvasOp> m_ops;
 };
 
-// Number of characters (code points) of a UTF-8 text.
-std::size_t Utf8Length(const std::string &text);
-
 } // namespace zav

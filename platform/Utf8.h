@@ -1,0 +1,15 @@
+#pragma once
+
+// Text is UTF-8 in memory; layout that counts characters works on code
+// points.
+
+#include <string>
+
+namespace zav {
+
+std::u32string Utf8ToU32(const std::string &text);
+std::string U32ToUtf8(const std::u32string &text);
+// Number of characters (code points) of a UTF-8 text.
+std::size_t Utf8Length(const std::string &text);
+
+} // namespace zav
