@@ -3,11 +3,9 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Locale.h"
 #include "foundation/StrToInt.h"
-#include "foundation/StrFormat.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace zav {
 
@@ -27,7 +25,7 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Puts the locale's decimal separator in place of the C point.
+// Puts the locale's decimal separator in place of the point.
 std::string LocalisePoint(std::string text)
 {
     const std::string &separator = CurrentLocale().DecimalSeparator;
@@ -35,6 +33,16 @@ std::string LocalisePoint(std::string text)
     if (point != std::string::npos && separator != ".")
         text.replace(point, 1, separator);
     return text;
+}
+
+std::string ToChars(double value, std::chars_format format, int precision)
+{
+    // Room for the 309 integer digits of the largest double and the most
+    // decimals anybody asks for.
+    char buffer[400];
+    precision = precision < 0 ? 0 : (precision > 60 ? 60 : precision);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
 }
 
 } // namespace
@@ -47,14 +55,13 @@ std::optional<double> TextToFloat(const std::string &text)
 std::optional<double> TextToFloatWith(const std::string &text, const std::string &separator)
 {
     const std::string trimmed = Trimmed(text);
-    // Rebuild the number in C notation while checking its shape:
+    // Rebuild the number in plain notation while checking its shape:
     // [sign] digits [sep digits] [e [sign] digits], at least one digit.
     std::string c;
     std::size_t i = 0;
-    auto takeSign = [&] {
-        if (i < trimmed.size() && (trimmed[i] == '+' || trimmed[i] == '-'))
-            c += trimmed[i++];
-    };
+    bool negative = false;
+    if (i < trimmed.size() && (trimmed[i] == '+' || trimmed[i] == '-'))
+        negative = trimmed[i++] == '-';
     auto takeDigits = [&] {
         std::size_t n = 0;
         while (i < trimmed.size() && IsDigit(trimmed[i])) {
@@ -63,7 +70,6 @@ std::optional<double> TextToFloatWith(const std::string &text, const std::string
         }
         return n;
     };
-    takeSign();
     std::size_t digits = takeDigits();
     if (!separator.empty() && trimmed.compare(i, separator.size(), separator) == 0) {
         i += separator.size();
@@ -74,17 +80,18 @@ std::optional<double> TextToFloatWith(const std::string &text, const std::string
         return std::nullopt;
     if (i < trimmed.size() && (trimmed[i] == 'e' || trimmed[i] == 'E')) {
         c += trimmed[i++];
-        takeSign();
+        if (i < trimmed.size() && (trimmed[i] == '+' || trimmed[i] == '-'))
+            c += trimmed[i++];
         if (takeDigits() == 0)
             return std::nullopt;
     }
     if (i != trimmed.size())
         return std::nullopt;
-    errno = 0;
-    const double value = std::strtod(c.c_str(), nullptr);
-    if (errno == ERANGE && std::isinf(value))
-        return std::nullopt;
-    return value;
+    double value = 0;
+    const auto result = std::from_chars(c.data(), c.data() + c.size(), value);
+    if (result.ec != std::errc() || result.ptr != c.data() + c.size())
+        return std::nullopt; // beyond the range of a double
+    return negative ? -value : value;
 }
 
 std::optional<int32_t> TextToInteger(const std::string &text)
@@ -98,30 +105,30 @@ std::optional<int32_t> TextToInteger(const std::string &text)
 
 std::string FloatToFixedText(double value, int decimals)
 {
-    const double significant = std::strtod(Format("%.14e", value).c_str(), nullptr);
-    return LocalisePoint(Format("%.*f", decimals, significant));
+    double significant = value;
+    const std::string rounded = ToChars(value, std::chars_format::scientific, 14);
+    std::from_chars(rounded.data(), rounded.data() + rounded.size(), significant);
+    return LocalisePoint(ToChars(significant, std::chars_format::fixed, decimals));
 }
 
-std::string FloatToGeneralText(double value)
+std::string FloatToGeneralText(double value, int precision)
 {
-    std::string text = Format("%.15g", value);
-    // Drop the exponent's padding as the shortest form does ("1E+20").
+    std::string text = ToChars(value, std::chars_format::general, precision);
     const auto e = text.find('e');
     if (e != std::string::npos) {
-        std::string mantissa = text.substr(0, e);
-        std::string exponent = text.substr(e + 1);
-        const char sign = exponent[0];
-        exponent = exponent.substr(1);
+        const std::string mantissa = text.substr(0, e);
+        const char sign = text[e + 1];
+        std::string exponent = text.substr(e + 2);
         while (exponent.size() > 1 && exponent[0] == '0')
             exponent.erase(0, 1);
-        text = mantissa + "E" + (sign == '-' ? "-" : "+") + exponent;
+        text = mantissa + "E" + (sign == '-' ? "-" : "") + exponent;
     }
     return LocalisePoint(text);
 }
 
-std::string FormatFloatLocal(const char *pattern, double value)
+std::string FloatToFileText(double value, int decimals)
 {
-    return LocalisePoint(Format(pattern, value));
+    return ToChars(value, std::chars_format::fixed, decimals);
 }
 
 } // namespace zav

@@ -7,8 +7,9 @@
 namespace zav {
 
 // Numbers as the user types and reads them: the locale's decimal
-// separator, an optional sign and exponent, blanks around the number
-// allowed. No digit grouping, no hexadecimal, no infinities.
+// separator (foundation/Locale.h), an optional sign and exponent, blanks
+// around the number allowed. No digit grouping, no hexadecimal, no
+// infinities. None of these depend on the C library's locale.
 std::optional<double> TextToFloat(const std::string &text);
 // The same with a given decimal separator ("." for data-file tokens).
 std::optional<double> TextToFloatWith(const std::string &text, const std::string &separator);
@@ -19,11 +20,10 @@ std::optional<int32_t> TextToInteger(const std::string &text);
 // Fixed notation with the given decimals after rounding to 15 significant
 // digits, with the locale's decimal separator.
 std::string FloatToFixedText(double value, int decimals);
-// The shortest general form (up to 15 significant digits), with the
-// locale's decimal separator.
-std::string FloatToGeneralText(double value);
-// printf-style formatting of one number, with the locale's decimal
-// separator in place of the point.
-std::string FormatFloatLocal(const char *pattern, double value);
+// The shortest general form with up to the given significant digits
+// ("0.25", "1E20", "1E-5"), with the locale's decimal separator.
+std::string FloatToGeneralText(double value, int precision = 15);
+// Fixed notation with "." whatever the locale: data-file tokens.
+std::string FloatToFileText(double value, int decimals);
 
 } // namespace zav

@@ -103,7 +103,7 @@ std::string TZavFloat::GetFileText(int32_t i) const
 {
     if (HoldsNoValue(i))
         return ".";
-    return Format("%.*f", static_cast<int>(Decimals), GetAsFloat(i));
+    return FloatToFileText(GetAsFloat(i), Decimals);
 }
 
 void TZavFloat::SetFileText(int32_t i, const std::string &token)
@@ -187,15 +187,14 @@ std::string TZavFloat::GetCellData(int32_t i) const
 {
     if (HoldsNoValue(i))
         return {};
-    return FormatFloatLocal("%g", GetAsFloat(i));
+    return FloatToGeneralText(GetAsFloat(i));
 }
 
 std::string TZavFloat::GetEditorText(int32_t i) const
 {
     if (HoldsNoValue(i))
         return {};
-    const std::string pattern = Format("%%.%df", EditorDecimals());
-    return FormatFloatLocal(pattern.c_str(), GetAsFloat(i));
+    return FloatToFixedText(GetAsFloat(i), EditorDecimals());
 }
 
 std::string TZavFloat::GetFilterText() const
