@@ -265,6 +265,13 @@ std::optional<TGridDate> GridParseDate(const std::string &text, const TGridLocal
     if (order.size() != 3)
         order = "mdy";
 
+    // Parts are separated only by the separators the pattern uses: a date
+    // typed in another form is refused, so the host can read it leniently.
+    std::string separators;
+    for (char ch : loc.ShortDateFormat)
+        if (!std::isalpha(static_cast<unsigned char>(ch)))
+            separators += ch;
+
     std::vector<std::string> numbers;
     int namedMonth = 0;
     const std::string t = Trimmed(text);
@@ -288,8 +295,10 @@ std::optional<TGridDate> GridParseDate(const std::string &text, const TGridLocal
             if (namedMonth == 0)
                 return std::nullopt;
             i = j;
-        } else {
+        } else if (separators.find(t[i]) != std::string::npos) {
             ++i;
+        } else {
+            return std::nullopt;
         }
     }
     if (numbers.size() + (namedMonth ? 1 : 0) != 3 || numbers.size() < 2)

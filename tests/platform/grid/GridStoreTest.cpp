@@ -83,9 +83,9 @@ TEST(GridCellTypes, NewGridsFollowTheCurrentLocale)
     s.SetValue(1, 2, "134500");
     EXPECT_EQ(s.GetData(1, 2), "1:45 PM");
     s.SetCellType(TGridRect::Cell(1, 3), TGridCellType::Date());
-    s.SetData(1, 3, "1 March 2020");
+    s.SetData(1, 3, "1/Mar/2020");
     EXPECT_EQ(s.GetData(1, 3), "01/03/2020");
-    s.SetData(1, 3, "2.3.19");   // two-digit years below 20 are 20yy
+    s.SetData(1, 3, "2/3/19");   // two-digit years below 20 are 20yy
     EXPECT_EQ(s.GetValue(1, 3), "03022019");
 }
 
@@ -114,6 +114,7 @@ TEST(GridCellTypes, UserEntriesAreCheckedAgainstTypeAndRange)
     EXPECT_FALSE(week.ValidateEntry("54", loc));
     EXPECT_FALSE(week.ValidateEntry("2.5", loc));
     EXPECT_FALSE(TGridCellType::Date().ValidateEntry("02/30/2020", loc));
+    EXPECT_FALSE(TGridCellType::Date().ValidateEntry("02 03 2020", loc));   // not the short form
     EXPECT_FALSE(TGridCellType::Time(true).ValidateEntry("24:00", loc));
     EXPECT_FALSE(TGridCellType::ComboBox("\tA\tB", false).ValidateEntry("C", loc));
     const auto editable = TGridCellType::ComboBox("\tA\tB", true);

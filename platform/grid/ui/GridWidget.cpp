@@ -1,0 +1,1305 @@
+#include "platform/grid/ui/GridWidget.h"
+
+#include "foundation/Rounding.h"
+#include "platform/grid/ui/GridEditors.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace zav {
+
+namespace {
+
+constexpr int kResizeGrip = 3;   // pixels either side of a header border
+
+QColor ToQColor(TGridColor c)
+{
+    return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
+
+QString Q(const std::string &s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace
+
+TGridWidget::TGridWidget(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    const QPalette pal = palette();
+    ShadowColor = pal.color(QPalette::Button);
+    ShadowText = pal.color(QPalette::ButtonText);
+    ShadowDark = pal.color(QPalette::Dark);
+    ShadowHighlight = pal.color(QPalette::Light);
+    GrayAreaBack = QColor(0xC0, 0xC0, 0xC0);
+    GrayAreaFore = pal.color(QPalette::WindowText);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    UpdateScrollBars();
+}
+
+TGridWidget::~TGridWidget() = default;
+
+void TGridWidget::Changed()
+{
+    if (!m_redraw)
+        return;
+    UpdateScrollBars();
+    if (m_editor) {
+        const QRect r = CellRect(m_editCol, m_editRow);
+        m_editor->setGeometry(r);
+        m_editor->setVisible(!r.isEmpty());
+    }
+    viewport()->update();
+}
+
+void TGridWidget::SetReDraw(bool on)
+{
+    if (m_redraw == on)
+        return;
+    m_redraw = on;
+    viewport()->setUpdatesEnabled(on);
+    if (on) {
+        SetTopLeft(m_leftCol, m_topRow);
+        Changed();
+        UpdateVirtualBuffer(0);
+    }
+}
+
+// ---- geometry ----------------------------------------------------------
+
+int TGridWidget::ColWidthToPixels(double width) const
+{
+    if (width <= 0)
+        return 0;
+    return Round(width * fontMetrics().horizontalAdvance(QLatin1Char('0')));
+}
+
+double TGridWidget::PixelsToColWidth(int pixels) const
+{
+    return static_cast<double>(pixels) / fontMetrics().horizontalAdvance(QLatin1Char('0'));
+}
+
+int TGridWidget::RowHeightToPixels(double height) const
+{
+    if (height <= 0)
+        return 0;
+    return Round(height * logicalDpiY() / 72.0);
+}
+
+int TGridWidget::ColPixels(int col) const
+{
+    return ColWidthToPixels(m_store.ColWidth(col));
+}
+
+int TGridWidget::RowPixels(int row) const
+{
+    return RowHeightToPixels(m_store.RowHeight(row));
+}
+
+int TGridWidget::HeaderWidth() const
+{
+    return ColPixels(0);
+}
+
+int TGridWidget::HeaderHeight() const
+{
+    return RowPixels(0);
+}
+
+TGridWidget::TLayout TGridWidget::ScreenLayout() const
+{
+    TLayout l;
+    const int w = viewport()->width(), h = viewport()->height();
+    l.Cols.push_back({0, 0, HeaderWidth()});
+    int x = HeaderWidth();
+    const int frozenCols = std::min(m_store.FrozenCols(), m_store.MaxCols());
+    for (int c = 1; c <= frozenCols && x < w; ++c) {
+        l.Cols.push_back({c, x, ColPixels(c)});
+        x += ColPixels(c);
+    }
+    for (int c = m_leftCol; c <= m_store.MaxCols() && x < w; ++c) {
+        l.Cols.push_back({c, x, ColPixels(c)});
+        x += ColPixels(c);
+    }
+    l.Rows.push_back({0, 0, HeaderHeight()});
+    int y = HeaderHeight();
+    const int frozenRows = std::min(m_store.FrozenRows(), RowCount());
+    for (int r = 1; r <= frozenRows && y < h; ++r) {
+        l.Rows.push_back({r, y, RowPixels(r)});
+        y += RowPixels(r);
+    }
+    for (int r = m_topRow; r <= RowCount() && y < h; ++r) {
+        l.Rows.push_back({r, y, RowPixels(r)});
+        y += RowPixels(r);
+    }
+    return l;
+}
+
+int TGridWidget::LastVisibleRow() const
+{
+    int y = HeaderHeight();
+    for (int r = 1; r <= std::min(m_store.FrozenRows(), RowCount()); ++r)
+        y += RowPixels(r);
+    int last = m_topRow;
+    for (int r = m_topRow; r <= RowCount() && y < viewport()->height(); ++r) {
+        y += RowPixels(r);
+        last = r;
+    }
+    return last;
+}
+
+int TGridWidget::LastVisibleCol() const
+{
+    int x = HeaderWidth();
+    for (int c = 1; c <= std::min(m_store.FrozenCols(), m_store.MaxCols()); ++c)
+        x += ColPixels(c);
+    int last = m_leftCol;
+    for (int c = m_leftCol; c <= m_store.MaxCols() && x < viewport()->width(); ++c) {
+        x += ColPixels(c);
+        last = c;
+    }
+    return last;
+}
+
+int TGridWidget::MaxTopRow() const
+{
+    const int first = m_store.FrozenRows() + 1;
+    int avail = viewport()->height() - HeaderHeight();
+    for (int r = 1; r < first && r <= RowCount(); ++r)
+        avail -= RowPixels(r);
+    int top = RowCount();
+    int used = 0;
+    while (top >= first) {
+        used += RowPixels(top);
+        if (used > avail)
+            break;
+        --top;
+    }
+    return std::max(first, std::min(top + 1, RowCount()));
+}
+
+int TGridWidget::MaxLeftCol() const
+{
+    const int first = m_store.FrozenCols() + 1;
+    int avail = viewport()->width() - HeaderWidth();
+    for (int c = 1; c < first && c <= m_store.MaxCols(); ++c)
+        avail -= ColPixels(c);
+    int left = m_store.MaxCols();
+    int used = 0;
+    while (left >= first) {
+        used += ColPixels(left);
+        if (used > avail)
+            break;
+        --left;
+    }
+    return std::max(first, std::min(left + 1, m_store.MaxCols()));
+}
+
+void TGridWidget::UpdateScrollBars()
+{
+    m_settingScroll = true;
+    const int firstRow = m_store.FrozenRows() + 1, firstCol = m_store.FrozenCols() + 1;
+    verticalScrollBar()->setRange(0, std::max(0, MaxTopRow() - firstRow));
+    verticalScrollBar()->setPageStep(std::max(1, LastVisibleRow() - m_topRow));
+    verticalScrollBar()->setValue(m_topRow - firstRow);
+    horizontalScrollBar()->setRange(0, std::max(0, MaxLeftCol() - firstCol));
+    horizontalScrollBar()->setPageStep(std::max(1, LastVisibleCol() - m_leftCol));
+    horizontalScrollBar()->setValue(m_leftCol - firstCol);
+    m_settingScroll = false;
+}
+
+void TGridWidget::SetTopLeft(int leftCol, int topRow)
+{
+    leftCol = std::clamp(leftCol, m_store.FrozenCols() + 1, std::max(m_store.FrozenCols() + 1, MaxLeftCol()));
+    topRow = std::clamp(topRow, m_store.FrozenRows() + 1, std::max(m_store.FrozenRows() + 1, MaxTopRow()));
+    if (leftCol == m_leftCol && topRow == m_topRow)
+        return;
+    const int oldLeft = m_leftCol, oldTop = m_topRow;
+    m_prevLeftCol = oldLeft;
+    m_prevTopRow = oldTop;
+    m_leftCol = leftCol;
+    m_topRow = topRow;
+    UpdateScrollBars();
+    UpdateVirtualBuffer(topRow >= oldTop ? 1 : 2);
+    if (OnTopLeft)
+        OnTopLeft(oldLeft, oldTop, leftCol, topRow);
+    Changed();
+}
+
+void TGridWidget::scrollContentsBy(int, int)
+{
+    if (m_settingScroll)
+        return;
+    SetTopLeft(m_store.FrozenCols() + 1 + horizontalScrollBar()->value(),
+               m_store.FrozenRows() + 1 + verticalScrollBar()->value());
+}
+
+void TGridWidget::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+    UpdateVirtualBuffer(1);
+}
+
+QRect TGridWidget::CellRect(int col, int row) const
+{
+    if (col < 0 || row < 0 || col > m_store.MaxCols() || row > RowCount())
+        return {};
+    int x = 0, w = HeaderWidth();
+    if (col > 0) {
+        x = HeaderWidth();
+        const int frozen = m_store.FrozenCols();
+        if (col <= frozen) {
+            for (int c = 1; c < col; ++c)
+                x += ColPixels(c);
+        } else {
+            if (col < m_leftCol)
+                return {};
+            for (int c = 1; c <= frozen; ++c)
+                x += ColPixels(c);
+            for (int c = m_leftCol; c < col && x < viewport()->width(); ++c)
+                x += ColPixels(c);
+            if (x >= viewport()->width())
+                return {};
+        }
+        w = ColPixels(col);
+    }
+    int y = 0, h = HeaderHeight();
+    if (row > 0) {
+        y = HeaderHeight();
+        const int frozen = m_store.FrozenRows();
+        if (row <= frozen) {
+            for (int r = 1; r < row; ++r)
+                y += RowPixels(r);
+        } else {
+            if (row < m_topRow)
+                return {};
+            for (int r = 1; r <= frozen; ++r)
+                y += RowPixels(r);
+            for (int r = m_topRow; r < row && y < viewport()->height(); ++r)
+                y += RowPixels(r);
+            if (y >= viewport()->height())
+                return {};
+        }
+        h = RowPixels(row);
+    }
+    return QRect(x, y, w, h);
+}
+
+QRect TGridWidget::SheetClientRect() const
+{
+    return viewport()->geometry();
+}
+
+bool TGridWidget::IsCellVisible(int col, int row) const
+{
+    const QRect r = CellRect(col, row);
+    return !r.isEmpty() && r.right() < viewport()->width() && r.bottom() < viewport()->height();
+}
+
+QSize TGridWidget::TextExtent(int col, int row) const
+{
+    const QString text = Q(col == 0 || row == 0 ? m_store.HeaderText(col, row)
+                                                : m_store.GetData(col, row));
+    const QFontMetrics fm(CellFont(col, row));
+    return QSize(fm.horizontalAdvance(text) + 4, fm.height());
+}
+
+void TGridWidget::HitTest(const QPoint &pos, int &col, int &row) const
+{
+    col = row = -1;
+    const TLayout l = ScreenLayout();
+    for (const TSpan &s : l.Cols)
+        if (pos.x() >= s.Pos && pos.x() < s.Pos + s.Size)
+            col = s.Index;
+    for (const TSpan &s : l.Rows)
+        if (pos.y() >= s.Pos && pos.y() < s.Pos + s.Size)
+            row = s.Index;
+}
+
+// ---- view --------------------------------------------------------------
+
+void TGridWidget::ShowCell(int col, int row, int position)
+{
+    int left = m_leftCol, top = m_topRow;
+    const int availH = viewport()->height();
+    const int availW = viewport()->width();
+    auto topFor = [&](int fraction) {
+        // The top row that puts `row` at 0 (top), 1/2 or 1 of the free height.
+        int space = availH - HeaderHeight();
+        for (int r = 1; r <= m_store.FrozenRows(); ++r)
+            space -= RowPixels(r);
+        space = (space - RowPixels(row)) * fraction / 2;
+        int t = row;
+        while (t - 1 > m_store.FrozenRows() && space - RowPixels(t - 1) >= 0) {
+            space -= RowPixels(t - 1);
+            --t;
+        }
+        return t;
+    };
+    auto leftFor = [&](int fraction) {
+        int space = availW - HeaderWidth();
+        for (int c = 1; c <= m_store.FrozenCols(); ++c)
+            space -= ColPixels(c);
+        space = (space - ColPixels(col)) * fraction / 2;
+        int l = col;
+        while (l - 1 > m_store.FrozenCols() && space - ColPixels(l - 1) >= 0) {
+            space -= ColPixels(l - 1);
+            --l;
+        }
+        return l;
+    };
+    const bool rowScrolls = row > m_store.FrozenRows() && row >= 1;
+    const bool colScrolls = col > m_store.FrozenCols() && col >= 1;
+    switch (position) {
+    case 0:
+    case 1:
+        if (rowScrolls)
+            top = row;
+        if (colScrolls)
+            left = col;
+        break;
+    case 4:
+        if (rowScrolls)
+            top = topFor(1);
+        if (colScrolls)
+            left = leftFor(1);
+        break;
+    case 8:
+        if (rowScrolls)
+            top = topFor(2);
+        if (colScrolls)
+            left = leftFor(2);
+        break;
+    default:   // nearest
+        if (rowScrolls) {
+            if (row < m_topRow)
+                top = row;
+            else if (!IsCellVisible(std::max(col, 0), row) || row > LastVisibleRow() - 1)
+                top = std::max(m_topRow, topFor(2));
+        }
+        if (colScrolls) {
+            if (col < m_leftCol)
+                left = col;
+            else if (col >= LastVisibleCol())
+                left = std::max(m_leftCol, leftFor(2));
+        }
+        break;
+    }
+    SetTopLeft(left, top);
+}
+
+void TGridWidget::SetActiveCell(int col, int row)
+{
+    if (m_editor)
+        CommitEdit();
+    m_store.SetActiveCell(col, row);
+    m_anchor = m_store.ActiveCell();
+    Changed();
+}
+
+void TGridWidget::SetSelectBlock(int col, int row, int col2, int row2)
+{
+    m_store.SetSelectBlock(col, row, col2, row2);
+    Changed();
+}
+
+void TGridWidget::ClearSelection()
+{
+    m_store.ClearSelection();
+    Changed();
+}
+
+void TGridWidget::SetFreeze(int cols, int rows)
+{
+    m_store.SetFreeze(cols, rows);
+    m_leftCol = std::max(m_leftCol, m_store.FrozenCols() + 1);
+    m_topRow = std::max(m_topRow, m_store.FrozenRows() + 1);
+    Changed();
+    UpdateVirtualBuffer(0);
+}
+
+bool TGridWidget::InSelection(int col, int row) const
+{
+    return m_store.IsBlockSelected() && m_store.SelectBlock().Contains(col, row);
+}
+
+// ---- painting ----------------------------------------------------------
+
+QFont TGridWidget::CellFont(int col, int row) const
+{
+    QFont f = font();
+    const TGridFont cf = m_store.Font(col, row);
+    if (!cf.Family.empty())
+        f.setFamily(Q(cf.Family));
+    if (cf.PointSize > 0)
+        f.setPointSize(cf.PointSize);
+    if (!cf.Family.empty() || cf.PointSize > 0 || cf.Style) {
+        f.setBold(cf.Style & kGridFontBold);
+        f.setItalic(cf.Style & kGridFontItalic);
+        f.setUnderline(cf.Style & kGridFontUnderline);
+        f.setStrikeOut(cf.Style & kGridFontStrikeOut);
+    }
+    return f;
+}
+
+void TGridWidget::paintEvent(QPaintEvent *)
+{
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), GrayAreaBack);
+    TPaintStyle style;
+    PaintLayout(p, ScreenLayout(), style);
+}
+
+void TGridWidget::PaintCellText(QPainter &p, int col, int row, const QRect &rect,
+                                const QString &text, TGridAlign align,
+                                const TPaintStyle &style) const
+{
+    if (text.isEmpty())
+        return;
+    const int pad = Round(2 * style.Scale);
+    const QRect inner = rect.adjusted(pad, 0, -pad, 0);
+    int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+    flags |= align == TGridAlign::Right ? Qt::AlignRight
+             : align == TGridAlign::Centre ? Qt::AlignHCenter
+                                           : Qt::AlignLeft;
+    p.setFont(CellFont(col, row));
+    p.save();
+    p.setClipRect(rect);
+    p.drawText(inner, flags, text);
+    p.restore();
+}
+
+void TGridWidget::PaintLayout(QPainter &p, const TLayout &l, const TPaintStyle &style) const
+{
+    const bool horiz = style.GridLines && (GridType & 1);
+    const bool vert = style.GridLines && (GridType & 2);
+    QPen gridPen(GridColor);
+    gridPen.setStyle((GridType & 4) ? Qt::SolidLine : Qt::DotLine);
+    gridPen.setWidth(std::max(1, Round(style.Scale * 0.75)));
+    const QColor highlight = palette().color(QPalette::Highlight);
+    const TGridCellPos active = m_store.ActiveCell();
+
+    struct TText {
+        QRect Rect;
+        QString Text;
+        TGridAlign Align;
+        int Col;
+    };
+    std::vector<TText> texts;
+    std::vector<bool> noRightLine;
+
+    for (const TSpan &rs : l.Rows) {
+        if (!style.Headers && rs.Index == 0)
+            continue;
+        const int row = rs.Index;
+        texts.clear();
+        noRightLine.assign(l.Cols.size(), false);
+
+        // Text of every cell in the row, and how far overflowing text runs.
+        std::vector<QRect> textRects(l.Cols.size());
+        std::vector<QString> rowTexts(l.Cols.size());
+        for (size_t i = 0; i < l.Cols.size(); ++i) {
+            const TSpan &cs = l.Cols[i];
+            if ((!style.Headers && cs.Index == 0) || cs.Size <= 0 || rs.Size <= 0)
+                continue;
+            rowTexts[i] = Q(row == 0 || cs.Index == 0 ? m_store.HeaderText(cs.Index, row)
+                                                      : m_store.GetData(cs.Index, row));
+            textRects[i] = QRect(cs.Pos, rs.Pos, cs.Size, rs.Size);
+        }
+        if (AllowCellOverflow && row > 0) {
+            for (size_t i = 0; i < l.Cols.size(); ++i) {
+                if (l.Cols[i].Index == 0 || rowTexts[i].isEmpty() ||
+                    m_store.Align(l.Cols[i].Index, row) != TGridAlign::Left)
+                    continue;
+                const int need = QFontMetrics(CellFont(l.Cols[i].Index, row), p.device())
+                                     .horizontalAdvance(rowTexts[i]) +
+                                 Round(4 * style.Scale);
+                size_t j = i;
+                while (textRects[i].width() < need && j + 1 < l.Cols.size() &&
+                       l.Cols[j + 1].Index == l.Cols[j].Index + 1 &&
+                       !m_store.HasData(l.Cols[j + 1].Index, row)) {
+                    noRightLine[j] = true;
+                    ++j;
+                    textRects[i].setRight(l.Cols[j].Pos + l.Cols[j].Size - 1);
+                }
+                i = j;
+            }
+        }
+
+        for (size_t i = 0; i < l.Cols.size(); ++i) {
+            const TSpan &cs = l.Cols[i];
+            if ((!style.Headers && cs.Index == 0) || cs.Size <= 0 || rs.Size <= 0)
+                continue;
+            const int col = cs.Index;
+            const QRect rect(cs.Pos, rs.Pos, cs.Size, rs.Size);
+            if (row == 0 || col == 0) {
+                p.fillRect(rect, ShadowColor);
+                p.setPen(ShadowHighlight);
+                p.drawLine(rect.topLeft(), rect.topRight());
+                p.drawLine(rect.topLeft(), rect.bottomLeft());
+                p.setPen(ShadowDark);
+                p.drawLine(rect.bottomLeft(), rect.bottomRight());
+                p.drawLine(rect.topRight(), rect.bottomRight());
+                const TGridColors hc = m_store.Colors(col, row);
+                p.setPen(hc.Fore != kGridNoColor ? ToQColor(hc.Fore) : ShadowText);
+                PaintCellText(p, col, row, rect, rowTexts[i], TGridAlign::Centre, style);
+                continue;
+            }
+            const TGridColors colors = m_store.Colors(col, row);
+            p.fillRect(rect, colors.Back != kGridNoColor ? ToQColor(colors.Back) : QColor(Qt::white));
+            if (style.Selection && InSelection(col, row) &&
+                !(col == active.Col && row == active.Row)) {
+                QColor tint = highlight;
+                tint.setAlpha(70);
+                p.fillRect(rect, tint);
+            }
+            p.setPen(gridPen);
+            if (horiz)
+                p.drawLine(rect.bottomLeft(), rect.bottomRight());
+            if (vert && !noRightLine[i])
+                p.drawLine(rect.topRight(), rect.bottomRight());
+            TGridColor borderColor = 0;
+            if (const std::uint16_t edges = m_store.BorderEdges(col, row, &borderColor)) {
+                QPen bp(ToQColor(borderColor));
+                bp.setWidth(std::max(1, Round(style.Scale)));
+                p.setPen(bp);
+                if (edges & kGridBorderLeft)
+                    p.drawLine(rect.topLeft(), rect.bottomLeft());
+                if (edges & kGridBorderRight)
+                    p.drawLine(rect.topRight(), rect.bottomRight());
+                if (edges & kGridBorderTop)
+                    p.drawLine(rect.topLeft(), rect.topRight());
+                if (edges & kGridBorderBottom)
+                    p.drawLine(rect.bottomLeft(), rect.bottomRight());
+            }
+            if (!rowTexts[i].isEmpty())
+                texts.push_back({textRects[i], rowTexts[i], m_store.Align(col, row), col});
+        }
+        for (const TText &t : texts) {
+            const TGridColors colors = m_store.Colors(t.Col, row);
+            p.setPen(colors.Fore != kGridNoColor ? ToQColor(colors.Fore)
+                                                 : palette().color(QPalette::Text));
+            PaintCellText(p, t.Col, row, t.Rect, t.Text, t.Align, style);
+        }
+    }
+
+    if (!style.Selection)
+        return;
+    // The frozen panes end with a firm line.
+    p.setPen(QPen(ShadowDark, 1));
+    if (m_store.FrozenRows() > 0) {
+        const QRect r = CellRect(0, std::min(m_store.FrozenRows(), RowCount()));
+        if (!r.isEmpty())
+            p.drawLine(0, r.bottom(), viewport()->width(), r.bottom());
+    }
+    if (m_store.FrozenCols() > 0) {
+        const QRect r = CellRect(std::min(m_store.FrozenCols(), m_store.MaxCols()), 0);
+        if (!r.isEmpty())
+            p.drawLine(r.right(), 0, r.right(), viewport()->height());
+    }
+    const QRect ar = CellRect(active.Col, active.Row);
+    if (!ar.isEmpty() && !m_editor) {
+        p.setPen(QPen(palette().color(QPalette::WindowText), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(ar.adjusted(1, 1, -1, -1));
+    }
+}
+
+// ---- keys and editing --------------------------------------------------
+
+bool TGridWidget::focusNextPrevChild(bool next)
+{
+    // With Tab processing on, Tab moves between cells instead of leaving.
+    if (ProcessTab)
+        return false;
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void TGridWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (m_editor) {
+        // Keys that reach the grid while its editor is open belong to the editor.
+        QWidget *target = m_editor->focusProxy() ? m_editor->focusProxy() : m_editor.data();
+        QApplication::sendEvent(target, event);
+        return;
+    }
+    int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (OnKey) {
+        OnKey(key, mods);
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const TGridCellPos a = m_store.ActiveCell();
+    switch (key) {
+    case Qt::Key_Up: MoveBy(0, -1, shift); return;
+    case Qt::Key_Down: MoveBy(0, 1, shift); return;
+    case Qt::Key_Left: MoveBy(-1, 0, shift); return;
+    case Qt::Key_Right: MoveBy(1, 0, shift); return;
+    case Qt::Key_PageUp: MoveBy(0, -std::max(1, LastVisibleRow() - m_topRow), shift); return;
+    case Qt::Key_PageDown: MoveBy(0, std::max(1, LastVisibleRow() - m_topRow), shift); return;
+    case Qt::Key_Home:
+        MoveActive(1, ctrl ? 1 : a.Row, shift);
+        return;
+    case Qt::Key_End:
+        MoveActive(m_store.MaxCols(), ctrl ? RowCount() : a.Row, shift);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (EnterAction == 2)
+            MoveBy(0, 1, false);
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (ProcessTab) {
+            MoveBy(key == Qt::Key_Backtab || shift ? -1 : 1, 0, false);
+            return;
+        }
+        break;
+    case Qt::Key_F2:
+        StartEdit(nullptr);
+        return;
+    default: {
+        const QString text = event->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !ctrl && !(mods & Qt::AltModifier)) {
+            StartEdit(&text);
+            return;
+        }
+    }
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void TGridWidget::MoveBy(int dCol, int dRow, bool extend)
+{
+    const TGridCellPos a = m_store.ActiveCell();
+    if (extend) {
+        // Shift with an arrow grows the block from the anchor.
+        TGridCellPos end = m_dragEnd;
+        if (!m_store.IsBlockSelected())
+            end = a;
+        end.Col = std::clamp(end.Col + dCol, 1, std::max(1, m_store.MaxCols()));
+        end.Row = std::clamp(end.Row + dRow, 1, std::max(1, RowCount()));
+        m_dragEnd = end;
+        m_store.SetSelectBlock(m_anchor.Col, m_anchor.Row, end.Col, end.Row);
+        ShowCell(end.Col, end.Row, 9);
+        RaiseBlockSelected();
+        Changed();
+        return;
+    }
+    MoveActive(a.Col + dCol, a.Row + dRow, false);
+}
+
+bool TGridWidget::MoveActive(int col, int row, bool extend)
+{
+    if (m_editor)
+        CommitEdit();
+    col = std::clamp(col, 1, std::max(1, m_store.MaxCols()));
+    row = std::clamp(row, 1, std::max(1, RowCount()));
+    const TGridCellPos a = m_store.ActiveCell();
+    if (extend) {
+        m_dragEnd = {col, row};
+        m_store.SetSelectBlock(m_anchor.Col, m_anchor.Row, col, row);
+        ShowCell(col, row, 9);
+        RaiseBlockSelected();
+        Changed();
+        return true;
+    }
+    if (col != a.Col || row != a.Row) {
+        bool cancel = false;
+        if (OnLeave)
+            OnLeave(a.Col, a.Row, col, row, cancel);
+        if (cancel)
+            return false;
+    }
+    m_store.SetActiveCell(col, row);
+    m_store.ClearSelection();
+    m_anchor = m_dragEnd = m_store.ActiveCell();
+    ShowCell(col, row, 9);
+    Changed();
+    return true;
+}
+
+void TGridWidget::SetEditMode(bool on)
+{
+    if (on)
+        StartEdit(nullptr);
+    else if (m_editor)
+        CommitEdit();
+}
+
+void TGridWidget::StartEdit(const QString *typed)
+{
+    if (m_editor)
+        return;
+    const TGridCellPos a = m_store.ActiveCell();
+    if (a.Col < 1 || a.Row < 1 || a.Col > m_store.MaxCols() || a.Row > RowCount())
+        return;
+    if (m_store.Protect() && m_store.IsLocked(a.Col, a.Row)) {
+        if (OnEditErrorRaised)
+            OnEditErrorRaised(a.Col, a.Row, 1);
+        return;
+    }
+    ShowCell(a.Col, a.Row, 9);
+    const TGridCellType &type = m_store.CellType(a.Col, a.Row);
+    const QString shown = Q(m_store.GetData(a.Col, a.Row));
+    QWidget *editor = nullptr;
+    QLineEdit *line = nullptr;
+    if (type.Kind == TGridCellKind::ComboBox) {
+        auto *combo = new QComboBox(viewport());
+        for (const std::string &item : type.Items)
+            combo->addItem(Q(item));
+        combo->setEditable(type.Style & kGridComboEditable);
+        if (type.ListRows > 0)
+            combo->setMaxVisibleItems(type.ListRows);
+        combo->setCurrentIndex(combo->findText(shown, Qt::MatchExactly));
+        if (combo->isEditable()) {
+            combo->setEditText(shown);
+            line = combo->lineEdit();
+        }
+        if (typed && !combo->isEditable()) {
+            const int i = combo->findText(*typed, Qt::MatchStartsWith);
+            if (i >= 0)
+                combo->setCurrentIndex(i);
+        }
+        combo->installEventFilter(this);
+        editor = combo;
+    } else if (type.Kind == TGridCellKind::Date) {
+        auto *date = new TGridDateEditor(m_store.Locale(), viewport());
+        line = date->Line();
+        editor = date;
+    } else {
+        line = new QLineEdit(viewport());
+        line->setFrame(false);
+        if (type.Kind == TGridCellKind::Edit && type.MaxLen > 0)
+            line->setMaxLength(type.MaxLen);
+        editor = line;
+    }
+    if (line) {
+        line->setText(typed ? *typed : shown);
+        if (!typed && EditModeReplace)
+            line->selectAll();
+        else
+            line->end(false);
+        line->installEventFilter(this);
+    }
+    m_editor = editor;
+    m_editCol = a.Col;
+    m_editRow = a.Row;
+    m_editByTyping = typed != nullptr;
+    editor->setGeometry(CellRect(a.Col, a.Row));
+    editor->show();
+    editor->setFocus();
+    viewport()->update();
+}
+
+void TGridWidget::CloseEditor()
+{
+    if (!m_editor)
+        return;
+    QWidget *editor = m_editor;
+    m_editor = nullptr;
+    const bool hadFocus = editor->isAncestorOf(QApplication::focusWidget()) ||
+                          editor == QApplication::focusWidget();
+    editor->hide();
+    editor->deleteLater();
+    if (hadFocus)
+        setFocus();
+    viewport()->update();
+}
+
+void TGridWidget::CancelEdit()
+{
+    CloseEditor();
+}
+
+bool TGridWidget::CommitEdit()
+{
+    if (!m_editor)
+        return true;
+    const int col = m_editCol, row = m_editRow;
+    const TGridCellType type = m_store.CellType(col, row);
+    std::optional<TGridCell> cell;
+    std::string text;
+    if (auto *combo = qobject_cast<QComboBox *>(m_editor.data()); combo && !combo->isEditable()) {
+        const int i = combo->currentIndex();
+        cell = i < 0 ? TGridCell{} : TGridCell{std::to_string(i), false};
+    } else {
+        QLineEdit *line = qobject_cast<QLineEdit *>(m_editor.data());
+        if (auto *combo = qobject_cast<QComboBox *>(m_editor.data()))
+            line = combo->lineEdit();
+        else if (auto *date = dynamic_cast<TGridDateEditor *>(m_editor.data()))
+            line = date->Line();
+        text = line ? line->text().toStdString() : std::string();
+        cell = type.ValidateEntry(text, m_store.Locale());
+    }
+    CloseEditor();
+    if (!cell) {
+        // The refused text stays in the cell, so that the host can read it
+        // and decide (reformat it, or clear the cell).
+        m_store.SetCell(col, row, {text, true});
+        Changed();
+        if (OnEditErrorRaised)
+            OnEditErrorRaised(col, row, 5);
+        return false;
+    }
+    const TGridCell *old = m_store.FindCell(col, row);
+    const bool same = old ? *old == *cell : cell->Value.empty();
+    if (!same) {
+        m_store.SetCell(col, row, *cell);
+        Changed();
+        if (OnCellChanged)
+            OnCellChanged(col, row);
+    }
+    return true;
+}
+
+bool TGridWidget::HandleEditorKey(QKeyEvent *event)
+{
+    int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (OnKey) {
+        OnKey(key, mods);
+        if (key == 0)
+            return true;
+    }
+    const bool isCombo = qobject_cast<QComboBox *>(m_editor.data()) != nullptr;
+    switch (key) {
+    case Qt::Key_Escape:
+        CancelEdit();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        CommitEdit();
+        if (EnterAction == 2)
+            MoveBy(0, 1, false);
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        CommitEdit();
+        if (ProcessTab)
+            MoveBy(key == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? -1 : 1, 0, false);
+        return ProcessTab;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (isCombo)
+            return false;
+        CommitEdit();
+        MoveBy(0, key == Qt::Key_Up ? -1 : 1, false);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!m_editByTyping || isCombo)
+            return false;
+        CommitEdit();
+        MoveBy(key == Qt::Key_Left ? -1 : 1, 0, false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TGridWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_editor && event->type() == QEvent::KeyPress &&
+        (watched == m_editor || m_editor->isAncestorOf(qobject_cast<QWidget *>(watched))))
+        return HandleEditorKey(static_cast<QKeyEvent *>(event));
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+// ---- mouse -------------------------------------------------------------
+
+void TGridWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mousePressEvent(event);
+    if (m_editor)
+        CommitEdit();
+    setFocus();
+    const QPoint pos = event->position().toPoint();
+    int col, row;
+    HitTest(pos, col, row);
+    if (col < 0 || row < 0)
+        return;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (row == 0 && col > 0) {
+        const QRect r = CellRect(col, 0);
+        if (pos.x() >= r.right() - kResizeGrip) {
+            m_drag = TDrag::ColSize;
+        } else if (pos.x() <= r.left() + kResizeGrip && col > 1) {
+            m_drag = TDrag::ColSize;
+            --col;
+        }
+        if (m_drag == TDrag::ColSize) {
+            m_sizeIndex = col;
+            m_sizeStart = pos.x();
+            m_sizeOrigin = ColPixels(col);
+            return;
+        }
+        if (!shift)
+            MoveActive(col, std::max(m_topRow, 1), false);
+        m_anchor.Col = shift ? m_anchor.Col : col;
+        m_store.SetSelectBlock(m_anchor.Col, -1, col, -1);
+        m_drag = TDrag::Cols;
+    } else if (col == 0 && row > 0) {
+        const QRect r = CellRect(0, row);
+        if (pos.y() >= r.bottom() - kResizeGrip) {
+            m_drag = TDrag::RowSize;
+        } else if (pos.y() <= r.top() + kResizeGrip && row > 1) {
+            m_drag = TDrag::RowSize;
+            --row;
+        }
+        if (m_drag == TDrag::RowSize) {
+            m_sizeIndex = row;
+            m_sizeStart = pos.y();
+            m_sizeOrigin = RowPixels(row);
+            return;
+        }
+        if (!shift)
+            MoveActive(std::max(m_leftCol, 1), row, false);
+        m_anchor.Row = shift ? m_anchor.Row : row;
+        m_store.SetSelectBlock(-1, m_anchor.Row, -1, row);
+        m_drag = TDrag::Rows;
+    } else if (col == 0 && row == 0) {
+        m_store.SetSelectBlock(-1, -1, -1, -1);
+        m_drag = TDrag::Cols;
+    } else {
+        if (!MoveActive(col, row, shift))
+            return;
+        m_drag = TDrag::Cells;
+    }
+    Changed();
+}
+
+void TGridWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_drag == TDrag::ColSize) {
+        const int px = std::max(0, m_sizeOrigin + pos.x() - m_sizeStart);
+        m_store.SetColWidth(m_sizeIndex, PixelsToColWidth(px));
+        Changed();
+        return;
+    }
+    if (m_drag == TDrag::RowSize) {
+        const int px = std::max(0, m_sizeOrigin + pos.y() - m_sizeStart);
+        m_store.SetRowHeight(m_sizeIndex, px * 72.0 / logicalDpiY());
+        Changed();
+        return;
+    }
+    int col, row;
+    HitTest(pos, col, row);
+    if (m_drag == TDrag::None) {
+        // Hovering a header border shows the sizing cursor.
+        Qt::CursorShape shape = Qt::ArrowCursor;
+        if (row == 0 && col > 0) {
+            const QRect r = CellRect(col, 0);
+            if (pos.x() >= r.right() - kResizeGrip || (pos.x() <= r.left() + kResizeGrip && col > 1))
+                shape = Qt::SplitHCursor;
+        } else if (col == 0 && row > 0) {
+            const QRect r = CellRect(0, row);
+            if (pos.y() >= r.bottom() - kResizeGrip || (pos.y() <= r.top() + kResizeGrip && row > 1))
+                shape = Qt::SplitVCursor;
+        }
+        viewport()->setCursor(shape);
+        return;
+    }
+    if (col < 1 && m_drag != TDrag::Rows)
+        col = m_leftCol;
+    if (row < 1 && m_drag != TDrag::Cols)
+        row = m_topRow;
+    if (m_drag == TDrag::Cells && col >= 1 && row >= 1) {
+        if (col != m_anchor.Col || row != m_anchor.Row || m_store.IsBlockSelected()) {
+            m_dragEnd = {col, row};
+            m_store.SetSelectBlock(m_anchor.Col, m_anchor.Row, col, row);
+        }
+    } else if (m_drag == TDrag::Cols && col >= 1 && !m_store.SelectBlock().IsWholeSheet()) {
+        m_store.SetSelectBlock(m_anchor.Col, -1, col, -1);
+    } else if (m_drag == TDrag::Rows && row >= 1) {
+        m_store.SetSelectBlock(-1, m_anchor.Row, -1, row);
+    }
+    Changed();
+}
+
+void TGridWidget::mouseReleaseEvent(QMouseEvent *)
+{
+    const TDrag drag = m_drag;
+    m_drag = TDrag::None;
+    if (drag == TDrag::ColSize) {
+        UpdateScrollBars();
+        if (OnColWidthChanged)
+            OnColWidthChanged(m_sizeIndex, m_sizeIndex);
+    } else if (drag == TDrag::RowSize) {
+        UpdateScrollBars();
+        if (OnRowHeightChanged)
+            OnRowHeightChanged(m_sizeIndex, m_sizeIndex);
+    } else if (drag != TDrag::None && m_store.IsBlockSelected()) {
+        RaiseBlockSelected();
+    }
+}
+
+void TGridWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    int col, row;
+    HitTest(event->position().toPoint(), col, row);
+    if (col >= 1 && row >= 1)
+        StartEdit(nullptr);
+}
+
+void TGridWidget::RaiseBlockSelected()
+{
+    if (!OnBlock || !m_store.IsBlockSelected())
+        return;
+    const TGridRect b = m_store.SelectBlock();
+    OnBlock(b.Col, b.Row, b.Col2, b.Row2);
+}
+
+// ---- virtual mode ------------------------------------------------------
+
+void TGridWidget::SetVirtualMode(bool on)
+{
+    if (m_virtualMode == on)
+        return;
+    m_virtualMode = on;
+    m_bufFirst = 0;
+    m_bufLast = -1;
+    UpdateVirtualBuffer(0);
+}
+
+void TGridWidget::SetVirtualMax(int rows)
+{
+    m_virtualMax = rows;
+    if (rows >= 0) {
+        m_store.SetMaxRows(rows);
+        m_bufLast = std::min(m_bufLast, rows);
+    }
+    SetTopLeft(m_leftCol, m_topRow);
+    Changed();
+    UpdateVirtualBuffer(0);
+}
+
+void TGridWidget::SetVirtualBuffer(int rows, int overlap)
+{
+    m_virtualRows = std::max(rows, 0);
+    m_virtualOverlap = std::max(overlap, 0);
+    UpdateVirtualBuffer(0);
+}
+
+void TGridWidget::VRefreshBuffer()
+{
+    if (!m_virtualMode)
+        return;
+    m_store.DropRows(1, std::min(m_store.FrozenRows(), RowCount()));
+    if (m_bufLast >= m_bufFirst)
+        m_store.DropRows(m_bufFirst, m_bufLast);
+    m_bufFirst = 0;
+    m_bufLast = -1;
+    UpdateVirtualBuffer(0);
+    Changed();
+}
+
+void TGridWidget::RequestRows(int first, int last, int direction)
+{
+    if (!OnQuery || last < first)
+        return;
+    int loaded = last - first + 1;
+    OnQuery(first, last - first + 1, loaded, direction, first == 1, last == RowCount());
+}
+
+void TGridWidget::UpdateVirtualBuffer(int direction)
+{
+    if (!m_virtualMode || m_inQuery || !m_redraw)
+        return;
+    const int rows = RowCount();
+    const int frozen = std::min(m_store.FrozenRows(), rows);
+    const int visible = std::max(1, LastVisibleRow() - m_topRow + 1);
+    const int first = std::max(frozen + 1, m_topRow - m_virtualOverlap);
+    const int last = std::min(rows, m_topRow + std::max(visible, m_virtualRows) - 1 + m_virtualOverlap);
+    const bool hadBuffer = m_bufLast >= m_bufFirst;
+    const int oldFirst = m_bufFirst, oldLast = m_bufLast;
+    if (hadBuffer) {
+        // Rows that left the buffer give their memory back.
+        if (oldFirst < first)
+            m_store.DropRows(oldFirst, std::min(oldLast, first - 1));
+        if (oldLast > last)
+            m_store.DropRows(std::max(oldFirst, last + 1), oldLast);
+    }
+    m_bufFirst = first;
+    m_bufLast = last;
+    m_inQuery = true;
+    if (!hadBuffer || oldLast < first || oldFirst > last) {
+        // A fresh buffer: the frozen rows come with the first request when
+        // they join it, else on their own.
+        if (!hadBuffer && frozen > 0 && first == frozen + 1)
+            RequestRows(1, last, direction);
+        else {
+            if (!hadBuffer && frozen > 0)
+                RequestRows(1, frozen, direction);
+            RequestRows(first, last, direction);
+        }
+    } else {
+        if (first < oldFirst)
+            RequestRows(first, oldFirst - 1, 2);
+        if (last > oldLast)
+            RequestRows(oldLast + 1, last, 1);
+    }
+    m_inQuery = false;
+    viewport()->update();
+}
+
+// ---- clipboard ---------------------------------------------------------
+
+bool TGridWidget::ClipboardCopy()
+{
+    const std::string text = m_store.CopyText(m_store.SelectBlock());
+    QApplication::clipboard()->setText(Q(text));
+    return true;
+}
+
+bool TGridWidget::ClipboardCut()
+{
+    ClipboardCopy();
+    const auto changed = m_store.ClearBlockByUser(m_store.SelectBlock());
+    Changed();
+    if (OnCellChanged)
+        for (const TGridCellPos &p : changed)
+            OnCellChanged(p.Col, p.Row);
+    return true;
+}
+
+bool TGridWidget::ClipboardPaste()
+{
+    const QString text = QApplication::clipboard()->text();
+    if (text.isEmpty())
+        return false;
+    TGridRect target = m_store.SelectBlock();
+    const int col = target.AllCols() ? 1 : target.Col;
+    const int row = target.AllRows() ? 1 : target.Row;
+    const auto changed = m_store.PasteText(col, row, text.toStdString());
+    Changed();
+    if (OnCellChanged)
+        for (const TGridCellPos &p : changed)
+            OnCellChanged(p.Col, p.Row);
+    return true;
+}
+
+// ---- printing ----------------------------------------------------------
+
+bool TGridWidget::Print(QPrinter &printer, const TGridPrintOptions &o,
+                        const TGridPageCallback &callback)
+{
+    QPainter p;
+    if (!p.begin(&printer))
+        return false;
+    const double dpiX = printer.logicalDpiX(), dpiY = printer.logicalDpiY();
+    const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
+    const QRect area(Round(dpiX * o.MarginLeft), Round(dpiY * o.MarginTop),
+                     page.width() - Round(dpiX * o.MarginLeft) - Round(dpiX * o.MarginRight),
+                     page.height() - Round(dpiY * o.MarginTop) - Round(dpiY * o.MarginBottom));
+    p.setFont(font());
+    const int headerH = callback ? callback(p, 0, 0, area) : 0;
+    const int footerH = callback ? callback(p, 1, 0, area) : 0;
+    const QRect body(area.left(), area.top() + headerH, area.width(),
+                     std::max(1, area.height() - headerH - footerH));
+
+    // The cells to print.
+    TGridRect cells = TGridRect::Block(1, 1, m_store.MaxCols(), RowCount());
+    if (o.Range == TGridPrintOptions::TRange::Cells)
+        cells = m_store.Resolve(o.Cells);
+    else if (o.DataExtent && o.Range == TGridPrintOptions::TRange::All) {
+        const TGridCellPos ext = m_store.DataExtent();
+        cells = TGridRect::Block(1, 1, std::max(1, ext.Col), std::max(1, ext.Row));
+    }
+
+    const double charW = QFontMetrics(font(), &printer).horizontalAdvance(QLatin1Char('0'));
+    auto colPx = [&](int c) { return m_store.ColWidth(c) <= 0 ? 0 : Round(m_store.ColWidth(c) * charW); };
+    auto rowPx = [&](int r) { return m_store.RowHeight(r) <= 0 ? 0 : Round(m_store.RowHeight(r) * dpiY / 72.0); };
+
+    // Pages run down, then across.
+    std::vector<std::pair<int, int>> colGroups, rowGroups;
+    for (int c = cells.Col; c <= cells.Col2;) {
+        int w = colPx(c), last = c;
+        while (last + 1 <= cells.Col2 && w + colPx(last + 1) <= body.width())
+            w += colPx(++last);
+        colGroups.push_back({c, last});
+        c = last + 1;
+    }
+    for (int r = cells.Row; r <= cells.Row2;) {
+        int h = rowPx(r), last = r;
+        while (last + 1 <= cells.Row2 && h + rowPx(last + 1) <= body.height())
+            h += rowPx(++last);
+        rowGroups.push_back({r, last});
+        r = last + 1;
+    }
+
+    TPaintStyle style;
+    style.Headers = false;
+    style.Selection = false;
+    style.GridLines = o.GridLines;
+    style.Scale = dpiX / std::max(1, logicalDpiX());
+
+    int pageNo = 0;
+    bool first = true;
+    for (const auto &cg : colGroups) {
+        for (const auto &rg : rowGroups) {
+            ++pageNo;
+            if (o.Range == TGridPrintOptions::TRange::Pages &&
+                (pageNo < o.FromPage || pageNo > o.ToPage))
+                continue;
+            if (!first)
+                printer.newPage();
+            first = false;
+            if (callback) {
+                p.save();
+                p.translate(area.left(), area.top());
+                callback(p, 2, pageNo, QRect(0, 0, area.width(), headerH));
+                p.restore();
+            }
+            TLayout l;
+            int x = body.left();
+            for (int c = cg.first; c <= cg.second; ++c) {
+                l.Cols.push_back({c, x, colPx(c)});
+                x += colPx(c);
+            }
+            int y = body.top();
+            for (int r = rg.first; r <= rg.second; ++r) {
+                l.Rows.push_back({r, y, rowPx(r)});
+                y += rowPx(r);
+            }
+            p.setFont(font());
+            PaintLayout(p, l, style);
+            if (o.Border) {
+                p.setPen(QPen(Qt::black, std::max(1, Round(style.Scale))));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(QRect(body.left(), body.top(), x - body.left(), y - body.top()));
+            }
+            if (callback) {
+                p.save();
+                p.translate(area.left(), area.bottom() - footerH + 1);
+                callback(p, 3, pageNo, QRect(0, 0, area.width(), footerH));
+                p.restore();
+            }
+        }
+    }
+    p.end();
+    return true;
+}
+
+} // namespace zav

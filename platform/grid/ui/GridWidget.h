@@ -1,0 +1,218 @@
+#pragma once
+
+#include "platform/grid/GridStore.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+
+namespace zav {
+
+// What one print run prints and how (the margins are in inches).
+struct TGridPrintOptions {
+    enum class TRange { All, Cells, Pages };
+    TRange Range = TRange::All;
+    TGridRect Cells;             // Range == Cells
+    int FromPage = 1;            // Range == Pages
+    int ToPage = 1;
+    bool Border = false;
+    bool GridLines = true;
+    bool DataExtent = true;      // stop at the last filled row and column
+    double MarginLeft = 0.5, MarginTop = 0.5, MarginRight = 0.5, MarginBottom = 0.5;
+};
+
+// The page callback: command 0 asks for the header height, 1 for the footer
+// height (device pixels), 2 paints the header, 3 the footer. The painter's
+// origin is the top left of the header or footer band; area is the band
+// (its width is the printable width inside the margins).
+using TGridPageCallback = std::function<int(QPainter &, int command, int page, const QRect &area)>;
+
+// The grid on screen: paints cells, headers, grid lines and frozen rows and
+// columns itself, places an editor over the active cell, moves with the
+// keys and the mouse, asks its host for rows in virtual mode and prints
+// through the same painting. The host hears of everything through the
+// callbacks below; writes through Store() never raise OnChange.
+class TGridWidget : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TGridWidget(QWidget *parent = nullptr);
+    ~TGridWidget() override;
+
+    TGridStore &Store() { return m_store; }
+    const TGridStore &Store() const { return m_store; }
+    // Repaints and recomputes the scroll range after Store() changed.
+    void Changed();
+
+    // Options.
+    bool ReDraw() const { return m_redraw; }
+    void SetReDraw(bool on);
+    bool EditModePermanent = false;
+    bool ProcessTab = false;
+    bool EditModeReplace = false;
+    bool AllowMultiBlocks = false;
+    bool AllowCellOverflow = false;
+    int GridType = 7;                 // bits: 1 horizontal, 2 vertical, 4 solid
+    int EnterAction = 2;              // 2 moves down; 0 stays
+    QColor ShadowColor, ShadowText, ShadowDark, ShadowHighlight;
+    QColor GrayAreaBack, GrayAreaFore;
+    QColor GridColor{0xC0, 0xC0, 0xC0};
+
+    // Virtual mode: the store holds only the rows in the buffer (the
+    // visible rows plus the overlap); the host fills them in OnQueryData.
+    bool VirtualMode() const { return m_virtualMode; }
+    void SetVirtualMode(bool on);
+    int VirtualMax() const { return m_virtualMax; }
+    void SetVirtualMax(int rows);
+    int VirtualRows() const { return m_virtualRows; }
+    int VirtualOverlap() const { return m_virtualOverlap; }
+    void SetVirtualBuffer(int rows, int overlap);
+    int VirtualStyle = 0;
+    void VRefreshBuffer();
+
+    // Geometry. Column widths are in characters of the grid's font, row
+    // heights in points.
+    int ColWidthToPixels(double width) const;
+    double PixelsToColWidth(int pixels) const;
+    int RowHeightToPixels(double height) const;
+    QRect CellRect(int col, int row) const;      // viewport co-ordinates; empty when hidden
+    QRect SheetClientRect() const;
+    bool IsCellVisible(int col, int row) const;
+    // Width and height the cell's text needs, in pixels.
+    QSize TextExtent(int col, int row) const;
+
+    // View.
+    int LeftCol() const { return m_leftCol; }
+    int TopRow() const { return m_topRow; }
+    int PrevLeftCol() const { return m_prevLeftCol; }
+    int PrevTopRow() const { return m_prevTopRow; }
+    // Scrolls (col, row) to a position: 0 top left, 4 centre, 8 bottom
+    // right, 9 nearest (1 counts as top left as well).
+    void ShowCell(int col, int row, int position);
+    void SetActiveCell(int col, int row);
+    void SetSelectBlock(int col, int row, int col2, int row2);
+    void ClearSelection();
+    void SetFreeze(int cols, int rows);
+
+    // Editing.
+    bool IsEditing() const { return m_editor != nullptr; }
+    void SetEditMode(bool on);
+    QWidget *Editor() const { return m_editor; }
+
+    // Clipboard.
+    bool ClipboardCopy();
+    bool ClipboardCut();
+    bool ClipboardPaste();
+
+    bool Print(QPrinter &printer, const TGridPrintOptions &options,
+               const TGridPageCallback &callback);
+
+    // Host notifications; each is called only when set.
+    std::function<void(int &key, Qt::KeyboardModifiers modifiers)> OnKey;
+    std::function<void(int col, int row)> OnCellChanged;
+    std::function<void(int col, int row, int error)> OnEditErrorRaised;
+    std::function<void(int col, int row, int newCol, int newRow, bool &cancel)> OnLeave;
+    std::function<void(int col1, int col2)> OnColWidthChanged;
+    std::function<void(int row1, int row2)> OnRowHeightChanged;
+    std::function<void(int row, int rowsNeeded, int &rowsLoaded, int direction, bool atTop,
+                       bool atBottom)>
+        OnQuery;
+    std::function<void(int oldLeft, int oldTop, int newLeft, int newTop)> OnTopLeft;
+    std::function<void(int col, int row, int col2, int row2)> OnBlock;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    struct TSpan {
+        int Index;
+        int Pos;
+        int Size;
+    };
+    struct TLayout {
+        std::vector<TSpan> Cols;   // header column 0 first, then frozen, then scrolling
+        std::vector<TSpan> Rows;
+    };
+    struct TPaintStyle {
+        bool Headers = true;
+        bool GridLines = true;
+        bool Selection = true;
+        double Scale = 1.0;       // device pixels per screen pixel (printing)
+    };
+
+    int RowCount() const { return m_store.MaxRows(); }
+    int HeaderWidth() const;
+    int HeaderHeight() const;
+    int ColPixels(int col) const;
+    int RowPixels(int row) const;
+    TLayout ScreenLayout() const;
+    int LastVisibleRow() const;
+    int LastVisibleCol() const;
+    int MaxTopRow() const;
+    int MaxLeftCol() const;
+    void UpdateScrollBars();
+    void SetTopLeft(int leftCol, int topRow);
+    void HitTest(const QPoint &pos, int &col, int &row) const;
+    void PaintLayout(QPainter &p, const TLayout &layout, const TPaintStyle &style) const;
+    void PaintCellText(QPainter &p, int col, int row, const QRect &rect, const QString &text,
+                       TGridAlign align, const TPaintStyle &style) const;
+    QFont CellFont(int col, int row) const;
+    bool InSelection(int col, int row) const;
+
+    bool MoveActive(int col, int row, bool extend);
+    void MoveBy(int dCol, int dRow, bool extend);
+    void StartEdit(const QString *typed);
+    bool CommitEdit();
+    void CancelEdit();
+    void CloseEditor();
+    bool HandleEditorKey(QKeyEvent *event);
+    void RaiseBlockSelected();
+
+    void UpdateVirtualBuffer(int direction);
+    void RequestRows(int first, int last, int direction);
+
+    TGridStore m_store;
+    bool m_redraw = true;
+    bool m_virtualMode = false;
+    int m_virtualMax = -1;
+    int m_virtualRows = 0;
+    int m_virtualOverlap = 0;
+    int m_bufFirst = 0;           // rows held in the virtual buffer
+    int m_bufLast = -1;
+    bool m_inQuery = false;
+
+    int m_leftCol = 1;
+    int m_topRow = 1;
+    int m_prevLeftCol = 1;
+    int m_prevTopRow = 1;
+    bool m_settingScroll = false;
+
+    QPointer<QWidget> m_editor;
+    int m_editCol = 0;
+    int m_editRow = 0;
+    bool m_editByTyping = false;
+
+    TGridCellPos m_anchor{1, 1};
+    TGridCellPos m_dragEnd{1, 1};
+    enum class TDrag { None, Cells, Cols, Rows, ColSize, RowSize };
+    TDrag m_drag = TDrag::None;
+    int m_sizeIndex = 0;
+    int m_sizeStart = 0;
+    int m_sizeOrigin = 0;
+};
+
+} // namespace zav

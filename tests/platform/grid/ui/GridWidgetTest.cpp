@@ -1,0 +1,522 @@
+#include "platform/grid/ui/PlxSpreadDLL.h"
+
+#include "foundation/Exceptions.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace zav {
+namespace {
+
+struct Change {
+    int Col, Row;
+    bool operator==(const Change &) const = default;
+};
+
+// A shown grid with its events recorded.
+class GridFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid = std::make_unique<TPlxSpreadDLL>();
+        grid->resize(500, 320);
+        grid->SetMaxCols(8);
+        grid->SetMaxRows(40);
+        grid->OnChange = [this](TPlxSpreadDLL &, int &c, int &r) { changes.push_back({c, r}); };
+        grid->OnEditError = [this](TPlxSpreadDLL &, int &c, int &r, int &e) {
+            errors.push_back({c, r, e});
+        };
+        grid->show();
+        grid->activateWindow();
+        grid->setFocus();
+        QApplication::processEvents();
+    }
+
+    // Keys go where a user's keys would: the open editor, else the grid.
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(Target(), static_cast<Qt::Key>(key), mods);
+    }
+    void Type(const char *text)
+    {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClicks(Target(), QString(QChar(*c)));
+    }
+    QWidget *Target()
+    {
+        if (QWidget *e = grid->Editor()) {
+            if (auto *line = e->findChild<QLineEdit *>())
+                return line;
+            return e;
+        }
+        return grid.get();
+    }
+    QLineEdit *EditorLine()
+    {
+        QWidget *e = grid->Editor();
+        if (!e)
+            return nullptr;
+        if (auto *l = qobject_cast<QLineEdit *>(e))
+            return l;
+        return e->findChild<QLineEdit *>();
+    }
+    QPoint CellCentre(int col, int row) { return grid->CellRect(col, row).center(); }
+
+    std::unique_ptr<TPlxSpreadDLL> grid;
+    std::vector<Change> changes;
+    std::vector<std::array<int, 3>> errors;
+};
+
+TEST_F(GridFixture, TypingReplacesTheCellAndEnterMovesDown)
+{
+    TGridCellType num;
+    grid->SetTypeNumber(num, 2, 2, 0, 360, 0);
+    grid->SetCellTypeRange(2, -1, 2, -1, num);
+    grid->SetData(2, 3, "1.5");
+    grid->SetActiveCell(2, 3);
+    Type("7");
+    ASSERT_NE(EditorLine(), nullptr);
+    EXPECT_EQ(EditorLine()->text(), "7");
+    Type("2");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->Editor(), nullptr);
+    EXPECT_EQ(grid->GetData(2, 3), "72.00");
+    EXPECT_EQ(grid->GetValue(2, 3), "72");
+    EXPECT_EQ(changes, (std::vector<Change>{{2, 3}}));
+    EXPECT_EQ(grid->GetActiveRow(), 4);
+
+    // F2 in replace mode selects the old text, so typing replaces it;
+    // Escape leaves the cell alone.
+    grid->SetEditModeReplace(true);
+    grid->SetActiveCell(2, 3);
+    Key(Qt::Key_F2);
+    ASSERT_NE(EditorLine(), nullptr);
+    EXPECT_EQ(EditorLine()->selectedText(), "72.00");
+    Type("9");
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(grid->GetData(2, 3), "72.00");
+    EXPECT_EQ(changes.size(), 1u);
+}
+
+TEST_F(GridFixture, TabMovesRightOnlyWhenTheGridProcessesIt)
+{
+    grid->SetActiveCell(1, 1);
+    grid->SetProcessTab(true);
+    Type("a");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(grid->GetData(1, 1), "a");
+    EXPECT_EQ(grid->GetActiveCol(), 2);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(grid->GetActiveCol(), 3);
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(grid->GetActiveCol(), 2);
+    grid->SetProcessTab(false);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(grid->GetActiveCol(), 2);
+}
+
+TEST_F(GridFixture, LockedCellsAndInvalidEntriesRaiseEditErrors)
+{
+    grid->SetLock(3, 3, true);
+    grid->SetActiveCell(3, 3);
+    Type("x");
+    EXPECT_EQ(grid->Editor(), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], (std::array<int, 3>{3, 3, 1}));
+    grid->SetProtect(false);   // an unprotected sheet ignores locks
+    Key(Qt::Key_F2);
+    EXPECT_NE(grid->Editor(), nullptr);
+    Key(Qt::Key_Escape);
+
+    TGridCellType circ;
+    grid->SetTypeNumber(circ, 2, 2, 0, 360, 0);
+    grid->SetCellType(4, 4, circ);
+    grid->SetActiveCell(4, 4);
+    Type("400");
+    Key(Qt::Key_Return);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[1], (std::array<int, 3>{4, 4, 5}));
+    EXPECT_EQ(grid->GetData(4, 4), "400");   // left for the host to judge
+    EXPECT_TRUE(changes.empty());
+
+    TGridCellType date;
+    grid->SetTypeDate(date, 0x400044);
+    grid->SetCellType(5, 5, date);
+    grid->SetActiveCell(5, 5);
+    Type("31 12 1999");   // not the short date form
+    Key(Qt::Key_Return);
+    EXPECT_EQ(errors.back(), (std::array<int, 3>{5, 5, 5}));
+}
+
+TEST_F(GridFixture, ProgrammaticWritesNeverRaiseChange)
+{
+    grid->SetData(1, 1, "a");
+    grid->SetValue(2, 2, "3");
+    grid->ClearData(1, 1);
+    grid->Clear(2, 2);
+    grid->SetData(-1, 5, "row");
+    EXPECT_TRUE(grid->LoadFromFile("/nonexistent/file") == false);
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(GridFixture, TheHostSeesKeysFirstAndCanRefuseToLeaveACell)
+{
+    std::vector<int> keys;
+    grid->OnKeyDown = [&](TPlxSpreadDLL &, int &key, Qt::KeyboardModifiers) {
+        keys.push_back(key);
+        if (key == Qt::Key_F2)
+            key = 0;
+    };
+    grid->SetActiveCell(2, 2);
+    Key(Qt::Key_F2);
+    EXPECT_EQ(grid->Editor(), nullptr);
+    grid->OnLeaveCell = [](TPlxSpreadDLL &, int &, int &, int &newCol, int &, int &cancel) {
+        cancel = newCol == 3 ? 1 : 0;
+    };
+    Key(Qt::Key_Right);
+    EXPECT_EQ(grid->GetActiveCol(), 2);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid->GetActiveRow(), 3);
+    Type("q");
+    Key(Qt::Key_Return);   // keys typed into the editor reach the host too
+    EXPECT_EQ(keys, (std::vector<int>{Qt::Key_F2, Qt::Key_Right, Qt::Key_Down, Qt::Key_Q,
+                                      Qt::Key_Return}));
+}
+
+TEST_F(GridFixture, DropDownCellsCommitTheChosenIndex)
+{
+    TGridCellType combo;
+    grid->SetTypeComboBoxEx(combo, 0, "\tMonday\tTuesday\tWednesday", 4, 40, 0, 2);
+    grid->SetCellType(1, 2, combo);
+    grid->SetActiveCell(1, 2);
+    Type("t");
+    auto *box = qobject_cast<QComboBox *>(grid->Editor());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), "Tuesday");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->GetValue(1, 2), "2");
+    EXPECT_EQ(grid->GetData(1, 2), "Tuesday");
+    EXPECT_EQ(changes, (std::vector<Change>{{1, 2}}));
+}
+
+TEST_F(GridFixture, VirtualModeAsksOnlyForRowsEnteringTheBuffer)
+{
+    std::vector<std::pair<int, int>> asked;   // first row, count
+    grid->OnQueryData = [&](TPlxSpreadDLL &g, int &row, int &needed, int &loaded, int, int, int) {
+        asked.push_back({row, needed});
+        for (int r = row; r < row + needed; ++r)
+            g.SetData(1, r, std::to_string(r));
+        loaded = needed;
+    };
+    grid->SetRowsFrozen(2);
+    grid->SetVirtualMode(true);
+    grid->SetVirtualOverlap(10);
+    grid->SetMaxRows(1000000);
+    EXPECT_EQ(grid->GetMaxRows(), 1000000);
+    EXPECT_EQ(grid->GetVirtualMaxRows(), 1000000);
+    asked.clear();
+    ASSERT_TRUE(grid->VRefreshBuffer());
+    const int top = grid->TopRow();
+    int lastVisible = top;
+    while (!grid->CellRect(1, lastVisible + 1).isEmpty())
+        ++lastVisible;
+    // One request: the frozen rows, the visible rows and the overlap below.
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, 1);
+    EXPECT_EQ(asked[0].second, lastVisible + 10);
+
+    // Painting never asks.
+    asked.clear();
+    grid->viewport()->repaint();
+    EXPECT_TRUE(asked.empty());
+
+    // One row down brings exactly one new row.
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->value() + 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, lastVisible + 11);
+    EXPECT_EQ(asked[0].second, 1);
+
+    // A jump to the end asks for the rows around it and drops the rest.
+    asked.clear();
+    grid->ShowCell(1, 1000000, 8);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first + asked[0].second - 1, 1000000);
+    EXPECT_LT(asked[0].second, 100);
+    EXPECT_EQ(grid->GetData(1, 1000000), "1000000");
+    EXPECT_EQ(grid->GetData(1, 1), "1");                // frozen rows stay
+    EXPECT_EQ(grid->GetData(1, lastVisible), "");      // left the buffer
+    EXPECT_LE(grid->Store().DataExtent().Row, 1000000);
+}
+
+TEST_F(GridFixture, FrozenRowsAndColumnsStayPutWhileScrolling)
+{
+    grid->SetMaxRows(500);
+    grid->SetMaxCols(50);
+    grid->SetRowsFrozen(2);
+    grid->SetColsFrozen(1);
+    EXPECT_EQ(grid->GetColsFrozen(), 1);
+    const QRect frozenCorner = grid->CellRect(1, 1);
+    const QRect frozenRow = grid->CellRect(1, 2);
+    const QRect firstData = grid->CellRect(2, 3);
+    grid->ShowCell(20, 300, 0);
+    EXPECT_EQ(grid->TopRow(), 300);
+    EXPECT_EQ(grid->LeftCol(), 20);
+    EXPECT_EQ(grid->CellRect(1, 1), frozenCorner);
+    EXPECT_EQ(grid->CellRect(1, 2), frozenRow);
+    EXPECT_TRUE(grid->CellRect(2, 3).isEmpty());
+    EXPECT_EQ(grid->CellRect(20, 300).topLeft(), firstData.topLeft());
+    int col = 0, row = 0;
+    grid->GetTopLeftPrev(col, row);
+    EXPECT_EQ(row, 3);
+}
+
+TEST_F(GridFixture, DraggedBlockCopiesAndPastesThroughTheClipboard)
+{
+    std::vector<std::array<int, 4>> blocks;
+    grid->OnBlockSelected = [&](TPlxSpreadDLL &, int &c, int &r, int &c2, int &r2) {
+        blocks.push_back({c, r, c2, r2});
+    };
+    grid->SetData(2, 2, "a");
+    grid->SetData(3, 2, "b");
+    grid->SetData(3, 3, "c");
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, CellCentre(2, 2));
+    QTest::mouseMove(grid->viewport(), CellCentre(3, 3));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, CellCentre(3, 3));
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0], (std::array<int, 4>{2, 2, 3, 3}));
+    ASSERT_TRUE(grid->ClipboardCopy());
+    EXPECT_EQ(QApplication::clipboard()->text(), "a\tb\r\n\tc\r\n");
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(5, 5));
+    EXPECT_FALSE(grid->IsBlockSelected());
+    ASSERT_TRUE(grid->ClipboardPaste());
+    EXPECT_EQ(grid->GetData(5, 5), "a");
+    EXPECT_EQ(grid->GetData(6, 6), "c");
+    EXPECT_EQ(changes, (std::vector<Change>{{5, 5}, {6, 5}, {6, 6}}));
+
+    // A click on a column header selects the whole column.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(CellCentre(4, 0).x(), 5));
+    int c = 0, r = 0, c2 = 0, r2 = 0;
+    EXPECT_TRUE(grid->GetSelectBlock(c, r, c2, r2));
+    EXPECT_EQ((std::array<int, 4>{c, r, c2, r2}), (std::array<int, 4>{4, -1, 4, -1}));
+    EXPECT_EQ(blocks.back(), (std::array<int, 4>{4, -1, 4, -1}));
+}
+
+TEST_F(GridFixture, ColumnDragRaisesWidthChange)
+{
+    std::vector<std::pair<int, int>> widths;
+    grid->OnColWidthChange = [&](TPlxSpreadDLL &, int &c1, int &c2) { widths.push_back({c1, c2}); };
+    const double before = grid->GetColWidth(2);
+    const QRect header = grid->CellRect(2, 0);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, QPoint(header.right() - 1, header.center().y()));
+    QTest::mouseMove(grid->viewport(), QPoint(header.right() + 40, header.center().y()));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, QPoint(header.right() + 40, header.center().y()));
+    EXPECT_EQ(widths, (std::vector<std::pair<int, int>>{{2, 2}}));
+    EXPECT_GT(grid->GetColWidth(2), before);
+    EXPECT_NEAR(grid->ColWidthToLogUnits(grid->GetColWidth(2)), header.width() + 41, 1);
+}
+
+TEST_F(GridFixture, PrintsTwoPagesWithTheCallbacksHeaderAndFooter)
+{
+    grid->SetMaxRows(100);
+    for (int r = 1; r <= 80; ++r)
+        grid->SetData(1, r, "Case " + std::to_string(r));
+    zavtest::TempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.file("sheet.pdf").string()));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    std::vector<std::pair<int, int>> calls;   // command, page
+    int footerY = -1;
+    auto callback = [&](QPainter &p, int command, int page, const QRect &area) {
+        calls.push_back({command, page});
+        const int h = QFontMetrics(p.font(), p.device()).height();
+        if (command == 0)
+            return 3 * h;
+        if (command == 1)
+            return 2 * h;
+        const QString text = command == 2 ? QString("Title") : QString::number(page);
+        p.drawText(QRect(0, command == 2 ? 0 : h, area.width(), h), Qt::AlignHCenter, text);
+        if (command == 3)
+            footerY = p.transform().dy();
+        return 0;
+    };
+    TGridPrintOptions options;
+    options.Border = true;
+    ASSERT_TRUE(grid->PrintSheet(printer, "Test job", options, callback));
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{
+                         {0, 0}, {1, 0}, {2, 1}, {3, 1}, {2, 2}, {3, 2}}));
+    EXPECT_GT(footerY, printer.height() / 2);
+    const std::string pdf = zavtest::readFileBytes(dir.file("sheet.pdf"));
+    EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
+
+    // A page range prints only the pages asked for.
+    calls.clear();
+    options.Range = TGridPrintOptions::TRange::Pages;
+    options.FromPage = options.ToPage = 2;
+    ASSERT_TRUE(grid->PrintSheet(printer, "Test job", options, callback));
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 2}, {3, 2}}));
+}
+
+TEST(PlxSpreadDLL, PropertiesKeepTheirPartnersAndDefaults)
+{
+    TPlxSpreadDLL g;
+    EXPECT_EQ(g.GetMaxCols(), 500);
+    EXPECT_EQ(g.GetMaxRows(), 500);
+    EXPECT_TRUE(g.GetProtect());
+    EXPECT_TRUE(g.GetReDraw());
+    EXPECT_FALSE(g.GetProcessTab());
+    EXPECT_TRUE(g.GetGridSolid() && g.GetGridShowHoriz() && g.GetGridShowVert());
+    EXPECT_EQ(g.GetVirtualMaxRows(), -1);
+    EXPECT_EQ(g.width(), 121);
+    EXPECT_EQ(g.height(), 25);
+
+    g.SetRowsFrozen(3);
+    g.SetColsFrozen(2);
+    g.SetRowsFrozen(4);
+    int cols = 0, rows = 0;
+    g.GetFreeze(cols, rows);
+    EXPECT_EQ(cols, 2);
+    EXPECT_EQ(rows, 4);
+    g.SetVirtualRows(50);
+    g.SetVirtualOverlap(100);
+    g.SetVirtualRows(60);
+    EXPECT_EQ(g.GetVirtualOverlap(), 100);
+    EXPECT_EQ(g.GetVirtualRows(), 60);
+    g.SetGridShowVert(false);
+    EXPECT_EQ(g.GetGridType(), 5);
+    g.SetBool(21, true);
+    EXPECT_TRUE(g.GetBool(21));
+    g.SetBool(TPlxSpreadDLL::kEditModeReplace, true);
+    EXPECT_TRUE(g.GetEditModeReplace());
+
+    // MaxRows follows the virtual maximum in virtual mode only.
+    g.SetVirtualMode(true);
+    g.SetMaxRows(1234);
+    EXPECT_EQ(g.GetVirtualMaxRows(), 1234);
+    g.SetVirtualMode(false);
+    g.SetMaxRows(77);
+    EXPECT_EQ(g.GetMaxRows(), 77);
+    EXPECT_EQ(g.GetVirtualMaxRows(), 1234);
+}
+
+TEST(PlxSpreadDLL, UpdatesNestAndSixteenBitArgumentsAreChecked)
+{
+    TPlxSpreadDLL g;
+    g.EndUpdate();
+    EXPECT_EQ(g.UpdateCount(), 0);
+    EXPECT_TRUE(g.GetReDraw());
+    g.BeginUpdate();
+    g.BeginUpdate();
+    g.EndUpdate();
+    EXPECT_FALSE(g.GetReDraw());
+    g.EndUpdate();
+    EXPECT_TRUE(g.GetReDraw());
+    EXPECT_EQ(g.UpdateCount(), 0);
+
+    EXPECT_THROW(g.GetBool(32768), ERangeError);
+    EXPECT_THROW(g.SetBool(-32769, true), ERangeError);
+    EXPECT_THROW(g.ShowCell(1, 1, 70000), ERangeError);
+    EXPECT_THROW(g.ShowActiveCell(40000), ERangeError);
+    TGridCellType t;
+    EXPECT_THROW(g.SetTypeComboBoxEx(t, 0, "a", 1, 40000, 0, 0), ERangeError);
+    EXPECT_THROW(g.SetTypeNumber(t, 2, 256, 0, 1, 0), ERangeError);
+    EXPECT_NO_THROW(g.GetBool(32767));
+}
+
+TEST(PlxSpreadDLL, SheetFileKeepsWhatTheGridShows)
+{
+    zavtest::TempDir dir;
+    const std::string file = dir.file("page.grd").string();
+    TPlxSpreadDLL a;
+    a.SetMaxCols(3);
+    a.SetMaxRows(4);
+    a.SetRowsFrozen(1);
+    a.SetData(1, 0, "Value");
+    TGridCellType t;
+    a.SetTypeTime(t, 0x404000);
+    t.ShowSeconds = false;
+    a.SetCellType(2, 2, t);
+    a.SetValue(2, 2, "134501");
+    a.SetCellColor(1, 1, QColor(255, 0, 0), QColor());
+    ASSERT_TRUE(a.SaveToFile(file));
+    TPlxSpreadDLL b;
+    ASSERT_TRUE(b.LoadFromFile(file));
+    EXPECT_EQ(b.GetMaxRows(), 4);
+    EXPECT_EQ(b.GetRowsFrozen(), 1);
+    EXPECT_EQ(b.GetData(1, 0), "Value");
+    EXPECT_EQ(b.GetData(2, 2), "13:45");
+    EXPECT_EQ(b.GetCellType(2, 2).Kind, TGridCellKind::Time);
+    QColor back, fore;
+    b.GetCellColor(1, 1, back, fore);
+    EXPECT_EQ(back, QColor(255, 0, 0));
+    EXPECT_FALSE(fore.isValid());
+}
+
+TEST(GridRender, LooksLikeASpreadsheet)
+{
+    TPlxSpreadDLL g;
+    g.resize(560, 260);
+    g.SetMaxCols(6);
+    g.SetMaxRows(30);
+    g.SetRowHeaderDisplay(0);
+    g.SetShadowColor(QColor(0xD4, 0xD0, 0xC8));
+    g.SetAllowCellOverflow(true);
+    // Two frozen header rows as the data editor has them.
+    g.SetData(0, 1, "Type");
+    g.SetData(0, 2, "Name");
+    TGridCellType types;
+    g.SetTypeComboBoxEx(types, 0x100000, "Angles\tAxial\tDate\tLabel", 4, 40, 0, 2);
+    g.SetCellTypeRange(-1, 1, -1, 1, types);
+    g.SetCellColor(-1, 1, QColor(0xD4, 0xD0, 0xC8), QColor(Qt::black));
+    g.SetCellColor(-1, 2, QColor(0xD4, 0xD0, 0xC8), QColor(Qt::black));
+    const char *names[] = {"Bearing", "Found", "Notes"};
+    const char *typeIdx[] = {"0", "2", "3"};
+    for (int c = 1; c <= 3; ++c) {
+        g.SetValue(c, 1, typeIdx[c - 1]);
+        g.SetData(c, 2, names[c - 1]);
+    }
+    g.SetRowsFrozen(2);
+    TGridCellType num, date, text;
+    g.SetTypeNumber(num, 2, 1, 0, 360, 0);
+    g.SetTypeDate(date, 0x400044);
+    g.SetTypeEdit(text, 0, 255, 0, 1);
+    g.SetCellTypeRange(1, 3, 1, 30, num);
+    g.SetCellTypeRange(2, 3, 2, 30, date);
+    g.SetCellTypeRange(3, 3, 3, 30, text);
+    for (int r = 3; r <= 12; ++r) {
+        g.SetData(0, r, std::to_string(r - 2));
+        g.SetData(1, r, std::to_string((r * 37) % 360) + ".25");
+        g.SetValue(2, r, "0" + std::to_string(r % 9 + 1) + "1" + std::to_string(r % 10) + "2021");
+    }
+    g.SetData(3, 4, "This note runs on across the empty cells beside it");
+    g.SetData(3, 6, "Short");
+    g.SetActiveCell(2, 5);
+    g.show();
+    QApplication::processEvents();
+
+    const QImage image = g.grab().toImage();
+    std::filesystem::create_directories("test-artifacts");
+    ASSERT_TRUE(image.save("test-artifacts/grid-render.png"));
+
+    // The frozen header rows keep the header colour; the data area is white.
+    EXPECT_EQ(image.pixelColor(g.CellRect(2, 1).topLeft() + QPoint(3, 3)), QColor(0xD4, 0xD0, 0xC8));
+    EXPECT_EQ(image.pixelColor(g.CellRect(1, 8).topLeft() + QPoint(2, 2)), QColor(Qt::white));
+    EXPECT_EQ(g.GetData(2, 3), "13/04/2021");   // the English test locale
+    EXPECT_EQ(g.GetData(1, 1), "Angles");
+}
+
+} // namespace
+} // namespace zav
