@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <locale>
+#include <stdexcept>
 #include <utility>
 
 namespace zav {
@@ -257,23 +259,65 @@ std::string variantToString(const TVariant &value)
     return {};
 }
 
-unsigned char foldCase(unsigned char c)
+// Letter case is folded by the Unicode tables of the C.UTF-8 locale, used
+// as an object so the process-wide locale stays as it is; without it only
+// ASCII letters fold.
+const std::ctype<wchar_t> *unicodeCaseTable()
 {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+    static const std::ctype<wchar_t> *table = []() -> const std::ctype<wchar_t> * {
+        try {
+            static const std::locale utf8("C.UTF-8");
+            return &std::use_facet<std::ctype<wchar_t>>(utf8);
+        } catch (const std::runtime_error &) {
+            return nullptr;
+        }
+    }();
+    return table;
+}
+
+// The next code point of UTF-8 text at pos, folded to lower case; a byte
+// that starts no valid sequence stands for itself.
+char32_t nextFolded(const std::string &s, size_t &pos)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(pos);
+    if (lead < 0x80) {
+        ++pos;
+        return (lead >= 'A' && lead <= 'Z') ? lead + ('a' - 'A') : lead;
+    }
+    const int length = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    char32_t code = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
+    bool valid = length > 0 && pos + static_cast<size_t>(length) <= s.size();
+    for (int i = 1; valid && i < length; ++i) {
+        const unsigned char next = byte(pos + static_cast<size_t>(i));
+        valid = (next & 0xC0) == 0x80;
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (!valid) {
+        ++pos;
+        return lead;
+    }
+    pos += static_cast<size_t>(length);
+    if (const auto *table = unicodeCaseTable(); table && code <= 0xFFFF)
+        code = static_cast<char32_t>(table->tolower(static_cast<wchar_t>(code)));
+    return code;
 }
 
 } // namespace
 
 int CompareTextIgnoreCase(const std::string &a, const std::string &b)
 {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char ca = foldCase(static_cast<unsigned char>(a[i]));
-        const unsigned char cb = foldCase(static_cast<unsigned char>(b[i]));
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t ca = nextFolded(a, i);
+        const char32_t cb = nextFolded(b, j);
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
 }
 
 // ---- THugeArray ----

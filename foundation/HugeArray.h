@@ -289,7 +289,8 @@ public:
     void QuickSort(THugeLongIntArray *indexArray, bool initIndex) override;
 };
 
-// Orders two texts with letter case ignored: <0, 0 or >0.
+// Orders two UTF-8 texts by code point with letter case ignored: <0, 0
+// or >0.
 int CompareTextIgnoreCase(const std::string &a, const std::string &b);
 
 } // namespace zav

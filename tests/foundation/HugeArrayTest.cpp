@@ -169,6 +169,13 @@ TEST(HugeArray, StringSortsCompareAsTheyShould)
     a.MergeSort(nullptr, 1, 5, true, false, true);
     EXPECT_EQ(values(a), (std::vector<std::string>{"A", "a", "ab", "b", "\xC3\xA9"}));
 
+    // Letters beyond ASCII fold too: \u00c9 equals \u00e9 and keeps its place.
+    fill(a, {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", "Zoo", "\xC3\x89" "a"});
+    a.MergeSort(nullptr, 1, 4, true, false, false);
+    EXPECT_EQ(values(a), (std::vector<std::string>{"Zoo", "\xC3\x89" "a", "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"}));
+    EXPECT_EQ(CompareTextIgnoreCase("abc", "ABCD"), -1);
+    EXPECT_EQ(CompareTextIgnoreCase("\xFF", "\xFF"), 0); // not UTF-8: bytes compare as they are
+
     fill(a, {"b", "a", "A"});
     a.QuickSort(nullptr, false);
     EXPECT_EQ(values(a), (std::vector<std::string>{"A", "a", "b"}));
