@@ -89,7 +89,9 @@ bool IsMidnightText(const std::string &text)
     }
     if (fields.back().empty() && fields.size() > 1)
         fields.pop_back(); // a trailing separator
-    if (fields.size() > 3 || !std::all_of(fields.begin(), fields.end(), IsDigits))
+    if (fields.size() > 3 || !std::all_of(fields.begin(), fields.end(), [](const std::string &f) {
+            return IsDigits(f) && f.size() <= 2;
+        }))
         return false;
     const int hour = std::stoi(fields[0]);
     if (ApplyHalfOfDay(hour, half) != 0)

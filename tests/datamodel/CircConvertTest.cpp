@@ -59,6 +59,7 @@ TEST_F(ParseTimeToAngleTest, ReadsGridTimes)
         {"6:60", MissingValue},
         {"6:30xyz", MissingValue},
         {"13:00p", MissingValue},
+        {"99999999999", MissingValue},
         // Half-day designators in either case; 12 o'clock is noon with p
         // and midnight with a.
         {"12:30p", 187.5},
@@ -95,6 +96,8 @@ TEST_F(StrToTimeValueTest, ReadsTypedTimes)
         {"222", -1},
         {"21:00:00:00", -1},
         {"AM", -1},
+        {"99999999999:00", -1},
+        {"000:00", -1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
