@@ -1,0 +1,626 @@
+// The native data file: header probe, both readers, both writers, saving
+// through a temporary file, and the delimited-text export.
+
+#include "datamodel/CalendarVariables.h"
+#include "datamodel/CompassVariable.h"
+#include "datamodel/DataFileHeader.h"
+#include "datamodel/DateVariable.h"
+#include "datamodel/SpreadsheetExport.h"
+#include "datamodel/Zav2Dat.h"
+#include "datamodel/ZavLabel.h"
+#include "datamodel/ZavMarkers.h"
+#include "foundation/DateUtils.h"
+#include "foundation/Locale.h"
+#include "foundation/MessageSink.h"
+#include "foundation/PlxIniFile.h"
+#include "foundation/Stream.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+using namespace zav;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const ConversionWarning =
+    "Error converting data\r\n\r\nSome data being read from the file are not compatible with the type of "
+    "variable. These have been replaced with missing values.";
+
+class DataFile : public ::testing::Test {
+protected:
+    TScopedLocale locale{EnglishLocale()};
+    ScriptedMessageSink sink;
+    ScopedMessageSink scopedSink{sink};
+    zavtest::TempDir dir;
+
+    ~DataFile() override { FreeAppSettings(); }
+
+    std::string Path(const std::string &name) const { return dir.file(name).string(); }
+
+    std::string WriteFile(const std::string &name, const std::string &bytes) const
+    {
+        zavtest::writeFileBytes(dir.file(name), bytes);
+        return Path(name);
+    }
+
+    // Loads without locking the file; EAbort when the reader showed an error.
+    void Load(TZav2Dat &data, const std::string &path)
+    {
+        data.ReadOnly = 1;
+        data.LoadFromFile(path);
+    }
+
+    void SetPreference(const char *key, bool value)
+    {
+        CreateAppSettings(dir.file("settings.store"));
+        AppSettings->WriteBool("ZavPreferences", key, value);
+    }
+};
+
+TZavVariable &Add(TZav2Dat &data, int type, const char *name)
+{
+    TZavVariable *variable = data.AddVariable(type, name);
+    EXPECT_NE(variable, nullptr);
+    return *variable;
+}
+
+// The data set of tests/fixtures/every_type.zav, built through the
+// variables' own entry operations.
+void BuildEveryType(TZav2Dat &data)
+{
+    data.Title = "Every type";
+    auto &bearing = dynamic_cast<TZavCircular &>(Add(data, vtAngles, "Bearing"));
+    auto &axis = Add(data, vtAxial, "Axis");
+    auto &prop = Add(data, vtCircProport, "Prop");
+    auto &pct = Add(data, vtCircPercent, "Pct");
+    auto &clock = dynamic_cast<TZavCircular &>(Add(data, vtTime, "Clock"));
+    auto &weekday = Add(data, vtDayOfWeek, "Weekday");
+    auto &month = Add(data, vtMonthOfYear, "Month");
+    auto &week = Add(data, vtWeekOfYear, "Week");
+    auto &yday = Add(data, vtDayOfYear, "Yday");
+    auto &wind = Add(data, vtCompass, "Wind");
+    auto &when = Add(data, vtDate, "When");
+    auto &length = Add(data, vtLinear, "Length");
+    auto &note = Add(data, vtLabel, "Note");
+    auto &site = Add(data, vtSubgroup, "Site");
+    bearing.GroupWidth = 10;
+    bearing.SetGroupingAsked(true);
+    clock.SetGroupingAsked(true);
+
+    bearing.SetAsFloat(1, 10), bearing.SetAsFloat(2, 20), bearing.SetMissing(3);
+    axis.SetAsFloat(1, 45), axis.SetMissing(2), axis.SetAsFloat(3, 180);
+    prop.SetAsFloat(1, 0.25), prop.SetAsFloat(2, 0.5), prop.SetMissing(3);
+    pct.SetAsFloat(1, 50), pct.SetAsFloat(2, 12.5), pct.SetMissing(3);
+    clock.SetAsString(1, "6:30"), clock.SetAsString(2, "18:00:15"), clock.SetMissing(3);
+    weekday.SetAsString(1, "Monday"), weekday.SetAsString(2, "Sun"), weekday.SetMissing(3);
+    month.SetAsString(1, "March"), month.SetAsInteger(2, 12), month.SetMissing(3);
+    week.SetAsString(1, "53"), week.SetAsString(2, "1"), week.SetMissing(3);
+    yday.SetAsString(1, "366"), yday.SetAsString(2, "1"), yday.SetMissing(3);
+    wind.SetAsString(1, "NNE"), wind.SetAsString(2, "N"), wind.SetMissing(3);
+    when.SetAsDateTime(1, EncodeDateInt(2021, 3, 15)), when.SetAsString(2, "29/2/2024"), when.SetMissing(3);
+    length.SetAsFloat(1, 1.26), length.SetAsFloat(2, 3), length.SetMissing(3);
+    note.SetAsString(1, "  North site "), note.SetMissing(2), note.SetAsString(3, "x");
+    site.SetAsString(1, "A"), site.SetAsString(2, "B c"), site.SetMissing(3);
+
+    data.SetGrouping(&when, dsMonth);
+    dynamic_cast<TZavFloat &>(bearing).SetPairedVar(&length);
+}
+
+} // namespace
+
+// ------------------------------------------------------------- round trips
+
+TEST_F(DataFile, EveryTypeIsWrittenAsTheFixture)
+{
+    TZav2Dat data;
+    BuildEveryType(data);
+    ASSERT_TRUE(data.WriteDataFile(Path("out.zav"), 2));
+    EXPECT_EQ(zavtest::readFileBytes(Path("out.zav")), zavtest::readFileBytes(zavtest::fixturePath("every_type.zav")));
+    EXPECT_EQ(data.FileName, Path("out.zav"));
+    EXPECT_TRUE(data.IsLocked());
+    EXPECT_TRUE(sink.Requests().empty());
+}
+
+TEST_F(DataFile, FixtureReadsBackAndWritesTheSameBytes)
+{
+    TZav2Dat data;
+    Load(data, zavtest::fixturePath("every_type.zav").string());
+    ASSERT_EQ(data.GetVariableCount(), 14);
+    ASSERT_EQ(data.GetCaseCount(), 3);
+    EXPECT_EQ(data.Title, "Every type");
+    EXPECT_FALSE(data.IsModified());
+    EXPECT_TRUE(sink.Requests().empty());
+
+    const auto &bearing = dynamic_cast<const TZavCircular &>(*data.GetVariable(1));
+    EXPECT_DOUBLE_EQ(bearing.GroupWidth, 10);
+    EXPECT_TRUE(bearing.GroupingAsked);
+    EXPECT_EQ(dynamic_cast<const TZavCircular &>(*data.GetVariable(3)).GroupingAsked, 0);
+    EXPECT_DOUBLE_EQ(data.GetVariable(3)->GetAsFloat(1), 0.25);
+    EXPECT_DOUBLE_EQ(dynamic_cast<const TZavFloat &>(*data.GetVariable(4)).GetDat(2), 45);
+    EXPECT_DOUBLE_EQ(dynamic_cast<const TZavFloat &>(*data.GetVariable(5)).GetDat(1), 97.5);
+    EXPECT_EQ(data.GetVariable(6)->GetAsString(2), "Sunday");
+    EXPECT_EQ(dynamic_cast<const TZavWOY &>(*data.GetVariable(8)).GetWeekCount(), 53);
+    EXPECT_EQ(data.GetVariable(10)->GetAsString(1), "NNE");
+    EXPECT_EQ(data.GetVariable(11)->GetAsString(2), "29/02/2024");
+    EXPECT_EQ(data.GetVariable(13)->GetAsString(1), "North site");
+    EXPECT_EQ(data.GetVariable(14)->GetAsString(2), "B c");
+    EXPECT_TRUE(data.GetVariable(14)->IsMissing(3));
+
+    ASSERT_TRUE(data.Grouping);
+    EXPECT_EQ(data.Grouping->SourceIndex, 11);
+    EXPECT_EQ(data.Grouping->Summary, dsMonth);
+    EXPECT_EQ(data.Grouping->GetLabelCount(), 12);
+    EXPECT_EQ(data.Grouping->GetAsString(1), "March");
+    ASSERT_TRUE(data.HasVectorPairs());
+    EXPECT_EQ(dynamic_cast<const TZavFloat &>(*data.GetVariable(1)).GetPairedVar(), data.GetVariable(12));
+
+    ASSERT_TRUE(data.WriteDataFile(Path("again.zav"), 2));
+    EXPECT_EQ(zavtest::readFileBytes(Path("again.zav")),
+              zavtest::readFileBytes(zavtest::fixturePath("every_type.zav")));
+}
+
+TEST_F(DataFile, NamesAndLabelsWithLineBreaksAndTabsReadBack)
+{
+    TZav2Dat data;
+    data.Title = "Two\r\nlines";
+    auto &label = Add(data, vtLabel, "");
+    label.Name = "a\tb\r\nc";
+    label.SetAsString(1, "x\ny");
+    auto &group = Add(data, vtSubgroup, "G");
+    group.SetAsString(1, "p\tq");
+    ASSERT_TRUE(data.WriteDataFile(Path("breaks.zav"), 2));
+
+    TZav2Dat back;
+    Load(back, Path("breaks.zav"));
+    ASSERT_EQ(back.GetVariableCount(), 2);
+    EXPECT_EQ(back.Title, "Two  lines");
+    EXPECT_EQ(back.GetVarName(1), "a b  c");
+    EXPECT_EQ(back.GetVariable(1)->GetAsString(1), "x y");
+    EXPECT_EQ(back.GetVariable(2)->GetAsString(1), "p q");
+    EXPECT_TRUE(sink.Requests().empty());
+}
+
+TEST_F(DataFile, NumbersAreWrittenWithTheVariablesDecimals)
+{
+    TZav2Dat data;
+    auto &a = Add(data, vtLinear, "A");
+    auto &b = Add(data, vtLinear, "B");
+    auto &c = Add(data, vtLinear, "C");
+    a.Decimals = 3, b.Decimals = 1, c.Decimals = 0;
+    a.SetAsFloat(1, 1.26), b.SetAsFloat(1, 1.26), c.SetAsFloat(1, 3);
+    ASSERT_TRUE(data.WriteDataFile(Path("decimals.zav"), 2));
+    const std::string bytes = zavtest::readFileBytes(Path("decimals.zav"));
+    EXPECT_NE(bytes.find("\r\n1.260\t1.3\t3\r\n"), std::string::npos) << bytes;
+}
+
+// ------------------------------------------------------------ header probe
+
+TEST_F(DataFile, HeaderErrorsGiveTheirMessages)
+{
+    const std::string wrongMarker = Path("h3.zav");
+    struct Case {
+        const char *bytes;
+        std::string message;
+    } cases[] = {
+        {"*ZAV2 0 5 T\r\n", "Invalid File\r\n\r\nInvalid Zavina data file; '0' read instead of the number of variables."},
+        {"*ZAV2 2 -1 T\r\n", "Invalid File\r\n\r\nInvalid Zavina data file; '-1' read instead of the number of cases."},
+        {"*XAV2 2 2 T\r\n", "Invalid File\r\n\r\nFile " + wrongMarker +
+                                " does not appear to be a Zavina data file; first line not of required format."},
+        {"0 VECTOR T\r\n", "Invalid File\r\n\r\nInvalid Zavina data file; '0' read instead of the number of samples."},
+        {"2 round T\r\n", "Error reading file\r\n\r\nInvalid Zavina data file; ROUND read instead of a valid data type."},
+        {"", "Invalid File\r\n\r\nInvalid Zavina data file; '' read instead of the number of samples."},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const std::string path = WriteFile("h" + std::to_string(++n) + ".zav", c.bytes);
+        SCOPED_TRACE(path);
+        TZavDataHeader header;
+        EXPECT_FALSE(ReadDataHeader(path, header, true));
+        EXPECT_TRUE(sink.Requests().empty());
+        EXPECT_THROW(ReadDataHeader(path, header, false), EAbort);
+        ASSERT_EQ(sink.Texts().size(), 1u);
+        EXPECT_EQ(sink.Texts()[0], c.message);
+        sink.Clear();
+    }
+}
+
+TEST_F(DataFile, HeaderProbeAcceptsWhatTheFormatAllows)
+{
+    TZavDataHeader header;
+    ASSERT_TRUE(ReadDataHeader(WriteFile("a.zav", "*zav2 3 0  Two  blanks  \r\n"), header, false));
+    EXPECT_EQ(header.Version, 2);
+    EXPECT_EQ(header.Variables, 3);
+    EXPECT_EQ(header.Cases, 0);
+    EXPECT_EQ(header.Title, " Two  blanks");
+
+    ASSERT_TRUE(ReadDataHeader(WriteFile("b.zav", "3 axial Old file\nN 1 -1\n"), header, false));
+    EXPECT_EQ(header.Version, 1);
+    EXPECT_EQ(header.Cases, 3);
+    EXPECT_EQ(header.AxialFlag, 1);
+    EXPECT_EQ(header.Title, "Old file");
+
+    // The first token is cut to 80 characters before it is examined.
+    ASSERT_TRUE(ReadDataHeader(WriteFile("c.zav", "*ZAV" + std::string(100, '0') + " 1 1 T"), header, true));
+    EXPECT_EQ(header.Version, 0);
+
+    // A version that is no number: false when quiet, the conversion error otherwise.
+    const std::string badVersion = WriteFile("d.zav", "*ZAVx 1 1 T\r\n");
+    EXPECT_FALSE(ReadDataHeader(badVersion, header, true));
+    EXPECT_THROW(ReadDataHeader(badVersion, header, false), EConvertError);
+    EXPECT_FALSE(ReadDataHeader(Path("missing.zav"), header, true));
+
+    // Binary noise without a line end: the probe reads only a bounded prefix.
+    std::string noise(300000, '\0');
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919 + 13) % 251 + 1);
+    EXPECT_FALSE(ReadDataHeader(WriteFile("noise.zav", noise), header, true));
+}
+
+// ---------------------------------------------------------- version-2 body
+
+TEST_F(DataFile, BadValuesBecomeMissingWithOneWarning)
+{
+    TZav2Dat data;
+    Load(data, WriteFile("bad.zav", "*ZAV2 2 3 T\r\n\"X\"\t\"Y\"\r\n\"Linear\"\t\"Angles\"\r\n"
+                                    "1,5\t10\r\nabc\t400\r\n2\tzz\r\n"));
+    ASSERT_EQ(data.GetCaseCount(), 3);
+    EXPECT_DOUBLE_EQ(data.GetVariable(1)->GetAsFloat(1), 1.5);
+    EXPECT_TRUE(data.GetVariable(1)->IsMissing(2));
+    EXPECT_DOUBLE_EQ(data.GetVariable(1)->GetAsFloat(3), 2);
+    EXPECT_DOUBLE_EQ(data.GetVariable(2)->GetAsFloat(1), 10);
+    EXPECT_TRUE(data.GetVariable(2)->IsMissing(2));
+    EXPECT_TRUE(data.GetVariable(2)->IsMissing(3));
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{ConversionWarning});
+}
+
+TEST_F(DataFile, TypeTokensCarryTheClassWidth)
+{
+    TZav2Dat data;
+    Load(data, WriteFile("widths.zav", "*ZAV2 6 0 T\r\n\"A\" \"B\" \"C\" \"D\" \"E\" \"F\"\r\n"
+                                       "\"Angles-7\" \"Angles-0\" \"Angles\" \"Angles-400\" \"Axial--5\" "
+                                       "\"Time-abc\"\r\n"));
+    struct Expect {
+        double width;
+        bool settled;
+    } expected[] = {{360.0 / 51, true}, {0, true}, {0, false}, {0, false}, {0, false}, {0, true}};
+    ASSERT_EQ(data.GetVariableCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i + 1);
+        const auto &variable = dynamic_cast<const TZavCircular &>(*data.GetVariable(i + 1));
+        EXPECT_DOUBLE_EQ(variable.GroupWidth, expected[i].width);
+        EXPECT_EQ(variable.GroupingAsked != 0, expected[i].settled);
+    }
+}
+
+TEST_F(DataFile, TrailerSectionsAreValidated)
+{
+    const std::string body = "*ZAV2 2 1 T\r\n\"D\"\t\"L\"\r\n\"Date\"\t\"Linear\"\r\n2021-01-01\t5\r\n";
+    TZav2Dat lowerSuffix;
+    Load(lowerSuffix, WriteFile("t1.zav", body + "SubgroupingVar\t1-moy\r\nVectorPairs\t1:2\t2:1\tjunk\t-1\r\n"));
+    ASSERT_TRUE(lowerSuffix.Grouping);
+    EXPECT_EQ(lowerSuffix.Grouping->Summary, dsNone);
+    // A date is not circular, so neither pair is taken.
+    EXPECT_FALSE(lowerSuffix.HasVectorPairs());
+
+    TZav2Dat outOfRange;
+    Load(outOfRange, WriteFile("t2.zav", body + "SubgroupingVar\t9-MOY\r\nVectorPairs\t5:7\r\n"));
+    EXPECT_FALSE(outOfRange.Grouping);
+    EXPECT_EQ(outOfRange.GetCaseCount(), 1);
+    EXPECT_TRUE(sink.Requests().empty());
+}
+
+TEST_F(DataFile, CorruptBodiesGiveAMessageAndNoData)
+{
+    const std::string header1 = "*ZAV2 1 1 T\r\n\"G\"\r\n";
+    struct Case {
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {header1 + "\"Bogus\"\r\n1\r\n", "An unknown variable type (Bogus) has been read from the data file (%s)."},
+        {header1 + "\"Subgroup\"\r\n0\r\n",
+         "This file (%s) contains subgrouping variables, but the subgroup labels were not found."},
+        {header1 + "\"Subgroup\"\r\nSubgroupLabels\t5\t1\t\"a\"\r\n0\r\n",
+         "This file (%s) contains subgrouping variables, but the subgroup labels were not found."},
+        {header1 + "\"Subgroup\"\r\nSubgroupLabels\t1\t999999999\t\"a\"\r\n0\r\n", "Unexpected end of file encountered"},
+        {"*ZAV2 2000000000 1 T\r\n\"A\"\r\n", "Unexpected end of file encountered"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const std::string path = WriteFile("c" + std::to_string(++n) + ".zav", c.bytes);
+        SCOPED_TRACE(path);
+        TZav2Dat data;
+        EXPECT_THROW(Load(data, path), EAbort);
+        EXPECT_EQ(data.GetVariableCount(), 0);
+        ASSERT_EQ(sink.Texts().size(), 1u);
+        char expected[512];
+        std::snprintf(expected, sizeof expected, c.message.c_str(), path.c_str());
+        EXPECT_EQ(sink.Texts()[0], expected);
+        sink.Clear();
+    }
+
+    // A label count that is no number is a conversion error.
+    TZav2Dat data;
+    EXPECT_THROW(Load(data, WriteFile("c9.zav", header1 + "\"Subgroup\"\r\nSubgroupLabels\t1\tmany\r\n")),
+                 EConvertError);
+    EXPECT_EQ(data.GetVariableCount(), 0);
+}
+
+TEST_F(DataFile, AFileThatEndsEarlyKeepsWhatItHolds)
+{
+    TZav2Dat data;
+    // The header claims two billion cases; the body holds one and a half.
+    Load(data, WriteFile("short.zav", "*ZAV2 2 2000000000 T\r\n\"A\"\t\"B\"\r\n\"Linear\"\t\"Linear\"\r\n1\t2\r\n3"));
+    ASSERT_EQ(data.GetCaseCount(), 2);
+    EXPECT_DOUBLE_EQ(data.GetVariable(1)->GetAsFloat(2), 3);
+    EXPECT_TRUE(data.GetVariable(2)->IsMissing(2));
+    EXPECT_LT(data.GetVariable(1)->GetCapacity(), 100);
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{ConversionWarning});
+}
+
+// ---------------------------------------------------------------- version 1
+
+TEST_F(DataFile, Version1SamplesArePaddedWithMissing)
+{
+    TZav2Dat data;
+    Load(data, WriteFile("v1.zav", "3 VECTOR Sample data\r\nNorth 10 20 30 -1\r\nSouth 180.5 190\r\n-1\r\nEast 90 -1\r\n"));
+    ASSERT_EQ(data.GetVariableCount(), 3);
+    EXPECT_EQ(data.GetCaseCount(), 3);
+    EXPECT_EQ(data.Title, "Sample data");
+    EXPECT_EQ(data.GetVarName(2), "South");
+    EXPECT_EQ(data.GetVariable(1)->VarType, vtAngles);
+    EXPECT_DOUBLE_EQ(data.GetVariable(2)->GetAsFloat(1), 180.5);
+    EXPECT_TRUE(data.GetVariable(2)->IsMissing(3));
+    EXPECT_TRUE(data.GetVariable(3)->IsMissing(2));
+    EXPECT_EQ(data.GetVariable(3)->GetCapacity(), 3);
+}
+
+TEST_F(DataFile, Version1TimesWithAnAfternoonPart)
+{
+    TZav2Dat data;
+    Load(data, WriteFile("time.zav", "2 TIME Times\r\nMorning 6:30 PM 7:00 AM -1\r\nNoon 12:00 pm 12:15 AM -1\r\n"));
+    ASSERT_EQ(data.GetVariableCount(), 2);
+    EXPECT_EQ(data.GetVariable(1)->VarType, vtTime);
+    const auto &morning = dynamic_cast<const TZavFloat &>(*data.GetVariable(1));
+    const auto &noon = dynamic_cast<const TZavFloat &>(*data.GetVariable(2));
+    EXPECT_DOUBLE_EQ(morning.GetDat(1), 277.5);
+    EXPECT_DOUBLE_EQ(morning.GetDat(2), 105);
+    EXPECT_DOUBLE_EQ(noon.GetDat(1), 180);
+    EXPECT_DOUBLE_EQ(noon.GetDat(2), 3.75);
+
+    TZav2Dat dotted;
+    Load(dotted, WriteFile("dots.zav", "1 TIME T\r\nA 6.30 18.45.30 -1\r\n"));
+    EXPECT_DOUBLE_EQ(dynamic_cast<const TZavFloat &>(*dotted.GetVariable(1)).GetDat(2), 281.375);
+}
+
+TEST_F(DataFile, Version1GroupedReadingPreference)
+{
+    SetPreference("GroupVer1_Checked", true);
+    TZav2Dat data;
+    Load(data, WriteFile("v1g.zav", "3 AXIAL Sample data\r\nNorth 10 20 30 -1\r\nSouth 180 -1\r\nEast 90 100 -1\r\n"));
+    ASSERT_EQ(data.GetVariableCount(), 2);
+    const auto &group = dynamic_cast<const TZavGroup &>(*data.GetVariable(1));
+    EXPECT_EQ(group.Name, "Subgroup");
+    EXPECT_EQ(group.Labels, (std::vector<std::string>{"North", "South", "East"}));
+    EXPECT_EQ(data.GetVarName(2), "Sample data");
+    EXPECT_EQ(data.GetVariable(2)->VarType, vtAxial);
+    EXPECT_EQ(data.GetCaseCount(), 6);
+    EXPECT_EQ(group.GetAsString(5), "East");
+    EXPECT_DOUBLE_EQ(data.GetVariable(2)->GetAsFloat(5), 90);
+}
+
+TEST_F(DataFile, Version1BodyErrors)
+{
+    struct Case {
+        const char *bytes;
+        const char *message;
+    } cases[] = {
+        {"1 VECTOR T\r\nA 10 abc -1\r\n", "'abc' was read when a numeral was expected (sample 'A')"},
+        {"1 AXIAL T\r\nA 400 -1\r\n", "'400' was read when an angle in the range of 0-360 was expected (sample 'A')"},
+        {"1 TIME T\r\nA 630 -1\r\n", "'630' was read when a time datum was expected (sample '')"},
+        {"1 TIME T\r\nA 6:30 25:00 -1\r\n", "'25:00' was read when a time datum was expected (sample 'A')"},
+        {"9999999 VECTOR T\r\nA 1 -1\r\n", "Unexpected end of file encountered"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        TZav2Dat data;
+        EXPECT_THROW(Load(data, WriteFile("e" + std::to_string(++n) + ".zav", c.bytes)), EAbort);
+        EXPECT_EQ(data.GetVariableCount(), 0);
+        EXPECT_EQ(sink.Texts(), std::vector<std::string>{c.message});
+        sink.Clear();
+    }
+}
+
+TEST_F(DataFile, Version1Export)
+{
+    TZav2Dat data;
+    data.Title = "Old style";
+    auto &angles = Add(data, vtAngles, "A very long variable name");
+    for (int i = 1; i <= 12; ++i)
+        angles.SetAsFloat(i, i);
+    angles.SetMissing(5);
+    Add(data, vtLinear, "Length").SetLength(12, 12);
+    ASSERT_TRUE(data.WriteDataFile(Path("v1.zav"), 1));
+    EXPECT_EQ(zavtest::readFileBytes(Path("v1.zav")),
+              "1 VECTOR Old style\r\n"
+              "A_very_long_va 1.0000 2.0000 3.0000 4.0000 6.0000 7.0000 8.0000 9.0000 10.0000 \r\n"
+              "11.0000 12.0000 -1\r\n");
+    // An export leaves the data set's own file name alone.
+    EXPECT_EQ(data.FileName, "");
+
+    // Several kinds: the chooser decides; cancelling ends the export.
+    auto &time = Add(data, vtTime, "T");
+    time.SetAsString(1, "6:30");
+    time.SetLength(12, 12);
+    TZav2Dat::ChooseVersion1Kind = [](bool hasTime, bool hasAxial, bool others) {
+        EXPECT_TRUE(hasTime && others && !hasAxial);
+        return int(TZav2Dat::v1Time);
+    };
+    ASSERT_TRUE(data.WriteDataFile(Path("v1t.zav"), 1));
+    EXPECT_EQ(zavtest::readFileBytes(Path("v1t.zav")), "1 TIME Old style\r\nT 06:30:00 -1\r\n");
+    TZav2Dat::ChooseVersion1Kind = [](bool, bool, bool) { return -1; };
+    EXPECT_THROW(data.WriteDataFile(Path("v1c.zav"), 1), EAbort);
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Data export cancelled"});
+    EXPECT_FALSE(fs::exists(Path("v1c.zav")));
+    TZav2Dat::ChooseVersion1Kind = nullptr;
+}
+
+TEST_F(DataFile, Version1ExportBySubgroup)
+{
+    TZav2Dat data;
+    data.Title = "Sites";
+    auto &axis = Add(data, vtAxial, "Orientation");
+    auto &site = Add(data, vtSubgroup, "Site");
+    const char *labels[] = {"East bank", "West", "East bank"};
+    for (int i = 1; i <= 3; ++i) {
+        axis.SetAsFloat(i, 10.0 * i);
+        site.SetAsString(i, labels[i - 1]);
+    }
+    data.SetGrouping(&site, dsNone);
+    ASSERT_TRUE(data.WriteDataFile(Path("sites.zav"), 1));
+    EXPECT_EQ(zavtest::readFileBytes(Path("sites.zav")),
+              "2 AXIAL Sites\r\nOrienta-East_b 10.0000 30.0000 -1\r\nOrienta-West 20.0000 -1\r\n");
+
+    TZav2Dat none;
+    Add(none, vtLinear, "L").SetAsFloat(1, 1);
+    EXPECT_THROW(none.WriteDataFile(Path("none.zav"), 1), EAbort);
+    EXPECT_EQ(sink.Texts().back(), "No circular data found to export");
+}
+
+// ------------------------------------------------------------------ saving
+
+TEST_F(DataFile, SavingKeepsTheOldFileAsBackup)
+{
+    const std::string path = Path("data.zav");
+    TZav2Dat data;
+    Add(data, vtLinear, "L").SetAsFloat(1, 1);
+    ASSERT_TRUE(data.WriteDataFile(path, 2));
+    const std::string first = zavtest::readFileBytes(path);
+    EXPECT_FALSE(fs::exists(Path("data.~za")));
+
+    data.GetVariable(1)->SetAsFloat(1, 2);
+    ASSERT_TRUE(data.WriteDataFile(path, 2));
+    EXPECT_EQ(zavtest::readFileBytes(Path("data.~za")), first);
+    const std::string second = zavtest::readFileBytes(path);
+
+    data.GetVariable(1)->SetAsFloat(1, 3);
+    ASSERT_TRUE(data.WriteDataFile(path, 2));
+    EXPECT_EQ(zavtest::readFileBytes(Path("data.~za")), second);
+    EXPECT_FALSE(fs::exists(Path("data.$%$")));
+
+    SetPreference("CreateBAKFiles_Checked", false);
+    fs::remove(Path("data.~za"));
+    ASSERT_TRUE(data.WriteDataFile(path, 2));
+    EXPECT_FALSE(fs::exists(Path("data.~za")));
+}
+
+TEST_F(DataFile, AFailedSaveLeavesTheOldFileAndItsLock)
+{
+    const std::string path = Path("data.zav");
+    TZav2Dat data;
+    auto &values = Add(data, vtLinear, "L");
+    values.SetAsFloat(1, 1);
+    ASSERT_TRUE(data.WriteDataFile(path, 2));
+    const std::string old = zavtest::readFileBytes(path);
+    for (int i = 2; i <= 50000; ++i)
+        values.SetAsFloat(i, i);
+
+    // Files may grow to 64 KiB only: the write fails half-way.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_THROW(data.WriteDataFile(path, 2), EInOutError);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(zavtest::readFileBytes(path), old);
+    EXPECT_FALSE(fs::exists(Path("data.$%$")));
+    EXPECT_FALSE(fs::exists(Path("data.~za")));
+    EXPECT_TRUE(data.IsLocked());
+}
+
+TEST_F(DataFile, SaveCommands)
+{
+    std::vector<std::pair<std::string, int>> changes;
+    SetDataChangedHandler([&](const std::string &file, int kind) { changes.emplace_back(file, kind); });
+    TZav2Dat data;
+    Add(data, vtLinear, "L").SetAsFloat(1, 1);
+    data.SetModified(true);
+
+    // No file name and no save dialog: the save is cancelled silently.
+    EXPECT_THROW(data.Save(0), EAbort);
+    const std::string path = Path("saved.zav");
+    TZav2Dat::SaveDialog = [&](const std::string &, std::string &chosen) {
+        chosen = path;
+        return true;
+    };
+    EXPECT_EQ(data.Save(0), 1);
+    EXPECT_EQ(data.FileName, path);
+    EXPECT_FALSE(data.IsModified());
+    EXPECT_EQ(changes, (std::vector<std::pair<std::string, int>>{{path, 1}}));
+    EXPECT_EQ(data.Save(0), 1); // unmodified: nothing written
+    EXPECT_EQ(changes.size(), 1u);
+
+    data.SetModified(true);
+    sink.Answer(mrCancel);
+    EXPECT_THROW(data.QuerySave(), EAbort);
+    sink.Answer(mrNo);
+    EXPECT_EQ(data.QuerySave(), 1);
+    sink.Answer(mrYes);
+    EXPECT_EQ(data.QuerySave(), 1);
+    EXPECT_FALSE(data.IsModified());
+    EXPECT_EQ(sink.Texts().back(), "Data have been modified; save to disk?");
+    TZav2Dat::SaveDialog = nullptr;
+    SetDataChangedHandler(nullptr);
+}
+
+TEST_F(DataFile, LoadedFilesAreLockedAgainstOtherWriters)
+{
+    TZav2Dat data;
+    Add(data, vtLinear, "L").SetAsFloat(1, 1);
+    const std::string path = Path("locked.zav");
+    ASSERT_TRUE(data.WriteDataFile(path, 2));
+    EXPECT_TRUE(data.IsLocked());
+    data.UnlockFile();
+
+    TZav2Dat loaded;
+    loaded.LoadFromFile(path);
+    ASSERT_TRUE(loaded.IsLocked());
+    EXPECT_THROW(TFileStream(path, fmOpenWrite), EFOpenError);
+    EXPECT_NO_THROW(TFileStream(path, fmOpenRead));
+    // A second data set on the same file cannot take the lock.
+    data.FileName = path;
+    EXPECT_FALSE(data.LockFile());
+    loaded.UnlockFile();
+    EXPECT_NO_THROW(TFileStream(path, fmOpenWrite));
+}
+
+// ------------------------------------------------------------------ export
+
+TEST_F(DataFile, DelimitedTextExport)
+{
+    TZav2Dat data;
+    auto &angles = Add(data, vtAngles, "Bearing, true");
+    auto &when = Add(data, vtDate, "When");
+    auto &note = Add(data, vtLabel, "Note");
+    angles.SetAsFloat(1, 22.5), angles.SetMissing(2);
+    when.SetAsString(1, "1/2/2021"), when.SetAsString(2, "3/4/2022");
+    note.SetAsString(1, "say \"hi\""), note.SetAsString(2, "a\tb");
+
+    ExportSpreadsheet(data, Path("out.csv"), secCommaText);
+    EXPECT_EQ(zavtest::readFileBytes(Path("out.csv")),
+              "\"Bearing, true\",When,Note\r\n22.5,01/02/2021,say 'hi'\r\n,03/04/2022,a\tb\r\n");
+    ExportSpreadsheet(data, Path("out.txt"), secTabText);
+    EXPECT_EQ(zavtest::readFileBytes(Path("out.txt")),
+              "Bearing, true\tWhen\tNote\r\n22.5\t01/02/2021\tsay 'hi'\r\n\t03/04/2022\t\"a\tb\"\r\n");
+    EXPECT_THROW(ExportSpreadsheet(data, Path("out.xls"), secExcel97), Exception);
+    EXPECT_FALSE(fs::exists(Path("out.xls")));
+}
