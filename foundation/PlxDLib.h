@@ -176,4 +176,10 @@ bool BadListIndex(const List *list, int index)
     return list != nullptr && (index < 0 || static_cast<size_t>(index) >= list->size());
 }
 
+// The same test for a list of strings.
+inline bool BadStringsIndex(const std::vector<std::string> *strings, int index)
+{
+    return BadListIndex(strings, index);
+}
+
 } // namespace zav

@@ -334,6 +334,8 @@ int64_t TMemoryStream::Read(void *buffer, int64_t count)
 {
     const int64_t available = std::max<int64_t>(0, Size() - m_position);
     const int64_t done = std::clamp<int64_t>(count, 0, available);
+    if (done == 0)
+        return 0;
     std::memcpy(buffer, m_data.data() + m_position, static_cast<size_t>(done));
     m_position += done;
     return done;

@@ -202,6 +202,9 @@ TEST(PlxDLib, StringRoutines)
     EXPECT_TRUE(BadListIndex(&list, 2));
     EXPECT_FALSE(BadListIndex(&list, 1));
     EXPECT_FALSE(BadListIndex(static_cast<const std::vector<int> *>(nullptr), 5));
+    const std::vector<std::string> strings{"a"};
+    EXPECT_TRUE(BadStringsIndex(&strings, -1));
+    EXPECT_FALSE(BadStringsIndex(nullptr, -1));
 }
 
 TEST(PlxDLib, ShortenPathName)
