@@ -99,6 +99,14 @@ TEST_F(CompassTest, NamesAndLookUps)
     }
     EXPECT_TRUE(IsCompassStr("wnw"));
     EXPECT_FALSE(IsCompassStr("North"));
+
+    ScriptedMessageSink sink;
+    ScopedMessageSink scoped(sink);
+    EXPECT_TRUE(CheckCompassEntry("sw", "&Value:", "Wind"));
+    EXPECT_FALSE(CheckCompassEntry("SWW", "&Value:", "Wind"));
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{
+                                "Invalid data\r\n\r\nThe value in the 'Value' box (currently 'SWW') must be a "
+                                "valid compass direction (e.g. 'NE') (variable 'Wind')."});
 }
 
 TEST_F(CompassTest, SortedListAndTabList)
