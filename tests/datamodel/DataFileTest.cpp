@@ -278,6 +278,18 @@ TEST_F(DataFile, BadValuesBecomeMissingWithOneWarning)
     EXPECT_EQ(sink.Texts(), std::vector<std::string>{ConversionWarning});
 }
 
+TEST_F(DataFile, LineFeedFilesReadLikeCrLfFiles)
+{
+    TZav2Dat data;
+    Load(data, WriteFile("lf.zav", "*ZAV2 2 2\n\"A\"\t\"B\"\n\"Linear\"\t\"Label\"\n\n1\t\"one\"\n2\t.\n"));
+    EXPECT_EQ(data.Title, "");
+    ASSERT_EQ(data.GetCaseCount(), 2);
+    EXPECT_EQ(data.GetVarName(1), "A");
+    EXPECT_EQ(data.GetVariable(2)->GetAsString(1), "one");
+    EXPECT_TRUE(data.GetVariable(2)->IsMissing(2));
+    EXPECT_TRUE(sink.Requests().empty());
+}
+
 TEST_F(DataFile, TypeTokensCarryTheClassWidth)
 {
     TZav2Dat data;

@@ -1,0 +1,74 @@
+// Speed of the native data file on a million cases of four variables
+// (angles, time, linear, date): writing through the temporary file and
+// reading it back.
+#include "datamodel/Zav2Dat.h"
+#include "foundation/DateUtils.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kCases = 1000000;
+
+std::string BenchFile()
+{
+    return (std::filesystem::temp_directory_path() / ("zav-bench-" + std::to_string(::getpid()) + ".zav")).string();
+}
+
+std::unique_ptr<zav::TZav2Dat> MillionCases()
+{
+    auto data = std::make_unique<zav::TZav2Dat>();
+    data->Title = "Benchmark";
+    auto *angles = data->AddVariable(zav::vtAngles, "Bearing");
+    auto *time = data->AddVariable(zav::vtTime, "Clock");
+    auto *linear = data->AddVariable(zav::vtLinear, "Length");
+    auto *date = data->AddVariable(zav::vtDate, "When");
+    for (auto *variable : {angles, time, linear, date})
+        variable->SetCapacity(kCases);
+    const double start = zav::EncodeDateInt(2000, 1, 1);
+    for (int i = 1; i <= kCases; ++i) {
+        angles->SetAsFloat(i, (i * 37) % 36000 / 100.0);
+        time->SetAsFloat(i, (i * 11) % 86400 / 240.0);
+        linear->SetAsFloat(i, i * 0.001);
+        date->SetAsFloat(i, start + i % 9000);
+    }
+    return data;
+}
+
+void BM_WriteMillionCases(benchmark::State &state)
+{
+    const auto data = MillionCases();
+    const std::string file = BenchFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data->WriteDataFile(file, 2));
+    data->UnlockFile();
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    std::filesystem::remove(file);
+    std::filesystem::remove(std::filesystem::path(file).replace_extension(".~za"));
+}
+
+void BM_ReadMillionCases(benchmark::State &state)
+{
+    const std::string file = BenchFile();
+    {
+        const auto data = MillionCases();
+        data->WriteDataFile(file, 2);
+    }
+    for (auto _ : state) {
+        zav::TZav2Dat data;
+        data.ReadOnly = 1;
+        data.LoadFromFile(file);
+        benchmark::DoNotOptimize(data.GetCaseCount());
+    }
+    std::filesystem::remove(file);
+}
+
+} // namespace
+
+BENCHMARK(BM_WriteMillionCases)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadMillionCases)->Unit(benchmark::kMillisecond)->Iterations(3);
