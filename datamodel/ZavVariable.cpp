@@ -65,7 +65,6 @@ bool TextFailsFilter(const std::string &text, TZavFilterRelation relation, const
     }
 }
 
-
 bool IsMissingVariant(const TVariant &value)
 {
     if (const auto *d = std::get_if<double>(&value))
