@@ -1,0 +1,372 @@
+#include "stats/BasicStats.h"
+
+#include "datamodel/CircConvert.h"
+#include "datamodel/VariableRegistry.h"
+#include "datamodel/ZavConsts.h"
+#include "datamodel/ZavMarkers.h"
+#include "foundation/Exceptions.h"
+#include "foundation/PlxDLib.h"
+#include "foundation/StatusCtrls.h"
+#include "foundation/StrFormat.h"
+#include "stats/CircularMedian.h"
+#include "stats/FrequencyTable.h"
+#include "stats/OneSampleTests.h"
+#include "stats/ResultValues.h"
+#include "stats/SafeMath.h"
+#include "stats/SpecialFunctions.h"
+#include "stats/VonMises.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zav {
+
+namespace {
+
+constexpr double DegToRad = 0.017453292519943295;
+constexpr double RadToDeg = 57.29577951308232;
+// A mean vector length this close to 1 or to 0 is 1 or 0: sums of unit
+// vectors leave rounding noise of that order, which must not give
+// identical angles a length above 1, nor balanced samples a direction.
+constexpr long double UnitTolerance = 1e-12L;
+// Grouped data: classes of at least this width correct r.
+constexpr double CorrectedWidth = 30;
+// What TZavFloat::GetMaxValue gives when no case holds a value.
+constexpr double NoMaximum = -3.4e38;
+
+long double snapLength(long double r)
+{
+    if (std::fabs(r - 1) <= UnitTolerance)
+        return 1;
+    if (r < UnitTolerance)
+        return 0;
+    return r;
+}
+
+bool holdsValue(const TZavVariable &variable, int32_t i)
+{
+    return i <= variable.Count && !variable.IsMissing(i) && !variable.IsEmpty(i);
+}
+
+// Cases kept[0], kept[1], ... become cases 1, 2, ...; the rest are cut off.
+// A case beyond the variable's own count (a shorter partner) is missing.
+void keepCases(TZavFloat &variable, const std::vector<int32_t> &kept)
+{
+    const int32_t count = variable.Count;
+    const auto k = static_cast<int32_t>(kept.size());
+    if (variable.GetCapacity() < k)
+        variable.SetLength(k, -1);
+    double *cells = variable.Data.Data();
+    for (size_t j = 0; j < kept.size(); ++j)
+        cells[j] = kept[j] <= count ? cells[kept[j] - 1] : MissingValue;
+    variable.SetLength(k, k);
+}
+
+void abortPoint()
+{
+    if (StatusCtrls)
+        StatusCtrls->ProcessMessages();
+}
+
+} // namespace
+
+TZavBasicStats::TZavBasicStats(const TZavCircular &dataVar, const TZavVariable *groupVar,
+                               const std::string &groupName, double expMean, TTestDist testDist,
+                               const TStatOptions *options, bool forceMedian)
+    : DataVar(&dataVar), GroupVar(groupVar), ExpMean(expMean), TestDist(testDist)
+{
+    std::unique_ptr<TZavVariable> work = CreateVariableLike(dataVar, dataVar.Owner, dataVar.Count, dataVar.Name);
+    WorkVar.reset(static_cast<TZavCircular *>(work.release()));
+    WorkVar->Assign(dataVar);
+    if (const TZavFloat *paired = dataVar.GetPairedVar()) {
+        WeightVar = std::make_unique<TZavFloat>(paired->Owner, paired->Count, paired->Name);
+        WeightVar->Assign(*paired);
+    }
+    SelectCases(groupVar, groupName);
+    CollectAngles();
+    GroupName = groupVar && groupName == MissingGroupName ? NoGroupName : groupName;
+    VarName = WorkVar->Name;
+    Calculate(options, forceMedian);
+}
+
+void TZavBasicStats::SelectCases(const TZavVariable *groupVar, const std::string &groupName)
+{
+    const bool byGroup = groupVar && !groupName.empty();
+    const bool missingGroup = byGroup && groupName == MissingGroupName;
+    std::vector<int32_t> kept;
+    kept.reserve(static_cast<size_t>(WorkVar->Count));
+    for (int32_t i = 1; i <= WorkVar->Count; ++i) {
+        if (!holdsValue(*WorkVar, i))
+            continue;
+        if (missingGroup && holdsValue(*groupVar, i))
+            continue;
+        if (byGroup && !missingGroup && (!holdsValue(*groupVar, i) || groupVar->GetAsString(i) != groupName))
+            continue;
+        kept.push_back(i);
+    }
+    keepCases(*WorkVar, kept);
+    if (WeightVar)
+        keepCases(*WeightVar, kept);
+}
+
+void TZavBasicStats::CollectAngles()
+{
+    N = WorkVar->Count;
+    Angles.resize(static_cast<size_t>(N));
+    SortedAngles.resize(static_cast<size_t>(N));
+    for (int32_t i = 1; i <= N; ++i) {
+        // Week and day-of-year variables store numbers: their angles are
+        // what the statistics need.
+        double a = WorkVar->GetAngle(i);
+        if (!(a >= 0 && a <= 360))
+            throw Exception(Format("Invalid angle encountered (%g)", a));
+        if (a == 360)
+            a = 0;
+        Angles[size_t(i - 1)] = a;
+        SortedAngles[size_t(i - 1)] = IsAxial() ? DoubleAxialAngle(a) : a;
+    }
+    std::sort(SortedAngles.begin(), SortedAngles.end());
+}
+
+double TZavBasicStats::GetSortedAngle(int32_t i) const
+{
+    if (i < 1 || i > N)
+        throw ERangeError(Format("Sorted angle %d is outside 1..%d", i, N));
+    return SortedAngles[size_t(i - 1)];
+}
+
+std::string TZavBasicStats::GetTestDistName() const
+{
+    return DistributionNames.at(TestDist);
+}
+
+bool TZavBasicStats::IsLowConcentration() const
+{
+    const long double k = Kappa;
+    return k < 0.4L || (k < 1 && N < 25) || (k < 1.5L && N < 15) || (k < 2 && N < 10);
+}
+
+void TZavBasicStats::Calculate(const TStatOptions *options, bool forceMedian)
+{
+    ResetResults();
+    CalcSums();
+    if (N == 0)
+        return;
+    CalcMeanVector();
+    CalcWeightedMean();
+    CalcSpread();
+    if (forceMedian || (options && options->MedianAng))
+        CalcMedian();
+    if (!options)
+        return;
+    // The tests of uniformity run also when the mean vector has no
+    // direction: that is where they matter most.
+    if (options->Rayl)
+        CalcRayleigh();
+    if (options->VTest)
+        CalcVTest();
+    if (options->RaoSpace)
+        CalcRaoSpacing();
+    if (options->WatsonsU2)
+        CalcWatsonU2();
+    if (options->Kuipers)
+        CalcKuiper();
+    if (options->ChiSq)
+        CalcChiSquare();
+}
+
+void TZavBasicStats::ResetResults()
+{
+    MeanAngle = WeightedMeanAngle = R = WeightedR = Kappa = ResultNotCalculated;
+    CircVariance = CircStdDev = StdError = ConfInt95 = ConfInt99 = ResultNotCalculated;
+    Median = RayleighP = WeightedRScaled = ResultNotCalculated;
+    RayleighZ = VTestU = VTestV = VTestP = RaoU = WatsonU2 = KuiperV = ChiSquare = ChiSquareP = ResultNotCalculated;
+    WeightMax = WeightMean = WeightStdDev = ResultNotCalculated;
+    RaoPText = WatsonPText = KuiperPText = NotCalculatedText;
+    FreqTable.clear();
+}
+
+void TZavBasicStats::CalcSums()
+{
+    SumCos = SumSin = 0;
+    for (double a : SortedAngles) {
+        const double radians = a * DegToRad;
+        SumCos += std::cos(radians);
+        SumSin += std::sin(radians);
+    }
+}
+
+void TZavBasicStats::CalcMeanVector()
+{
+    const long double c = SumCos / N;
+    const long double s = SumSin / N;
+    R = snapLength(std::sqrt(c * c + s * s));
+    // A zero mean vector has no direction and no concentration.
+    if (R == 0)
+        return;
+    MeanAngle = Unaxial(VectorDirection(s / R, c / R));
+    if (IsGrouped()) {
+        const double width = WorkVar->GetGroupWidth();
+        if (width >= CorrectedWidth) {
+            const long double half = width * Pi / 360;
+            R = std::min(R * half / std::sin(half), 1.0L);
+        }
+    }
+    Kappa = VonMisesConcentration(N, double(R));
+}
+
+void TZavBasicStats::CalcWeightedMean()
+{
+    const TZavFloat *paired = DataVar->GetPairedVar();
+    if (!paired || !WeightVar)
+        return;
+    WeightMean = paired->GetMean();
+    WeightStdDev = paired->GetStdDev();
+    const double maximum = paired->GetMaxValue();
+    WeightMax = maximum == NoMaximum ? ResultNotCalculated : maximum;
+
+    // Cases whose length is missing do not count.
+    WSumCos = WSumSin = 0;
+    long double weightSum = 0;
+    int32_t weighted = 0;
+    for (int32_t i = 1; i <= N; ++i) {
+        if (!holdsValue(*WeightVar, i))
+            continue;
+        const double w = WeightVar->GetDat(i);
+        const double a = Angles[size_t(i - 1)];
+        const double radians = (IsAxial() ? DoubleAxialAngle(a) : a) * DegToRad;
+        WSumCos += w * std::cos(radians);
+        WSumSin += w * std::sin(radians);
+        weightSum += std::fabs(w);
+        ++weighted;
+    }
+    if (weighted == 0)
+        return;
+    const long double cw = WSumCos / weighted;
+    const long double sw = WSumSin / weighted;
+    const long double length = std::sqrt(cw * cw + sw * sw);
+    // Relative to the mean weight, as r is relative to 1.
+    const bool zero = length <= UnitTolerance * (weightSum / weighted);
+    WeightedR = zero ? 0 : length;
+    WeightedRScaled = WeightMax > 0 ? WeightedR / WeightMax : ResultNotCalculated;
+    if (!zero)
+        WeightedMeanAngle = Unaxial(VectorDirection(sw / length, cw / length));
+}
+
+void TZavBasicStats::CalcSpread()
+{
+    if (R == 0 || Kappa == ResultNotCalculated)
+        return;
+    CircVariance = Unaxial(1 - R);
+    CircStdDev = Unaxial(std::sqrt(-2 * std::log(R)) * RadToDeg);
+    if (Kappa <= 0)
+        return;
+    StdError = Unaxial(RadToDeg / std::sqrt(Kappa * R * N));
+    ConfInt95 = 1.9604L * StdError;
+    ConfInt99 = 2.5762L * StdError;
+    if (ConfInt95 > 360)
+        StdError = ConfInt95 = ConfInt99 = ResultNotCalculated;
+}
+
+void TZavBasicStats::CalcMedian()
+{
+    Median = CircularMedian(SortedAngles, IsAxial(), abortPoint);
+}
+
+void TZavBasicStats::CalcRayleigh()
+{
+    const TRayleighResult result = RayleighTest(N, double(R));
+    RayleighZ = result.Z;
+    RayleighP = result.P;
+}
+
+void TZavBasicStats::CalcVTest()
+{
+    const TVTestResult result = VTest(N, double(R), double(MeanAngle), ExpMean);
+    VTestV = result.V;
+    VTestU = result.U;
+    VTestP = result.P;
+}
+
+void TZavBasicStats::CalcRaoSpacing()
+{
+    if (IsGrouped()) {
+        RaoU = ResultGroupedData;
+        RaoPText = GroupedDataText;
+        return;
+    }
+    if (N < 4)
+        return;
+    RaoU = RaoSpacingStatistic(SortedAngles);
+    RaoPText = RaoBandTexts[size_t(RaoBand(RaoU, RaoCriticalValues(N)))];
+}
+
+bool TZavBasicStats::DistributionValues(std::vector<double> &values, bool raiseNegatives) const
+{
+    values.resize(SortedAngles.size());
+    if (TestDist == tdUniform) {
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = SortedAngles[i] / 360;
+        return true;
+    }
+    if (Kappa == ResultNotCalculated || Kappa == 0 || Kappa > MaxVonMisesKappa)
+        return false;
+    // The sorted angles of axial data are doubled, and so is their mean.
+    const long double mu = (IsAxial() ? 2 * MeanAngle : MeanAngle) * DegToRad;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double f = double(VonMisesCDF(SortedAngles[i] * DegToRad, mu, Kappa));
+        values[i] = raiseNegatives ? std::max(f, 0.0) : f;
+    }
+    return true;
+}
+
+void TZavBasicStats::CalcWatsonU2()
+{
+    if (IsGrouped()) {
+        WatsonU2 = ResultGroupedData;
+        WatsonPText = GroupedDataText;
+        return;
+    }
+    std::vector<double> values;
+    if (N < 10 || !DistributionValues(values, true))
+        return;
+    const bool vonMises = TestDist == tdVonMises;
+    WatsonU2 = WatsonU2Statistic(values);
+    if (!vonMises)
+        WatsonU2 = WatsonUniformModification(WatsonU2, N);
+    WatsonPText = WatsonBandTexts[size_t(WatsonBand(WatsonU2, WatsonCriticalValues(vonMises, double(Kappa))))];
+}
+
+void TZavBasicStats::CalcKuiper()
+{
+    if (IsGrouped()) {
+        KuiperV = ResultGroupedData;
+        KuiperPText = GroupedDataText;
+        return;
+    }
+    std::vector<double> values;
+    if (!DistributionValues(values, false))
+        return;
+    KuiperV = KuiperStatistic(values);
+    KuiperPText = KuiperBandTexts[size_t(KuiperBand(KuiperV))];
+}
+
+void TZavBasicStats::CalcChiSquare()
+{
+    if (!IsGrouped())
+        return;
+    const int32_t classes = WorkVar->GetGroupCount();
+    if (classes < 1 || double(N) / classes < 2)
+        return;
+    const double expected = double(N) / classes;
+    BuildFrequencyTable(1, false, IsAxial(), WorkVar->GetGroupWidth(), FreqTable, WorkVar.get(), {}, {}, -1, 0,
+                        false);
+    const std::vector<double> &observed = FreqTable.front();
+    double chi = 0;
+    for (size_t k = 0; k < size_t(classes); ++k)
+        chi += (observed[k] - expected) * (observed[k] - expected) / expected;
+    ChiSquare = chi;
+    ChiSquareP = chi == 0 ? 1 : ChiSquareUpperP(classes - 1, chi);
+}
+
+} // namespace zav
