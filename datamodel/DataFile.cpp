@@ -67,19 +67,6 @@ void SkipFirstLine(TTextStream &stream)
     }
 }
 
-// The leading number of a text ("10", "7.5abc"); 0 when it starts with none.
-double LeadingNumber(const std::string &text)
-{
-    double value = 0;
-    size_t used = 0;
-    try {
-        value = std::stod(text, &used);
-    } catch (const std::exception &) {
-        return 0;
-    }
-    return std::isfinite(value) ? value : 0;
-}
-
 // A class width from a type token, made to divide the circle; nothing when
 // it cannot be a width (negative, above 360, or too small to count the classes).
 std::optional<double> AcceptedGroupWidth(double width)
@@ -383,7 +370,7 @@ void TZav2Dat::WriteVersion2(TTextStream &stream, TFileProgress &progress)
         std::string type = variable.GetTypeName();
         const auto *circular = dynamic_cast<const TZavCircular *>(&variable);
         if (circular && IsGroupableType(variable.VarType) && circular->GroupingAsked)
-            type += "-" + Format("%.15g", std::round(circular->GroupWidth * 100) / 100);
+            type += "-" + GeneralNumberText(std::round(circular->GroupWidth * 100) / 100);
         types += (v > 1 ? "\t" : "") + Quoted(type);
     }
     stream.WriteLine(names);

@@ -1,6 +1,7 @@
 #include "datamodel/DataFileText.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace zav {
 
@@ -37,6 +38,20 @@ std::optional<int32_t> ParseWholeNumber(const std::string &text)
     if (ec != std::errc() || ptr != end)
         return std::nullopt;
     return value;
+}
+
+std::string GeneralNumberText(double value)
+{
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    return ec == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+double LeadingNumber(const std::string &text)
+{
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr != text.data() && std::isfinite(value) ? value : 0;
 }
 
 std::string TrimRightBlanks(const std::string &text)

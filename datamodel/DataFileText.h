@@ -18,6 +18,14 @@ std::string NextLineToken(const std::string &line, size_t &pos);
 // nothing for any other text or a number outside the 32-bit range.
 std::optional<int32_t> ParseWholeNumber(const std::string &text);
 
+// The shortest general form of a number with up to 15 significant digits
+// and a point as decimal separator, whatever the process locale.
+std::string GeneralNumberText(double value);
+
+// The number a text starts with ("10", "7.5abc"), read with a point as
+// decimal separator; 0 when it starts with none.
+double LeadingNumber(const std::string &text);
+
 // The text without trailing blanks.
 std::string TrimRightBlanks(const std::string &text);
 

@@ -1,5 +1,6 @@
 #include "datamodel/SpreadsheetExport.h"
 
+#include "datamodel/DataFileText.h"
 #include "datamodel/Zav2Dat.h"
 #include "foundation/StrFormat.h"
 #include "foundation/TextStream.h"
@@ -37,7 +38,7 @@ std::string CellText(const TZavVariable &variable, int32_t i)
     if (variable.IsMissing(i) || variable.IsEmpty(i))
         return {};
     if (IsNumberCell(variable.VarType))
-        return Format("%.15g", variable.GetAsFloat(i));
+        return GeneralNumberText(variable.GetAsFloat(i));
     return variable.GetAsString(i);
 }
 
