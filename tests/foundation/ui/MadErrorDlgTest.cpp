@@ -1,0 +1,297 @@
+#include "foundation/ui/MadErrorDlg.h"
+
+#include "foundation/ErrorReport.h"
+#include "foundation/MessageSink.h"
+#include "foundation/PlxIniFile.h"
+#include "platform/RegistryStore.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/TinySmtpServer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSettings>
+#include <QWizard>
+
+#include <gtest/gtest.h>
+
+using namespace zav;
+
+namespace {
+
+class MadErrorDlgTest : public ::testing::Test {
+protected:
+    MadErrorDlgTest()
+        : settings("Software\\Dravikon\\Zavina", TPlxIniFile::RegistryMode, dir.file("settings.ini")),
+          sinkScope(sink), dialog("Zavina", "0.1.0")
+    {
+        dialog.SetSettingsFile(&settings);
+        dialog.SetMailSettingsFolder(QString::fromStdString(dir.path().string()));
+        dialog.MailExchangerLookup = [](const std::string &) { return std::string(); };
+    }
+
+    void showReport(const std::vector<std::string> *extraLines = nullptr)
+    {
+        dialog.PrepareError("Division by zero", "exception class : EZeroDivide\nmain thread ($1A2B)", extraLines,
+                            true, screenshot);
+        dialog.show();
+    }
+
+    QWizard *wizard() { return dialog.findChild<QWizard *>("ReportWizard"); }
+    void chooseMethod(int index)
+    {
+        QList<QRadioButton *> shown;
+        for (QRadioButton *radio : dialog.findChild<QGroupBox *>("ReportMethod")->findChildren<QRadioButton *>())
+            if (!radio->isHidden())
+                shown << radio;
+        shown.at(index)->setChecked(true);
+    }
+    void goToMailPage(const QString &email)
+    {
+        dialog.DetailButClick();
+        wizard()->next();
+        wizard()->next();
+        chooseMethod(0);
+        wizard()->next();
+        wizard()->next();
+        dialog.findChild<QLineEdit *>("UserEmail")->setText(email);
+    }
+    void writeMailSettings(int port)
+    {
+        QSettings ini(QString::fromStdString(dir.file("INetname.ini").string()), QSettings::IniFormat);
+        ini.setValue("INetname/Host", QString("127.0.0.1:%1").arg(port));
+        ini.setValue("INetname/AutoAddress", "bugs@dravikon.example");
+    }
+
+    zavtest::TempDir dir;
+    std::string screenshot = (dir.path() / "~Plx1.PNG").string();
+    TPlxIniFile settings;
+    ScriptedMessageSink sink;
+    ScopedMessageSink sinkScope;
+    TMadErrorDlg dialog;
+};
+
+} // namespace
+
+TEST_F(MadErrorDlgTest, ShowsTheMessageCollapsedWithTheProgramInTheCaption)
+{
+    showReport();
+    EXPECT_EQ(dialog.windowTitle(), "Error - Zavina 0.1.0");
+    EXPECT_EQ(dialog.findChild<QLabel *>("ErrorLabel")->text(), "Division by zero");
+    EXPECT_TRUE(dialog.findChild<QAbstractButton *>("DetailBut")->isVisible());
+    EXPECT_FALSE(dialog.findChild<QWidget *>("WizPanel")->isVisible());
+
+    dialog.DetailButClick();
+    EXPECT_TRUE(dialog.findChild<QWidget *>("WizPanel")->isVisible());
+    EXPECT_EQ(dialog.findChild<QAbstractButton *>("DetailBut")->text(), "<< No &report");
+    dialog.DetailButClick();
+    EXPECT_EQ(dialog.findChild<QAbstractButton *>("DetailBut")->text(), "&Report >>");
+
+    dialog.PrepareError("Plain", "", nullptr, false, "");
+    EXPECT_FALSE(dialog.findChild<QAbstractButton *>("DetailBut")->isVisible());
+}
+
+TEST_F(MadErrorDlgTest, BackFollowsThePagesVisitedAndTheMethodChoosesTheRoute)
+{
+    showReport();
+    dialog.DetailButClick();
+    QWizard *w = wizard();
+    ASSERT_EQ(w->currentId(), TMadErrorDlg::StartPage);
+    w->next();
+    w->next();
+    ASSERT_EQ(w->currentId(), TMadErrorDlg::ReportMethodPage);
+
+    const std::vector<std::pair<int, int>> routes = {
+        {0, TMadErrorDlg::AttachPage}, {1, TMadErrorDlg::CopyPage}, {2, TMadErrorDlg::PrintPage}};
+    for (const auto &[method, page] : routes) {
+        chooseMethod(method);
+        w->next();
+        EXPECT_EQ(w->currentId(), page);
+        w->back();
+        EXPECT_EQ(w->currentId(), TMadErrorDlg::ReportMethodPage);
+    }
+    chooseMethod(0);
+    w->next();
+    w->next();
+    EXPECT_EQ(w->currentId(), TMadErrorDlg::MailPage);
+    EXPECT_FALSE(w->button(QWizard::NextButton)->isEnabled());
+    EXPECT_EQ(w->visitedIds(), (QList<int>{TMadErrorDlg::StartPage, TMadErrorDlg::DescrPage,
+                                           TMadErrorDlg::ReportMethodPage, TMadErrorDlg::AttachPage,
+                                           TMadErrorDlg::MailPage}));
+    w->back();
+    w->back();
+    EXPECT_EQ(w->currentId(), TMadErrorDlg::ReportMethodPage);
+
+    w->button(QWizard::CustomButton1)->click(); // To Start Page
+    EXPECT_EQ(w->currentId(), TMadErrorDlg::StartPage);
+    chooseMethod(1);
+    w->button(QWizard::CustomButton2)->click(); // To Last Page
+    EXPECT_EQ(w->currentId(), TMadErrorDlg::CopyPage);
+}
+
+TEST_F(MadErrorDlgTest, TheReportIsComposedOnceInTheLayoutOfItsParts)
+{
+    settings.WriteString("", "BugReportEmail", "me@example.org");
+    const std::vector<std::string> extra = {"Data file: angles.zav"};
+    showReport(&extra);
+    const std::string description = std::string(69, 'a') + " " + std::string(30, 'b');
+    dialog.findChild<QPlainTextEdit *>("Memo1")->setPlainText(QString::fromStdString(description));
+
+    dialog.CopyBtnClick();
+    const QString first = QApplication::clipboard()->text();
+    dialog.CopyBtnClick();
+    EXPECT_EQ(QApplication::clipboard()->text(), first);
+    EXPECT_TRUE(dialog.Sent());
+
+    const std::string bits = std::to_string(sizeof(void *) * 8);
+    std::vector<std::string> expected = {
+        std::string(69, 'a') + " ",
+        std::string(30, 'b'),
+        "------------------------------",
+        "Division by zero",
+        "",
+        "Zavina 0.1.0 (" + bits + "-bit)",
+        "------------------------------",
+        "Data file: angles.zav",
+        "------------------------------",
+        "exception class : EZeroDivide",
+        "main thread ($1A2B)",
+        "------------------------------",
+        "[Software\\Dravikon\\Zavina]",
+        "BugReportEmail=me@example.org",
+    };
+    const std::vector<std::string> maker = MakerAddressLines();
+    expected.insert(expected.end(), maker.begin(), maker.end());
+    EXPECT_EQ(dialog.ReportLines(), expected);
+}
+
+TEST_F(MadErrorDlgTest, ClosingTheExpandedBoxBeforeReportingAsksFirst)
+{
+    showReport();
+    dialog.done(QDialog::Accepted);
+    EXPECT_TRUE(sink.Texts().empty()); // collapsed: no question
+    EXPECT_FALSE(dialog.isVisible());
+
+    showReport();
+    dialog.DetailButClick();
+    sink.Answer(mrNo);
+    dialog.done(QDialog::Rejected);
+    ASSERT_EQ(sink.Texts().size(), 1u);
+    EXPECT_EQ(sink.Texts()[0], "Error report has not been e-mailed, printed or copied; quit anyway?");
+    EXPECT_TRUE(dialog.isVisible());
+    sink.Answer(mrYes);
+    dialog.done(QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(MadErrorDlgTest, TheUsersAddressIsKeptBetweenShowings)
+{
+    settings.WriteString("", "BugReportEmail", "old@example.org");
+    showReport();
+    EXPECT_EQ(dialog.findChild<QLineEdit *>("UserEmail")->text(), "old@example.org");
+    dialog.findChild<QLineEdit *>("UserEmail")->setText("new@example.org");
+    dialog.done(QDialog::Accepted);
+    EXPECT_EQ(settings.ReadString("", "BugReportEmail", ""), "new@example.org");
+}
+
+TEST_F(MadErrorDlgTest, SendsTheReportWithTheScreenshotBySmtp)
+{
+    zavtest::writeFileBytes(screenshot, "PNGDATA");
+    zavtest::TinySmtpServer server;
+    writeMailSettings(server.port());
+    showReport();
+    goToMailPage("user@example.org");
+    dialog.findChild<QPlainTextEdit *>("Memo1")->setPlainText("It failed after OK.");
+
+    dialog.EmailButtonClick();
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Report sent successfully. Thank you."});
+    EXPECT_TRUE(dialog.Sent());
+    EXPECT_TRUE(dialog.findChild<QLabel *>("BytesSent")->text().endsWith(" bytes - Done"));
+    const std::string &sent = server.transcript();
+    EXPECT_NE(sent.find("RCPT TO:<bugs@dravikon.example>"), std::string::npos);
+    EXPECT_NE(sent.find("Subject: Zavina Error Report"), std::string::npos);
+    EXPECT_NE(sent.find("It failed after OK."), std::string::npos);
+    EXPECT_NE(sent.find("Division by zero"), std::string::npos);
+    EXPECT_NE(sent.find("filename=\"~Plx1.PNG\""), std::string::npos);
+}
+
+TEST_F(MadErrorDlgTest, MailFailuresAreExplained)
+{
+    showReport();
+    goToMailPage("no-at-sign");
+    dialog.EmailButtonClick();
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Please enter a valid email address."});
+    sink.Clear();
+
+    dialog.findChild<QLineEdit *>("UserEmail")->setText("user@example.org");
+    writeMailSettings(zavtest::TinySmtpServer::closedPort());
+    dialog.EmailButtonClick();
+    ASSERT_EQ(sink.Texts().size(), 1u);
+    const std::string refused = sink.Texts()[0];
+    EXPECT_EQ(refused.rfind("There has been a problem trying to send the information over the Internet. Please make "
+                            "sure you are connected to the Internet and try again. \r\n\r\nIf the error continues "
+                            "you can press the Back button to go back and choose another method of sending the "
+                            "information.\r\n\r\n(Error: ",
+                            0),
+              0u);
+    EXPECT_EQ(refused.back(), ')');
+    EXPECT_FALSE(dialog.Sent());
+    sink.Clear();
+
+    zavtest::TinySmtpServer server(550);
+    writeMailSettings(server.port());
+    dialog.EmailButtonClick();
+    ASSERT_EQ(sink.Texts().size(), 1u);
+    EXPECT_NE(sink.Texts()[0].find("\"INetname.ini\""), std::string::npos);
+    EXPECT_NE(sink.Texts()[0].find(dir.path().string()), std::string::npos);
+    EXPECT_FALSE(dialog.Sent());
+}
+
+TEST_F(MadErrorDlgTest, PrintsTheReportToAPdfFileWhenThereIsNoPrinter)
+{
+    const std::filesystem::path pdf = dir.file("report.pdf");
+    dialog.ChoosePrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        return true;
+    };
+    showReport();
+    dialog.PrintButtonClick();
+    EXPECT_TRUE(dialog.Sent());
+    EXPECT_EQ(zavtest::readFileBytes(pdf).substr(0, 5), "%PDF-");
+    EXPECT_TRUE(sink.Texts().empty());
+}
+
+TEST_F(MadErrorDlgTest, AttachedFilesCanBeRemoved)
+{
+    showReport();
+    dialog.AttachFiles({"/data/a.zav", "/data/b.zav"});
+    auto *list = dialog.findChild<QListWidget *>("AttachedFiles");
+    list->item(0)->setSelected(true);
+    dialog.RemoveButtonClick();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "/data/b.zav");
+}
+
+TEST(MadErrorDlgKeyTest, TheSettingsKeyIsNeverRemovedWithTheProgramFilesKey)
+{
+    const auto store = TRegistryStore::Open(TRegistryStore::DefaultFile());
+    store->WriteValue("Software\\Dravikon\\Zavina", "Kept", TRegValue::FromString("yes"));
+    store->WriteValue("Software\\Dravikon\\zavinaw", "Old", TRegValue::FromString("x"));
+
+    // The program file "zavina" names the settings key but for case.
+    RemoveProgramFileKey("/usr/bin/zavina", AppSettingsKey);
+    EXPECT_TRUE(store->ValueExists("Software\\Dravikon\\Zavina", "Kept"));
+
+    RemoveProgramFileKey("/opt/zavina/zavinaw.exe", AppSettingsKey);
+    EXPECT_FALSE(store->KeyExists("Software\\Dravikon\\zavinaw"));
+    EXPECT_TRUE(store->ValueExists("Software\\Dravikon\\Zavina", "Kept"));
+}
