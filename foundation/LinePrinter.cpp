@@ -55,6 +55,13 @@ bool parseWidth(std::string text, double &width)
     return error == std::errc() && ptr == end && !text.empty();
 }
 
+// Printer pixels in inches; 300 pixels an inch when the printer gives no
+// resolution.
+double pixelsToInches(int pixels, int dpi)
+{
+    return double(pixels) / (dpi > 0 ? dpi : 300);
+}
+
 void replaceToken(std::string &text, const std::string &token, const std::string &value)
 {
     if (value.find(token) != std::string::npos)
@@ -172,13 +179,6 @@ int TLinePrinter::toPixelsY(double value) const
 {
     return pixelsOrZero(toInches(value) * geometry().dpiY);
 }
-
-namespace {
-double pixelsToInches(int pixels, int dpi)
-{
-    return double(pixels) / (dpi > 0 ? dpi : 300);
-}
-} // namespace
 
 double TLinePrinter::PaperWidth() const
 {
