@@ -132,10 +132,14 @@ public:
         if (::fsync(m_stream->Handle()) != 0)
             throw EWriteError(Format("Cannot write file \"%s\"", m_temp), errno);
         m_stream.reset();
-        // The backup is a copy, so the target never goes missing.
-        if (backup && fs::exists(m_target))
-            MakeBackupFile(m_target, ".~za", false);
         std::error_code error;
+        if (fs::exists(m_target, error)) {
+            // The new file keeps the old one's permissions; the backup is
+            // a copy, so the target never goes missing.
+            fs::permissions(m_temp, fs::status(m_target, error).permissions(), error);
+            if (backup)
+                MakeBackupFile(m_target, ".~za", false);
+        }
         fs::rename(m_temp, m_target, error);
         if (error)
             throw EInOutError(Format("Cannot rename \"%s\" to \"%s\". %s", m_temp, m_target, error.message()),

@@ -6,6 +6,7 @@
 #include "foundation/TextStream.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 namespace zav {

@@ -515,9 +515,11 @@ TEST_F(DataFile, SavingKeepsTheOldFileAsBackup)
     const std::string first = zavtest::readFileBytes(path);
     EXPECT_FALSE(fs::exists(Path("data.~za")));
 
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     data.GetVariable(1)->SetAsFloat(1, 2);
     ASSERT_TRUE(data.WriteDataFile(path, 2));
     EXPECT_EQ(zavtest::readFileBytes(Path("data.~za")), first);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     const std::string second = zavtest::readFileBytes(path);
 
     data.GetVariable(1)->SetAsFloat(1, 3);
