@@ -20,7 +20,7 @@ constexpr long double ZeroTolerance = 1e-12L;
 // The jackknife lets the user cancel after this many leave-one-out values.
 constexpr int32_t AbortPointEvery = 100;
 constexpr double Normal975 = 1.96;
-// Rounding may carry R² this far outside [0, 1].
+// Rounding may carry R² this far outside [0, 1], or short of 1.
 constexpr double SquareSlack = 1e-12;
 
 } // namespace
@@ -136,11 +136,13 @@ TCircLinResult CircLinCorrelation(std::span<const double> sinTheta, std::span<co
     r2 = std::clamp(r2, 0.0, 1.0);
 
     TCircLinResult result;
-    result.R = std::sqrt(r2);
-    if (r2 == 1) {
+    // A perfect fit: the F statistic would divide by zero.
+    if (r2 >= 1 - SquareSlack) {
+        result.R = 1;
         result.P = 0;
         return result;
     }
+    result.R = std::sqrt(r2);
     // R² is the multiple R² of x on cos and sin: the regression F has 2 and
     // n - 3 degrees of freedom.
     const double f = (n - 3) * r2 / (2 * (1 - r2));
