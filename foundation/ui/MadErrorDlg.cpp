@@ -389,12 +389,7 @@ QWidget *TMadErrorDlg::buildWizardPanel()
             goToLastPage();
     });
     connect(m_wizard, &QWizard::helpRequested, this, &TMadErrorDlg::showHelp);
-    connect(m_wizard, &TReportWizard::closeRequested, this, [this] {
-        if (m_sending)
-            m_cancelSend = true;
-        else
-            done(QDialog::Rejected);
-    });
+    connect(m_wizard, &TReportWizard::closeRequested, this, [this] { done(QDialog::Rejected); });
     return panel;
 }
 
@@ -508,6 +503,12 @@ void TMadErrorDlg::DetailButClick()
 
 void TMadErrorDlg::done(int result)
 {
+    // Closing while the mail goes out stops the transfer first; the box
+    // stays until the send has returned.
+    if (m_sending) {
+        m_cancelSend = true;
+        return;
+    }
     if (m_expanded && !m_sent &&
         TaskMessageDlg("Error report has not been e-mailed, printed or copied; quit anyway?", mtWarning, mbYesNo) !=
             mrYes)
