@@ -179,7 +179,8 @@ using TDataChangedHandler = std::function<void(const std::string &fileName, int 
 void SetDataChangedHandler(TDataChangedHandler handler);
 void NotifyDataChanged(const std::string &fileName, int kind);
 
-// The subgroup-label index of the data file; text after "-" names a date summary.
+// The data file names a date summary after the subgrouping variable's
+// index and a "-" ("11-MOY"), indexed by TZavDateSummary.
 inline constexpr const char *DateSummarySuffixes[] = {"", "DOW", "MOY", "WOY", "DOY"};
 
 } // namespace zav
