@@ -1,0 +1,134 @@
+#include "datamodel/DataSnapshot.h"
+
+#include "datamodel/Zav2DatEditing.h"
+#include "datamodel/ZavExceptions.h"
+#include "datamodel/ZavFloat.h"
+#include "foundation/StreamHelpers.h"
+
+#include <algorithm>
+#include <new>
+
+namespace zav {
+
+namespace {
+
+// Each pair costs two int32 in the snapshot.
+constexpr int64_t PairSize = 8;
+
+void SavePairs(const TZav2Dat &data, TStream &stream)
+{
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    for (int32_t i = 1; i <= data.GetVariableCount(); ++i)
+        if (const auto *number = dynamic_cast<const TZavFloat *>(data.GetVariable(i));
+            number && number->GetPairedVar())
+            pairs.emplace_back(i, number->PairedVar);
+    stream.WriteInt32(static_cast<int32_t>(pairs.size()));
+    for (const auto &[variable, partner] : pairs) {
+        stream.WriteInt32(variable);
+        stream.WriteInt32(partner);
+    }
+}
+
+void LoadPairs(TZav2Dat &data, TStream &stream)
+{
+    if (stream.Remaining() < 4)
+        return;
+    const int32_t count = stream.ReadCheckedCount(PairSize);
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t variable = stream.ReadInt32();
+        const int32_t partner = stream.ReadInt32();
+        auto *circular = dynamic_cast<TZavFloat *>(data.GetVariable(variable));
+        const auto *number = dynamic_cast<const TZavFloat *>(data.GetVariable(partner));
+        if (circular && IsCircularType(circular->VarType) && number)
+            circular->SetPairedVar(number);
+    }
+}
+
+TZavVariable &AddLike(TZav2Dat &dest, const TZavVariable &model, int32_t position = -1)
+{
+    TZavVariable *variable = dest.AddVariable(model.VarType, model.Name, position);
+    if (!variable)
+        throw std::bad_alloc();
+    return *variable;
+}
+
+} // namespace
+
+void SaveToStream(const TZav2Dat &data, TStream &stream)
+{
+    WriteStrToStream(stream, data.Title);
+    stream.WriteInt32(data.GetVariableCount());
+    for (int32_t i = 1; i <= data.GetVariableCount(); ++i) {
+        const TZavVariable &variable = *data.GetVariable(i);
+        stream.WriteByte(variable.VarType);
+        variable.SaveToStream(stream);
+    }
+    SavePairs(data, stream);
+}
+
+void LoadFromStream(TZav2Dat &data, TStream &stream)
+{
+    data.ClearVariables();
+    data.Title = ReadStrFromStream(stream);
+    // Every variable takes at least its type byte.
+    const int32_t count = stream.ReadCheckedCount(1);
+    for (int32_t i = 1; i <= count; ++i) {
+        const uint8_t type = stream.ReadByte();
+        if (type < vtAngles || type > vtSubgroup)
+            throw EZavUnknownVariableType(UnknownTypeReadMsg);
+        TZavVariable *variable = data.AddVariable(type, "");
+        if (!variable)
+            throw std::bad_alloc();
+        variable->LoadFromStream(stream);
+    }
+    LoadPairs(data, stream);
+}
+
+void CopyBlockTo(const TZav2Dat &data, TZav2Dat &dest, int32_t firstVar, int32_t lastVar, int32_t firstRow,
+                 int32_t lastRow)
+{
+    dest.DeleteVariables(1, dest.GetVariableCount());
+    for (int32_t v = firstVar; v <= lastVar; ++v) {
+        const TZavVariable *source = data.GetVariable(v);
+        if (!source)
+            continue;
+        TZavVariable &copy = AddLike(dest, *source);
+        if (firstRow <= 0) {
+            copy.Assign(*source);
+            continue;
+        }
+        copy.SetName(source->Name);
+        const int32_t last = std::min(lastRow, source->Count);
+        for (int32_t i = firstRow; i <= last; ++i)
+            copy.SetAsVariant(i - firstRow + 1, source->GetAsVariant(i));
+    }
+}
+
+void PasteData(TZav2Dat &data, const TZav2Dat &source, int32_t column, int32_t row)
+{
+    if (row <= 0) {
+        for (int32_t i = 1; i <= source.GetVariableCount(); ++i) {
+            const TZavVariable &from = *source.GetVariable(i);
+            AddLike(data, from, column + i - 1).Assign(from);
+        }
+        return;
+    }
+    const int32_t blockCases = source.GetCaseCount();
+    if (column < 0) {
+        InsertCases(data, row, blockCases);
+        column = 1;
+    }
+    const int32_t lastRow = row + blockCases - 1;
+    if (data.GetCaseCount() < lastRow)
+        SetSize(data, lastRow, data.GetVariableCount());
+    for (int32_t i = 1; i <= source.GetVariableCount(); ++i) {
+        const TZavVariable &from = *source.GetVariable(i);
+        TZavVariable *to = data.GetVariable(column + i - 1);
+        if (!to)
+            continue;
+        for (int32_t j = 1; j <= from.Count; ++j)
+            to->SetAsVariant(row + j - 1, from.GetAsVariant(j));
+    }
+}
+
+} // namespace zav
