@@ -655,6 +655,14 @@ void TMadErrorDlg::EmailButtonClick()
         return;
     }
 
+    // From here until the transfer returns, closing the box cancels the send.
+    m_sending = true;
+    m_cancelSend = false;
+    struct SendingFlag {
+        bool &flag;
+        ~SendingFlag() { flag = false; }
+    } sending{m_sending};
+
     const QSettings ini(QString::fromStdString(mailSettingsFile()), QSettings::IniFormat);
     const std::string configuredHost = ini.value("INetname/Host", MakerMailHost).toString().toStdString();
     const std::string recipient = ini.value("INetname/AutoAddress", MakerSupportEmail).toString().toStdString();
@@ -678,13 +686,10 @@ void TMadErrorDlg::EmailButtonClick()
         return !m_cancelSend;
     };
 
-    TMailResult result;
-    {
+    TMailResult result{TMailOutcome::Cancelled, {}};
+    if (!m_cancelSend) {
         THourGlass busy;
-        m_sending = true;
-        m_cancelSend = false;
         result = mailer.Send(message);
-        m_sending = false;
     }
     if (result.Outcome != TMailOutcome::Sent) {
         if (result.Outcome == TMailOutcome::Cancelled)

@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTimer>
 #include <QWizard>
 
 #include <gtest/gtest.h>
@@ -253,6 +254,20 @@ TEST_F(MadErrorDlgTest, MailFailuresAreExplained)
     EXPECT_NE(sink.Texts()[0].find("\"INetname.ini\""), std::string::npos);
     EXPECT_NE(sink.Texts()[0].find(dir.path().string()), std::string::npos);
     EXPECT_FALSE(dialog.Sent());
+}
+
+TEST_F(MadErrorDlgTest, ClosingTheBoxWhileSendingCancelsTheTransfer)
+{
+    zavtest::TinySmtpServer server(250, std::chrono::milliseconds(500));
+    writeMailSettings(server.port());
+    showReport();
+    goToMailPage("user@example.org");
+    QTimer::singleShot(0, &dialog, [this] { dialog.done(QDialog::Rejected); });
+    dialog.EmailButtonClick();
+    EXPECT_TRUE(sink.Texts().empty());
+    EXPECT_FALSE(dialog.Sent());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.findChild<QLabel *>("BytesSent")->text().isEmpty());
 }
 
 TEST_F(MadErrorDlgTest, PrintsTheReportToAPdfFileWhenThereIsNoPrinter)
