@@ -54,8 +54,19 @@ TGridWidget::~TGridWidget() = default;
 
 void TGridWidget::Changed()
 {
+    if (m_redraw)
+        viewport()->update();
+}
+
+void TGridWidget::LayoutChanged()
+{
     if (!m_redraw)
         return;
+    // A smaller sheet or larger rows may leave the view beyond the end.
+    if (m_topRow > MaxTopRow() || m_leftCol > MaxLeftCol()) {
+        SetTopLeft(m_leftCol, m_topRow);
+        return;
+    }
     UpdateScrollBars();
     if (m_editor) {
         const QRect r = CellRect(m_editCol, m_editRow);
@@ -72,8 +83,7 @@ void TGridWidget::SetReDraw(bool on)
     m_redraw = on;
     viewport()->setUpdatesEnabled(on);
     if (on) {
-        SetTopLeft(m_leftCol, m_topRow);
-        Changed();
+        LayoutChanged();
         UpdateVirtualBuffer(0);
     }
 }
@@ -236,7 +246,7 @@ void TGridWidget::SetTopLeft(int leftCol, int topRow)
     UpdateVirtualBuffer(topRow >= oldTop ? 1 : 2);
     if (OnTopLeft)
         OnTopLeft(oldLeft, oldTop, leftCol, topRow);
-    Changed();
+    LayoutChanged();
 }
 
 void TGridWidget::scrollContentsBy(int, int)
@@ -428,7 +438,7 @@ void TGridWidget::SetFreeze(int cols, int rows)
     m_store.SetFreeze(cols, rows);
     m_leftCol = std::max(m_leftCol, m_store.FrozenCols() + 1);
     m_topRow = std::max(m_topRow, m_store.FrozenRows() + 1);
-    Changed();
+    LayoutChanged();
     UpdateVirtualBuffer(0);
 }
 
@@ -995,13 +1005,13 @@ void TGridWidget::mouseMoveEvent(QMouseEvent *event)
     if (m_drag == TDrag::ColSize) {
         const int px = std::max(0, m_sizeOrigin + pos.x() - m_sizeStart);
         m_store.SetColWidth(m_sizeIndex, PixelsToColWidth(px));
-        Changed();
+        LayoutChanged();
         return;
     }
     if (m_drag == TDrag::RowSize) {
         const int px = std::max(0, m_sizeOrigin + pos.y() - m_sizeStart);
         m_store.SetRowHeight(m_sizeIndex, px * 72.0 / logicalDpiY());
-        Changed();
+        LayoutChanged();
         return;
     }
     int col, row;
@@ -1090,8 +1100,7 @@ void TGridWidget::SetVirtualMax(int rows)
         m_store.SetMaxRows(rows);
         m_bufLast = std::min(m_bufLast, rows);
     }
-    SetTopLeft(m_leftCol, m_topRow);
-    Changed();
+    LayoutChanged();
     UpdateVirtualBuffer(0);
 }
 

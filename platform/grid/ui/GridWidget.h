@@ -46,8 +46,11 @@ public:
 
     TGridStore &Store() { return m_store; }
     const TGridStore &Store() const { return m_store; }
-    // Repaints and recomputes the scroll range after Store() changed.
+    // Repaints after the contents or styles in Store() changed.
     void Changed();
+    // The same after sizes, counts or frozen panes changed: also recomputes
+    // the scroll range and keeps the view inside the sheet.
+    void LayoutChanged();
 
     // Options.
     bool ReDraw() const { return m_redraw; }

@@ -121,7 +121,7 @@ int TPlxSpreadDLL::GetMaxCols() const
 void TPlxSpreadDLL::SetMaxCols(int cols)
 {
     Store().SetMaxCols(cols);
-    Changed();
+    LayoutChanged();
 }
 
 int TPlxSpreadDLL::GetMaxRows() const
@@ -136,7 +136,7 @@ void TPlxSpreadDLL::SetMaxRows(int rows)
         return;
     }
     Store().SetMaxRows(rows);
-    Changed();
+    LayoutChanged();
 }
 
 bool TPlxSpreadDLL::GetProtect() const
@@ -158,13 +158,13 @@ void TPlxSpreadDLL::SetAllowCellOverflow(bool on)
 void TPlxSpreadDLL::SetColHeaderDisplay(int mode)
 {
     Store().SetColHeaderDisplay(CheckInt16(mode));
-    Changed();
+    LayoutChanged();
 }
 
 void TPlxSpreadDLL::SetRowHeaderDisplay(int mode)
 {
     Store().SetRowHeaderDisplay(CheckInt16(mode));
-    Changed();
+    LayoutChanged();
 }
 
 void TPlxSpreadDLL::SetGridBit(int bit, bool on)
@@ -319,13 +319,13 @@ void TPlxSpreadDLL::SetBorderRange(int col, int row, int col2, int row2, int typ
 void TPlxSpreadDLL::SetColWidth(int col, double width)
 {
     Store().SetColWidth(col, width);
-    Changed();
+    LayoutChanged();
 }
 
 void TPlxSpreadDLL::SetRowHeight(int row, double height)
 {
     Store().SetRowHeight(row, height);
-    Changed();
+    LayoutChanged();
 }
 
 void TPlxSpreadDLL::GetMaxTextCellSize(int col, int row, double &width, double &height) const
@@ -484,7 +484,6 @@ bool TPlxSpreadDLL::LoadFromFile(const std::string &fileName)
         return false;
     }
     SetFreeze(Store().FrozenCols(), Store().FrozenRows());
-    Changed();
     return true;
 }
 
