@@ -31,6 +31,8 @@ constexpr double RadToDeg = 57.29577951308232;
 constexpr long double UnitTolerance = 1e-12L;
 // Grouped data: classes of at least this width correct r.
 constexpr double CorrectedWidth = 30;
+// Distribution function values between two abort points.
+constexpr size_t AbortInterval = 65536;
 // What TZavFloat::GetMaxValue gives when no case holds a value.
 constexpr double NoMaximum = -3.4e38;
 
@@ -313,7 +315,15 @@ bool TZavBasicStats::DistributionValues(std::vector<double> &values, bool raiseN
         return false;
     // The sorted angles of axial data are doubled, and so is their mean.
     const long double mu = (IsAxial() ? 2 * MeanAngle : MeanAngle) * DegToRad;
+    // The series behind each value is long: repeated angles reuse the
+    // value of the first, and the user can cancel between stretches.
     for (size_t i = 0; i < values.size(); ++i) {
+        if (i % AbortInterval == 0)
+            abortPoint();
+        if (i > 0 && SortedAngles[i] == SortedAngles[i - 1]) {
+            values[i] = values[i - 1];
+            continue;
+        }
         const double f = double(VonMisesCDF(SortedAngles[i] * DegToRad, mu, Kappa));
         values[i] = raiseNegatives ? std::max(f, 0.0) : f;
     }

@@ -49,7 +49,8 @@ public:
     // group label is groupName. expMean (degrees) is the expected mean of
     // the V test; options null runs no test and no median unless
     // forceMedian. Raises "Invalid angle encountered (%g)" for an angle
-    // outside 0..360, and lets a user abort during the median through.
+    // outside 0..360, and lets a user abort (the status controller's
+    // silent abort) through from the median and the von Mises tests.
     TZavBasicStats(const TZavCircular &dataVar, const TZavVariable *groupVar, const std::string &groupName,
                    double expMean, TTestDist testDist, const TStatOptions *options, bool forceMedian);
     TZavBasicStats(const TZavBasicStats &) = delete;

@@ -1,0 +1,539 @@
+// The statistics of one sample: agreement with R's circular package on
+// published data sets, the -999 and -998 rules at their edges, case
+// selection by subgroup, weights, calendar angles and grouped data.
+//
+// References from R 4.2 with the circular package 0.4-95, printed with
+// sprintf("%.15g", ...), on the data sets of that package:
+//   x <- circular(a, units="degrees")
+//   mean: as.numeric(mean(x)) %% 360     r: rho.circular(x)
+//   kappa: A1inv(rho.circular(x)) for n > 15, mle.vonmises(x, bias=TRUE)$kappa below
+//   variance: var.circular(x)             sd: sd.circular(x) * 180 / pi
+//   Rayleigh: rayleigh.test(x)$p.value
+//   V test: rayleigh.test(x, mu=circular(0, units="degrees"))$statistic and $p.value
+//   Rao: rao.spacing.test(x)$statistic    Kuiper: kuiper.test(x)$statistic
+//   Watson: watson.test(x, dist="uniform")$statistic, and dist="vonmises" for n > 15
+//   (where both estimate kappa by A1inv of r; U² does not depend on where
+//   the circle is cut, so the different centring of R does not matter).
+#include "stats/BasicStats.h"
+
+#include "datamodel/CalendarVariables.h"
+#include "datamodel/CircConvert.h"
+#include "datamodel/Zav2Dat.h"
+#include "datamodel/ZavGroup.h"
+#include "datamodel/ZavMarkers.h"
+#include "foundation/Exceptions.h"
+#include "foundation/PlxDLib.h"
+#include "foundation/StatusCtrls.h"
+#include "stats/StatsList.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace zav;
+
+namespace {
+
+constexpr double Missing = MissingValue;
+
+TStatOptions allTests()
+{
+    return {true, true, true, true, true, true, true};
+}
+
+class BasicStatsTest : public ::testing::Test {
+protected:
+    TZavCircular &addCircular(const std::vector<double> &values, int type = vtAngles)
+    {
+        auto *variable = dynamic_cast<TZavCircular *>(data.AddVariable(type, ""));
+        fill(*variable, values);
+        return *variable;
+    }
+
+    TZavVariable &addLinear(const std::vector<double> &values)
+    {
+        auto *variable = dynamic_cast<TZavFloat *>(data.AddVariable(vtLinear, "Length"));
+        fill(*variable, values);
+        return *variable;
+    }
+
+    static void fill(TZavFloat &variable, const std::vector<double> &values)
+    {
+        for (size_t i = 0; i < values.size(); ++i) {
+            const auto c = static_cast<int32_t>(i + 1);
+            if (values[i] == Missing)
+                variable.SetMissingValue(c);
+            else
+                variable.SetDat(c, values[i]);
+        }
+    }
+
+    static std::unique_ptr<TZavBasicStats> stats(const TZavCircular &variable, TTestDist dist = tdUniform,
+                                                 double expMean = 0, const TZavVariable *group = nullptr,
+                                                 const std::string &groupName = "")
+    {
+        const TStatOptions options = allTests();
+        return std::make_unique<TZavBasicStats>(variable, group, groupName, expMean, dist, &options, false);
+    }
+
+    TZav2Dat data;
+};
+
+void expectNothingCalculatedBeyondN(const TZavBasicStats &s)
+{
+    for (long double value : {s.GetMeanAngle(), s.GetR(), s.GetKappa(), s.GetCircVariance(), s.GetCircStdDev(),
+                              s.GetStdError(), s.GetConfInt95(), s.GetConfInt99(), s.GetMedian(), s.GetRayleighP(),
+                              s.GetWeightedR(), s.GetWeightedMeanAngle()})
+        EXPECT_EQ(value, -999);
+    for (double value : {s.GetRayleighZ(), s.GetVTestV(), s.GetVTestP(), s.GetRaoU(), s.GetWatsonU2(),
+                         s.GetKuiperV(), s.GetChiSquare(), s.GetChiSquareP()})
+        EXPECT_EQ(value, -999);
+    EXPECT_EQ(s.GetRaoPText(), "*****");
+    EXPECT_EQ(s.GetWatsonPText(), "*****");
+    EXPECT_EQ(s.GetKuiperPText(), "*****");
+}
+
+struct RReference {
+    const char *name;
+    std::vector<double> angles;
+    double mean, r, kappa, variance, sdDegrees, rayleighP, v, vP, raoU, watsonU2, watsonVonMises, kuiperV;
+    // Our median: the circular mean of the candidates R lists in
+    // attr(median.circular(x), "medians").
+    double median;
+};
+
+const std::vector<RReference> &references()
+{
+    static const std::vector<RReference> table = {
+        {"fisherB11c",
+         {0, 1, 3, 3, 8, 13, 16, 18, 30, 31, 43, 45, 147, 298, 329, 332, 335, 340, 350, 354, 356, 357},
+         3.10037213106225, 0.829767051817973, 3.27932669863831, 0.170232948182027, 35.0030114630508,
+         1.20312193154941e-07, 0.828552537606229, 1.15144364156273e-08, 234.909090909091, 0.958007570540112,
+         0.06780086705874, 3.41771666347314, 2},
+        {"fisherB10c$set2 %% 360",
+         {314, 10, 357, 351, 19, 355, 49, 24, 14, 14, 4, 346, 356, 30, 4, 188,
+          24, 354, 328, 232, 292, 348, 8, 21, 10, 349, 348, 25, 24, 353, 18, 357},
+         0.886864960975929, 0.815102739504382, 3.05860865991119, 0.184897260495618, 36.637155560395,
+         1.02846429456465e-09, 0.815005095987173, 7.21734411736619e-11, 237.25, 1.40677715687693,
+         0.216134544543686, 4.04107984196208, 0.5},
+        {"fisherB4c",
+         {2,   9,   18,  24,  30,  35,  35,  39,  39,  44,  44,  49,  56,  70,  76,  76,  81,
+          86,  91,  112, 121, 127, 133, 134, 138, 147, 152, 157, 166, 171, 177, 187, 206, 210,
+          211, 215, 238, 246, 269, 270, 285, 292, 305, 315, 325, 328, 329, 343, 354, 359},
+         60.7744842621486, 0.179834547558289, 0.365641769557148, 0.820165452441711, 106.135479902728,
+         0.198488676707891, 0.0878039215341703, 0.190628749398104, 104.6, 0.100082773333333,
+         0.0216768789523609, 1.10110135549997, 46.5},
+        // 15 cases: kappa with the small-sample correction, no von Mises U².
+        {"fisherB12c",
+         {85, 135, 135, 140, 145, 150, 150, 150, 160, 285, 200, 210, 220, 225, 270},
+         172.118575326216, 0.637358732064767, 1.59191304937265, 0.362641267935233, 54.381067438025,
+         0.00131804385014049, -0.631338222863066, 0.999854277319856, 199, 0.37758207133059, -1,
+         2.2494730938607, 150},
+    };
+    return table;
+}
+
+// Fake status bar whose user has already confirmed the abort.
+class TAbortingStatusBar : public TStatusAdapter {
+public:
+    std::string StatusText() const override { return {}; }
+    void SetStatusText(const std::string &) override {}
+    void SetModifiedText(const std::string &) override {}
+    void SetAbortEnabled(bool) override {}
+    void SetProgressPercent(int) override {}
+    void SetHintsSuspended(bool) override {}
+    void UpdatePointerCursor(bool) override {}
+    void ProcessPendingEvents() override { ++pumps; }
+    bool ConfirmAbort(const std::string &) override { return true; }
+    int pumps = 0;
+};
+
+} // namespace
+
+TEST_F(BasicStatsTest, AgreesWithRsCircularPackage)
+{
+    for (const RReference &ref : references()) {
+        SCOPED_TRACE(ref.name);
+        const TZavCircular &angles = addCircular(ref.angles);
+        const auto s = stats(angles);
+        EXPECT_EQ(s->GetN(), static_cast<int32_t>(ref.angles.size()));
+        EXPECT_NEAR(double(s->GetMeanAngle()), ref.mean, 1e-10);
+        EXPECT_NEAR(double(s->GetR()), ref.r, 1e-13);
+        EXPECT_NEAR(double(s->GetKappa()), ref.kappa, 1e-12);
+        EXPECT_NEAR(double(s->GetCircVariance()), ref.variance, 1e-13);
+        EXPECT_NEAR(double(s->GetCircStdDev()), ref.sdDegrees, 1e-10);
+        EXPECT_NEAR(double(s->GetRayleighP()), ref.rayleighP, 1e-12 * std::max(ref.rayleighP, 1e-3));
+        EXPECT_NEAR(s->GetVTestV(), ref.v, 1e-13);
+        EXPECT_NEAR(s->GetVTestP(), ref.vP, 1e-9 * std::max(ref.vP, 1e-3));
+        EXPECT_NEAR(s->GetRaoU(), ref.raoU, 1e-9);
+        EXPECT_NEAR(s->GetWatsonU2(), ref.watsonU2, 1e-12);
+        EXPECT_NEAR(s->GetKuiperV(), ref.kuiperV, 1e-12);
+        EXPECT_NEAR(std::remainder(double(s->GetMedian()) - ref.median, 360), 0, 1e-9);
+        if (ref.watsonVonMises >= 0) {
+            // The Bessel approximations behind the distribution function
+            // hold about seven digits.
+            EXPECT_NEAR(stats(angles, tdVonMises)->GetWatsonU2(), ref.watsonVonMises, 2e-6);
+        }
+    }
+}
+
+TEST_F(BasicStatsTest, StandardErrorAndIntervals)
+{
+    const auto s = stats(addCircular(references()[0].angles));
+    // 57.29577951308232 / sqrt(A1inv(r) * r * 22) with r and A1inv from R.
+    EXPECT_NEAR(double(s->GetStdError()), 7.4052692981226, 1e-10);
+    EXPECT_NEAR(double(s->GetConfInt95()), 1.9604 * 7.4052692981226, 1e-9);
+    EXPECT_NEAR(double(s->GetConfInt99()), 2.5762 * 7.4052692981226, 1e-9);
+    EXPECT_FALSE(s->IsLowConcentration());
+    EXPECT_TRUE(stats(addCircular(references()[2].angles))->IsLowConcentration());
+
+    // 8 cases at 0 and 8 at 174: r = 0.052, kappa = 0.105, so the 95%
+    // interval would exceed the circle: no standard error, no intervals.
+    std::vector<double> wide(8, 0.0);
+    wide.insert(wide.end(), 8, 174.0);
+    const auto w = stats(addCircular(wide));
+    EXPECT_GT(w->GetKappa(), 0);
+    EXPECT_NE(w->GetCircVariance(), -999);
+    EXPECT_EQ(w->GetStdError(), -999);
+    EXPECT_EQ(w->GetConfInt95(), -999);
+    EXPECT_EQ(w->GetConfInt99(), -999);
+}
+
+TEST_F(BasicStatsTest, NoUsableCasesLeaveEverythingUncalculated)
+{
+    const auto s = stats(addCircular({Missing, Missing}));
+    EXPECT_EQ(s->GetN(), 0);
+    expectNothingCalculatedBeyondN(*s);
+    EXPECT_TRUE(s->IsLowConcentration());
+}
+
+TEST_F(BasicStatsTest, IdenticalAnglesHaveLengthOneButNoConcentration)
+{
+    // Sums of unit vectors may come out a hair above 1; r must still be 1,
+    // never an invalid length for the concentration estimate.
+    for (double angle : {0.0, 37.3, 123.456, 200.1, 359.9}) {
+        for (int n = 1; n <= 40; ++n) {
+            SCOPED_TRACE(::testing::Message() << n << " x " << angle);
+            std::unique_ptr<TZavBasicStats> s;
+            ASSERT_NO_THROW(s = stats(addCircular(std::vector<double>(size_t(n), angle))));
+            EXPECT_EQ(s->GetR(), 1);
+            EXPECT_NEAR(double(s->GetMeanAngle()), angle, 1e-9);
+            EXPECT_EQ(s->GetKappa(), -999);
+            EXPECT_EQ(s->GetCircVariance(), -999);
+            EXPECT_EQ(s->GetCircStdDev(), -999);
+            EXPECT_EQ(s->GetStdError(), -999);
+            EXPECT_EQ(s->GetConfInt95(), -999);
+            EXPECT_EQ(s->GetMedian(), angle);
+        }
+    }
+}
+
+TEST_F(BasicStatsTest, BalancedSamplesHaveNoMeanDirection)
+{
+    const std::vector<std::vector<double>> samples = {
+        {0, 180}, {90, 270}, {0, 120, 240}, {10.1, 130.1, 250.1}, {0, 72, 144, 216, 288}, {0, 90, 180, 270}};
+    for (const auto &angles : samples) {
+        SCOPED_TRACE(::testing::PrintToString(angles));
+        const auto s = stats(addCircular(angles));
+        EXPECT_EQ(s->GetR(), 0);
+        EXPECT_EQ(s->GetMeanAngle(), -999);
+        EXPECT_EQ(s->GetKappa(), -999);
+        EXPECT_EQ(s->GetCircVariance(), -999);
+        EXPECT_EQ(s->GetStdError(), -999);
+        EXPECT_EQ(s->GetMedian(), -999);
+        // The uniformity tests still run.
+        EXPECT_EQ(s->GetRayleighZ(), 0);
+        EXPECT_EQ(s->GetRayleighP(), 1);
+        EXPECT_EQ(s->GetVTestV(), 0);
+    }
+    const auto square = stats(addCircular({0, 90, 180, 270}));
+    EXPECT_EQ(square->GetRaoU(), 0);
+    EXPECT_EQ(square->GetRaoPText(), "> 0.99");
+    EXPECT_EQ(square->GetKuiperPText(), "> 0.15");
+    // The von Mises tests need a concentration.
+    const auto vonMises = stats(addCircular({0, 90, 180, 270}), tdVonMises);
+    EXPECT_EQ(vonMises->GetKuiperV(), -999);
+    EXPECT_EQ(vonMises->GetKuiperPText(), "*****");
+}
+
+TEST_F(BasicStatsTest, RayleighAroundFiftyCases)
+{
+    // x <- circular(seq(0, by=5, length.out=n), units="degrees");
+    // rayleigh.test(x)$p.value for n = 49 and 50.
+    for (const auto &[n, p] : {std::pair{49, 0.000382355970409525}, std::pair{50, 0.000864445150199388}}) {
+        std::vector<double> angles;
+        for (int i = 0; i < n; ++i)
+            angles.push_back(5.0 * i);
+        EXPECT_NEAR(double(stats(addCircular(angles))->GetRayleighP()), p, 1e-15) << n;
+    }
+}
+
+TEST_F(BasicStatsTest, GroupedDataCorrectRFromWidthThirty)
+{
+    // rho.circular(circular(c(0,0,30,30,30,60,60,90,330,330), units="degrees"))
+    // = 0.8011049527761; times (pi/12)/sin(pi/12) = 0.810329804425999.
+    const std::vector<double> angles{0, 0, 30, 30, 30, 60, 60, 90, 330, 330};
+    struct Width {
+        double width;
+        double r;
+    };
+    for (const Width &w : {Width{0, 0.8011049527761}, Width{20, 0.8011049527761}, Width{30, 0.810329804425999}}) {
+        SCOPED_TRACE(w.width);
+        TZavCircular &variable = addCircular(angles);
+        variable.GroupWidth = w.width;
+        const auto s = stats(variable);
+        EXPECT_NEAR(double(s->GetR()), w.r, 1e-13);
+        if (w.width != 0) {
+            EXPECT_EQ(s->GetRaoU(), -998);
+            EXPECT_EQ(s->GetWatsonU2(), -998);
+            EXPECT_EQ(s->GetKuiperV(), -998);
+            EXPECT_EQ(s->GetRaoPText(), "-----");
+            EXPECT_EQ(s->GetWatsonPText(), "-----");
+            EXPECT_EQ(s->GetKuiperPText(), "-----");
+        }
+    }
+    // A wide class can push the corrected r past 1: it stops at 1.
+    TZavCircular &tight = addCircular({0, 0, 0, 90});
+    tight.GroupWidth = 90;
+    EXPECT_LE(stats(tight)->GetR(), 1);
+}
+
+TEST_F(BasicStatsTest, AxialDataAreDoubledAndHalvedBack)
+{
+    // d <- circular(c(20,20,60), units="degrees") (the doubled 10, 190, 30):
+    // mean(d)/2 = 16.5412444170175, (1 - rho)/2 = 0.0267084005347962,
+    // sd.circular(d)*180/pi/2 = 9.4924782082469.
+    const auto s = stats(addCircular({10, 190, 30}, vtAxial));
+    EXPECT_TRUE(s->IsAxial());
+    EXPECT_NEAR(double(s->GetMeanAngle()), 16.5412444170175, 1e-10);
+    EXPECT_NEAR(double(s->GetR()), 0.946583198930408, 1e-13);
+    EXPECT_NEAR(double(s->GetCircVariance()), 0.0267084005347962, 1e-13);
+    EXPECT_NEAR(double(s->GetCircStdDev()), 9.4924782082469, 1e-10);
+    EXPECT_EQ(s->GetSortedAngle(1), 20);
+    EXPECT_EQ(s->GetSortedAngle(3), 60);
+    EXPECT_THROW(s->GetSortedAngle(4), ERangeError);
+
+    // 10 and 190 are one axis: r = 1.
+    EXPECT_NEAR(double(stats(addCircular({10, 190}, vtAxial))->GetMeanAngle()), 10, 1e-12);
+}
+
+TEST_F(BasicStatsTest, WeekAndDayOfYearEnterAsAngles)
+{
+    auto &weeks = dynamic_cast<TZavWOY &>(addCircular({1, 2, 3}, vtWeekOfYear));
+    const auto s = stats(weeks);
+    EXPECT_NEAR(double(s->GetMeanAngle()), WeekToAngle(2, 52), 1e-9);
+    const auto plain = stats(addCircular({WeekToAngle(1, 52), WeekToAngle(2, 52), WeekToAngle(3, 52)}));
+    EXPECT_NEAR(double(s->GetR()), double(plain->GetR()), 1e-15);
+
+    auto &days = dynamic_cast<TZavDOY &>(addCircular({100, 200, 300, 365}, vtDayOfYear));
+    const auto d = stats(days);
+    const auto dPlain = stats(addCircular({DayOfYearToAngle(100, 365), DayOfYearToAngle(200, 365),
+                                           DayOfYearToAngle(300, 365), DayOfYearToAngle(365, 365)}));
+    EXPECT_NEAR(double(d->GetMeanAngle()), double(dPlain->GetMeanAngle()), 1e-9);
+    EXPECT_NEAR(double(d->GetR()), double(dPlain->GetR()), 1e-15);
+}
+
+TEST_F(BasicStatsTest, SubgroupSelection)
+{
+    TZavCircular &angles = addCircular({10, 20, 30, 40, 50, Missing, 70});
+    auto *group = dynamic_cast<TZavGroup *>(data.AddVariable(vtSubgroup, "Site"));
+    const std::vector<std::string> labels{"a", "b", "a", "", "a", "a", "b"};
+    for (size_t i = 0; i < labels.size(); ++i)
+        group->SetAsString(int32_t(i + 1), labels[i]);
+    // A never-filled cell inside a named group is skipped, not read as an angle.
+    angles.SetEmpty(5);
+
+    const auto a = stats(angles, tdUniform, 0, group, "a");
+    EXPECT_EQ(a->GetN(), 2); // 10 and 30; 50 is empty and case 6 missing
+    EXPECT_EQ(a->GroupName, "a");
+    EXPECT_NEAR(double(a->GetMeanAngle()), 20, 1e-12);
+    EXPECT_EQ(stats(angles, tdUniform, 0, group, "b")->GetN(), 2);
+    EXPECT_EQ(stats(angles, tdUniform, 0, group, "A")->GetN(), 0);
+
+    const auto none = stats(angles, tdUniform, 0, group, MissingGroupName);
+    EXPECT_EQ(none->GroupName, "No group");
+    EXPECT_EQ(none->GetN(), 1);
+    EXPECT_EQ(none->GetSortedAngle(1), 40);
+
+    const auto all = stats(angles, tdUniform, 0, group, "");
+    EXPECT_EQ(all->GetN(), 5);
+    EXPECT_EQ(all->GroupVar, group);
+}
+
+TEST_F(BasicStatsTest, WeightedMeanSkipsCasesWithoutWeight)
+{
+    TZavCircular &angles = addCircular({0, 90, 180, 270});
+    TZavVariable &lengths = addLinear({3, 2, 1, Missing});
+    angles.SetPairedVar(&lengths);
+    const auto s = stats(angles);
+    // Weighted components over the three weighted cases: (3 - 1, 2) / 3.
+    EXPECT_NEAR(double(s->GetWeightedR()), std::hypot(2.0, 2.0) / 3, 1e-15);
+    EXPECT_NEAR(double(s->GetWeightedMeanAngle()), 45, 1e-12);
+    EXPECT_EQ(s->WeightMax, 3);
+    EXPECT_EQ(s->WeightMean, 2);
+    EXPECT_EQ(s->WeightStdDev, 1);
+    EXPECT_NEAR(double(s->GetWeightedRScaled()), std::hypot(2.0, 2.0) / 9, 1e-15);
+    // The unweighted sample is balanced.
+    EXPECT_EQ(s->GetMeanAngle(), -999);
+
+    // Equal weights on opposite angles: no direction, no division by zero.
+    TZavCircular &opposite = addCircular({0, 180});
+    TZavVariable &equal = addLinear({2, 2});
+    opposite.SetPairedVar(&equal);
+    const auto o = stats(opposite);
+    EXPECT_EQ(o->GetWeightedR(), 0);
+    EXPECT_EQ(o->GetWeightedMeanAngle(), -999);
+
+    // Weights all zero: no scaled length either.
+    TZavCircular &zeroWeighted = addCircular({10, 20});
+    TZavVariable &zeros = addLinear({0, 0});
+    zeroWeighted.SetPairedVar(&zeros);
+    const auto z = stats(zeroWeighted);
+    EXPECT_EQ(z->GetWeightedMeanAngle(), -999);
+    EXPECT_EQ(z->GetWeightedRScaled(), -999);
+
+    // No partner: weighted results stay uncalculated.
+    const auto single = stats(addCircular({10, 20}));
+    EXPECT_EQ(single->GetWeightedR(), -999);
+    EXPECT_EQ(single->WeightMax, -999);
+}
+
+TEST_F(BasicStatsTest, ChiSquaredNeedsTwoExpectedCasesPerClass)
+{
+    // Width 30: 12 classes. 23 cases fall short of 2 per class.
+    std::vector<double> angles;
+    for (int k = 0; k < 12; ++k)
+        angles.insert(angles.end(), 2, 15.0 + 30 * k);
+    std::vector<double> short23(angles.begin(), angles.end() - 1);
+    TZavCircular &few = addCircular(short23);
+    few.GroupWidth = 30;
+    EXPECT_EQ(stats(few)->GetChiSquare(), -999);
+    EXPECT_EQ(stats(few)->GetChiSquareP(), -999);
+
+    TZavCircular &even = addCircular(angles);
+    even.GroupWidth = 30;
+    EXPECT_EQ(stats(even)->GetChiSquare(), 0);
+    EXPECT_EQ(stats(even)->GetChiSquareP(), 1);
+
+    // chisq.test(c(4,2,2,2,2,2,2,2,2,2,1,1)): X-squared 3, p 0.990725886365735.
+    angles[21] = 15; // one case of each of the last two classes moves to the first
+    angles[23] = 15;
+    TZavCircular &uneven = addCircular(angles);
+    uneven.GroupWidth = 30;
+    const auto u = stats(uneven);
+    EXPECT_NEAR(u->GetChiSquare(), 3, 1e-12);
+    EXPECT_NEAR(u->GetChiSquareP(), 0.990725886365735, 1e-12);
+    ASSERT_EQ(u->FreqTable.size(), 1u);
+    EXPECT_EQ(u->FreqTable[0][0], 4);
+
+    // Not grouped: no chi-squared.
+    EXPECT_EQ(stats(addCircular(angles))->GetChiSquare(), -999);
+}
+
+TEST_F(BasicStatsTest, AxialChiSquaredWithWidthsThatDoNotDivideHalfACircle)
+{
+    for (double width : {24.0, 120.0, 30.0}) {
+        SCOPED_TRACE(width);
+        std::vector<double> angles;
+        for (int k = 0; k < 40; ++k)
+            angles.push_back(std::fmod(k * width, 360.0));
+        TZavCircular &axial = addCircular(angles, vtAxial);
+        axial.GroupWidth = width;
+        std::unique_ptr<TZavBasicStats> s;
+        ASSERT_NO_THROW(s = stats(axial));
+        EXPECT_GE(s->GetChiSquare(), 0);
+        EXPECT_GE(s->GetChiSquareP(), 0);
+        EXPECT_LE(s->GetChiSquareP(), 1);
+    }
+}
+
+TEST_F(BasicStatsTest, SmallSamplesForTheSpacingAndWatsonTests)
+{
+    const auto three = stats(addCircular({10, 20, 200}));
+    EXPECT_EQ(three->GetRaoU(), -999);
+    EXPECT_EQ(three->GetRaoPText(), "*****");
+    EXPECT_NE(three->GetKuiperV(), -999); // Kuiper has no minimum
+
+    std::vector<double> nine{5, 40, 80, 95, 130, 180, 220, 300, 350};
+    const auto s9 = stats(addCircular(nine));
+    EXPECT_EQ(s9->GetWatsonU2(), -999);
+    EXPECT_EQ(s9->GetWatsonPText(), "*****");
+    nine.push_back(355);
+    const auto s10 = stats(addCircular(nine));
+    EXPECT_NE(s10->GetWatsonU2(), -999);
+    EXPECT_NE(s10->GetWatsonPText(), "*****");
+}
+
+TEST_F(BasicStatsTest, TestsRunOnlyWhenAskedFor)
+{
+    const TZavCircular &angles = addCircular(references()[0].angles);
+    const TZavBasicStats bare(angles, nullptr, "", 0, tdUniform, nullptr, false);
+    EXPECT_NE(bare.GetMeanAngle(), -999);
+    EXPECT_EQ(bare.GetMedian(), -999);
+    EXPECT_EQ(bare.GetRayleighP(), -999);
+    EXPECT_EQ(bare.GetRaoPText(), "*****");
+    EXPECT_EQ(bare.GetTestDistName(), "Uniform");
+
+    TStatOptions medianOnly;
+    medianOnly.MedianAng = true;
+    const TZavBasicStats median(angles, nullptr, "", 0, tdVonMises, &medianOnly, false);
+    EXPECT_NEAR(double(median.GetMedian()), 2, 1e-9);
+    EXPECT_EQ(median.GetKuiperV(), -999);
+    EXPECT_EQ(median.GetTestDistName(), "von Mises");
+    EXPECT_NE(TZavBasicStats(angles, nullptr, "", 0, tdUniform, nullptr, true).GetMedian(), -999);
+}
+
+TEST_F(BasicStatsTest, AngleOutsideTheCircleIsRefused)
+{
+    TZavCircular &angles = addCircular({10, 20, 30});
+    angles.Data.SetItem(2, 400); // bypasses the variable's own check
+    try {
+        stats(angles);
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_STREQ(e.what(), "Invalid angle encountered (400)");
+    }
+}
+
+TEST_F(BasicStatsTest, UserAbortEndsTheLongCalculations)
+{
+    TAbortingStatusBar bar;
+    StatusCtrls = std::make_unique<TStatusCtrls>(bar);
+    StatusCtrls->AbortRequested = true;
+    const TZavCircular &angles = addCircular({10, 20, 30});
+    EXPECT_THROW(TZavBasicStats(angles, nullptr, "", 0, tdUniform, nullptr, true), EAbort);
+    EXPECT_GE(bar.pumps, 1);
+    // The von Mises distribution function is long work too.
+    StatusCtrls->AbortRequested = true;
+    TStatOptions watson;
+    watson.WatsonsU2 = true;
+    const TZavCircular &twelve = addCircular({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120});
+    EXPECT_THROW(TZavBasicStats(twelve, nullptr, "", 0, tdVonMises, &watson, false), EAbort);
+    // Without either nothing waits for the user.
+    StatusCtrls->AbortRequested = true;
+    EXPECT_NO_THROW(TZavBasicStats(twelve, nullptr, "", 0, tdUniform, &watson, false));
+    StatusCtrls.reset();
+}
+
+TEST_F(BasicStatsTest, StatsListOwnsItsSamples)
+{
+    const TZavCircular &plain = addCircular({10, 20});
+    const TZavCircular &axial = addCircular({10, 20}, vtAxial);
+    TStatsList list;
+    EXPECT_TRUE(list.AllAxial());
+    list.Add(stats(axial));
+    EXPECT_TRUE(list.AllAxial());
+    list.Add(stats(plain));
+    EXPECT_FALSE(list.AllAxial());
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_FALSE(list.Get(2)->IsAxial());
+    EXPECT_THROW(list.Get(3), ERangeError);
+    list.Delete(5);
+    EXPECT_EQ(list.Count(), 2);
+    list.Delete(2);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_TRUE(list.AllAxial());
+}
