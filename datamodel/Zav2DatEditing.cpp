@@ -1,7 +1,6 @@
 #include "datamodel/Zav2DatEditing.h"
 
 #include "datamodel/CircConvert.h"
-#include "datamodel/VariableRegistry.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavGroup.h"
 #include "foundation/MessageSink.h"
@@ -382,35 +381,25 @@ void SortCases(TZav2Dat &data, int32_t key, int32_t secondKey, int32_t lastVar, 
     TStatusText status("Sorting...");
     if (cases < 2)
         return;
+    if (!data.GetVariable(secondKey))
+        secondKey = 0;
 
-    const auto chosen = [&](int32_t i) { return i >= firstVar && i <= lastVar; };
-    // A key outside the chosen variables is sorted as a copy, so that it
-    // stays beside the cases of the variables that are not moved.
-    const auto copyOf = [&](int32_t i) {
-        const TZavVariable &variable = *data.GetVariable(i);
-        std::unique_ptr<TZavVariable> copy = CreateVariableLike(variable, &data, variable.GetCapacity(), variable.Name);
-        copy->Assign(variable);
-        return copy;
-    };
-    const auto sortBy = [&](TZavVariable &sortKey, bool ascending, TZavVariable *keyCopy) {
+    // The keys move with the chosen variables in both passes, wherever they
+    // stand, so that each row keeps its key values.
+    std::vector<TZavVariable *> moved;
+    for (int32_t i = 1; i <= data.GetVariableCount(); ++i)
+        if ((i >= firstVar && i <= lastVar) || i == key || i == secondKey)
+            moved.push_back(data.GetVariable(i));
+    const auto sortBy = [&](TZavVariable &sortKey, bool ascending) {
         THugeLongIntArray order(cases);
         sortKey.GetSortIndex(order, 1, cases, ascending);
-        for (int32_t i = firstVar; i <= lastVar; ++i)
-            if (TZavVariable *variable = data.GetVariable(i); variable && variable != &sortKey)
+        for (TZavVariable *variable : moved)
+            if (variable != &sortKey)
                 PermuteCells(*variable, order);
-        if (keyCopy && keyCopy != &sortKey)
-            PermuteCells(*keyCopy, order);
     };
-    std::unique_ptr<TZavVariable> primaryCopy = chosen(key) ? nullptr : copyOf(key);
-    TZavVariable &primary = primaryCopy ? *primaryCopy : *data.GetVariable(key);
-    if (secondKey > 0 && data.GetVariable(secondKey)) {
-        std::unique_ptr<TZavVariable> secondCopy = chosen(secondKey) ? nullptr : copyOf(secondKey);
-        TZavVariable &second = secondCopy ? *secondCopy : *data.GetVariable(secondKey);
-        // The primary key follows the first pass so that the stable second
-        // pass keeps that order among equal keys.
-        sortBy(second, secondAscending, primaryCopy.get());
-    }
-    sortBy(primary, keyAscending, nullptr);
+    if (secondKey > 0)
+        sortBy(*data.GetVariable(secondKey), secondAscending);
+    sortBy(*data.GetVariable(key), keyAscending);
 }
 
 void ConsolidateToSubgroups(TZav2Dat &data)

@@ -65,8 +65,8 @@ bool AskBetterGroupFit(TZavCircular &circular, double width, double found);
 
 // Reorders the cases of variables firstVar..lastVar (-1: the first, the
 // last variable) by the values of key and, for equal keys, of secondKey (0
-// for none), stably. A key outside firstVar..lastVar is read, not moved:
-// only the chosen variables are reordered, together.
+// for none), stably. Keys outside firstVar..lastVar are reordered with the
+// chosen variables, so that every row keeps its key values.
 void SortCases(TZav2Dat &data, int32_t key, int32_t secondKey, int32_t lastVar, int32_t firstVar,
                bool secondAscending, bool keyAscending);
 
