@@ -210,6 +210,23 @@ TEST_F(BasicStatsTest, NoUsableCasesLeaveEverythingUncalculated)
     EXPECT_TRUE(s->IsLowConcentration());
 }
 
+TEST_F(BasicStatsTest, EveryCircularClassGivesASample)
+{
+    for (int type = vtAngles; type <= vtCompass; ++type) {
+        SCOPED_TRACE(VarTypeName(type));
+        auto *variable = dynamic_cast<TZavCircular *>(data.AddVariable(type, ""));
+        ASSERT_NE(variable, nullptr);
+        EXPECT_EQ(stats(*variable)->GetN(), 0);
+        for (int32_t i = 1; i <= 3; ++i)
+            variable->SetAngle(i, 100.0 * i);
+        const auto s = stats(*variable);
+        EXPECT_EQ(s->GetN(), 3);
+        EXPECT_EQ(s->GetDataType(), type);
+        EXPECT_GE(s->GetR(), 0);
+        EXPECT_LE(s->GetR(), 1);
+    }
+}
+
 TEST_F(BasicStatsTest, IdenticalAnglesHaveLengthOneButNoConcentration)
 {
     // Sums of unit vectors may come out a hair above 1; r must still be 1,
