@@ -159,8 +159,12 @@ TEST_F(Fill, VonMisesValuesGatherRoundTheMean)
         EXPECT_GE(Stored(i), 0);
         EXPECT_LT(Stored(i), 360);
     }
-    for (const std::string &week : Filled(vtWeekOfYear, fkVonMises, "60", "100", 30))
-        EXPECT_TRUE(week == "51" || week == "52" || week == "1") << week;
+    // A mean beyond the year becomes week 52; kappa 100 spreads about 0.1
+    // radian, under a week, so five spreads lie within weeks 48..4.
+    for (const std::string &week : Filled(vtWeekOfYear, fkVonMises, "60", "100", 30)) {
+        const int n = std::stoi(week);
+        EXPECT_TRUE(n >= 48 || n <= 4) << week;
+    }
 }
 
 TEST_F(Fill, UnreadableStartsAndStepsAreRefusedBeforeAnyRowChanges)
