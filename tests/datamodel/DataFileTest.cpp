@@ -374,6 +374,33 @@ TEST_F(DataFile, AFileThatEndsEarlyKeepsWhatItHolds)
     EXPECT_EQ(sink.Texts(), std::vector<std::string>{ConversionWarning});
 }
 
+TEST_F(DataFile, DamagedCopiesOfTheFixtureNeverCrash)
+{
+    const std::string good = zavtest::readFileBytes(zavtest::fixturePath("every_type.zav"));
+    std::vector<std::string> damaged;
+    for (size_t cut = 0; cut < good.size(); cut += 11)
+        damaged.push_back(good.substr(0, cut));
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const char noise[] = {'\0', '"', '-', '\t', '\r', '9', 'x', ':', '.', '\xFF'};
+    for (int k = 0; k < 150; ++k) {
+        std::string bytes = good;
+        for (int flips = 1 + next() % 4; flips > 0; --flips)
+            bytes[next() % bytes.size()] = noise[next() % sizeof noise];
+        damaged.push_back(bytes);
+    }
+    for (size_t k = 0; k < damaged.size(); ++k) {
+        SCOPED_TRACE(k);
+        TZav2Dat data;
+        try {
+            Load(data, WriteFile("damaged.zav", damaged[k]));
+            data.GetCaseCount();
+        } catch (const Exception &) {
+            EXPECT_EQ(data.GetVariableCount(), 0);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- version 1
 
 TEST_F(DataFile, Version1SamplesArePaddedWithMissing)
