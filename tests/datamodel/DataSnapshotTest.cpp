@@ -1,0 +1,163 @@
+// The binary snapshot of a data set (with its vector pairs) and the block
+// copies between data sets that the undo items keep.
+
+#include "DataSetFixture.h"
+
+#include "datamodel/DataSnapshot.h"
+#include "datamodel/ZavCircular.h"
+#include "datamodel/ZavGroup.h"
+
+#include <cstring>
+
+using namespace zav;
+using namespace zavtest;
+
+namespace {
+
+class Snapshot : public DataSetTest {
+protected:
+    static std::string Saved(const TZav2Dat &data)
+    {
+        TMemoryStream stream;
+        SaveToStream(data, stream);
+        return stream.Bytes();
+    }
+    static void Load(TZav2Dat &data, const std::string &bytes)
+    {
+        TMemoryStream stream(bytes);
+        LoadFromStream(data, stream);
+    }
+};
+
+TZavFloat &Number(TZav2Dat &data, int32_t i)
+{
+    return dynamic_cast<TZavFloat &>(*data.GetVariable(i));
+}
+
+int32_t Int32At(const std::string &bytes, size_t at)
+{
+    int32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+} // namespace
+
+TEST_F(Snapshot, RoundTripKeepsVariablesAndVectorPairsButNotTheWorkingState)
+{
+    auto data = MakeData({{vtLinear, "Len", {"1.5", "", "3"}},
+                          {vtSubgroup, "Site", {"north", "south", ""}},
+                          {vtAngles, "Dir", {"0", "90", "180"}},
+                          {vtDate, "When", {"01/02/2021", "", "03/04/2021"}},
+                          {vtLabel, "Note", {"a", "", "c"}}});
+    data->Title = "Trial run";
+    data->GetVariable(1)->Decimals = 1;
+    dynamic_cast<TZavCircular &>(*data->GetVariable(3)).GroupWidth = 90;
+    Number(*data, 3).SetPairedVar(data->GetVariable(1));
+    data->SetFilterActive(true);
+    data->SetFilterVar(3);
+    data->GetVariable(3)->FilterRelation = frGreater;
+    data->SetGrouping(data->GetVariable(2), dsNone);
+
+    TZav2Dat copy;
+    copy.AddVariable(vtTime, "stale");
+    Load(copy, Saved(*data));
+    EXPECT_EQ(copy.Title, "Trial run");
+    EXPECT_EQ(Names(copy), Names(*data));
+    for (int32_t i = 1; i <= 5; ++i) {
+        EXPECT_EQ(copy.GetVariable(i)->VarType, data->GetVariable(i)->VarType);
+        EXPECT_EQ(copy.GetVariable(i)->Decimals, data->GetVariable(i)->Decimals);
+        EXPECT_EQ(Cells(copy, i), Cells(*data, i)) << "variable " << i;
+    }
+    EXPECT_EQ(dynamic_cast<TZavGroup &>(*copy.GetVariable(2)).Labels,
+              (std::vector<std::string>{"north", "south"}));
+    EXPECT_EQ(dynamic_cast<TZavCircular &>(*copy.GetVariable(3)).GroupWidth, 90);
+    EXPECT_EQ(Number(copy, 3).GetPairedVar(), copy.GetVariable(1));
+    EXPECT_FALSE(copy.FilterActive);
+    EXPECT_EQ(copy.FilterVar, 0);
+    EXPECT_EQ(copy.GetVariable(3)->FilterRelation, frNone);
+    EXPECT_FALSE(copy.Grouping);
+}
+
+TEST_F(Snapshot, Layout)
+{
+    auto data = MakeData({{vtAngles, "A", {"10"}}, {vtLinear, "L", {"2"}}});
+    data->Title = "T";
+    Number(*data, 1).SetPairedVar(data->GetVariable(2));
+    const std::string bytes = Saved(*data);
+    EXPECT_EQ(Int32At(bytes, 0), 1);
+    EXPECT_EQ(bytes[4], 'T');
+    EXPECT_EQ(Int32At(bytes, 5), 2);
+    EXPECT_EQ(bytes[9], char(vtAngles));
+    // The pairs close the snapshot: one pair, variable 1 with variable 2.
+    EXPECT_EQ(Int32At(bytes, bytes.size() - 12), 1);
+    EXPECT_EQ(Int32At(bytes, bytes.size() - 8), 1);
+    EXPECT_EQ(Int32At(bytes, bytes.size() - 4), 2);
+
+    // A snapshot that ends before its pairs loads without them.
+    TZav2Dat copy;
+    Load(copy, bytes.substr(0, bytes.size() - 12));
+    EXPECT_EQ(copy.GetVariableCount(), 2);
+    EXPECT_FALSE(copy.HasVectorPairs());
+}
+
+TEST_F(Snapshot, DamagedSnapshots)
+{
+    auto data = MakeData({{vtAngles, "A", {"10"}}, {vtLinear, "L", {"2"}}});
+    std::string bytes = Saved(*data);
+    const size_t secondType = bytes.find(char(vtLinear), 10 + 4 + 1 + 4 + 1);
+    ASSERT_NE(secondType, std::string::npos);
+
+    std::string unknown = bytes;
+    unknown[secondType] = 15;
+    TZav2Dat copy;
+    try {
+        Load(copy, unknown);
+        ADD_FAILURE() << "unknown type accepted";
+    } catch (const EZavUnknownVariableType &e) {
+        EXPECT_STREQ(e.what(), "An unknown variable type has been read from the stream.");
+    }
+    EXPECT_EQ(Names(copy), (std::vector<std::string>{"A"}));
+
+    EXPECT_THROW(Load(copy, bytes.substr(0, secondType + 3)), EReadError);
+    std::string huge = bytes;
+    huge[5] = '\x7f';
+    EXPECT_THROW(Load(copy, huge), EReadError);
+}
+
+TEST_F(Snapshot, BlockCopiesAndPasteBack)
+{
+    auto data = MakeData({{vtAngles, "A", {"10", "20", "30"}},
+                          {vtCircPercent, "P", {"10", "50", ""}},
+                          {vtSubgroup, "G", {"x", "y", "x"}}});
+    TZav2Dat block;
+    CopyBlockTo(*data, block, 2, 3, 2, 9);
+    EXPECT_EQ(Names(block), (std::vector<std::string>{"P", "G"}));
+    EXPECT_EQ(Cells(block, 1), (std::vector<std::string>{"50.000", ""}));
+    EXPECT_EQ(Cells(block, 2), (std::vector<std::string>{"y", "x"}));
+
+    // Back as new cases above case 1, from the first column on: values
+    // travel in the user's unit (50 per cent into angles gives 50), and a
+    // label pasted over a number column is no number.
+    PasteData(*data, block, -1, 1);
+    EXPECT_EQ(data->GetCaseCount(), 5);
+    EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"50.000", "", "10.000", "20.000", "30.000"}));
+    EXPECT_EQ(Cells(*data, 2), (std::vector<std::string>{"", "", "10.000", "50.000", ""}));
+    EXPECT_EQ(Cells(*data, 3), (std::vector<std::string>{"", "", "x", "y", "x"}));
+
+    // Over cases at the end of the same columns: the data set grows.
+    PasteData(*data, block, 2, 5);
+    EXPECT_EQ(data->GetCaseCount(), 6);
+    EXPECT_EQ(Cells(*data, 2), (std::vector<std::string>{"", "", "10.000", "50.000", "50.000", ""}));
+    EXPECT_EQ(Cells(*data, 3), (std::vector<std::string>{"", "", "x", "y", "y", "x"}));
+    EXPECT_EQ(Cells(*data, 1).back(), "");
+
+    // Whole variables go back in as columns.
+    TZav2Dat columns;
+    CopyBlockTo(*data, columns, 1, 1, 0, 0);
+    data->DeleteVariables(1, 1);
+    PasteData(*data, columns, 1, 0);
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"A", "P", "G"}));
+    EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"50.000", "", "10.000", "20.000", "30.000", ""}));
+    EXPECT_EQ(data->GetCaseCount(), 6);
+}
