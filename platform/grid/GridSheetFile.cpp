@@ -315,7 +315,8 @@ public:
         s.m_defaultColWidth = r.Pod<double>();
         s.m_rowHeaderWidth = r.Pod<double>();
         s.m_defaultRowHeight = r.Pod<double>();
-        if (s.m_maxCols < 0 || s.m_maxRows < 0 || s.m_frozenCols < 0 || s.m_frozenRows < 0)
+        if (s.m_maxCols < 0 || s.m_maxRows < 0 || s.m_frozenCols < 0 || s.m_frozenRows < 0 ||
+            s.m_frozenCols > s.m_maxCols || s.m_frozenRows > s.m_maxRows)
             throw Exception(kBadFile);
         for (auto *sizes : {&s.m_colWidths, &s.m_rowHeights}) {
             const std::uint32_t n = r.Count(12);

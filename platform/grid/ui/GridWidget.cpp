@@ -129,6 +129,26 @@ int TGridWidget::HeaderHeight() const
     return RowPixels(0);
 }
 
+// Frozen panes never take more than the screen, however many rows or
+// columns a sheet says are frozen.
+int TGridWidget::FrozenHeight() const
+{
+    int h = 0;
+    const int limit = viewport()->height();
+    for (int r = 1; r <= std::min(m_store.FrozenRows(), RowCount()) && h <= limit; ++r)
+        h += RowPixels(r);
+    return h;
+}
+
+int TGridWidget::FrozenWidth() const
+{
+    int w = 0;
+    const int limit = viewport()->width();
+    for (int c = 1; c <= std::min(m_store.FrozenCols(), m_store.MaxCols()) && w <= limit; ++c)
+        w += ColPixels(c);
+    return w;
+}
+
 TGridWidget::TLayout TGridWidget::ScreenLayout() const
 {
     TLayout l;
@@ -160,9 +180,7 @@ TGridWidget::TLayout TGridWidget::ScreenLayout() const
 
 int TGridWidget::LastVisibleRow() const
 {
-    int y = HeaderHeight();
-    for (int r = 1; r <= std::min(m_store.FrozenRows(), RowCount()); ++r)
-        y += RowPixels(r);
+    int y = HeaderHeight() + FrozenHeight();
     int last = m_topRow;
     for (int r = m_topRow; r <= RowCount() && y < viewport()->height(); ++r) {
         y += RowPixels(r);
@@ -173,9 +191,7 @@ int TGridWidget::LastVisibleRow() const
 
 int TGridWidget::LastVisibleCol() const
 {
-    int x = HeaderWidth();
-    for (int c = 1; c <= std::min(m_store.FrozenCols(), m_store.MaxCols()); ++c)
-        x += ColPixels(c);
+    int x = HeaderWidth() + FrozenWidth();
     int last = m_leftCol;
     for (int c = m_leftCol; c <= m_store.MaxCols() && x < viewport()->width(); ++c) {
         x += ColPixels(c);
@@ -187,9 +203,7 @@ int TGridWidget::LastVisibleCol() const
 int TGridWidget::MaxTopRow() const
 {
     const int first = m_store.FrozenRows() + 1;
-    int avail = viewport()->height() - HeaderHeight();
-    for (int r = 1; r < first && r <= RowCount(); ++r)
-        avail -= RowPixels(r);
+    const int avail = viewport()->height() - HeaderHeight() - FrozenHeight();
     int top = RowCount();
     int used = 0;
     while (top >= first) {
@@ -204,9 +218,7 @@ int TGridWidget::MaxTopRow() const
 int TGridWidget::MaxLeftCol() const
 {
     const int first = m_store.FrozenCols() + 1;
-    int avail = viewport()->width() - HeaderWidth();
-    for (int c = 1; c < first && c <= m_store.MaxCols(); ++c)
-        avail -= ColPixels(c);
+    const int avail = viewport()->width() - HeaderWidth() - FrozenWidth();
     int left = m_store.MaxCols();
     int used = 0;
     while (left >= first) {
@@ -273,13 +285,14 @@ QRect TGridWidget::CellRect(int col, int row) const
         x = HeaderWidth();
         const int frozen = m_store.FrozenCols();
         if (col <= frozen) {
-            for (int c = 1; c < col; ++c)
+            for (int c = 1; c < col && x < viewport()->width(); ++c)
                 x += ColPixels(c);
+            if (x >= viewport()->width())
+                return {};
         } else {
             if (col < m_leftCol)
                 return {};
-            for (int c = 1; c <= frozen; ++c)
-                x += ColPixels(c);
+            x += FrozenWidth();
             for (int c = m_leftCol; c < col && x < viewport()->width(); ++c)
                 x += ColPixels(c);
             if (x >= viewport()->width())
@@ -292,13 +305,14 @@ QRect TGridWidget::CellRect(int col, int row) const
         y = HeaderHeight();
         const int frozen = m_store.FrozenRows();
         if (row <= frozen) {
-            for (int r = 1; r < row; ++r)
+            for (int r = 1; r < row && y < viewport()->height(); ++r)
                 y += RowPixels(r);
+            if (y >= viewport()->height())
+                return {};
         } else {
             if (row < m_topRow)
                 return {};
-            for (int r = 1; r <= frozen; ++r)
-                y += RowPixels(r);
+            y += FrozenHeight();
             for (int r = m_topRow; r < row && y < viewport()->height(); ++r)
                 y += RowPixels(r);
             if (y >= viewport()->height())
@@ -349,9 +363,7 @@ void TGridWidget::ShowCell(int col, int row, int position)
     const int availW = viewport()->width();
     auto topFor = [&](int fraction) {
         // The top row that puts `row` at 0 (top), 1/2 or 1 of the free height.
-        int space = availH - HeaderHeight();
-        for (int r = 1; r <= m_store.FrozenRows(); ++r)
-            space -= RowPixels(r);
+        int space = availH - HeaderHeight() - FrozenHeight();
         space = (space - RowPixels(row)) * fraction / 2;
         int t = row;
         while (t - 1 > m_store.FrozenRows() && space - RowPixels(t - 1) >= 0) {
@@ -361,9 +373,7 @@ void TGridWidget::ShowCell(int col, int row, int position)
         return t;
     };
     auto leftFor = [&](int fraction) {
-        int space = availW - HeaderWidth();
-        for (int c = 1; c <= m_store.FrozenCols(); ++c)
-            space -= ColPixels(c);
+        int space = availW - HeaderWidth() - FrozenWidth();
         space = (space - ColPixels(col)) * fraction / 2;
         int l = col;
         while (l - 1 > m_store.FrozenCols() && space - ColPixels(l - 1) >= 0) {
@@ -1134,7 +1144,7 @@ void TGridWidget::RequestRows(int first, int last, int direction)
 
 void TGridWidget::UpdateVirtualBuffer(int direction)
 {
-    if (!m_virtualMode || m_inQuery || !m_redraw)
+    if (!m_virtualMode || m_inQuery)
         return;
     const int rows = RowCount();
     const int frozen = std::min(m_store.FrozenRows(), rows);

@@ -160,6 +160,8 @@ private:
     int RowCount() const { return m_store.MaxRows(); }
     int HeaderWidth() const;
     int HeaderHeight() const;
+    int FrozenHeight() const;
+    int FrozenWidth() const;
     int ColPixels(int col) const;
     int RowPixels(int row) const;
     TLayout ScreenLayout() const;

@@ -1,9 +1,12 @@
 #include "platform/grid/ui/PlxSpreadDLL.h"
 
+#include "platform/grid/ui/GridEditors.h"
+
 #include "foundation/Exceptions.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -209,6 +212,53 @@ TEST_F(GridFixture, DropDownCellsCommitTheChosenIndex)
     EXPECT_EQ(grid->GetValue(1, 2), "2");
     EXPECT_EQ(grid->GetData(1, 2), "Tuesday");
     EXPECT_EQ(changes, (std::vector<Change>{{1, 2}}));
+}
+
+TEST_F(GridFixture, DateCellsPickFromTheCalendar)
+{
+    TGridCellType date;
+    grid->SetTypeDate(date, 0x400044);
+    grid->SetCellType(2, 2, date);
+    grid->SetValue(2, 2, "03152020");
+    grid->SetActiveCell(2, 2);
+    Key(Qt::Key_F2);
+    auto *editor = dynamic_cast<TGridDateEditor *>(grid->Editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Line()->text(), "15/03/2020");
+    editor->ShowCalendar();
+    ASSERT_NE(editor->Calendar(), nullptr);
+    EXPECT_EQ(editor->Calendar()->selectedDate(), QDate(2020, 3, 15));
+    emit editor->Calendar()->clicked(QDate(2021, 7, 4));
+    EXPECT_EQ(editor->Line()->text(), "04/07/2021");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->GetValue(2, 2), "07042021");
+    EXPECT_EQ(changes, (std::vector<Change>{{2, 2}}));
+}
+
+TEST_F(GridFixture, NothingIsRepaintedWhileUpdatesAreNested)
+{
+    struct PaintCounter : QObject {
+        int Count = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++Count;
+            return false;
+        }
+    } counter;
+    grid->viewport()->installEventFilter(&counter);
+    grid->BeginUpdate();
+    grid->BeginUpdate();
+    grid->SetData(1, 1, "x");
+    grid->EndUpdate();
+    grid->SetData(1, 2, "y");
+    grid->viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(counter.Count, 0);
+    grid->EndUpdate();
+    grid->viewport()->repaint();
+    EXPECT_GE(counter.Count, 1);
+    grid->viewport()->removeEventFilter(&counter);
 }
 
 TEST_F(GridFixture, VirtualModeAsksOnlyForRowsEnteringTheBuffer)
@@ -504,6 +554,7 @@ TEST(GridRender, LooksLikeASpreadsheet)
     g.SetData(3, 4, "This note runs on across the empty cells beside it");
     g.SetData(3, 6, "Short");
     g.SetActiveCell(2, 5);
+    g.SetSelectBlock(1, 9, 2, 10);
     g.show();
     QApplication::processEvents();
 
