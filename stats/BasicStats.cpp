@@ -77,11 +77,12 @@ TZavBasicStats::TZavBasicStats(const TZavCircular &dataVar, const TZavVariable *
                                const TStatOptions *options, bool forceMedian)
     : DataVar(&dataVar), GroupVar(groupVar), ExpMean(expMean), TestDist(testDist)
 {
-    std::unique_ptr<TZavVariable> work = CreateVariableLike(dataVar, dataVar.Owner, dataVar.Count, dataVar.Name);
+    // Made without room: the copy brings the cases and their storage.
+    std::unique_ptr<TZavVariable> work = CreateVariableLike(dataVar, dataVar.Owner, 0, dataVar.Name);
     WorkVar.reset(static_cast<TZavCircular *>(work.release()));
     WorkVar->Assign(dataVar);
     if (const TZavFloat *paired = dataVar.GetPairedVar()) {
-        WeightVar = std::make_unique<TZavFloat>(paired->Owner, paired->Count, paired->Name);
+        WeightVar = std::make_unique<TZavFloat>(paired->Owner, 0, paired->Name);
         WeightVar->Assign(*paired);
     }
     SelectCases(groupVar, groupName);
