@@ -1,0 +1,262 @@
+// The data filter on every kind of variable, the grouped-data question,
+// blank-row removal, and the data set of one analysis: filtered copy,
+// subgrouping on both data sets, restore.
+
+#include "DataSetFixture.h"
+
+#include "datamodel/CircConvert.h"
+#include "datamodel/DataPreparation.h"
+#include "datamodel/EditorReload.h"
+#include "datamodel/ZavCircular.h"
+#include "datamodel/ZavGroup.h"
+#include "foundation/DateUtils.h"
+
+using namespace zav;
+using namespace zavtest;
+
+namespace {
+
+class Preparation : public DataSetTest {
+protected:
+    ~Preparation() override
+    {
+        SetGroupedDataDialog(nullptr);
+        CurrentData = nullptr;
+        FilteredData->ClearVariables();
+    }
+};
+
+using Texts = std::vector<std::string>;
+
+TZavCircular &Circular(TZav2Dat &data, int32_t i)
+{
+    return dynamic_cast<TZavCircular &>(*data.GetVariable(i));
+}
+
+} // namespace
+
+TEST_F(Preparation, FilterRelationsOnEveryKindOfVariable)
+{
+    struct Case {
+        int type;
+        Texts cells;
+        TZavFilterRelation relation;
+        TVariant value; // in storage units
+        Texts kept;
+    };
+    const Case cases[] = {
+        // A missing case never passes.
+        {vtAngles, {"45", "90", "135", ""}, frGreater, 90.0, {"135.000"}},
+        {vtAngles, {"45", "90", "135", ""}, frLessEqual, 90.0, {"45.000", "90.000"}},
+        {vtLinear, {"1", "2", "3"}, frNotEqual, 2.0, {"1.000", "3.000"}},
+        // 50 per cent is 180 degrees.
+        {vtCircPercent, {"25", "50", "75"}, frGreaterEqual, 180.0, {"50.000", "75.000"}},
+        {vtDayOfWeek, {"Monday", "Wednesday", "Friday", "Wednesday"}, frEqual, DayOfWeekToAngle(3),
+         {"Wednesday", "Wednesday"}},
+        {vtMonthOfYear, {"January", "June", "December"}, frLess, MonthToAngle(6), {"January"}},
+        {vtWeekOfYear, {"5", "10", "20"}, frGreaterEqual, 10.0, {"10", "20"}},
+        {vtDate, {"01/02/2021", "01/03/2021", "01/04/2021"}, frLess, EncodeDateInt(2021, 3, 1), {"01/02/2021"}},
+        // Texts compare without regard to case.
+        {vtLabel, {"ABC", "abd", ""}, frEqual, std::string("abc"), {"ABC"}},
+        {vtLabel, {"ABC", "xyz"}, frContains, std::string("b"), {"ABC"}},
+        {vtLabel, {"ABC", "xyz"}, frNotContains, std::string("b"), {"xyz"}},
+        {vtSubgroup, {"north", "south", "North"}, frEqual, std::string("NORTH"), {"north", "north"}},
+        {vtSubgroup, {"a", "b", "c"}, frGreater, std::string("a"), {"b", "c"}},
+    };
+    for (const Case &c : cases) {
+        Texts order;
+        for (size_t i = 0; i < c.cells.size(); ++i)
+            order.push_back(std::to_string(i + 1));
+        auto data = MakeData({{c.type, "F", c.cells}, {vtLabel, "Row", order}});
+        const auto original = MakeData({{c.type, "F", c.cells}});
+        data->GetVariable(1)->FilterRelation = c.relation;
+        data->GetVariable(1)->SetFilterValue(c.value);
+        data->FilterVar = 1;
+        ApplyFilter(*data);
+        EXPECT_EQ(Cells(*data, 1), c.kept) << VarTypeName(c.type) << " " << FilterRelationNames[c.relation];
+        // Each row keeps its cases in every variable.
+        for (int32_t i = 1; i <= data->GetCaseCount(); ++i) {
+            const auto row = std::stoi(data->GetVariable(2)->GetAsString(i));
+            EXPECT_EQ(data->GetVariable(1)->GetAsString(i), original->GetVariable(1)->GetAsString(row));
+        }
+    }
+}
+
+TEST_F(Preparation, AnalysisOnTheFilteredCopyWithADateSummary)
+{
+    auto data = MakeData({{vtAngles, "Dir", {"10", "200", "300", "20"}},
+                          {vtDate, "When", {"03/02/2021", "04/03/2021", "05/07/2021", "06/07/2021"}}});
+    data->GetVariable(1)->FilterRelation = frGreater;
+    data->GetVariable(1)->SetFilterValue(TVariant(100.0));
+    data->SetFilterVar(1);
+    data->SetFilterActive(true);
+    CurrentData = data.get();
+    int changes = 0;
+    SetDataChangedHandler([&](const std::string &, int) { ++changes; });
+    {
+        TAnalysisData analysis(2, dsMonth);
+        EXPECT_EQ(CurrentData, FilteredData.get());
+        EXPECT_EQ(&analysis.Data(), FilteredData.get());
+        EXPECT_EQ(Cells(*CurrentData, 1), (Texts{"200.000", "300.000"}));
+        EXPECT_FALSE(data->FilteredStale);
+        ASSERT_TRUE(CurrentData->Grouping);
+        ASSERT_TRUE(data->Grouping);
+        // Twelve months in calendar order, whichever occur.
+        EXPECT_EQ(CurrentData->Grouping->GetLabelCount(), 12);
+        EXPECT_EQ(CurrentData->Grouping->GetLabel(0), "January");
+        EXPECT_EQ(CurrentData->Grouping->GetAsString(1), "March");
+        EXPECT_EQ(CurrentData->Grouping->GetAsString(2), "July");
+        EXPECT_EQ(data->Grouping->Count, 4);
+    }
+    EXPECT_EQ(CurrentData, data.get());
+    EXPECT_EQ(data->GetCaseCount(), 4);
+    EXPECT_EQ(changes, 1);
+    SetDataChangedHandler(nullptr);
+
+    // Not stale: the copy stays; no subgrouping chosen clears it on both.
+    data->FilterActive = 1;
+    {
+        TAnalysisData analysis(0, dsNone);
+        EXPECT_EQ(CurrentData, FilteredData.get());
+        EXPECT_FALSE(CurrentData->Grouping);
+        EXPECT_FALSE(data->Grouping);
+    }
+    data->SetFilterActive(false);
+    {
+        TAnalysisData analysis(2, dsDayOfWeek);
+        EXPECT_EQ(CurrentData, data.get());
+        EXPECT_EQ(CurrentData->Grouping->GetLabel(0), "Monday");
+    }
+}
+
+TEST_F(Preparation, AFilterThatLeavesNothingStopsTheAnalysis)
+{
+    auto data = MakeData({{vtLinear, "L", {"1", "2"}}});
+    data->GetVariable(1)->FilterRelation = frGreater;
+    data->GetVariable(1)->SetFilterValue(TVariant(5.0));
+    data->SetFilterVar(1);
+    data->SetFilterActive(true);
+    CurrentData = data.get();
+    EXPECT_THROW(TAnalysisData(0, dsNone), EAbort);
+    EXPECT_EQ(Messages(), (Texts{"No data left after filtering\r\n\r\nPlease change filtering criterion and try again"}));
+    EXPECT_EQ(CurrentData, data.get());
+    EXPECT_EQ(data->GetCaseCount(), 2);
+    EXPECT_TRUE(data->FilteredStale);
+    EXPECT_EQ(FilteredData->GetCaseCount(), 0);
+}
+
+TEST_F(Preparation, ManySubgroupsAreAskedAboutOnce)
+{
+    Texts values;
+    for (int i = 1; i <= 25; ++i)
+        values.push_back(std::to_string(i));
+    auto data = MakeData({{vtLinear, "L", values}});
+    data->GetVariable(1)->FilterRelation = frGreater;
+    data->GetVariable(1)->SetFilterValue(TVariant(0.0));
+    data->SetFilterVar(1);
+    data->SetFilterActive(true);
+    CurrentData = data.get();
+    sink.Answer(mrNo);
+    {
+        TAnalysisData analysis(1, dsNone);
+        EXPECT_FALSE(CurrentData->Grouping);
+    }
+    EXPECT_FALSE(data->Grouping);
+    EXPECT_EQ(Messages(), (Texts{"Large number of subgroups\r\n\r\nUsing variable L as a subgrouping variable will "
+                                 "result in 25 subgroups. Do you wish to continue?"}));
+}
+
+TEST_F(Preparation, BlankRowsGoInOnePassAndOnlyOnce)
+{
+    auto data = MakeData({{vtAngles, "A", {"", "1", "2", "", "", "5", "6", "7", "", ""}},
+                          {vtSubgroup, "G", {"", "x", "y", "", "", "x", "x", "x", "", "z"}},
+                          {vtLabel, "T", {"", "a", "b", "", "", "e", "f", "g", "", ""}}});
+    data->SetGrouping(data->GetVariable(2), dsNone);
+    int reloads = 0;
+    TEditorReloadListener listener([&] { ++reloads; });
+    PrepareForAnalysis(*data);
+    // Rows 1, 4, 5 and 9 were blank; row 10 holds a group.
+    EXPECT_EQ(Cells(*data, 1), (Texts{"1.000", "2.000", "5.000", "6.000", "7.000", ""}));
+    EXPECT_EQ(Cells(*data, 3), (Texts{"a", "b", "e", "f", "g", ""}));
+    EXPECT_EQ(data->Grouping->Count, 6);
+    EXPECT_EQ(data->Grouping->GetAsString(6), "z");
+    EXPECT_TRUE(data->Prepared);
+    EXPECT_EQ(reloads, 1);
+
+    // Without a change in between, a second call does nothing.
+    for (int32_t v = 1; v <= 3; ++v)
+        data->GetVariable(v)->SetMissingValue(1);
+    PrepareForAnalysis(*data);
+    EXPECT_EQ(data->GetCaseCount(), 6);
+    EXPECT_EQ(reloads, 1);
+    data->SetModified(true);
+    PrepareForAnalysis(*data);
+    EXPECT_EQ(data->GetCaseCount(), 5);
+
+    // A data set of nothing but blank rows keeps them.
+    auto blank = MakeData({{vtAngles, "A", {"", ""}}});
+    EXPECT_EQ(RemoveBlankRows(*blank), 0);
+    EXPECT_EQ(blank->GetCaseCount(), 2);
+}
+
+TEST_F(Preparation, SubgroupVariablesLoseUnusedLabels)
+{
+    auto data = MakeData({{vtSubgroup, "G", {"x", "y", "z"}}, {vtLinear, "L", {"1", "2", "3"}}});
+    data->GetVariable(1)->SetMissingValue(2);
+    PrepareForAnalysis(*data);
+    EXPECT_EQ(dynamic_cast<TZavGroup &>(*data->GetVariable(1)).Labels, (Texts{"x", "z"}));
+    EXPECT_EQ(Cells(*data, 1), (Texts{"x", "", "z"}));
+}
+
+TEST_F(Preparation, GroupedDataAreConfirmedAndMisfitsOfferTheDetectedWidth)
+{
+    struct Answer {
+        bool ok;
+        double width;
+        bool grouped;
+    };
+    struct Case {
+        Answer answer;
+        int betterFit; // answer to the better-fit question, 0: none asked
+        double width;
+        bool settled;
+    };
+    const Case cases[] = {
+        // 25 does not divide 360: it becomes 360/14, which the data misfit.
+        {{true, 25, true}, mrYes, 30, true},
+        {{true, 25, true}, mrNo, 360.0 / 14, true},
+        {{true, 15, true}, 0, 15, true},
+        {{true, 30, false}, 0, 0, true},
+        {{false, 30, true}, 0, 0, false},
+    };
+    for (const Case &c : cases) {
+        sink.Clear();
+        std::vector<std::pair<std::string, double>> shown;
+        SetGroupedDataDialog([&](const std::string &name, double &width, bool &grouped) {
+            shown.emplace_back(name, width);
+            width = c.answer.width;
+            grouped = c.answer.grouped;
+            return c.answer.ok;
+        });
+        auto data = MakeData({{vtAngles, "Dir", {"0", "30", "60", "90"}}, {vtLinear, "L", {"1", "2", "3", "4"}}});
+        if (c.betterFit)
+            sink.Answer(c.betterFit);
+        PrepareForAnalysis(*data);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], (std::pair<std::string, double>("Dir", 30)));
+        EXPECT_DOUBLE_EQ(Circular(*data, 1).GroupWidth, c.width);
+        EXPECT_EQ(Circular(*data, 1).GroupingAsked != 0, c.settled);
+        EXPECT_EQ(data->IsModified(), c.settled);
+        if (c.betterFit)
+            EXPECT_EQ(Messages(), (Texts{"Confirm data grouping\r\n\r\nThe data in variable \"Dir\" do not appear to "
+                                        "fit the requested group width of 25.7143. A value of 30 seems to be a "
+                                        "better fit. \r\n\r\nChange the group width to 30?"}));
+        else
+            EXPECT_TRUE(Messages().empty());
+
+        // An open question is asked again at the next preparation.
+        data->SetModified(true);
+        PrepareForAnalysis(*data);
+        EXPECT_EQ(shown.size(), c.settled ? 1u : 2u);
+    }
+}
