@@ -20,8 +20,11 @@ enum class TGridCellKind : std::uint8_t {
     Time = 7,
 };
 
-// Style bits the grid itself reads.
+// Style bits the grid itself reads. Text and number cells take their
+// alignment from the low two bits (1 centred, 2 right; 0 the kind's own).
 enum : std::uint32_t {
+    kGridAlignCentre = 0x1,
+    kGridAlignRight = 0x2,
     kGridComboEditable = 0x2,   // drop-down that also accepts typed text
 };
 

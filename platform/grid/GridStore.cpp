@@ -273,8 +273,15 @@ TGridAlign TGridStore::Align(int col, int row) const
     const TGridAlign a = m_aligns.Get(col, row).value_or(TGridAlign::Default);
     if (a != TGridAlign::Default)
         return a;
-    const TGridCell *cell = FindCell(col, row);
     const TGridCellType &type = CellType(col, row);
+    if (type.Kind == TGridCellKind::Edit || type.IsRightAligned()) {
+        // The edit styles of text and number cells: 1 centred, 2 right.
+        if ((type.Style & 3) == 1)
+            return TGridAlign::Centre;
+        if ((type.Style & 3) == 2)
+            return TGridAlign::Right;
+    }
+    const TGridCell *cell = FindCell(col, row);
     return type.IsRightAligned() && !(cell && cell->Literal) ? TGridAlign::Right : TGridAlign::Left;
 }
 

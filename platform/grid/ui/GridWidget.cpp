@@ -492,14 +492,16 @@ void TGridWidget::PaintCellText(QPainter &p, int col, int row, const QRect &rect
         return;
     const int pad = Round(2 * style.Scale);
     const QRect inner = rect.adjusted(pad, 0, -pad, 0);
-    int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+    // Text with line breaks shows its lines from the top of the cell.
+    const bool multiLine = text.contains(QLatin1Char('\n'));
+    int flags = multiLine ? Qt::AlignTop : Qt::AlignVCenter | Qt::TextSingleLine;
     flags |= align == TGridAlign::Right ? Qt::AlignRight
              : align == TGridAlign::Centre ? Qt::AlignHCenter
                                            : Qt::AlignLeft;
     p.setFont(CellFont(col, row));
     p.save();
     p.setClipRect(rect);
-    p.drawText(inner, flags, text);
+    p.drawText(inner, flags, multiLine ? QString(text).remove(QLatin1Char('\r')) : text);
     p.restore();
 }
 

@@ -169,6 +169,23 @@ TEST(GridStore, WholeRowColumnAndSheetAddressing)
     EXPECT_EQ(s.CellType(5, 4).Kind, TGridCellKind::Edit);
 }
 
+TEST(GridStore, AlignmentComesFromTheCellTypesStyle)
+{
+    TGridStore s;
+    s.SetCellType(TGridRect::Cell(1, 1), TGridCellType::Edit(255));
+    s.SetCellType(TGridRect::Cell(2, 1), TGridCellType::Edit(255, kGridAlignRight));
+    s.SetCellType(TGridRect::Cell(3, 1), TGridCellType::Edit(255, kGridAlignCentre));
+    s.SetCellType(TGridRect::Cell(4, 1), TGridCellType::Number(2, 0, 1));
+    s.SetCellType(TGridRect::Cell(5, 1), TGridCellType::Date());
+    EXPECT_EQ(s.Align(1, 1), TGridAlign::Left);
+    EXPECT_EQ(s.Align(2, 1), TGridAlign::Right);
+    EXPECT_EQ(s.Align(3, 1), TGridAlign::Centre);
+    EXPECT_EQ(s.Align(4, 1), TGridAlign::Right);
+    EXPECT_EQ(s.Align(5, 1), TGridAlign::Left);
+    s.SetAlign(TGridRect::Cell(2, 1), TGridAlign::Left);   // an explicit setting wins
+    EXPECT_EQ(s.Align(2, 1), TGridAlign::Left);
+}
+
 TEST(GridStore, HeadersShowNumberingUnlessWritten)
 {
     TGridStore s;

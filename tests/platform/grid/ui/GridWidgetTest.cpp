@@ -320,7 +320,11 @@ TEST_F(GridFixture, FrozenRowsAndColumnsStayPutWhileScrolling)
     const QRect frozenCorner = grid->CellRect(1, 1);
     const QRect frozenRow = grid->CellRect(1, 2);
     const QRect firstData = grid->CellRect(2, 3);
+    std::vector<std::array<int, 4>> moves;
+    grid->OnTopLeftChange = [&](TPlxSpreadDLL &, int &oldLeft, int &oldTop, int &newLeft,
+                                int &newTop) { moves.push_back({oldLeft, oldTop, newLeft, newTop}); };
     grid->ShowCell(20, 300, 0);
+    EXPECT_EQ(moves, (std::vector<std::array<int, 4>>{{2, 3, 20, 300}}));
     EXPECT_EQ(grid->TopRow(), 300);
     EXPECT_EQ(grid->LeftCol(), 20);
     EXPECT_EQ(grid->CellRect(1, 1), frozenCorner);
