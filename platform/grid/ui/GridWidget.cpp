@@ -941,9 +941,19 @@ bool TGridWidget::HandleEditorKey(QKeyEvent *event)
 
 bool TGridWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_editor && event->type() == QEvent::KeyPress &&
-        (watched == m_editor || m_editor->isAncestorOf(qobject_cast<QWidget *>(watched))))
+    const bool fromEditor =
+        m_editor && (watched == m_editor || m_editor->isAncestorOf(qobject_cast<QWidget *>(watched)));
+    if (fromEditor && event->type() == QEvent::KeyPress)
         return HandleEditorKey(static_cast<QKeyEvent *>(event));
+    if (fromEditor && event->type() == QEvent::FocusOut) {
+        // Focus going elsewhere (not to the editor's own drop-down or
+        // calendar) ends the edit as the user left it.
+        const auto *focus = static_cast<QFocusEvent *>(event);
+        QWidget *now = QApplication::focusWidget();
+        if (focus->reason() != Qt::PopupFocusReason && now && now != m_editor &&
+            !m_editor->isAncestorOf(now))
+            CommitEdit();
+    }
     return QAbstractScrollArea::eventFilter(watched, event);
 }
 

@@ -113,6 +113,20 @@ TEST_F(GridFixture, TypingReplacesTheCellAndEnterMovesDown)
     EXPECT_EQ(changes.size(), 1u);
 }
 
+TEST_F(GridFixture, FocusLeavingTheEditorCommitsIt)
+{
+    QLineEdit other(grid.get());
+    other.show();
+    grid->SetActiveCell(1, 1);
+    Type("ab");
+    ASSERT_NE(EditorLine(), nullptr);
+    other.setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->Editor(), nullptr);
+    EXPECT_EQ(grid->GetData(1, 1), "ab");
+    EXPECT_EQ(changes, (std::vector<Change>{{1, 1}}));
+}
+
 TEST_F(GridFixture, TabMovesRightOnlyWhenTheGridProcessesIt)
 {
     grid->SetActiveCell(1, 1);
