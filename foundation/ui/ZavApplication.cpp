@@ -33,7 +33,16 @@ private:
 
 } // namespace
 
-TZavApplication::TZavApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TZavApplication::TZavApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    m_previousSink = SetMessageSink(&m_messageSink);
+    InstallCrashHandlers();
+}
+
+TZavApplication::~TZavApplication()
+{
+    SetMessageSink(m_previousSink);
+}
 
 bool TZavApplication::notify(QObject *receiver, QEvent *event)
 {

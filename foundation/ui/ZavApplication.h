@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ui/TaskMessageDialog.h"
+
 #include <QApplication>
 
 namespace zav {
@@ -9,11 +11,13 @@ namespace zav {
 // caught: letting it cross Qt's event machinery would end the program.
 // It is handed to the exception hook instead. notify also knows when a
 // paint or resize event is being delivered, so that no modal dialog is
-// opened in the middle of one.
+// opened in the middle of one. For its lifetime, messages go to the Qt
+// dialogs and the crash handlers are in place.
 class TZavApplication : public QApplication {
     Q_OBJECT
 public:
     TZavApplication(int &argc, char **argv);
+    ~TZavApplication() override;
 
     bool notify(QObject *receiver, QEvent *event) override;
 
@@ -23,6 +27,8 @@ public:
 
 private:
     int m_paintOrResizeDepth = 0;
+    QtMessageSink m_messageSink;
+    MessageSink *m_previousSink = nullptr;
 };
 
 } // namespace zav

@@ -219,6 +219,26 @@ TEST_F(ExceptionHookTest, ExceptionInAPaintEventDoesNotEndTheProgram)
     widget.hide();
 }
 
+TEST(ZavApplication, ShowsMessagesInQtDialogsAndKeepsACrashReportFile)
+{
+    EXPECT_NE(dynamic_cast<QtMessageSink *>(CurrentMessageSink()), nullptr);
+    EXPECT_FALSE(CrashReportFile().empty());
+}
+
+TEST(CrashHandlers, AnExceptionNoEventLoopCatchesEndsWithAReport)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            try {
+                throw std::runtime_error("lost in a worker");
+            } catch (...) {
+                std::terminate();
+            }
+        },
+        "ended: unhandled exception std::runtime_error: lost in a worker");
+}
+
 int main(int argc, char **argv)
 {
     zavtest::TempDir home;
