@@ -1240,7 +1240,10 @@ bool TGridWidget::Print(QPrinter &printer, const TGridPrintOptions &o,
     if (!p.begin(&printer))
         return false;
     const double dpiX = printer.logicalDpiX(), dpiY = printer.logicalDpiY();
-    const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
+    // Margins count from the printable area, whose top left is the
+    // painter's origin.
+    printer.setFullPage(false);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     const QRect area(Round(dpiX * o.MarginLeft), Round(dpiY * o.MarginTop),
                      page.width() - Round(dpiX * o.MarginLeft) - Round(dpiX * o.MarginRight),
                      page.height() - Round(dpiY * o.MarginTop) - Round(dpiY * o.MarginBottom));

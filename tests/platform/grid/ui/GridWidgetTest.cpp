@@ -401,10 +401,12 @@ TEST_F(GridFixture, PrintsTwoPagesWithTheCallbacksHeaderAndFooter)
     grid->SetMaxRows(100);
     for (int r = 1; r <= 80; ++r)
         grid->SetData(1, r, "Case " + std::to_string(r));
-    zavtest::TempDir dir;
+    // The printout stays in the build folder to be looked at.
+    std::filesystem::create_directories("test-artifacts");
+    const std::filesystem::path pdfFile = "test-artifacts/grid-print.pdf";
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(dir.file("sheet.pdf").string()));
+    printer.setOutputFileName(QString::fromStdString(pdfFile.string()));
     printer.setPageSize(QPageSize(QPageSize::A4));
     std::vector<std::pair<int, int>> calls;   // command, page
     int footerY = -1;
@@ -427,10 +429,11 @@ TEST_F(GridFixture, PrintsTwoPagesWithTheCallbacksHeaderAndFooter)
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{
                          {0, 0}, {1, 0}, {2, 1}, {3, 1}, {2, 2}, {3, 2}}));
     EXPECT_GT(footerY, printer.height() / 2);
-    const std::string pdf = zavtest::readFileBytes(dir.file("sheet.pdf"));
+    const std::string pdf = zavtest::readFileBytes(pdfFile);
     EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
 
     // A page range prints only the pages asked for.
+    printer.setOutputFileName(QString::fromStdString((pdfFile.parent_path() / "grid-print-page2.pdf").string()));
     calls.clear();
     options.Range = TGridPrintOptions::TRange::Pages;
     options.FromPage = options.ToPage = 2;
