@@ -209,6 +209,8 @@ void TZav2Dat::AdjustIndexesAfterInsert(int32_t position)
 {
     if (Grouping && position <= Grouping->SourceIndex)
         ++Grouping->SourceIndex;
+    if (FilterVar >= position)
+        ++FilterVar;
     for (int32_t i = 1; i <= GetVariableCount(); ++i)
         if (auto *number = dynamic_cast<TZavFloat *>(GetVariable(i)); number && number->PairedVar >= position)
             ++number->PairedVar;
@@ -218,6 +220,13 @@ void TZav2Dat::AdjustIndexesAfterDelete(int32_t index)
 {
     if (Grouping && Grouping->SourceIndex >= index)
         --Grouping->SourceIndex;
+    // The filter goes with its variable.
+    if (FilterVar == index) {
+        SetFilterVar(0);
+        SetFilterActive(false);
+    } else if (FilterVar > index) {
+        --FilterVar;
+    }
     for (int32_t i = 1; i <= GetVariableCount(); ++i) {
         auto *number = dynamic_cast<TZavFloat *>(GetVariable(i));
         if (!number)

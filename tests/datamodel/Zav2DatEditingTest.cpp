@@ -342,3 +342,19 @@ TEST_F(Editing, XYBecomesAngleAndLength)
     EXPECT_TRUE(data->GetVariable(6)->IsMissing(3));
     EXPECT_EQ(data->GetCaseCount(), 3);
 }
+
+TEST_F(Editing, TheFilterVariableFollowsInsertedAndDeletedVariables)
+{
+    auto data = MakeData({{vtAngles, "A", {"1"}}, {vtLinear, "L", {"2"}}, {vtAngles, "B", {"3"}}});
+    data->SetFilterVar(2);
+    data->SetFilterActive(true);
+    data->AddVariables(vtTime, 1, 2);
+    EXPECT_EQ(data->GetVarName(data->FilterVar), "L");
+    data->AddVariable(vtTime, "end", -1)->SetLength(1, 1);
+    data->DeleteVariables(1, 1);
+    EXPECT_EQ(data->GetVarName(data->FilterVar), "L");
+    EXPECT_TRUE(data->FilterActive);
+    data->DeleteVariables(data->FilterVar, 1);
+    EXPECT_EQ(data->FilterVar, 0);
+    EXPECT_FALSE(data->FilterActive);
+}
