@@ -104,6 +104,7 @@ void PermuteCells(TZavVariable &variable, const THugeLongIntArray &order)
 struct TIndexState {
     std::vector<int32_t> pairs;
     int32_t filterVar = 0;
+    uint8_t filterActive = 0;
     TZavVariable *hist1 = nullptr;
     TZavVariable *hist2 = nullptr;
 };
@@ -116,6 +117,7 @@ TIndexState SaveIndexState(const TZav2Dat &data)
         state.pairs.push_back(number ? number->PairedVar : 0);
     }
     state.filterVar = data.FilterVar;
+    state.filterActive = data.FilterActive;
     state.hist1 = data.Hist2FirstVar;
     state.hist2 = data.Hist2SecondVar;
     return state;
@@ -128,6 +130,7 @@ void RestoreIndexState(TZav2Dat &data, const TIndexState &state, const TZavVaria
         if (auto *number = dynamic_cast<TZavFloat *>(data.GetVariable(i)))
             number->PairedVar = state.pairs[static_cast<size_t>(i - 1)];
     data.FilterVar = state.filterVar;
+    data.FilterActive = state.filterActive;
     data.Hist2FirstVar = state.hist1 == replaced ? replacement : state.hist1;
     data.Hist2SecondVar = state.hist2 == replaced ? replacement : state.hist2;
 }

@@ -205,6 +205,7 @@ TEST_F(Editing, TypeChangeKeepsIndexesAndDropsPairsThatNoLongerMakeAVector)
     Number(*data, 4).SetPairedVar(data->GetVariable(2));
     data->SetGrouping(data->GetVariable(3), dsNone);
     data->SetFilterVar(2);
+    data->SetFilterActive(true);
     data->SetHist2FirstVar(data->GetVariable(3));
 
     ChangeVarType(*data, 3, vtLabel, -1, false, false);
@@ -213,7 +214,9 @@ TEST_F(Editing, TypeChangeKeepsIndexesAndDropsPairsThatNoLongerMakeAVector)
     EXPECT_EQ(data->Hist2FirstVar, data->GetVariable(3));
     ChangeVarType(*data, 1, vtAxial, -1, false, false);
     EXPECT_EQ(Number(*data, 1).GetPairedVar(), data->GetVariable(2));
+    ChangeVarType(*data, 2, vtLinear, -1, false, false);
     EXPECT_EQ(data->FilterVar, 2);
+    EXPECT_TRUE(data->FilterActive);
 
     // A circular variable that becomes linear no longer heads a pair; a
     // partner that becomes a label ends the pairs it was in.
