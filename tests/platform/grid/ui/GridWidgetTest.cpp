@@ -374,6 +374,17 @@ TEST_F(GridFixture, DraggedBlockCopiesAndPastesThroughTheClipboard)
     EXPECT_EQ(grid->GetData(6, 6), "c");
     EXPECT_EQ(changes, (std::vector<Change>{{5, 5}, {6, 5}, {6, 6}}));
 
+    // Cut copies the block and clears it as the user's change.
+    changes.clear();
+    grid->SetLock(6, 6, true);
+    grid->SetSelectBlock(5, 5, 6, 6);
+    ASSERT_TRUE(grid->ClipboardCut());
+    EXPECT_EQ(QApplication::clipboard()->text(), "a\tb\r\n\tc\r\n");
+    EXPECT_EQ(grid->GetData(5, 5), "");
+    EXPECT_EQ(grid->GetData(6, 6), "c");   // locked cells stay
+    EXPECT_EQ(changes, (std::vector<Change>{{5, 5}, {6, 5}}));
+    grid->ClearSelection();
+
     // A click on a column header selects the whole column.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(CellCentre(4, 0).x(), 5));
     int c = 0, r = 0, c2 = 0, r2 = 0;
