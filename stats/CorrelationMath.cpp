@@ -27,15 +27,17 @@ constexpr double SquareSlack = 1e-12;
 
 void TCircPairSums::Accumulate(double a, double b, int sign)
 {
+    // Sums run in long double; the terms need only double trigonometry,
+    // and the double angles follow from the single ones.
     const long double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
     A += sign * ca * cb;
     B += sign * sa * sb;
     C += sign * ca * sb;
     D += sign * sa * cb;
-    E += sign * std::cos(2 * static_cast<long double>(a));
-    F += sign * std::sin(2 * static_cast<long double>(a));
-    G += sign * std::cos(2 * static_cast<long double>(b));
-    H += sign * std::sin(2 * static_cast<long double>(b));
+    E += sign * (ca * ca - sa * sa);
+    F += sign * 2 * sa * ca;
+    G += sign * (cb * cb - sb * sb);
+    H += sign * 2 * sb * cb;
     M += sign;
 }
 

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <queue>
 #include <utility>
 
 namespace zav {
@@ -128,22 +130,36 @@ TMardiaWatsonWheelerResult MardiaWatsonWheelerW(std::span<const std::vector<doub
 {
     TMardiaWatsonWheelerResult result;
     const auto k = static_cast<int32_t>(samples.size());
-    std::vector<std::pair<double, int32_t>> pooled;
-    for (int32_t g = 0; g < k; ++g)
-        for (double angle : samples[g])
-            pooled.emplace_back(angle, g);
-    // Equal angles stay in sample order.
-    std::sort(pooled.begin(), pooled.end());
+    // Merge the sorted samples; equal angles are ranked in sample order.
+    using THead = std::pair<double, int32_t>; // angle, sample
+    std::priority_queue<THead, std::vector<THead>, std::greater<>> heads;
+    std::vector<std::size_t> next(static_cast<std::size_t>(k), 0);
+    std::size_t total = 0;
+    for (int32_t g = 0; g < k; ++g) {
+        total += samples[g].size();
+        if (!samples[g].empty())
+            heads.emplace(samples[g][0], g);
+    }
+    std::vector<int32_t> sampleOfRank;
+    sampleOfRank.reserve(total);
+    while (!heads.empty()) {
+        const int32_t g = heads.top().second;
+        heads.pop();
+        sampleOfRank.push_back(g);
+        if (++next[g] < samples[g].size())
+            heads.emplace(samples[g][next[g]], g);
+    }
 
-    const auto n = static_cast<int32_t>(pooled.size());
+    const auto n = static_cast<int32_t>(total);
     result.TotalN = n;
     std::vector<long double> sumCos(k, 0.0L), sumSin(k, 0.0L);
     long double allCos = 0, allSin = 0;
-    const long double step = 2 * std::numbers::pi_v<long double> / n;
+    // Sums run in long double; each score needs only double trigonometry.
+    const double step = 2 * std::numbers::pi / n;
     for (int32_t rank = 1; rank <= n; ++rank) {
-        const long double score = step * rank;
+        const double score = step * rank;
         const long double cs = std::cos(score), sn = std::sin(score);
-        const int32_t g = pooled[rank - 1].second;
+        const int32_t g = sampleOfRank[rank - 1];
         sumCos[g] += cs;
         sumSin[g] += sn;
         allCos += cs;

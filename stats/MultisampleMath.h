@@ -68,8 +68,8 @@ struct TMardiaWatsonWheelerResult {
     int32_t TotalN = 0;
 };
 
-// Uniform-scores test of k samples of angles (each sample in any order;
-// tied angles are ranked in sample order, without correction). Raises
+// Uniform-scores test of k samples of angles, each sorted ascending (tied
+// angles are ranked in sample order, without correction). Raises
 // EZavInvalidMWWRAll when the scores' resultant is not 0 within 1e-8.
 TMardiaWatsonWheelerResult MardiaWatsonWheelerW(std::span<const std::vector<double>> samples);
 
