@@ -8,6 +8,8 @@
 #include "stats/Correlations.h"
 
 #include "SampleBuilder.h"
+#include "foundation/StatusCtrls.h"
+#include "stats/PairTestList.h"
 #include "stats/CorrelationMath.h"
 #include "stats/ResultValues.h"
 
@@ -28,6 +30,20 @@ const std::vector<double> Ozone = {28.0, 85.2, 80.5, 4.7,  45.9, 12.7, 72.5, 56.
 
 const std::vector<double> PairsA = {10, 35, 60, 80, 120, 150, 200, 230, 290, 330};
 const std::vector<double> PairsB = {25, 40, 90, 70, 150, 140, 230, 260, 280, 350};
+
+class CountingStatusBar : public TStatusAdapter {
+public:
+    std::string StatusText() const override { return {}; }
+    void SetStatusText(const std::string &) override {}
+    void SetModifiedText(const std::string &) override {}
+    void SetAbortEnabled(bool) override {}
+    void SetProgressPercent(int) override {}
+    void SetHintsSuspended(bool) override {}
+    void UpdatePointerCursor(bool) override {}
+    void ProcessPendingEvents() override { ++pumps; }
+    bool ConfirmAbort(const std::string &) override { return true; }
+    int pumps = 0;
+};
 
 std::vector<double> radians(const std::vector<double> &degrees)
 {
@@ -242,4 +258,29 @@ TEST(CircCircCorrelation, AxialAnglesAreReducedToHalfACircle)
     const TCircCircCorrTestResult fromAxial(pairOf(axial, b), false);
     const TCircCircCorrTestResult fromReduced(pairOf(reduced, b), false);
     EXPECT_NEAR(fromAxial.Rho, fromReduced.Rho, 1e-12);
+}
+
+TEST(CircCircCorrelation, TheJackknifeCanBeCancelled)
+{
+    SampleData data;
+    std::vector<double> a, b;
+    for (int i = 0; i < 250; ++i) {
+        a.push_back(i * 1.4);
+        b.push_back(i * 1.3);
+    }
+    const auto &va = data.Circular("a", a);
+    const auto &vb = data.Circular("b", b);
+    CountingStatusBar bar;
+    StatusCtrls = std::make_unique<TStatusCtrls>(bar);
+
+    // One abort point per 100 leave-one-out values.
+    TCircCircCorrTestResult(pairOf(va, vb), true);
+    EXPECT_EQ(bar.pumps, 3);
+
+    TPairTestList list(ptkCircCircCorrelation, 3);
+    list.Jackknife = true;
+    StatusCtrls->AbortRequested = true;
+    EXPECT_THROW(list.RunTest(pairOf(va, vb), -1, -1, 0), EAbort);
+    EXPECT_EQ(list.Count(), 0);
+    StatusCtrls.reset();
 }

@@ -115,6 +115,22 @@ TEST(WatsonWilliams, EqualMeansGiveFZeroAndPOne)
     EXPECT_NEAR(result.P, 1, 1e-9);
 }
 
+TEST(WatsonWilliams, PooledLengthIsSnappedBeforeTheConcentration)
+{
+    // Resultants a rounding step longer than their samples: the pooled
+    // length counts as 1 (no spread, no test) instead of reaching the
+    // concentration estimate above 1.
+    const TSampleSums overlong[] = {{10, 10 * (1 + 1e-15L), 0}, {10, 0, 10 * (1 + 1e-15L)}};
+    const TWatsonWilliamsResult result = WatsonWilliamsF(overlong, false);
+    EXPECT_EQ(result.F, ResultNotCalculated);
+    EXPECT_EQ(result.P, ResultNotCalculated);
+    EXPECT_NEAR(result.GrandMean, 45, 1e-9);
+
+    EXPECT_EQ(SnapResultantLength(1 - 1e-13L), 1);
+    EXPECT_EQ(SnapResultantLength(1e-13L), 0);
+    EXPECT_EQ(SnapResultantLength(0.5L), 0.5L);
+}
+
 TEST(ChiSquare, AgreesWithRChisqTest)
 {
     // tab <- table(treatment, cut(bearing, seq(0, 360, 30), right=FALSE));
