@@ -92,7 +92,7 @@ TJackknifeVerdict CircCircJackknife(std::span<const double> a, std::span<const d
     return verdict;
 }
 
-double PearsonCorrelation(std::span<const double> x, std::span<const double> y)
+double HugeArrayCorrelation(std::span<const double> x, std::span<const double> y)
 {
     if (x.size() != y.size())
         throw ERangeError(Format("Correlation of arrays of %d and %d values", static_cast<int>(x.size()),
@@ -113,12 +113,6 @@ double PearsonCorrelation(std::span<const double> x, std::span<const double> y)
     return static_cast<double>(sxy / std::sqrt(sxx * syy));
 }
 
-double HugeArrayCorrelation(const THugeDoubleArray &x, const THugeDoubleArray &y)
-{
-    return PearsonCorrelation({x.Data(), static_cast<std::size_t>(x.Count())},
-                              {y.Data(), static_cast<std::size_t>(y.Count())});
-}
-
 TCircLinResult CircLinCorrelation(std::span<const double> sinTheta, std::span<const double> cosTheta,
                                   std::span<const double> x)
 {
@@ -127,9 +121,9 @@ TCircLinResult CircLinCorrelation(std::span<const double> sinTheta, std::span<co
     // Three parameters fit three pairs exactly: the regression needs a fourth.
     if (n < 4)
         return notCalculated;
-    const double rxs = PearsonCorrelation(x, sinTheta);
-    const double rxc = PearsonCorrelation(x, cosTheta);
-    const double rcs = PearsonCorrelation(cosTheta, sinTheta);
+    const double rxs = HugeArrayCorrelation(x, sinTheta);
+    const double rxc = HugeArrayCorrelation(x, cosTheta);
+    const double rcs = HugeArrayCorrelation(cosTheta, sinTheta);
     if (rxs == ResultNotCalculated || rxc == ResultNotCalculated || rcs == ResultNotCalculated)
         return notCalculated;
     double r2 = (rxc * rxc + rxs * rxs - 2 * rxc * rxs * rcs) / (1 - rcs * rcs);

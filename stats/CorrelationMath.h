@@ -1,7 +1,5 @@
 #pragma once
 
-#include "foundation/HugeArray.h"
-
 #include <cstdint>
 #include <span>
 #include <string>
@@ -55,8 +53,7 @@ TJackknifeVerdict CircCircJackknife(std::span<const double> a, std::span<const d
 // Pearson correlation of two equally long arrays in one pass of running
 // means; -999 when either is constant (or the arrays are empty). Arrays of
 // different lengths raise ERangeError.
-double PearsonCorrelation(std::span<const double> x, std::span<const double> y);
-double HugeArrayCorrelation(const THugeDoubleArray &x, const THugeDoubleArray &y);
+double HugeArrayCorrelation(std::span<const double> x, std::span<const double> y);
 
 struct TCircLinResult {
     // Multiple correlation of x on cos and sin of the angle; -999 when not

@@ -8,6 +8,7 @@
 #include "stats/Correlations.h"
 
 #include "SampleBuilder.h"
+#include "foundation/Exceptions.h"
 #include "foundation/StatusCtrls.h"
 #include "stats/PairTestList.h"
 #include "stats/CorrelationMath.h"
@@ -88,6 +89,16 @@ TEST(CircLinCorrelation, WindAndOzoneAgreeWithTheRegressionF)
     EXPECT_EQ(result.TotalN, 19);
     EXPECT_NEAR(result.R, 0.722491999669737, 1e-12);
     EXPECT_NEAR(result.P, 0.00272559780972824, 1e-12);
+}
+
+TEST(CircLinCorrelation, PearsonCorrelationEdges)
+{
+    // cor(c(1, 2, 3, 4), c(2, 4, 5, 9)) = 11/sqrt(5 * 26) = 0.96476...
+    const std::vector<double> x = {1, 2, 3, 4}, y = {2, 4, 5, 9};
+    EXPECT_NEAR(HugeArrayCorrelation(x, y), 11 / std::sqrt(5.0 * 26), 1e-15);
+    EXPECT_EQ(HugeArrayCorrelation(x, std::vector<double>{3, 3, 3, 3}), ResultNotCalculated);
+    EXPECT_EQ(HugeArrayCorrelation({}, {}), ResultNotCalculated);
+    EXPECT_THROW(HugeArrayCorrelation(x, std::vector<double>{1, 2}), ERangeError);
 }
 
 TEST(CircLinCorrelation, UndefinedCases)
