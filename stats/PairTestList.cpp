@@ -53,6 +53,7 @@ TPairTestResult &TPairTestList::RunTest(std::unique_ptr<TStatsList> samples, int
 {
     std::string rowName, colName, layerName;
     if (row >= 0) {
+        CheckStoreCell(row, col, layer);
         const bool withGroup = Matrix.Layers == 1;
         rowName = sampleName(*samples->Get(1), withGroup);
         colName = sampleName(*samples->Get(2), withGroup);
@@ -69,6 +70,8 @@ TPairTestResult &TPairTestList::RunTest(std::unique_ptr<TStatsList> samples, int
 TPairTestResult &TPairTestList::RunCircLinTest(std::unique_ptr<TStatsList> samples, const TZavFloat &linVar,
                                                int32_t row, int32_t col, int32_t layer, bool linearFirst)
 {
+    if (row >= 0)
+        CheckStoreCell(row, col, layer);
     const TZavBasicStats &sample = *samples->Get(1);
     const std::string circName = sample.GetVarName();
     const std::string layerName = sample.GroupName;
@@ -95,14 +98,19 @@ void TPairTestList::StoreInMatrix(const TPairTestResult &result, int32_t row, in
                 result.MatrixText(m_decimals), result.Unreliable());
 }
 
+void TPairTestList::CheckStoreCell(int32_t row, int32_t col, int32_t layer) const
+{
+    Matrix.CheckCell(row, col, layer);
+    if (Matrix.Symmetric)
+        Matrix.CheckCell(col, row, layer);
+}
+
 void TPairTestList::StoreResult(int32_t row, int32_t col, int32_t layer, const std::string &rowName,
                                 const std::string &colName, const std::string &layerName, double value,
                                 const std::string &text, bool flag)
 {
+    CheckStoreCell(row, col, layer);
     TPairwiseMatrix &m = Matrix;
-    m.CheckCell(row, col, layer);
-    if (m.Symmetric)
-        m.CheckCell(col, row, layer);
 
     std::string stored = text;
     if (text == FormatResultValue(m_decimals, false, ResultNotCalculated))

@@ -61,6 +61,8 @@ public:
                      const std::string &text, bool flag);
 
 private:
+    // Before a run, so that a matrix of the wrong size keeps no result.
+    void CheckStoreCell(int32_t row, int32_t col, int32_t layer) const;
     std::unique_ptr<TPairTestResult> CreateResult(std::unique_ptr<TStatsList> samples) const;
     // The value, text and flag a result puts into the matrix.
     void StoreInMatrix(const TPairTestResult &result, int32_t row, int32_t col, int32_t layer,

@@ -113,9 +113,14 @@ TEST(PairTestList, AMultisampleRunStoresNothing)
 {
     SampleData data;
     TPairTestList list(ptkWatsonU2, 3);
-    list.RunTest(pairOf(data.Circular("a", S1), data.Circular("b", S2)), -1, -1, 0);
+    const auto &a = data.Circular("a", S1);
+    const auto &b = data.Circular("b", S2);
+    list.RunTest(pairOf(a, b), -1, -1, 0);
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(list.Matrix.Rows, 0);
+    // A pairwise run needs a matrix that holds its cell.
+    EXPECT_THROW(list.RunTest(pairOf(a, b), 0, 1, 0), ERangeError);
+    EXPECT_EQ(list.Count(), 1);
 }
 
 TEST(PairTestList, ATestThatRaisesKeepsNoResult)
