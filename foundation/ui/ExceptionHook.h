@@ -26,7 +26,8 @@ TErrorQueueTarget *ErrorQueueTarget();
 // The hook for an exception that escaped an event handler. The silent
 // abort is dropped. On the main thread with a live main window the error
 // is mapped, queued in BugList and announced to the window; otherwise it is
-// shown by itself once the current event is over. Never throws.
+// shown by itself once the current event is over. Its own failures never
+// escape; on another thread the exception passes on to the crash handlers.
 void AppExceptionHandler(const std::exception_ptr &error);
 
 // Queues a record (with a screenshot when one can be saved) and announces

@@ -158,13 +158,16 @@ void SetDocumentCloseItemsEnabled(bool enabled)
     QMdiArea *area = MainMdiArea();
     if (!area)
         return;
-    for (QMdiSubWindow *window : area->subWindowList())
+    for (QMdiSubWindow *window : area->subWindowList()) {
+        // The title bar's close button goes with the menu item.
+        const Qt::WindowFlags flags = window->windowFlags();
+        if (flags.testFlag(Qt::WindowCloseButtonHint) != enabled)
+            window->setWindowFlags(flags ^ Qt::WindowCloseButtonHint);
         if (QMenu *menu = window->systemMenu())
             for (QAction *action : menu->actions())
-                if (action->shortcut() == QKeySequence(QKeySequence::Close) ||
-                    action->objectName() == QLatin1String("CloseItem") ||
-                    action->text().remove(QLatin1Char('&')) == QLatin1String("Close"))
+                if (action->shortcut() == QKeySequence(QKeySequence::Close))
                     action->setEnabled(enabled);
+    }
 }
 
 } // namespace zav

@@ -60,7 +60,8 @@ private:
 };
 
 // Greys (false) or enables the Close command in the system menu of every
-// document window of the main window.
+// document window of the main window, with its Ctrl+F4 key and its close
+// button in the title bar.
 void SetDocumentCloseItemsEnabled(bool enabled);
 
 } // namespace zav

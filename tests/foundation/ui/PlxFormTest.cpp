@@ -297,11 +297,16 @@ TEST_F(PlxFormTest, BusyCursorGreysTheCloseItemOfDocumentWindows)
         if (action->shortcut() == QKeySequence(QKeySequence::Close))
             closeItem = action;
     ASSERT_NE(closeItem, nullptr);
+    const QRect placeBefore = window->geometry();
     StatusCtrls->SetBusy(true);
     EXPECT_FALSE(closeItem->isEnabled());
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->geometry(), placeBefore);
     EXPECT_TRUE(adapter->AbortPanel()->isEnabled());
     StatusCtrls->SetBusy(false);
     EXPECT_TRUE(closeItem->isEnabled());
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(adapter->AbortPanel()->isEnabled());
 }
 
