@@ -32,7 +32,7 @@ public:
 struct Selection {
     SystemPrinterList system;
     TPrinterList *list = &system;
-    int index = -2; // not chosen yet: the default printer
+    int index = -1; // the default printer
     std::unique_ptr<QPrinter> printer;
 };
 
@@ -58,7 +58,7 @@ TPrinterList *SetPrinterList(TPrinterList *list)
     Selection &state = selection();
     TPrinterList *previous = state.list == &state.system ? nullptr : state.list;
     state.list = list ? list : &state.system;
-    state.index = -2;
+    state.index = -1;
     state.printer.reset();
     return previous;
 }

@@ -14,18 +14,21 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace zav {
 
 namespace {
 
-QStyle::StandardPixmap iconFor(int type)
+// The icon of a message type; the custom type has none.
+std::optional<QStyle::StandardPixmap> iconFor(int type)
 {
     switch (type) {
     case mtWarning: return QStyle::SP_MessageBoxWarning;
     case mtError: return QStyle::SP_MessageBoxCritical;
     case mtInformation: return QStyle::SP_MessageBoxInformation;
     case mtConfirmation: return QStyle::SP_MessageBoxQuestion;
-    default: return QStyle::SP_CustomBase; // none
+    default: return std::nullopt;
     }
 }
 
@@ -94,12 +97,11 @@ TTaskMessageDialog::TTaskMessageDialog(const MessageRequest &request, QWidget *p
 
     auto *body = new QHBoxLayout;
     body->setSpacing(14);
-    const QStyle::StandardPixmap icon = iconFor(request.type);
-    if (icon != QStyle::SP_CustomBase) {
+    if (const auto icon = iconFor(request.type)) {
         auto *iconLabel = new QLabel;
         iconLabel->setObjectName(QStringLiteral("Icon"));
         const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-        iconLabel->setPixmap(style()->standardIcon(icon, nullptr, this).pixmap(size, size));
+        iconLabel->setPixmap(style()->standardIcon(*icon, nullptr, this).pixmap(size, size));
         iconLabel->setAlignment(Qt::AlignTop);
         body->addWidget(iconLabel, 0, Qt::AlignTop);
     }

@@ -1,5 +1,6 @@
 #include "foundation/ui/ThemeColor.h"
 
+#include "foundation/Exceptions.h"
 #include "foundation/PlxIniFile.h"
 
 #include <QPalette>
@@ -18,7 +19,13 @@ void ApplyThemeColor(QWidget *widget)
 {
     if (!AppSettings)
         return;
-    const QColor colour = TColorToQColor(AppSettings->ReadInteger("", "ThemeColor", clBtnFace));
+    int32_t stored = clBtnFace;
+    try {
+        stored = AppSettings->ReadInteger("", "ThemeColor", clBtnFace);
+    } catch (const EConvertError &) {
+        return; // a damaged value leaves the style's colour
+    }
+    const QColor colour = TColorToQColor(stored);
     if (!colour.isValid())
         return;
     QPalette palette = widget->palette();
