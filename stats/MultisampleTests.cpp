@@ -162,6 +162,12 @@ void TMWWTestResult::Calculate()
     // The removed samples no longer count.
     TotalN = totalN(*Samples);
     MoreThanTwo = Samples->Count() > 2;
+    // One sample has nothing to be compared with; its W would be rounding
+    // noise with no degrees of freedom.
+    if (Samples->Count() < 2) {
+        W = P = ResultNotCalculated;
+        return;
+    }
 
     std::vector<std::vector<double>> angles;
     for (int32_t i = 1; i <= Samples->Count(); ++i)
@@ -180,6 +186,11 @@ TWatsonU2TestResult::TWatsonU2TestResult(std::unique_ptr<TStatsList> samples)
 
 void TWatsonU2TestResult::Calculate()
 {
+    if (Samples->Count() < 2) {
+        U2 = P = ResultNotCalculated;
+        PText = NotCalculatedText;
+        return;
+    }
     const TZavBasicStats &first = *Samples->Get(1);
     const TZavBasicStats &second = *Samples->Get(2);
     if (isGrouped(first) || isGrouped(second)) {

@@ -296,6 +296,18 @@ TEST(WatsonU2TwoSample, TiesSmallSamplesAndGroupedData)
     EXPECT_EQ(onGroups.PText, "-----");
 }
 
+TEST(MultisampleTests, OneSampleIsNotCompared)
+{
+    SampleData data;
+    const auto &s1 = data.Circular("s1", S1);
+    const TMWWTestResult mww(Samples({&s1}));
+    EXPECT_EQ(mww.W, ResultNotCalculated);
+    EXPECT_EQ(mww.P, ResultNotCalculated);
+    const TWatsonU2TestResult u2(Samples({&s1}));
+    EXPECT_EQ(u2.U2, ResultNotCalculated);
+    EXPECT_EQ(u2.PText, "*****");
+}
+
 TEST(WatsonU2TwoSample, AxialSamplesAreComparedAsEntered)
 {
     // 10 and 190 are one axis: as axial data the two samples are identical.

@@ -123,16 +123,6 @@ TEST(PairTestList, AMultisampleRunStoresNothing)
     EXPECT_EQ(list.Count(), 1);
 }
 
-TEST(PairTestList, ATestThatRaisesKeepsNoResult)
-{
-    SampleData data;
-    TPairTestList list(ptkWatsonU2, 3);
-    auto one = std::make_unique<TStatsList>();
-    one->Add(Sample(data.Circular("a", S1)));
-    EXPECT_THROW(list.RunTest(std::move(one), -1, -1, 0), ERangeError);
-    EXPECT_EQ(list.Count(), 0);
-}
-
 TEST(PairTestList, NamesCarryTheGroupWithOneLayerAndNameTheLayersOtherwise)
 {
     SampleData data;
