@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 namespace zav {
 
@@ -42,6 +43,29 @@ void LoadPairs(TZav2Dat &data, TStream &stream)
         if (circular && IsCircularType(circular->VarType) && number)
             circular->SetPairedVar(number);
     }
+}
+
+// A whole-variable block keeps the pair of each copy: a partner inside
+// the block by its position there, one outside by its index in the data
+// set, negated.
+int32_t BlockPartner(int32_t partner, int32_t firstVar, int32_t lastVar)
+{
+    if (partner >= firstVar && partner <= lastVar)
+        return partner - firstVar + 1;
+    return partner > 0 ? -partner : 0;
+}
+
+// The pair of a pasted variable: a partner inside the block where the
+// block's column went, one outside at the index it had (the block goes
+// back where it came from). A pair that makes no vector is dropped.
+void RestorePartner(TZav2Dat &data, TZavFloat &pasted, const TZavFloat *copy, int32_t column)
+{
+    const int32_t stored = copy ? copy->PairedVar : 0;
+    pasted.PairedVar = 0;
+    const int32_t partner = stored > 0 ? std::max(column, 1) + stored - 1 : -stored;
+    if (stored != 0 && IsCircularType(pasted.VarType) && dynamic_cast<const TZavFloat *>(data.GetVariable(partner)) &&
+        data.GetVariable(partner) != &pasted)
+        pasted.PairedVar = partner;
 }
 
 TZavVariable &AddLike(TZav2Dat &dest, const TZavVariable &model, int32_t position = -1)
@@ -95,6 +119,8 @@ void CopyBlockTo(const TZav2Dat &data, TZav2Dat &dest, int32_t firstVar, int32_t
         TZavVariable &copy = AddLike(dest, *source);
         if (firstRow <= 0) {
             copy.Assign(*source);
+            if (auto *number = dynamic_cast<TZavFloat *>(&copy))
+                number->PairedVar = BlockPartner(number->PairedVar, firstVar, lastVar);
             continue;
         }
         copy.SetName(source->Name);
@@ -107,10 +133,17 @@ void CopyBlockTo(const TZav2Dat &data, TZav2Dat &dest, int32_t firstVar, int32_t
 void PasteData(TZav2Dat &data, const TZav2Dat &source, int32_t column, int32_t row)
 {
     if (row <= 0) {
+        // Every column goes in before any pair is set, so that no later
+        // insertion moves a partner index already set.
+        std::vector<TZavVariable *> pasted;
         for (int32_t i = 1; i <= source.GetVariableCount(); ++i) {
             const TZavVariable &from = *source.GetVariable(i);
-            AddLike(data, from, column + i - 1).Assign(from);
+            pasted.push_back(&AddLike(data, from, column + i - 1));
+            pasted.back()->Assign(from);
         }
+        for (int32_t i = 1; i <= source.GetVariableCount(); ++i)
+            if (auto *number = dynamic_cast<TZavFloat *>(pasted[static_cast<size_t>(i - 1)]))
+                RestorePartner(data, *number, dynamic_cast<const TZavFloat *>(source.GetVariable(i)), column);
         return;
     }
     const int32_t blockCases = source.GetCaseCount();

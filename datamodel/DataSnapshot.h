@@ -20,9 +20,9 @@ void SaveToStream(const TZav2Dat &data, TStream &stream);
 void LoadFromStream(TZav2Dat &data, TStream &stream);
 
 // Dest's variables are replaced by copies of firstVar..lastVar (type and
-// name). With firstRow 0 or less each copy holds every case; otherwise
-// cases firstRow..lastRow (as far as the source has them) become cases 1..
-// of the copies.
+// name). With firstRow 0 or less each copy holds every case and the vector
+// pair it heads; otherwise cases firstRow..lastRow (as far as the source
+// has them) become cases 1.. of the copies.
 void CopyBlockTo(const TZav2Dat &data, TZav2Dat &dest, int32_t firstVar, int32_t lastVar, int32_t firstRow,
                  int32_t lastRow);
 // Puts a block held in source back. Row above 0: the cases of source
@@ -30,7 +30,8 @@ void CopyBlockTo(const TZav2Dat &data, TZav2Dat &dest, int32_t firstVar, int32_t
 // below 0, as many missing cases as source holds are first inserted at row
 // in every variable and column becomes 1); the data set grows to hold
 // them. Row 0 or less: each source variable is inserted whole as variable
-// column + i - 1.
+// column + i - 1, heading its pair again (a partner outside the block is
+// found at the index it had when the block was copied).
 void PasteData(TZav2Dat &data, const TZav2Dat &source, int32_t column, int32_t row);
 
 } // namespace zav

@@ -161,3 +161,25 @@ TEST_F(Snapshot, BlockCopiesAndPasteBack)
     EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"50.000", "", "10.000", "20.000", "30.000", ""}));
     EXPECT_EQ(data->GetCaseCount(), 6);
 }
+
+TEST_F(Snapshot, DeletedColumnsComeBackWithThePairsTheyHead)
+{
+    auto data = MakeData({{vtAngles, "A", {"10"}},
+                          {vtAngles, "B", {"20"}},
+                          {vtLinear, "L", {"1"}},
+                          {vtLinear, "M", {"2"}}});
+    Number(*data, 1).SetPairedVar(data->GetVariable(3));
+    Number(*data, 2).SetPairedVar(data->GetVariable(1));
+    TZav2Dat block;
+    CopyBlockTo(*data, block, 1, 2, 0, 0);
+    data->DeleteVariables(1, 2);
+    PasteData(*data, block, 1, 0);
+    ASSERT_EQ(Names(*data), (std::vector<std::string>{"A", "B", "L", "M"}));
+    EXPECT_EQ(Number(*data, 1).GetPairedVar(), data->GetVariable(3));
+    EXPECT_EQ(Number(*data, 2).GetPairedVar(), data->GetVariable(1));
+
+    // Elsewhere, a pair inside the block follows it.
+    PasteData(*data, block, 5, 0);
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"A", "B", "L", "M", "A", "B"}));
+    EXPECT_EQ(Number(*data, 6).GetPairedVar(), data->GetVariable(5));
+}
