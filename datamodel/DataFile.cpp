@@ -2,6 +2,7 @@
 // commands of the data set.
 
 #include "datamodel/DataFileHeader.h"
+#include "datamodel/DataPreparation.h"
 #include "datamodel/DataFileProgress.h"
 #include "datamodel/DataFileText.h"
 #include "datamodel/NumberText.h"
@@ -320,6 +321,9 @@ void TZav2Dat::ReadVersion2Trailer(TTextStream &stream)
 
 bool TZav2Dat::WriteDataFile(const std::string &fileName, int mode)
 {
+    // A saved file holds the data as the analyses see them: grouping
+    // settled, blank rows gone.
+    PrepareForAnalysis(*this);
     UnlockFile();
     const auto giveUp = [this] {
         if (!ReadOnly && !FileName.empty())

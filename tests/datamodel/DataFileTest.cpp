@@ -483,7 +483,12 @@ TEST_F(DataFile, Version1Export)
     for (int i = 1; i <= 12; ++i)
         angles.SetAsFloat(i, i);
     angles.SetMissing(5);
-    Add(data, vtLinear, "Length").SetLength(12, 12);
+    // Case 5 keeps its length, so it is no blank row for the preparation
+    // that every save runs, and the export skips only the missing angle.
+    auto &length = Add(data, vtLinear, "Length");
+    length.SetLength(12, 12);
+    for (int i = 1; i <= 12; ++i)
+        length.SetAsFloat(i, 10 * i);
     ASSERT_TRUE(data.WriteDataFile(Path("v1.zav"), 1));
     EXPECT_EQ(zavtest::readFileBytes(Path("v1.zav")),
               "1 VECTOR Old style\r\n"
@@ -558,6 +563,18 @@ TEST_F(DataFile, SavingKeepsTheOldFileAsBackup)
     fs::remove(Path("data.~za"));
     ASSERT_TRUE(data.WriteDataFile(path, 2));
     EXPECT_FALSE(fs::exists(Path("data.~za")));
+}
+
+TEST_F(DataFile, SavingPreparesTheDataFirst)
+{
+    TZav2Dat data;
+    auto &angles = Add(data, vtAngles, "A");
+    angles.SetLength(3, 3);
+    angles.SetAsFloat(1, 10);
+    angles.SetMissing(2);
+    angles.SetAsFloat(3, 30);
+    ASSERT_TRUE(data.WriteDataFile(Path("prepared.zav"), 2));
+    EXPECT_EQ(data.GetCaseCount(), 2);
 }
 
 TEST_F(DataFile, AFailedSaveLeavesTheOldFileAndItsLock)
