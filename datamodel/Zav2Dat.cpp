@@ -30,29 +30,6 @@ TDataChangedHandler &DataChangedHandler()
     return handler;
 }
 
-template <typename T>
-std::unique_ptr<TZavVariable> Make(TZavVarOwner *owner, int32_t capacity, const std::string &name)
-{
-    return std::make_unique<T>(owner, capacity, name);
-}
-
-// The time, calendar, compass and date classes join the class registry
-// before the first data set makes a variable.
-void RegisterCalendarClasses()
-{
-    static const bool registered = [] {
-        RegisterVariableClass("TZavTime", vtTime, &Make<TZavTime>);
-        RegisterVariableClass("TZavDOW", vtDayOfWeek, &Make<TZavDOW>);
-        RegisterVariableClass("TZavMOY", vtMonthOfYear, &Make<TZavMOY>);
-        RegisterVariableClass("TZavWOY", vtWeekOfYear, &Make<TZavWOY>);
-        RegisterVariableClass("TZavDOY", vtDayOfYear, &Make<TZavDOY>);
-        RegisterVariableClass("TZavCompass", vtCompass, &Make<TZavCompass>);
-        RegisterVariableClass("TZavDate", vtDate, &Make<TZavDate>);
-        return true;
-    }();
-    (void)registered;
-}
-
 bool IsEmptyVariable(const TZavVariable &variable)
 {
     return variable.IsAllMissing();
@@ -122,7 +99,6 @@ int FirstCircularType()
 
 TZav2Dat::TZav2Dat()
 {
-    RegisterCalendarClasses();
     m_variables.emplace_back();
 }
 
