@@ -172,6 +172,24 @@ TEST(ChiSquare, GroupedSamplesBringTheirClassWidth)
     EXPECT_EQ(agreeing.Df1, (18 - 1) * (3 - 1));
 }
 
+TEST(ChiSquare, AxialSamplesAreClassedOverHalfTheCircle)
+{
+    // 190 and 10 are one axis; with 30-degree classes the six classes of
+    // 0..180 hold the counts, and both samples come out identical.
+    SampleData data;
+    const auto &a = data.Circular("a", {10, 40, 70, 100, 130, 160, 10, 40}, vtAxial);
+    const auto &b = data.Circular("b", {190, 220, 250, 280, 310, 340, 190, 220}, vtAxial);
+    const TChiTestResult result(false, Samples({&a, &b}), 30);
+    EXPECT_EQ(result.Df1, (6 - 1) * (2 - 1));
+    EXPECT_EQ(result.ChiSquare, 0);
+    EXPECT_EQ(result.P, 1);
+    const std::vector<double> classes = {2, 2, 1, 1, 1, 1};
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_EQ(std::vector<double>(result.Samples->Get(i)->FreqTable[0].begin(),
+                                      result.Samples->Get(i)->FreqTable[0].begin() + 6),
+                  classes);
+}
+
 TEST(ChiSquare, DroppedClassesAndSmallExpectedCounts)
 {
     // Two samples, 12 classes, class 5 empty in both: 11 - 1 degrees of freedom.
