@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <cstdio>
@@ -36,6 +37,20 @@ namespace {
 
 TErrorQueueTarget *g_target = nullptr;
 BugRecordViewer g_viewer;
+// Messages of the records being shown right now (an error may come while
+// another one's dialog is open).
+std::vector<std::string> g_showing;
+
+// A failure that repeats on every repaint would otherwise queue a record,
+// a screenshot and a dialog per paint, and each dialog causes the next
+// repaint: one record per message is waiting or shown at a time.
+bool sameErrorWaitingOrShown(const std::string &message)
+{
+    for (const auto &record : BugList())
+        if (record->Msg == message)
+            return true;
+    return std::find(g_showing.begin(), g_showing.end(), message) != g_showing.end();
+}
 
 bool onMainThread()
 {
@@ -217,6 +232,8 @@ void AppExceptionHandler(const std::exception_ptr &error)
         if (!onMainThread())
             std::rethrow_exception(error); // no window to tell: the terminate handler reports it
         const TMappedError mapped = MapUnexpectedException(error);
+        if (sameErrorWaitingOrShown(mapped.Msg))
+            return;
         const std::string details = mapped.Kind == bkPlainMessage ? std::string() : ComposeErrorReport(error);
         if (g_target && g_target->ErrorQueued(bkPing) == bkPing) {
             QueueBugRecord(mapped.Msg, details, mapped.Kind);
@@ -243,6 +260,7 @@ void ShowQueuedError(int kind, const std::vector<std::string> *extraLines)
         return;
     const std::unique_ptr<TBugRec> record = std::move(BugList().back());
     BugList().pop_back();
+    g_showing.push_back(record->Msg);
     try {
         if (kind == bkPlainMessage)
             ErrorMsg(record->Msg);
@@ -251,6 +269,7 @@ void ShowQueuedError(int kind, const std::vector<std::string> *extraLines)
     } catch (...) {
         std::fprintf(stderr, "Could not show the error: %s\n", record->Msg.c_str());
     }
+    g_showing.pop_back();
 }
 
 void ShowBugRecord(const TBugRec &record, const std::vector<std::string> *extraLines)

@@ -139,6 +139,25 @@ TEST_F(ExceptionHookTest, TwoQueuedErrorsAreBothShownTheSecondFirst)
     EXPECT_EQ(reports[1].Msg, "first");
 }
 
+TEST_F(ExceptionHookTest, AFailureRepeatingOnEveryPaintQueuesOneRecordAtATime)
+{
+    for (int i = 0; i < 3; ++i)
+        clickThrowing([] { throw std::runtime_error("paint failed"); });
+    EXPECT_EQ(BugList().size(), 1u);
+
+    // While its report is open, the same failure is not queued again.
+    SetBugRecordViewer([this](const TBugRec &record, const std::vector<std::string> *) {
+        reports.push_back(record);
+        clickThrowing([] { throw std::runtime_error("paint failed"); });
+    });
+    ShowQueuedError(bkFullReport);
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(BugList().empty());
+
+    clickThrowing([] { throw std::runtime_error("paint failed"); }); // afterwards it is reported again
+    EXPECT_EQ(BugList().size(), 1u);
+}
+
 TEST_F(ExceptionHookTest, ShowingAQueuedErrorEndsTheBusyCursor)
 {
     StartHourGlass();
