@@ -1,5 +1,7 @@
 #include "stats/BasicStats.h"
 
+#include "stats/ResultantLength.h"
+
 #include "datamodel/CircConvert.h"
 #include "datamodel/VariableRegistry.h"
 #include "datamodel/ZavConsts.h"
@@ -25,25 +27,12 @@ namespace {
 
 constexpr double DegToRad = 0.017453292519943295;
 constexpr double RadToDeg = 57.29577951308232;
-// A mean vector length this close to 1 or to 0 is 1 or 0: sums of unit
-// vectors leave rounding noise of that order, which must not give
-// identical angles a length above 1, nor balanced samples a direction.
-constexpr long double UnitTolerance = 1e-12L;
 // Grouped data: classes of at least this width correct r.
 constexpr double CorrectedWidth = 30;
 // Distribution function values between two abort points.
 constexpr size_t AbortInterval = 65536;
 // What TZavFloat::GetMaxValue gives when no case holds a value.
 constexpr double NoMaximum = -3.4e38;
-
-long double snapLength(long double r)
-{
-    if (std::fabs(r - 1) <= UnitTolerance)
-        return 1;
-    if (r < UnitTolerance)
-        return 0;
-    return r;
-}
 
 bool holdsValue(const TZavVariable &variable, int32_t i)
 {
@@ -203,7 +192,7 @@ void TZavBasicStats::CalcMeanVector()
 {
     const long double c = SumCos / N;
     const long double s = SumSin / N;
-    R = snapLength(std::sqrt(c * c + s * s));
+    R = SnapResultantLength(std::sqrt(c * c + s * s));
     // A zero mean vector has no direction and no concentration.
     if (R == 0)
         return;
@@ -249,7 +238,7 @@ void TZavBasicStats::CalcWeightedMean()
     const long double sw = WSumSin / weighted;
     const long double length = std::sqrt(cw * cw + sw * sw);
     // Relative to the mean weight, as r is relative to 1.
-    const bool zero = length <= UnitTolerance * (weightSum / weighted);
+    const bool zero = length <= ResultantTolerance * (weightSum / weighted);
     WeightedR = zero ? 0 : length;
     WeightedRScaled = WeightMax > 0 ? WeightedR / WeightMax : ResultNotCalculated;
     if (!zero)

@@ -1,5 +1,7 @@
 #include "stats/MultisampleMath.h"
 
+#include "stats/ResultantLength.h"
+
 #include "foundation/PlxDLib.h"
 #include "foundation/StrFormat.h"
 #include "stats/ResultValues.h"
@@ -18,7 +20,6 @@ namespace zav {
 namespace {
 
 // A resultant or a spread this small is zero.
-constexpr long double ZeroTolerance = 1e-12L;
 // The overall resultant of the uniform scores must vanish to this.
 constexpr double ScoreResultantTolerance = 1e-8;
 // Expected class counts below this make the chi-squared approximation poor.
@@ -32,15 +33,6 @@ EZavInvalidMWWRAll::EZavInvalidMWWRAll(double resultant)
                        "authors (using the \"Report\" button). Thank you",
                        resultant))
 {
-}
-
-long double SnapResultantLength(long double r)
-{
-    if (std::fabs(r - 1) <= ZeroTolerance)
-        return 1;
-    if (r < ZeroTolerance)
-        return 0;
-    return r;
 }
 
 TWatsonWilliamsResult WatsonWilliamsF(std::span<const TSampleSums> samples, bool axial)
@@ -59,7 +51,7 @@ TWatsonWilliamsResult WatsonWilliamsF(std::span<const TSampleSums> samples, bool
     result.Df2 = n - k;
 
     const long double r = std::hypot(c, s);
-    if (r < ZeroTolerance) {
+    if (r < ResultantTolerance) {
         result.GrandMean = ResultNotCalculated;
     } else {
         result.GrandMean = static_cast<double>(VectorDirection(s / r, c / r));

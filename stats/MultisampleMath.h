@@ -43,11 +43,6 @@ struct TWatsonWilliamsResult {
 // grand mean is halved for axial data.
 TWatsonWilliamsResult WatsonWilliamsF(std::span<const TSampleSums> samples, bool axial);
 
-// The mean resultant length of the pooled samples, snapped to 1 within
-// 1e-12 of it and to 0 below 1e-12, so that rounding neither pushes it
-// beyond 1 nor leaves a spurious spread.
-long double SnapResultantLength(long double r);
-
 struct TChiSquareResult {
     double ChiSquare = 0;
     double P = 0;

@@ -4,6 +4,7 @@
 // (initial orientations of displaced homing pigeons, three treatments).
 
 #include "stats/MultisampleTests.h"
+#include "stats/ResultantLength.h"
 
 #include "SampleBuilder.h"
 #include "stats/MultisampleMath.h"
