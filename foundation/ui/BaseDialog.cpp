@@ -193,34 +193,29 @@ void TBaseDialog::done(int result)
     QDialog::done(result);
 }
 
-TBaseBBDialog::TBaseBBDialog(const QString &formName, QWidget *parent)
+TBaseButtonDialog::TBaseButtonDialog(const QString &formName, TButtonPlace place, QWidget *parent)
     : TBaseDialog(formName, parent), m_client(new QWidget(this))
 {
     m_client->setObjectName(QStringLiteral("ClientArea"));
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("ButtonPanel"));
-    auto *panelLayout = new QHBoxLayout(panel);
+    const bool onRight = place == TButtonPlace::Right;
+    QBoxLayout *panelLayout = onRight ? static_cast<QBoxLayout *>(new QVBoxLayout(panel))
+                                      : static_cast<QBoxLayout *>(new QHBoxLayout(panel));
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->addStretch();
+    if (!onRight)
+        panelLayout->addStretch();
     m_buttons = makeButtons(this, panelLayout);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_client, 1);
-    layout->addWidget(panel);
-}
+    if (onRight)
+        panelLayout->addStretch();
 
-TBaseRBDialog::TBaseRBDialog(const QString &formName, QWidget *parent)
-    : TBaseDialog(formName, parent), m_client(new QWidget(this))
-{
-    m_client->setObjectName(QStringLiteral("ClientArea"));
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("ButtonPanel"));
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    m_buttons = makeButtons(this, panelLayout);
-    panelLayout->addStretch();
-    auto *layout = new QHBoxLayout(this);
+    QBoxLayout *layout = onRight ? static_cast<QBoxLayout *>(new QHBoxLayout(this))
+                                 : static_cast<QBoxLayout *>(new QVBoxLayout(this));
     layout->addWidget(m_client, 1);
-    layout->addWidget(panel, 0, Qt::AlignTop | Qt::AlignRight);
+    if (onRight)
+        layout->addWidget(panel, 0, Qt::AlignTop | Qt::AlignRight);
+    else
+        layout->addWidget(panel);
 }
 
 } // namespace zav

@@ -62,38 +62,44 @@ struct TDialogButtons {
     QPushButton *HelpBtn = nullptr;
 };
 
-// OK, Cancel and "&Help" at the bottom; descendants fill ClientArea().
-class TBaseBBDialog : public TBaseDialog {
+// A dialog with a client area and the OK, Cancel and "&Help" buttons
+// beside it; descendants fill ClientArea().
+class TBaseButtonDialog : public TBaseDialog {
     Q_OBJECT
 public:
-    explicit TBaseBBDialog(const QString &formName, QWidget *parent = nullptr);
-
     QWidget *ClientArea() const { return m_client; }
     QWidget *ButtonPanel() const { return m_buttons.ButtonPanel; }
     QPushButton *OKBtn() const { return m_buttons.OKBtn; }
     QPushButton *CancelBtn() const { return m_buttons.CancelBtn; }
     QPushButton *HelpBtn() const { return m_buttons.HelpBtn; }
+
+protected:
+    enum class TButtonPlace { Bottom, Right };
+    TBaseButtonDialog(const QString &formName, TButtonPlace place, QWidget *parent);
 
 private:
     QWidget *m_client;
     TDialogButtons m_buttons;
 };
 
-// The same buttons in a column at the top of the right edge.
-class TBaseRBDialog : public TBaseDialog {
+// The buttons in a row at the bottom, pushed to the right.
+class TBaseBBDialog : public TBaseButtonDialog {
     Q_OBJECT
 public:
-    explicit TBaseRBDialog(const QString &formName, QWidget *parent = nullptr);
+    explicit TBaseBBDialog(const QString &formName, QWidget *parent = nullptr)
+        : TBaseButtonDialog(formName, TButtonPlace::Bottom, parent)
+    {
+    }
+};
 
-    QWidget *ClientArea() const { return m_client; }
-    QWidget *ButtonPanel() const { return m_buttons.ButtonPanel; }
-    QPushButton *OKBtn() const { return m_buttons.OKBtn; }
-    QPushButton *CancelBtn() const { return m_buttons.CancelBtn; }
-    QPushButton *HelpBtn() const { return m_buttons.HelpBtn; }
-
-private:
-    QWidget *m_client;
-    TDialogButtons m_buttons;
+// The buttons in a column at the top of the right edge.
+class TBaseRBDialog : public TBaseButtonDialog {
+    Q_OBJECT
+public:
+    explicit TBaseRBDialog(const QString &formName, QWidget *parent = nullptr)
+        : TBaseButtonDialog(formName, TButtonPlace::Right, parent)
+    {
+    }
 };
 
 } // namespace zav
