@@ -113,10 +113,24 @@ void mergeSort(Elem *data, int32_t *index, int32_t count, int32_t lo, int32_t hi
 // sort of parts up to 7 elements and an explicit stack of bounds, over the
 // 1-based positions 1..count; less is the element order.
 template <typename Elem, typename Less>
-void quickSort(Elem *data1, int32_t *index1, int32_t count, Less less)
+void quickSort(Elem *data, int32_t *index, int32_t count, Less less)
 {
-    Elem *a = data1 - 1; // a[1] is the first element
-    int32_t *idx = index1 ? index1 - 1 : nullptr;
+    // Nothing to move, and an empty array may have no storage at all.
+    if (count < 2)
+        return;
+    // Positions are 1-based; they are mapped to the 0-based storage at each
+    // access, never by a pointer placed before the storage.
+    struct Positions {
+        Elem *data;
+        Elem &operator[](int32_t p) const { return data[p - 1]; }
+    };
+    struct IndexPositions {
+        int32_t *index;
+        explicit operator bool() const { return index != nullptr; }
+        int32_t &operator[](int32_t p) const { return index[p - 1]; }
+    };
+    const Positions a{data};
+    const IndexPositions idx{index};
     auto swapAt = [&](int32_t p, int32_t q) {
         std::swap(a[p], a[q]);
         if (idx)

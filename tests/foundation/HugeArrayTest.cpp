@@ -200,6 +200,27 @@ TEST(HugeArray, QuickSortSortsEverySizeAndCarriesTheIndex)
     }
 }
 
+// Texts are moved, not copied, while they are sorted: every text must come
+// out whole, in byte order, with the index telling where it came from.
+TEST(HugeArray, QuickSortMovesTextsWhole)
+{
+    for (int32_t n : {0, 1, 2, 8, 9, 100}) {
+        SCOPED_TRACE(n);
+        THugeStringArray a;
+        std::vector<std::string> before;
+        for (int32_t i = 0; i < n; ++i)
+            before.push_back("text number " + std::to_string((i * 37) % 23) + " that is long enough to live on the heap");
+        fill(a, before);
+        THugeLongIntArray index(n);
+        a.QuickSort(&index, true);
+        std::vector<std::string> expected = before;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(values(a), expected);
+        for (int32_t i = 1; i <= n; ++i)
+            EXPECT_EQ(a.GetItem(i), before[static_cast<size_t>(index.GetItem(i))]);
+    }
+}
+
 TEST(HugeArray, KindsWithoutVariantAccessCannotSort)
 {
     THugePointerArray p(3);
