@@ -374,6 +374,10 @@ TPlxInterval PlxInterval(int minDivs, int maxDivs, double a, double b)
         a -= 1;
     }
     const double range = b - a;
+    // Values so large that one either side is lost in rounding, or so far
+    // apart that the range overflows, have no scale of whole steps.
+    if (!(range > 0) || !std::isfinite(range))
+        throw ERangeError(Format("Cannot make an axis scale for %g to %g", a, b));
     double t = std::trunc(std::log10(range));
     if (range < 1)
         t -= 1;

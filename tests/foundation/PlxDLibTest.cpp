@@ -158,6 +158,10 @@ TEST(PlxDLib, AxisScaleAndClassWidth)
         EXPECT_STREQ(e.what(), "PlxInterval divs too close");
     }
     EXPECT_THROW(PlxInterval(3, 8, 0, NAN), ERangeError);
+    // Equal values too large to widen by one, and a range beyond the
+    // largest double, have no scale.
+    EXPECT_THROW(PlxInterval(3, 8, 1e20, 1e20), ERangeError);
+    EXPECT_THROW(PlxInterval(3, 8, -1.7e308, 1.7e308), ERangeError);
 
     EXPECT_EQ(FitClassWidth(false, 30), 30);
     EXPECT_EQ(FitClassWidth(false, 7), 360.0 / 51);
