@@ -30,6 +30,9 @@ std::string withDecimalSeparator(std::string text, const std::string &separator)
 // written and its digits without leading zeros.
 std::string exponentForm(int digits, double x)
 {
+    // No exponent to take apart: "NAN", "INF" or "-INF".
+    if (!std::isfinite(x))
+        return std::isnan(x) ? "NAN" : (x > 0 ? "INF" : "-INF");
     const int decimals = std::max(digits, 1) - 1;
     std::string text = Format("%.*E", decimals, x);
     const auto e = text.find('E');

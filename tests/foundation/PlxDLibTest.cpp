@@ -36,6 +36,8 @@ TEST(PlxDLib, FormatResultValue)
         {3, false, 999999, "999999"},
         {2, false, 2.5e-7, "2.5E-7"},
         {6, false, 0.000001234, "1E-6"}, // general text of the rounded value
+        {3, false, NAN, "NAN"},
+        {3, false, -INFINITY, "-INF"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.x);
@@ -54,6 +56,7 @@ TEST(PlxDLib, NumberTexts)
     EXPECT_EQ(FloatToStrDigits(2, 1234.5), "1234.50");
     EXPECT_EQ(FloatToStrDigits(2, 12345), "1.2E+4");
     EXPECT_EQ(FloatToStrDigits(0, 2.00049), "2");
+    EXPECT_EQ(FloatToStrDigits(2, INFINITY), "INF");
     EXPECT_EQ(FloatToGeneralStr(1.5e20), "1.5E20");
     EXPECT_EQ(FloatToGeneralStr(-0.1), "-0.1");
     for (double x : {0.0, 1.5, -123.456, 1.0 / 3, 1e-7, 2.5e12, -9.87654321e-300}) {
