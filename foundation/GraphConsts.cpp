@@ -113,7 +113,8 @@ int PolarY(double angle, double radius)
 TNiceClasses NiceClassIntervals(int n, int k, double min, double max)
 {
     TNiceClasses result;
-    if (max < min || !std::isfinite(min) || !std::isfinite(max))
+    // A range beyond the largest double would never scale down to 10..100.
+    if (max < min || !std::isfinite(min) || !std::isfinite(max) || !std::isfinite(max - min))
         result.Fault += 1;
     if (n < 2 || n > 10000)
         result.Fault += 2;

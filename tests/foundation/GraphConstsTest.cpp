@@ -89,4 +89,6 @@ TEST(GraphConsts, NiceClassIntervals)
     EXPECT_EQ(NiceClassIntervals(1, 1, 0, 1).Fault, 2 + 4);
     EXPECT_EQ(NiceClassIntervals(10, 10, 1, 0).Fault, 1 + 4);
     EXPECT_EQ(NiceClassIntervals(20001, 0, 0, 1).Fault, 2 + 4);
+    // A range that overflows a double is refused rather than scaled forever.
+    EXPECT_EQ(NiceClassIntervals(11, 1, -1e308, 1e308).Fault, 1);
 }
