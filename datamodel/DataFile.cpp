@@ -8,6 +8,7 @@
 #include "datamodel/NumberText.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
+#include "datamodel/ZavLabel.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
@@ -80,6 +81,38 @@ std::optional<double> AcceptedGroupWidth(double width)
     if (classes != std::trunc(classes))
         width = 360.0 / Round(classes);
     return width;
+}
+
+// The next token, and whether it stood between double quotes: the writer
+// quotes every label text and writes a missing label as a bare ".", so
+// only a bare "." is a missing label.
+std::string ReadTokenNotingQuotes(TTextStream &stream, bool &quoted)
+{
+    quoted = false;
+    char c = 0;
+    while (stream.Read(&c, 1) == 1) {
+        if (static_cast<unsigned char>(c) < 33)
+            continue;
+        quoted = c == '"';
+        stream.Seek(-1, TSeekOrigin::Current);
+        break;
+    }
+    return stream.ReadToken();
+}
+
+void SetCaseFromToken(TTextStream &stream, TZavVariable &variable, int32_t i)
+{
+    if (variable.VarType == vtLabel) {
+        auto &label = static_cast<TZavLabel &>(variable);
+        bool quoted = false;
+        const std::string token = ReadTokenNotingQuotes(stream, quoted);
+        if (quoted)
+            label.SetQuotedFileText(i, token);
+        else
+            label.SetFileText(i, token);
+    } else {
+        variable.SetFileText(i, stream.ReadToken());
+    }
 }
 
 int32_t WholeNumberToken(const std::string &token)
@@ -243,7 +276,7 @@ void TZav2Dat::ReadVersion2(TTextStream &stream, const TZavDataHeader &header, c
         for (int32_t v = 1; v <= variables; ++v) {
             TZavVariable &variable = *GetVariable(v);
             try {
-                variable.SetFileText(i, stream.ReadToken());
+                SetCaseFromToken(stream, variable, i);
             } catch (const EAbort &) {
                 throw;
             } catch (const Exception &) {

@@ -86,6 +86,11 @@ void TZavLabel::SetFileText(int32_t i, const std::string &token)
         SetText(i, token);
 }
 
+void TZavLabel::SetQuotedFileText(int32_t i, const std::string &token)
+{
+    SetText(i, token);
+}
+
 bool TZavLabel::FailsFilter(int32_t i) const
 {
     // A missing case compares as its marker text.

@@ -25,6 +25,9 @@ public:
     bool FailsFilter(int32_t i) const override;
     std::string GetFileText(int32_t i) const override;
     void SetFileText(int32_t i, const std::string &token) override;
+    // A token that stood between double quotes in the file: always text,
+    // so a label reading "." stays a label; empty quotes give a missing case.
+    void SetQuotedFileText(int32_t i, const std::string &token);
     double GetAsFloat(int32_t i) const override;
     void SetAsFloat(int32_t i, double value) override;
     // The text as a whole number, EmptyInt when it is none.

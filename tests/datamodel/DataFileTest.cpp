@@ -185,6 +185,41 @@ TEST_F(DataFile, NamesAndLabelsWithLineBreaksAndTabsReadBack)
     EXPECT_TRUE(sink.Requests().empty());
 }
 
+TEST_F(DataFile, ALabelReadingAFullStopIsNoMissingCase)
+{
+    TZav2Dat data;
+    auto &label = Add(data, vtLabel, "Note");
+    auto &count = Add(data, vtLinear, "Count");
+    count.Decimals = 0;
+    label.SetAsString(1, ".");
+    label.SetMissing(2);
+    label.SetAsString(3, "..");
+    for (int32_t i = 1; i <= 3; ++i)
+        count.SetAsFloat(i, i);
+    ASSERT_TRUE(data.WriteDataFile(Path("stops.zav"), 2));
+    EXPECT_NE(zavtest::readFileBytes(Path("stops.zav")).find("\r\n\".\"\t1\r\n.\t2\r\n\"..\"\t3\r\n"),
+              std::string::npos);
+
+    TZav2Dat back;
+    Load(back, Path("stops.zav"));
+    ASSERT_EQ(back.GetCaseCount(), 3);
+    EXPECT_EQ(back.GetVariable(1)->GetAsString(1), ".");
+    EXPECT_TRUE(back.GetVariable(1)->IsMissing(2));
+    EXPECT_EQ(back.GetVariable(1)->GetAsString(3), "..");
+
+    // Files written before keep their meaning: a bare full stop is a
+    // missing case, empty quotes are no text, and neither is warned about.
+    TZav2Dat old;
+    Load(old, WriteFile("old.zav", "*ZAV2 2 3 t\r\n\"N\"\t\"L\"\r\n\"Label\"\t\"Linear\"\r\n"
+                                   ".\t1\r\n\"\"\t2\r\n \".\"\t3\r\n"));
+    ASSERT_EQ(old.GetCaseCount(), 3);
+    EXPECT_TRUE(old.GetVariable(1)->IsMissing(1));
+    EXPECT_TRUE(old.GetVariable(1)->IsMissing(2));
+    EXPECT_EQ(old.GetVariable(1)->GetAsString(3), ".");
+    EXPECT_DOUBLE_EQ(old.GetVariable(2)->GetAsFloat(3), 3);
+    EXPECT_TRUE(sink.Requests().empty());
+}
+
 TEST_F(DataFile, NumbersAreWrittenWithTheVariablesDecimals)
 {
     TZav2Dat data;
@@ -575,6 +610,19 @@ TEST_F(DataFile, SavingPreparesTheDataFirst)
     angles.SetAsFloat(3, 30);
     ASSERT_TRUE(data.WriteDataFile(Path("prepared.zav"), 2));
     EXPECT_EQ(data.GetCaseCount(), 2);
+
+    // A cell emptied after that save, and the undo of a later edit, each
+    // make the next save prepare again.
+    angles.SetMissing(1);
+    data.SetModified(true);
+    ASSERT_TRUE(data.WriteDataFile(Path("prepared.zav"), 2));
+    EXPECT_EQ(data.GetCaseCount(), 1);
+    angles.SetLength(2, 2);
+    angles.SetAsFloat(1, 20);
+    data.SetModified(false);
+    ASSERT_TRUE(data.WriteDataFile(Path("prepared.zav"), 2));
+    EXPECT_EQ(data.GetCaseCount(), 1);
+    EXPECT_DOUBLE_EQ(angles.GetAsFloat(1), 20);
 }
 
 TEST_F(DataFile, AFailedSaveLeavesTheOldFileAndItsLock)
