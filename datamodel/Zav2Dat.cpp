@@ -276,13 +276,11 @@ int32_t TZav2Dat::GetCaseCount() const
 
 void TZav2Dat::SetModified(bool value)
 {
-    if (value) {
-        ++ModifiedCount;
-        Prepared = 0;
-        FilteredStale = 1;
-    } else {
-        --ModifiedCount;
-    }
+    ModifiedCount += value ? 1 : -1;
+    // An undo changes the data as much as an edit does: the preparation
+    // and the filtered copy must be made again either way.
+    Prepared = 0;
+    FilteredStale = 1;
 }
 
 bool TZav2Dat::LockFile()

@@ -83,7 +83,8 @@ public:
     // The Count of variable 1; EZavDataNotSynced when another differs.
     int32_t GetCaseCount() const;
 
-    // True: one more change; false: one change undone.
+    // True: one more change; false: one change undone. Both clear Prepared
+    // and mark FilteredData stale.
     void SetModified(bool value);
     bool IsModified() const { return ModifiedCount != 0; }
     virtual void ClearModified() { ModifiedCount = 0; }

@@ -109,6 +109,17 @@ TEST_F(DataSet, ModificationCounter)
         data.SetModified(false);
     EXPECT_FALSE(data.IsModified());
 
+    // An edit and its undo both change the data: the preparation and the
+    // filtered copy are due again after either.
+    for (const bool edit : {true, false}) {
+        data.Prepared = 1;
+        data.FilteredStale = 0;
+        data.SetModified(edit);
+        EXPECT_FALSE(data.Prepared) << edit;
+        EXPECT_TRUE(data.FilteredStale) << edit;
+    }
+    data.ClearModified();
+
     data.SetModified(true);
     data.ClearModified(); // a save
     data.SetModified(false);
