@@ -19,7 +19,6 @@ namespace zav {
 
 namespace {
 
-// A resultant or a spread this small is zero.
 // The overall resultant of the uniform scores must vanish to this.
 constexpr double ScoreResultantTolerance = 1e-8;
 // Expected class counts below this make the chi-squared approximation poor.

@@ -22,6 +22,7 @@
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/Exceptions.h"
+#include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/StatusCtrls.h"
 #include "stats/StatsList.h"
@@ -178,6 +179,48 @@ TEST_F(BasicStatsTest, AgreesWithRsCircularPackage)
             EXPECT_NEAR(stats(angles, tdVonMises)->GetWatsonU2(), ref.watsonVonMises, 2e-6);
         }
     }
+}
+
+TEST_F(BasicStatsTest, VTestAgainstAnExpectedMean)
+{
+    // t <- rayleigh.test(circular(fisherB11c, units="degrees"), mu=circular(mu, units="degrees"))
+    // sprintf("%.15g", c(t$statistic, t$p.value)) for mu = 30 and 200
+    struct Row {
+        double expMean, v, p;
+    };
+    const TZavCircular &angles = addCircular(references()[0].angles);
+    for (const Row &row : {Row{30, 0.739986645233653, 8.31677273209526e-08},
+                           Row{200, -0.793933953437054, 0.999999977287971}}) {
+        SCOPED_TRACE(row.expMean);
+        const auto s = stats(angles, tdUniform, row.expMean);
+        EXPECT_NEAR(s->GetVTestV(), row.v, 1e-13);
+        EXPECT_NEAR(s->GetVTestU(), row.v * std::sqrt(2.0 * 22), 1e-12);
+        EXPECT_NEAR(s->GetVTestP(), row.p, 1e-9 * std::max(row.p, 1e-3));
+    }
+}
+
+TEST_F(BasicStatsTest, TooConcentratedForTheVonMisesTests)
+{
+    // Twelve angles within a hundredth of a degree: kappa lies far above
+    // 11000, where the distribution function would end the whole analysis
+    // with a message. The tests give up on the sample quietly instead.
+    ScriptedMessageSink sink;
+    ScopedMessageSink installed(sink);
+    std::vector<double> tight;
+    for (int i = 0; i < 12; ++i)
+        tight.push_back(40 + i * 0.001);
+    const TZavCircular &angles = addCircular(tight);
+    const auto vonMises = stats(angles, tdVonMises);
+    EXPECT_GT(vonMises->GetKappa(), 11000);
+    EXPECT_EQ(vonMises->GetWatsonU2(), -999);
+    EXPECT_EQ(vonMises->GetWatsonPText(), "*****");
+    EXPECT_EQ(vonMises->GetKuiperV(), -999);
+    EXPECT_EQ(vonMises->GetKuiperPText(), "*****");
+    EXPECT_TRUE(sink.Texts().empty());
+    // Against the uniform distribution no concentration is needed.
+    const auto uniform = stats(angles, tdUniform);
+    EXPECT_NE(uniform->GetWatsonU2(), -999);
+    EXPECT_EQ(uniform->GetKuiperPText(), "< 0.01");
 }
 
 TEST_F(BasicStatsTest, StandardErrorAndIntervals)
