@@ -380,6 +380,33 @@ TEST_F(BasicStatsTest, AxialDataAreDoubledAndHalvedBack)
     EXPECT_NEAR(double(stats(addCircular({10, 190}, vtAxial))->GetMeanAngle()), 10, 1e-12);
 }
 
+TEST_F(BasicStatsTest, AxialSamplesAgainstTheVonMisesDistribution)
+{
+    // The tests see the doubled angles, so the fitted distribution must be
+    // centred on the doubled mean. With a the axial angles below:
+    //   d <- circular((2*a) %% 360, units="degrees")
+    //   (as.numeric(mean(d)) %% 360)/2, rho.circular(d), A1inv(rho.circular(d)),
+    //   watson.test(d, dist="vonmises")$statistic,
+    //   watson.test(d, dist="uniform")$statistic, kuiper.test(d)$statistic
+    const TZavCircular &axes = addCircular(
+        {12, 25, 31, 33, 40, 47, 51, 58, 66, 70, 172, 168, 160, 155, 150, 15, 22, 38, 44, 63, 178, 5}, vtAxial);
+    const auto s = stats(axes, tdVonMises);
+    EXPECT_NEAR(double(s->GetMeanAngle()), 25.6182341853859, 1e-10);
+    EXPECT_NEAR(double(s->GetR()), 0.544154721719765, 1e-13);
+    EXPECT_NEAR(double(s->GetKappa()), 1.29967758377873, 1e-12);
+    // The Bessel approximations behind the distribution function hold
+    // about seven digits.
+    EXPECT_NEAR(s->GetWatsonU2(), 0.0344920504618594, 2e-6);
+    // Critical value at 0.5 between the kappa rows 1 and 1.5, in 1000/kappa:
+    // f = (1000 - 1000/1.29967758) / (1000 - 1000/1.5) = 0.69174,
+    // 0.039 + (1 - f)(0.035 - 0.039) = 0.03777, above U².
+    EXPECT_EQ(s->GetWatsonPText(), "> 0.5");
+
+    const auto u = stats(axes);
+    EXPECT_NEAR(u->GetWatsonU2(), 0.352195376631327, 1e-12);
+    EXPECT_NEAR(u->GetKuiperV(), 2.17625952522168, 1e-12);
+}
+
 TEST_F(BasicStatsTest, WeekAndDayOfYearEnterAsAngles)
 {
     auto &weeks = dynamic_cast<TZavWOY &>(addCircular({1, 2, 3}, vtWeekOfYear));
