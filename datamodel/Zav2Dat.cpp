@@ -246,6 +246,10 @@ void TZav2Dat::ClearVariables()
         m_variables.pop_back();
     Hist2FirstVar = nullptr;
     Hist2SecondVar = nullptr;
+    // Whatever fills the data set next (a file, a snapshot) has not been
+    // prepared, and the filtered copy no longer matches it.
+    Prepared = 0;
+    FilteredStale = 1;
     ClearGrouping();
 }
 

@@ -73,6 +73,7 @@ public:
     // n variables from index on; a deleted subgrouping source clears the
     // subgrouping.
     void DeleteVariables(int32_t index, int32_t n);
+    // Also clears Prepared and marks FilteredData stale.
     void ClearVariables();
     int32_t MaxNameLength() const;
     // Every variable's storage cut to its Count.

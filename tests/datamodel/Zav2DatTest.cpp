@@ -120,6 +120,14 @@ TEST_F(DataSet, ModificationCounter)
     }
     data.ClearModified();
 
+    // Emptied for a file or a snapshot to fill it, the data set is due for
+    // preparation again.
+    data.Prepared = 1;
+    data.FilteredStale = 0;
+    data.ClearVariables();
+    EXPECT_FALSE(data.Prepared);
+    EXPECT_TRUE(data.FilteredStale);
+
     data.SetModified(true);
     data.ClearModified(); // a save
     data.SetModified(false);
