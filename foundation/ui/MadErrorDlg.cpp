@@ -97,8 +97,11 @@ std::vector<std::string> openWindowCaptions()
 
 // --- the wizard -------------------------------------------------------------
 
-TReportWizard::TReportWizard(QWidget *parent) : QWizard(parent, Qt::Widget)
+TReportWizard::TReportWizard(QWidget *parent) : QWizard(parent)
 {
+    // A dialog given Qt::Widget at construction still becomes a window of
+    // its own; only resetting the flags embeds it in the error box.
+    setWindowFlags(Qt::Widget);
     setObjectName("ReportWizard");
     setWizardStyle(QWizard::ClassicStyle);
     setOptions(QWizard::HaveHelpButton | QWizard::HaveCustomButton1 | QWizard::HaveCustomButton2 |
@@ -223,6 +226,7 @@ QWidget *TMadErrorDlg::buildWizardPanel()
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_wizard);
+    m_wizard->show(); // appears with the panel
 
     auto routed = [this](PageId id, const char *name) {
         auto *page = new RoutedPage([this, id] { return nextPageAfter(id); });
@@ -382,6 +386,15 @@ QWidget *TMadErrorDlg::buildWizardPanel()
     addPage(CopyPage, copy);
 
     m_wizard->setStartId(StartPage);
+    // Wide enough for the whole button row of the last pages (Finish
+    // included) from the start, so the box neither clips them nor changes
+    // its width from page to page.
+    int buttonRowWidth = 0;
+    for (QWizard::WizardButton which : {QWizard::CustomButton1, QWizard::CustomButton2, QWizard::BackButton,
+                                        QWizard::NextButton, QWizard::FinishButton, QWizard::CancelButton,
+                                        QWizard::HelpButton})
+        buttonRowWidth += m_wizard->button(which)->sizeHint().width() + 6;
+    m_wizard->setMinimumWidth(buttonRowWidth + 60);
     connect(m_wizard, &TReportWizard::customButtonClicked, this, [this](int which) {
         if (which == QWizard::CustomButton1)
             m_wizard->restart();

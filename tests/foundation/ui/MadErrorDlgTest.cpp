@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -309,4 +310,60 @@ TEST(MadErrorDlgKeyTest, TheSettingsKeyIsNeverRemovedWithTheProgramFilesKey)
     RemoveProgramFileKey("/opt/zavina/zavinaw.exe", AppSettingsKey);
     EXPECT_FALSE(store->KeyExists("Software\\Dravikon\\zavinaw"));
     EXPECT_TRUE(store->ValueExists("Software\\Dravikon\\Zavina", "Kept"));
+}
+
+// Every page of the wizard, as a user sees it: the wizard sits inside the
+// box, each text label gets the height its wrapped text needs and each
+// button is as wide as its caption and lies whole inside the box. The
+// pictures are kept for a look.
+TEST_F(MadErrorDlgTest, EveryPageShowsItsTextsWhole)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + "/rendered";
+    QDir().mkpath(folder);
+    showReport();
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog.grab().toImage().save(folder + "/MadErrorDlg-collapsed.png"));
+    dialog.DetailButClick();
+    QWizard *w = wizard();
+    EXPECT_FALSE(w->isWindow());
+    const auto checkShown = [&](const QString &name) {
+        QApplication::processEvents();
+        ASSERT_TRUE(dialog.grab().toImage().save(folder + "/MadErrorDlg-" + name + ".png"));
+        for (QLabel *label : w->currentPage()->findChildren<QLabel *>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+            EXPECT_GE(label->height(), needed) << name.toStdString() << ": " << label->text().toStdString();
+            if (!label->wordWrap()) {
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            }
+        }
+        for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
+            if (button->isVisible()) {
+                EXPECT_GE(button->width(), button->sizeHint().width())
+                    << name.toStdString() << ": " << button->text().toStdString();
+                const QRect inBox(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+                EXPECT_TRUE(dialog.rect().contains(inBox)) << name.toStdString() << ": " << button->text().toStdString();
+            }
+        }
+    };
+    checkShown("StartPage");
+    w->next();
+    checkShown("DescrPage");
+    w->next();
+    checkShown("ReportMethodPage");
+    chooseMethod(0);
+    w->next();
+    checkShown("AttachPage");
+    w->next();
+    checkShown("MailPage");
+    w->back();
+    w->back();
+    chooseMethod(1);
+    w->next();
+    checkShown("CopyPage");
+    w->back();
+    chooseMethod(2);
+    w->next();
+    checkShown("PrintPage");
 }
