@@ -97,10 +97,9 @@ std::string TZavTime::GetAsString(int32_t i) const
 
 std::string TZavTime::GetEditorText(int32_t i) const
 {
-    const std::string text = GetAsString(i);
-    if (EditorShowsSeconds || text.size() < 3)
-        return text;
-    return text.substr(0, text.size() - 3);
+    if (EditorShowsSeconds || HoldsNoValue(i))
+        return GetAsString(i);
+    return TimeText(WithoutSeconds(CurrentLocale().LongTimeFormat), GetDat(i));
 }
 
 std::string TZavTime::GetCellData(int32_t i) const

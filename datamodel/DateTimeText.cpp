@@ -6,6 +6,7 @@
 #include "foundation/StrFormat.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace zav {
 
@@ -129,6 +130,27 @@ std::string FormatDateTimeText(const std::string &pattern, double dateTime)
         pos += run;
     }
     return text;
+}
+
+std::string WithoutSeconds(const std::string &pattern)
+{
+    const auto isField = [](char c) { return std::string_view("dMyhHmsAaPp").find(c) != std::string_view::npos; };
+    bool quoted = false;
+    for (size_t pos = 0; pos < pattern.size(); ++pos) {
+        const char c = pattern[pos];
+        if (c == '\'')
+            quoted = !quoted;
+        if (quoted || c != 's')
+            continue;
+        size_t end = pos;
+        while (end < pattern.size() && pattern[end] == 's')
+            ++end;
+        size_t start = pos;
+        while (start > 0 && !isField(pattern[start - 1]) && pattern[start - 1] != '\'')
+            --start;
+        return pattern.substr(0, start) + pattern.substr(end);
+    }
+    return pattern;
 }
 
 } // namespace zav

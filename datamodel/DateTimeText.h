@@ -12,4 +12,9 @@ namespace zav {
 // current locale.
 std::string FormatDateTimeText(const std::string &pattern, double dateTime);
 
+// A time pattern without its seconds and the separator before them
+// ("h:mm:ss AP" gives "h:mm AP"); a pattern without seconds is returned
+// as it is.
+std::string WithoutSeconds(const std::string &pattern);
+
 } // namespace zav

@@ -151,6 +151,21 @@ TEST_F(CalendarVariables, TimeAndDateTexts)
     EXPECT_DOUBLE_EQ(time.GetDat(2), 270.0625);
     EXPECT_THROW(time.SetFileText(3, "6:30"), EConvertError);
 
+    // Without seconds the editor drops the seconds field, not the end of
+    // the text: a 12-hour time keeps its afternoon mark.
+    {
+        TLocale twelveHour = EnglishLocale();
+        twelveHour.LongTimeFormat = "h:mm:ss AP";
+        TScopedLocale scoped(twelveHour);
+        EXPECT_EQ(time.GetAsString(2), "6:00:15 PM");
+        EXPECT_EQ(time.GetEditorText(2), "6:00 PM");
+        TZavTime::EditorShowsSeconds = true;
+        EXPECT_EQ(time.GetEditorText(2), "6:00:15 PM");
+        TZavTime::EditorShowsSeconds = false;
+    }
+    EXPECT_EQ(time.GetEditorText(2), "18:00");
+    EXPECT_EQ(time.GetEditorText(3), "");
+
     TZavDate date(nullptr, 4, "");
     date.SetFileText(1, "2024-02-29");
     EXPECT_EQ(date.GetAsString(1), "29/02/2024");
