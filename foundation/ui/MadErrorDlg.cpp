@@ -9,6 +9,7 @@
 #include "foundation/ui/ExceptionHook.h"
 #include "foundation/ui/HelpContext.h"
 #include "foundation/ui/MainForm.h"
+#include "foundation/ui/PlxFileDialogs.h"
 #include "foundation/ui/ThemeColor.h"
 #include "platform/RegistryStore.h"
 #include "platform/ui/QtPrinterDevice.h"
@@ -717,8 +718,21 @@ void TMadErrorDlg::EmailButtonClick()
 
 void TMadErrorDlg::AttachButtonClick()
 {
-    const QStringList files = QFileDialog::getOpenFileNames(this, "Attach Files", qs(m_attachFileName), "All Files (*)");
-    AttachFiles(files);
+    // The program's own open dialog, so the recent folders are offered and
+    // kept; a plain "*" because "*.*" would hide files without an extension here.
+    TOpenPlxFileDialog dialog(this);
+    dialog.setObjectName("AttachFilesDialog");
+    dialog.setWindowTitle("Attach Files");
+    dialog.RegistryRoot = m_settingsFile ? m_settingsFile->GetFileName() : std::string();
+    dialog.TextFileMode = true;
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (auto *readOnly = dialog.findChild<QCheckBox *>("ReadOnlyCheck"))
+        readOnly->hide();
+    dialog.SetFilter("All Files|*");
+    if (!m_attachFileName.empty())
+        dialog.SetFileName(m_attachFileName);
+    if (dialog.Execute())
+        AttachFiles(dialog.selectedFiles());
 }
 
 void TMadErrorDlg::AttachFiles(const QStringList &files)

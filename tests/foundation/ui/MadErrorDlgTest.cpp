@@ -1,4 +1,5 @@
 #include "foundation/ui/MadErrorDlg.h"
+#include "foundation/ui/PlxFileDialogs.h"
 
 #include "foundation/ErrorReport.h"
 #include "foundation/MessageSink.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -295,6 +297,40 @@ TEST_F(MadErrorDlgTest, AttachedFilesCanBeRemoved)
     dialog.RemoveButtonClick();
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), "/data/b.zav");
+}
+
+// The attach button offers the program's open dialog for text files:
+// several files at once, no information panel, no read-only box, and the
+// open data file preselected.
+TEST_F(MadErrorDlgTest, AttachFilesDialogListsTheChosenFiles)
+{
+    const std::string data = dir.file("survey.zav").string();
+    const std::string notes = dir.file("notes").string();
+    zavtest::writeFileBytes(data, "x");
+    zavtest::writeFileBytes(notes, "y");
+    dialog.SetAttachFileName(data);
+    showReport();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *files = qobject_cast<TOpenPlxFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(files, nullptr);
+        seen = true;
+        EXPECT_EQ(files->windowTitle(), "Attach Files");
+        EXPECT_EQ(files->fileMode(), QFileDialog::ExistingFiles);
+        EXPECT_FALSE(files->FileInfoPanel->isVisible());
+        EXPECT_FALSE(files->findChild<QCheckBox *>("ReadOnlyCheck")->isVisible());
+        EXPECT_EQ(files->FileName(), data);
+        files->selectFile("\"survey.zav\" \"notes\"");
+        static_cast<QDialog *>(files)->accept();
+    });
+    dialog.AttachButtonClick();
+    ASSERT_TRUE(seen);
+    auto *list = dialog.findChild<QListWidget *>("AttachedFiles");
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QString::fromStdString(notes), QString::fromStdString(data)}));
 }
 
 TEST(MadErrorDlgKeyTest, TheSettingsKeyIsNeverRemovedWithTheProgramFilesKey)
