@@ -83,6 +83,43 @@ std::optional<double> AcceptedGroupWidth(double width)
     return width;
 }
 
+// The whole file is valid UTF-8; read in blocks, so that a large file is
+// never held in memory.
+bool FileIsValidUtf8(const std::string &fileName)
+{
+    TFileStream stream(fileName, fmOpenRead | fmShareDenyNone);
+    constexpr int64_t BlockSize = 1 << 16;
+    std::string pending;
+    std::string block(static_cast<size_t>(BlockSize), '\0');
+    for (;;) {
+        const int64_t got = stream.Read(block.data(), BlockSize);
+        if (got <= 0)
+            return IsValidUtf8(pending);
+        pending.append(block.data(), static_cast<size_t>(got));
+        // A sequence cut by the end of the block waits for the next one.
+        size_t cut = pending.size();
+        for (size_t back = 1; back <= 3 && back <= pending.size(); ++back) {
+            const auto c = static_cast<unsigned char>(pending[pending.size() - back]);
+            if (c >= 0xC0) {
+                const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+                if (length > back)
+                    cut = pending.size() - back;
+                break;
+            }
+            if (c < 0x80)
+                break;
+        }
+        if (!IsValidUtf8(pending.substr(0, cut)))
+            return false;
+        pending.erase(0, cut);
+    }
+}
+
+std::string FileText(const std::string &token, bool windows1252)
+{
+    return windows1252 ? Windows1252ToUtf8(token) : token;
+}
+
 // The next token, and whether it stood between double quotes: the writer
 // quotes every label text and writes a missing label as a bare ".", so
 // only a bare "." is a missing label.
@@ -100,12 +137,12 @@ std::string ReadTokenNotingQuotes(TTextStream &stream, bool &quoted)
     return stream.ReadToken();
 }
 
-void SetCaseFromToken(TTextStream &stream, TZavVariable &variable, int32_t i)
+void SetCaseFromToken(TTextStream &stream, TZavVariable &variable, int32_t i, bool windows1252)
 {
     if (variable.VarType == vtLabel) {
         auto &label = static_cast<TZavLabel &>(variable);
         bool quoted = false;
-        const std::string token = ReadTokenNotingQuotes(stream, quoted);
+        const std::string token = FileText(ReadTokenNotingQuotes(stream, quoted), windows1252);
         if (quoted)
             label.SetQuotedFileText(i, token);
         else
@@ -207,13 +244,14 @@ void TZav2Dat::ReadDataFile(const std::string &fileName, const TZavDataHeader &h
 {
     TFileProgress progress("Loading data...");
     try {
+        const bool windows1252 = !FileIsValidUtf8(fileName);
         TTextStream stream(fileName, fmOpenRead | fmShareDenyNone);
         SkipFirstLine(stream);
         Title = header.Title;
         if (header.Version == 1)
-            ReadVersion1(stream, header, GroupVersion1Preferred() && header.Cases > 1, progress);
+            ReadVersion1(stream, header, GroupVersion1Preferred() && header.Cases > 1, windows1252, progress);
         else
-            ReadVersion2(stream, header, fileName, progress);
+            ReadVersion2(stream, header, fileName, windows1252, progress);
         FileName = fileName;
         ClearModified();
         if (!ReadOnly)
@@ -224,14 +262,14 @@ void TZav2Dat::ReadDataFile(const std::string &fileName, const TZavDataHeader &h
 }
 
 void TZav2Dat::ReadVersion2(TTextStream &stream, const TZavDataHeader &header, const std::string &fileName,
-                            TFileProgress &progress)
+                            bool windows1252, TFileProgress &progress)
 {
     progress.SetTotal(header.Cases);
     std::vector<std::string> names;
     for (int32_t i = 0; i < header.Variables; ++i) {
         if (stream.EndOfStream())
             throw EErrorReadingZavFile(EndOfFileMessage());
-        names.push_back(stream.ReadToken());
+        names.push_back(FileText(stream.ReadToken(), windows1252));
     }
     ClearVariables();
     int32_t subgroupVariables = 0;
@@ -253,7 +291,7 @@ void TZav2Dat::ReadVersion2(TTextStream &stream, const TZavDataHeader &header, c
         for (int32_t j = 0; j < count; ++j) {
             if (stream.EndOfStream())
                 throw EErrorReadingZavFile(EndOfFileMessage());
-            std::string label = stream.ReadToken();
+            std::string label = FileText(stream.ReadToken(), windows1252);
             std::replace(label.begin(), label.end(), '"', '\'');
             group->Labels.push_back(label);
         }
@@ -276,7 +314,7 @@ void TZav2Dat::ReadVersion2(TTextStream &stream, const TZavDataHeader &header, c
         for (int32_t v = 1; v <= variables; ++v) {
             TZavVariable &variable = *GetVariable(v);
             try {
-                SetCaseFromToken(stream, variable, i);
+                SetCaseFromToken(stream, variable, i, windows1252);
             } catch (const EAbort &) {
                 throw;
             } catch (const Exception &) {

@@ -152,7 +152,7 @@ int Version1KindOf(int type)
 
 } // namespace
 
-void TZav2Dat::ReadVersion1(TTextStream &stream, const TZavDataHeader &header, bool grouped,
+void TZav2Dat::ReadVersion1(TTextStream &stream, const TZavDataHeader &header, bool grouped, bool windows1252,
                             TFileProgress &progress)
 {
     ClearVariables();
@@ -177,7 +177,8 @@ void TZav2Dat::ReadVersion1(TTextStream &stream, const TZavDataHeader &header, b
 
     int32_t longest = 0;
     for (int32_t i = 1; i <= samples && !stream.EndOfStream(); ++i) {
-        const std::string name = stream.ReadToken();
+        const std::string token = stream.ReadToken();
+        const std::string name = windows1252 ? Windows1252ToUtf8(token) : token;
         TZavVariable &data = *GetVariable(grouped ? 2 : i);
         if (!grouped)
             data.SetName(name);

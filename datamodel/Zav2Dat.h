@@ -153,12 +153,15 @@ public:
 private:
     void AdjustIndexesAfterInsert(int32_t position);
     void AdjustIndexesAfterDelete(int32_t index);
+    // windows1252: the file is no valid UTF-8, so its names and labels are
+    // taken as Windows-1252 text (files of older versions).
     void ReadVersion2(TTextStream &stream, const TZavDataHeader &header, const std::string &fileName,
-                      TFileProgress &progress);
+                      bool windows1252, TFileProgress &progress);
     void ReadVersion2Types(TTextStream &stream, const std::vector<std::string> &names,
                            const std::string &fileName, int32_t &subgroupVariables);
     void ReadVersion2Trailer(TTextStream &stream);
-    void ReadVersion1(TTextStream &stream, const TZavDataHeader &header, bool grouped, TFileProgress &progress);
+    void ReadVersion1(TTextStream &stream, const TZavDataHeader &header, bool grouped, bool windows1252,
+                      TFileProgress &progress);
     void WriteVersion2(TTextStream &stream, TFileProgress &progress);
     void WriteVersion1(TTextStream &stream, TFileProgress &progress);
 

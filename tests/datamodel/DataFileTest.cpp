@@ -4,6 +4,7 @@
 #include "datamodel/CalendarVariables.h"
 #include "datamodel/CompassVariable.h"
 #include "datamodel/DataFileHeader.h"
+#include "datamodel/DataFileText.h"
 #include "datamodel/DateVariable.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2Dat.h"
@@ -217,6 +218,72 @@ TEST_F(DataFile, ALabelReadingAFullStopIsNoMissingCase)
     EXPECT_TRUE(old.GetVariable(1)->IsMissing(2));
     EXPECT_EQ(old.GetVariable(1)->GetAsString(3), ".");
     EXPECT_DOUBLE_EQ(old.GetVariable(2)->GetAsFloat(3), 3);
+    EXPECT_TRUE(sink.Requests().empty());
+}
+
+TEST(DataFileText, Utf8OrWindows1252)
+{
+    const struct {
+        const char *text;
+        bool valid;
+    } cases[] = {
+        {"plain", true},
+        {"Caf\xC3\xA9", true},
+        {"\xE2\x82\xAC", true},
+        {"\xF0\x9F\x99\x82", true},
+        {"Caf\xE9", false},
+        {"\xC3", false},             // cut short
+        {"\xC0\xAF", false},         // overlong
+        {"\xED\xA0\x80", false},     // surrogate
+        {"\xF4\x90\x80\x80", false}, // beyond U+10FFFF
+        {"\xFF\xFF\xFF\xFF\xFF", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(IsValidUtf8(c.text), c.valid);
+    }
+    EXPECT_EQ(Windows1252ToUtf8("Z\xFCrich \x80 \x93q\x94 \x81"), "Z\xC3\xBCrich \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D \xC2\x81");
+    EXPECT_EQ(TextAsUtf8("Caf\xC3\xA9"), "Caf\xC3\xA9");
+    EXPECT_EQ(TextAsUtf8("Caf\xE9"), "Caf\xC3\xA9");
+}
+
+TEST_F(DataFile, FilesOfOlderVersionsInWindows1252ReadAsUtf8)
+{
+    const std::string body = "\"Caf\xE9\"\t\"Note\"\t\"Site\"\r\n\"Linear\"\t\"Label\"\t\"Subgroup\"\r\n"
+                             "SubgroupLabels\t3\t1\t\"Z\xFCrich\"\r\n"
+                             "1\t\"M\xFCller\"\t0\r\n2\t\"\xFF\xFF\xFF\xFF\xFF\"\t0\r\n";
+    TZav2Dat old;
+    Load(old, WriteFile("old.zav", "*ZAV2 3 2 M\xE9t\xE9o\r\n" + body));
+    ASSERT_EQ(old.GetCaseCount(), 2);
+    EXPECT_EQ(old.Title, "M\xC3\xA9t\xC3\xA9o");
+    EXPECT_EQ(old.GetVarName(1), "Caf\xC3\xA9");
+    EXPECT_EQ(old.GetVariable(2)->GetAsString(1), "M\xC3\xBCller");
+    // Five letters y with diaeresis are text, not the missing marker.
+    EXPECT_FALSE(old.GetVariable(2)->IsMissing(2));
+    EXPECT_EQ(old.GetVariable(2)->GetAsString(2), "\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF");
+    EXPECT_EQ(old.GetVariable(3)->GetAsString(1), "Z\xC3\xBCrich");
+
+    // A file of valid UTF-8 is taken as it is.
+    TZav2Dat current;
+    Load(current, WriteFile("utf8.zav", "*ZAV2 1 1 M\xC3\xA9t\xC3\xA9o\r\n\"Caf\xC3\xA9\"\r\n\"Label\"\r\n\"Z\xC3\xBCrich\"\r\n"));
+    EXPECT_EQ(current.Title, "M\xC3\xA9t\xC3\xA9o");
+    EXPECT_EQ(current.GetVarName(1), "Caf\xC3\xA9");
+    EXPECT_EQ(current.GetVariable(1)->GetAsString(1), "Z\xC3\xBCrich");
+
+    // A character cut by the reading blocks of the encoding check is still
+    // one UTF-8 character.
+    std::string head = "*ZAV2 1 1 t\r\n\"N\"\r\n\"Label\"\r\n\"";
+    const std::string padding(65535 - head.size(), 'a');
+    const std::string longText = padding + "\xC3\xA9";
+    TZav2Dat large;
+    Load(large, WriteFile("large.zav", head + longText + "\"\r\n"));
+    EXPECT_EQ(large.GetVariable(1)->GetAsString(1), longText);
+
+    // Version 1: the sample names.
+    TZav2Dat samples;
+    Load(samples, WriteFile("old1.zav", "1 VECTOR Kompa\xDF\r\nNord\xE9 10 20 -1\r\n"));
+    EXPECT_EQ(samples.Title, "Kompa\xC3\x9F");
+    EXPECT_EQ(samples.GetVarName(1), "Nord\xC3\xA9");
     EXPECT_TRUE(sink.Requests().empty());
 }
 
