@@ -129,6 +129,34 @@ TEST_F(Preparation, AnalysisOnTheFilteredCopyWithADateSummary)
     }
 }
 
+TEST_F(Preparation, EveryEditOrUndoAfterAnAnalysisIsSeenByTheNext)
+{
+    auto data = MakeData({{vtAngles, "Dir", {"10", "200", "300"}}});
+    data->GetVariable(1)->FilterRelation = frGreater;
+    data->GetVariable(1)->SetFilterValue(TVariant(100.0));
+    data->SetFilterVar(1);
+    data->SetFilterActive(true);
+    CurrentData = data.get();
+    const auto analysed = [] {
+        TAnalysisData analysis(0, dsNone);
+        return Cells(analysis.Data(), 1);
+    };
+    EXPECT_EQ(analysed(), (Texts{"200.000", "300.000"}));
+
+    // A cell edited: the copy is filtered again, and the row it emptied
+    // is gone before the analysis sees it.
+    data->GetVariable(1)->SetAsString(2, "250");
+    data->GetVariable(1)->SetMissingValue(1);
+    data->SetModified(true);
+    EXPECT_EQ(analysed(), (Texts{"250.000", "300.000"}));
+    EXPECT_EQ(data->GetCaseCount(), 2);
+
+    // The edit undone: the next analysis sees the data as they were.
+    data->GetVariable(1)->SetAsString(1, "150");
+    data->SetModified(false);
+    EXPECT_EQ(analysed(), (Texts{"150.000", "300.000"}));
+}
+
 TEST_F(Preparation, AFilterThatLeavesNothingStopsTheAnalysis)
 {
     auto data = MakeData({{vtLinear, "L", {"1", "2"}}});
