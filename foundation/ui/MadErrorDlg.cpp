@@ -167,6 +167,8 @@ void TMadErrorDlg::buildForm()
     m_errorLabel = new QLabel(m_panel1);
     m_errorLabel->setObjectName("ErrorLabel");
     m_errorLabel->setWordWrap(true);
+    // A wrapped label asks for little width; give long messages room to read.
+    m_errorLabel->setMinimumWidth(320);
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_okButton = button("OKButton", "Close", m_panel1);
     m_detailBut = button("DetailBut", "&Report >>", m_panel1);

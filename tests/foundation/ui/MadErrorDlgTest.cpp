@@ -403,3 +403,19 @@ TEST_F(MadErrorDlgTest, EveryPageShowsItsTextsWhole)
     w->next();
     checkShown("PrintPage");
 }
+
+// A long message wraps inside the collapsed box and shows whole.
+TEST_F(MadErrorDlgTest, ALongMessageShowsWholeInTheCollapsedBox)
+{
+    const std::string message =
+        "Cannot write file \"/home/someone/Documents/circular data/2026 field season/site 14/bearings.zav\": "
+        "No space left on device. The data set was not saved; free some space and save it again.";
+    dialog.PrepareError(message, "", nullptr, true, "");
+    dialog.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog.grab().toImage().save(QCoreApplication::applicationDirPath() +
+                                             "/rendered/MadErrorDlg-long.png"));
+    auto *label = dialog.findChild<QLabel *>("ErrorLabel");
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_LE(dialog.width(), 800);
+}
