@@ -109,7 +109,7 @@ bool FileIsValidUtf8(const std::string &fileName)
             if (c < 0x80)
                 break;
         }
-        if (!IsValidUtf8(pending.substr(0, cut)))
+        if (!IsValidUtf8(std::string_view(pending).substr(0, cut)))
             return false;
         pending.erase(0, cut);
     }

@@ -123,7 +123,7 @@ constexpr char16_t Windows1252High[32] = {
 
 } // namespace
 
-bool IsValidUtf8(const std::string &text)
+bool IsValidUtf8(std::string_view text)
 {
     const size_t size = text.size();
     for (size_t i = 0; i < size;) {

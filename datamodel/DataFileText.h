@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zav {
 
@@ -35,7 +36,7 @@ std::string TrimRightBlanks(const std::string &text);
 std::string FileSafeText(const std::string &text);
 
 // The text is valid UTF-8.
-bool IsValidUtf8(const std::string &text);
+bool IsValidUtf8(std::string_view text);
 
 // Text of a file written in Windows-1252 (the data files of older
 // versions) as UTF-8; the five bytes that the code page leaves undefined
