@@ -115,10 +115,18 @@ double TZavGroup::GetAsFloat(int32_t i) const
 
 void TZavGroup::SetAsFloat(int32_t i, double value)
 {
-    if (value == MissingValue || value == MissingInt)
-        SetMissingValue(i);
+    if (value > -0.5 && value < GetLabelCount())
+        SetAsInteger(i, Round(value));
     else
-        SetLabelIndex(i, Round(value));
+        SetMissingValue(i);
+}
+
+void TZavGroup::SetAsInteger(int32_t i, int32_t value)
+{
+    if (value >= 0 && value < GetLabelCount())
+        SetLabelIndex(i, value);
+    else
+        SetMissingValue(i);
 }
 
 std::string TZavGroup::GetFileText(int32_t i) const

@@ -31,7 +31,9 @@ public:
     double GetAsFloat(int32_t i) const override;
     void SetAsFloat(int32_t i, double value) override;
     int32_t GetAsInteger(int32_t i) const override { return GetLabelIndex(i); }
-    void SetAsInteger(int32_t i, int32_t value) override { SetLabelIndex(i, value); }
+    // A label position; one that names no label gives a missing case, so
+    // every case keeps an index into Labels.
+    void SetAsInteger(int32_t i, int32_t value) override;
     std::string GetAsString(int32_t i) const override;
     // Empty text gives a missing case; a new text is appended as a label.
     void SetAsString(int32_t i, const std::string &text) override;

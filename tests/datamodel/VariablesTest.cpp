@@ -314,6 +314,21 @@ TEST_F(VariablesTest, SubgroupLabels)
     EXPECT_EQ(g->IndexOfLabel("north"), -1);
     g->SetFileText(5, "7");
     EXPECT_TRUE(g->IsMissing(5));
+    // A label position outside the list never leaves a case without a label.
+    g->SetAsInteger(5, 2);
+    EXPECT_EQ(g->GetAsString(5), "North ");
+    g->SetAsFloat(5, 0.6);
+    EXPECT_EQ(g->GetAsString(5), "south");
+    for (const double bad : {3.0, -1.0, 2.6, double(MissingInt), MissingValue}) {
+        g->SetAsFloat(5, 1);
+        g->SetAsFloat(5, bad);
+        EXPECT_TRUE(g->IsMissing(5)) << bad;
+    }
+    for (const int32_t bad : {3, -1, MissingInt, EmptyInt}) {
+        g->SetAsInteger(5, 1);
+        g->SetAsInteger(5, bad);
+        EXPECT_TRUE(g->IsMissing(5)) << bad;
+    }
     EXPECT_EQ(Filled<TZavGroup>({"1.5", "x"})->GetAsFloat(2), InvalidValue);
 }
 
