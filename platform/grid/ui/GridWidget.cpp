@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -69,7 +70,7 @@ void TGridWidget::LayoutChanged()
     }
     UpdateScrollBars();
     if (m_editor) {
-        const QRect r = CellRect(m_editCol, m_editRow);
+        const QRect r = EditorRect(m_editCol, m_editRow);
         m_editor->setGeometry(r);
         m_editor->setVisible(!r.isEmpty());
     }
@@ -827,10 +828,28 @@ void TGridWidget::StartEdit(const QString *typed)
     m_editCol = a.Col;
     m_editRow = a.Row;
     m_editByTyping = typed != nullptr;
-    editor->setGeometry(CellRect(a.Col, a.Row));
+    editor->setGeometry(EditorRect(a.Col, a.Row));
     editor->show();
     editor->setFocus();
     viewport()->update();
+}
+
+QRect TGridWidget::EditorRect(int col, int row) const
+{
+    QRect r = CellRect(col, row);
+    if (!m_editor || r.isEmpty())
+        return r;
+    int needed = 0;
+    if (const auto *date = dynamic_cast<const TGridDateEditor *>(m_editor.data())) {
+        // Room for the longest date the locale writes, and the button.
+        const QString widest = QString(date->Line()->text().size() < 10 ? 10 : date->Line()->text().size(), '0');
+        needed = date->Line()->fontMetrics().horizontalAdvance(widest) + 8 + date->Button()->sizeHint().width();
+    } else if (const auto *combo = qobject_cast<const QComboBox *>(m_editor.data())) {
+        needed = combo->sizeHint().width();
+    }
+    if (needed > r.width())
+        r.setWidth(std::max(r.width(), std::min(needed, viewport()->width() - r.left())));
+    return r;
 }
 
 void TGridWidget::CloseEditor()

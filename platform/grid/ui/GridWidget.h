@@ -84,6 +84,10 @@ public:
     double PixelsToColWidth(int pixels) const;
     int RowHeightToPixels(double height) const;
     QRect CellRect(int col, int row) const;      // viewport co-ordinates; empty when hidden
+    // Where the open editor sits: over its cell, widened to the right when
+    // the cell is too narrow for a date with its calendar button or for
+    // the longest entry of a drop-down list.
+    QRect EditorRect(int col, int row) const;
     QRect SheetClientRect() const;
     bool IsCellVisible(int col, int row) const;
     // Width and height the cell's text needs, in pixels.

@@ -222,6 +222,9 @@ TEST_F(GridFixture, DropDownCellsCommitTheChosenIndex)
     auto *box = qobject_cast<QComboBox *>(grid->Editor());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->currentText(), "Tuesday");
+    // The open list shows its entries whole, though the cell is narrower.
+    EXPECT_GE(box->width(), box->sizeHint().width());
+    EXPECT_EQ(box->geometry().topLeft(), grid->CellRect(1, 2).topLeft());
     Key(Qt::Key_Return);
     EXPECT_EQ(grid->GetValue(1, 2), "2");
     EXPECT_EQ(grid->GetData(1, 2), "Tuesday");
@@ -239,6 +242,9 @@ TEST_F(GridFixture, DateCellsPickFromTheCalendar)
     auto *editor = dynamic_cast<TGridDateEditor *>(grid->Editor());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->Line()->text(), "15/03/2020");
+    // The whole date shows beside the calendar button.
+    QApplication::processEvents();
+    EXPECT_GT(editor->Line()->width(), editor->Line()->fontMetrics().horizontalAdvance("15/03/2020"));
     editor->ShowCalendar();
     ASSERT_NE(editor->Calendar(), nullptr);
     EXPECT_EQ(editor->Calendar()->selectedDate(), QDate(2020, 3, 15));
