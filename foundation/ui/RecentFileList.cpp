@@ -102,7 +102,11 @@ std::vector<std::string> TRecentFileList2::FileNames() const
 QAction *TRecentFileList2::MakeAction(const std::string &fileName, int position)
 {
     auto *action = new QAction(this);
-    action->setText(QString::fromStdString(Format("&%d%s%s", position, " ", ShortenRecentFileName(fileName, MaxNameLength))));
+    // An "&" in the name is doubled so that it shows instead of underlining
+    // the next character; the leading one makes the number the accelerator.
+    const QString shown = QString::fromStdString(ShortenRecentFileName(fileName, MaxNameLength))
+                              .replace(QLatin1Char('&'), QStringLiteral("&&"));
+    action->setText(QString::fromStdString(Format("&%d%s", position, " ")) + shown);
     connect(action, &QAction::triggered, this, [this, action] {
         if (OnExecute)
             OnExecute(action);

@@ -115,6 +115,16 @@ TEST_F(RecentFileListTest, ListLoadedBeforeItsMenuExistsIsNotSavedEmpty)
     EXPECT_EQ(menuTexts(), (QStringList{"&Data file...", "&Desktop...", "-", "&1 /d/a.zav", "&2 /d/b.zav"}));
 }
 
+TEST_F(RecentFileListTest, AnAmpersandInTheNameShowsInTheCaption)
+{
+    TRecentFileList2 list;
+    attach(list, 5);
+    list.AddFile("/data/R&D/a.b.zav");
+    list.AddFile("/data/x.zav");
+    EXPECT_EQ(menuTexts().mid(3), (QStringList{"&1 /data/x.zav", "&2 /data/R&&D/a.b.zav"}));
+    EXPECT_EQ(list.FileNames().back(), "/data/R&D/a.b.zav");
+}
+
 TEST_F(RecentFileListTest, EmptyStoredNamesAreSkippedAndAVanishedFileLeavesWhenChosen)
 {
     zavtest::writeFileBytes(dir.file("here.zav"), "x");
