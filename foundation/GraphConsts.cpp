@@ -83,8 +83,12 @@ void Read2dDoubleArray(TStream &stream, TPlx2dDynArrayDouble &values)
     values.clear();
     const int32_t rows = stream.ReadInt32();
     const int32_t columns = stream.ReadInt32();
-    if (rows < 0 || columns < 0 ||
-        static_cast<int64_t>(rows) * columns * static_cast<int64_t>(sizeof(double)) > stream.Remaining())
+    if (rows < 0 || columns < 0)
+        throw EReadError();
+    // Divided rather than multiplied: two damaged counts can overflow even
+    // a 64-bit product.
+    const int64_t rowBytes = static_cast<int64_t>(columns) * static_cast<int64_t>(sizeof(double));
+    if (rowBytes > 0 && rows > stream.Remaining() / rowBytes)
         throw EReadError();
     values.assign(static_cast<size_t>(rows), std::vector<double>(static_cast<size_t>(columns)));
     for (auto &row : values)

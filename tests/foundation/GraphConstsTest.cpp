@@ -52,6 +52,9 @@ TEST(GraphConsts, RaggedOrDamagedArraysAreRefused)
     TMemoryStream huge(std::string("\xFF\xFF\x00\x00\xFF\xFF\x00\x00", 8));
     TPlx2dDynArrayDouble grid;
     EXPECT_THROW(Read2dDoubleArray(huge, grid), EReadError);
+    // Row and column counts whose byte product overflows 64 bits.
+    TMemoryStream overflowing(std::string("\xFF\xFF\xFF\x7F\xFF\xFF\xFF\x7F", 8));
+    EXPECT_THROW(Read2dDoubleArray(overflowing, grid), EReadError);
     TMemoryStream negative(std::string("\xFF\xFF\xFF\xFF", 4));
     TPlxDynArrayDouble doubles;
     EXPECT_THROW(ReadDoubleArray(negative, doubles), EReadError);
