@@ -2,7 +2,9 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace zav {
@@ -41,8 +43,17 @@ void TPrntProgDlg::Update(const std::string *status, const std::string &title, i
         m_status->setText(QString::fromStdString(*status));
     m_title->setText(QString::fromStdString(title));
     m_pageNumber->setText(QString::number(pageNumber));
-    if (!isVisible())
+    // The printer runs no event loop between pages, so the window takes
+    // the size of its new texts now rather than on a later layout event.
+    layout()->activate();
+    if (!isVisible()) {
         show();
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
     repaint();
 }
 
