@@ -334,20 +334,19 @@ void TSavePlxFileDialog::TypeChange()
         return QFileInfo(text).completeBaseName() + wanted;
     };
     QString typed = FileNameEdit()->text();
-    // The file dialog switches a typed extension by itself; it must not do
-    // that to the name of an existing folder either.
+    // The file dialog switches a typed extension by itself; undone here so
+    // that the rules below decide (a folder's name or an all-files type
+    // keeps the text as typed).
     if (!m_previousText.isEmpty() && typed != m_previousText && withWantedExtension(m_previousText) == typed)
         typed = m_previousText;
-    if (typed.isEmpty() || QFileInfo(directory(), typed).isDir()) {
-        if (typed != FileNameEdit()->text())
-            FileNameEdit()->setText(typed);
-        return;
-    }
     const QFileInfo name(typed);
     const QString extension = name.suffix().isEmpty() ? QString() : QLatin1Char('.') + name.suffix();
-    if (extension.toLower() == wanted || wanted.contains(QLatin1Char('*')))
-        return;
-    FileNameEdit()->setText(withWantedExtension(typed));
+    // A pattern that names no extension ("*", "*.*") keeps what was typed.
+    const bool keepTyped = typed.isEmpty() || QFileInfo(directory(), typed).isDir() ||
+                           extension.toLower() == wanted || wanted.isEmpty() || wanted.contains(QLatin1Char('*'));
+    const QString shown = keepTyped ? typed : withWantedExtension(typed);
+    if (shown != FileNameEdit()->text())
+        FileNameEdit()->setText(shown);
 }
 
 } // namespace zav

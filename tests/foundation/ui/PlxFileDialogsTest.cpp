@@ -82,6 +82,19 @@ TEST_F(PlxFileDialogsTest, SaveDialogSwitchesTheTypedExtensionWithTheFileType)
     EXPECT_EQ(nameEdit(dialog)->text(), "notes.xlsx");
 }
 
+TEST_F(PlxFileDialogsTest, AllFilesTypeKeepsTheTypedExtension)
+{
+    for (const char *allFiles : {"All files|*", "All files|*.*"}) {
+        TSavePlxFileDialog dialog;
+        dialog.setDirectory(QString::fromStdString(folder("out")));
+        dialog.SetFilter(std::string("Excel 97|*.xls|") + allFiles);
+        dialog.show();
+        nameEdit(dialog)->setText("report.xls");
+        chooseFilter(dialog, 2);
+        EXPECT_EQ(nameEdit(dialog)->text(), "report.xls") << allFiles;
+    }
+}
+
 TEST_F(PlxFileDialogsTest, ATypedExistingFolderIsLeftAlone)
 {
     const std::string out = folder("out");
