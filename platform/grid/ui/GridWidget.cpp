@@ -485,6 +485,14 @@ void TGridWidget::paintEvent(QPaintEvent *)
     PaintLayout(p, ScreenLayout(), style);
 }
 
+QString FitNumberText(const QString &text, const QFontMetrics &metrics, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const int hashWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('#')));
+    return QString(std::max(1, width / hashWidth), QLatin1Char('#'));
+}
+
 void TGridWidget::PaintCellText(QPainter &p, int col, int row, const QRect &rect,
                                 const QString &text, TGridAlign align,
                                 const TPaintStyle &style) const
@@ -500,9 +508,17 @@ void TGridWidget::PaintCellText(QPainter &p, int col, int row, const QRect &rect
              : align == TGridAlign::Centre ? Qt::AlignHCenter
                                            : Qt::AlignLeft;
     p.setFont(CellFont(col, row));
+    QString shown = multiLine ? QString(text).remove(QLatin1Char('\r')) : text;
+    // A number cut at its cell's edge would read as another number: one
+    // that does not fit shows as a row of "#" until its column is widened.
+    if (!multiLine && col > 0 && row > 0) {
+        const TGridCellKind kind = m_store.CellType(col, row).Kind;
+        if (kind == TGridCellKind::Number || kind == TGridCellKind::Integer)
+            shown = FitNumberText(shown, p.fontMetrics(), inner.width());
+    }
     p.save();
     p.setClipRect(rect);
-    p.drawText(inner, flags, multiLine ? QString(text).remove(QLatin1Char('\r')) : text);
+    p.drawText(inner, flags, shown);
     p.restore();
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class QFontMetrics;
 class QPainter;
 class QPrinter;
 
@@ -223,5 +224,9 @@ private:
     int m_sizeStart = 0;
     int m_sizeOrigin = 0;
 };
+
+// The text a number cell shows in width pixels: the number when it fits,
+// else a row of "#" (a number cut at the edge would read as another one).
+QString FitNumberText(const QString &text, const QFontMetrics &metrics, int width);
 
 } // namespace zav

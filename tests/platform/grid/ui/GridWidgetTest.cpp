@@ -458,6 +458,44 @@ TEST_F(GridFixture, PrintsTwoPagesWithTheCallbacksHeaderAndFooter)
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 2}, {3, 2}}));
 }
 
+// A number too wide for its column shows as a row of "#" instead of being
+// cut to digits that would read as another number; text is left alone.
+TEST(GridRender, ANumberTooWideForItsColumnShowsHashes)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const int hash = metrics.horizontalAdvance(QLatin1Char('#'));
+    EXPECT_EQ(FitNumberText("12.5", metrics, 200), "12.5");
+    EXPECT_EQ(FitNumberText("123456789.25", metrics, 5 * hash + 1), "#####");
+    EXPECT_EQ(FitNumberText("123456789.25", metrics, 0), "#");
+
+    TPlxSpreadDLL g;
+    g.resize(300, 120);
+    g.SetMaxCols(3);
+    g.SetMaxRows(3);
+    TGridCellType num, rightText;
+    g.SetTypeNumber(num, 0, 2, -1e12, 1e12, 0);
+    g.SetTypeEdit(rightText, kGridAlignRight, 60, 0, 0);
+    g.SetCellType(1, 1, num);
+    g.SetCellType(1, 2, rightText);
+    g.SetData(1, 1, "123456789.25");
+    g.SetColWidth(1, 4);
+    g.SetActiveCell(3, 3); // no focus frame on either cell
+    g.show();
+    QApplication::processEvents();
+    const QRect numberCell = g.CellRect(1, 1);
+    // What the number cell must show: the hashes that fit, right-aligned as the number is.
+    g.SetData(1, 2, FitNumberText(QString::fromStdString(g.GetData(1, 1)), QFontMetrics(g.font()),
+                                  numberCell.width() - 4)
+                        .toStdString());
+    QApplication::processEvents();
+    const QImage image = g.grab().toImage();
+    const QRect textCell = g.CellRect(1, 2);
+    ASSERT_EQ(numberCell.size(), textCell.size());
+    EXPECT_NE(g.GetData(1, 2).find('#'), std::string::npos);
+    // The insides of the two cells (their edges meet other cells' lines).
+    EXPECT_EQ(image.copy(numberCell.adjusted(2, 2, -2, -2)), image.copy(textCell.adjusted(2, 2, -2, -2)));
+}
+
 TEST(PlxSpreadDLL, PropertiesKeepTheirPartnersAndDefaults)
 {
     TPlxSpreadDLL g;
