@@ -90,9 +90,15 @@ void Read2dDoubleArray(TStream &stream, TPlx2dDynArrayDouble &values)
     const int64_t rowBytes = static_cast<int64_t>(columns) * static_cast<int64_t>(sizeof(double));
     if (rowBytes > 0 && rows > stream.Remaining() / rowBytes)
         throw EReadError();
-    values.assign(static_cast<size_t>(rows), std::vector<double>(static_cast<size_t>(columns)));
-    for (auto &row : values)
-        stream.ReadBuffer(row.data(), static_cast<int64_t>(row.size() * sizeof(double)));
+    // No values follow an array without rows, whatever its length field
+    // says; a damaged one must not size a row of its own.
+    if (rows == 0)
+        return;
+    values.resize(static_cast<size_t>(rows));
+    for (auto &row : values) {
+        row.resize(static_cast<size_t>(columns));
+        stream.ReadBuffer(row.data(), rowBytes);
+    }
 }
 
 // ---- Polar co-ordinates ----

@@ -55,6 +55,12 @@ TEST(GraphConsts, RaggedOrDamagedArraysAreRefused)
     // Row and column counts whose byte product overflows 64 bits.
     TMemoryStream overflowing(std::string("\xFF\xFF\xFF\x7F\xFF\xFF\xFF\x7F", 8));
     EXPECT_THROW(Read2dDoubleArray(overflowing, grid), EReadError);
+    // No rows but a damaged length: an empty array, nothing allocated.
+    TMemoryStream noRows(std::string("\x00\x00\x00\x00\xFF\xFF\xFF\x7F", 8));
+    grid = {{1}};
+    Read2dDoubleArray(noRows, grid);
+    EXPECT_TRUE(grid.empty());
+    EXPECT_EQ(noRows.Remaining(), 0);
     TMemoryStream negative(std::string("\xFF\xFF\xFF\xFF", 4));
     TPlxDynArrayDouble doubles;
     EXPECT_THROW(ReadDoubleArray(negative, doubles), EReadError);
