@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QToolButton>
 
 #include <algorithm>
@@ -30,6 +31,16 @@ QColor ToQColor(TGridColor c)
 QString Q(const std::string &s)
 {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Whether w is the editor or lies inside it, its drop-down list and
+// calendar included (they are windows of their own).
+bool IsPartOf(const QWidget *w, const QWidget *editor)
+{
+    for (; w; w = w->parentWidget())
+        if (w == editor)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -322,6 +333,19 @@ QRect TGridWidget::CellRect(int col, int row) const
         h = RowPixels(row);
     }
     return QRect(x, y, w, h);
+}
+
+QRect TGridWidget::DropDownButtonRect(int col, int row) const
+{
+    const TGridCellPos active = m_store.ActiveCell();
+    if (m_editor || col != active.Col || row != active.Row ||
+        m_store.CellType(col, row).Kind != TGridCellKind::ComboBox)
+        return {};
+    const QRect cell = CellRect(col, row);
+    if (cell.isEmpty())
+        return {};
+    const int w = std::min(cell.width() / 2, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    return QRect(cell.right() - w, cell.top() + 1, w, cell.height() - 2);
 }
 
 QRect TGridWidget::SheetClientRect() const
@@ -655,7 +679,29 @@ void TGridWidget::PaintLayout(QPainter &p, const TLayout &l, const TPaintStyle &
         p.setPen(QPen(palette().color(QPalette::WindowText), 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(ar.adjusted(1, 1, -1, -1));
+        const QRect button = DropDownButtonRect(active.Col, active.Row);
+        if (!button.isEmpty())
+            PaintDropDownButton(p, button);
     }
+}
+
+// A list cell looks like any text cell until it is active; then it shows
+// the button that tells the user there is a list to choose from.
+void TGridWidget::PaintDropDownButton(QPainter &p, const QRect &button) const
+{
+    p.fillRect(button, ShadowColor);
+    p.setPen(ShadowHighlight);
+    p.drawLine(button.topLeft(), button.topRight());
+    p.drawLine(button.topLeft(), button.bottomLeft());
+    p.setPen(ShadowDark);
+    p.drawLine(button.bottomLeft(), button.bottomRight());
+    p.drawLine(button.topRight(), button.bottomRight());
+    QStyleOption arrow;
+    arrow.initFrom(this);
+    arrow.rect = button.adjusted(3, 3, -3, -3);
+    arrow.palette.setColor(QPalette::ButtonText, ShadowText);
+    arrow.palette.setColor(QPalette::WindowText, ShadowText);
+    style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &p, this);
 }
 
 // ---- keys and editing --------------------------------------------------
@@ -874,8 +920,7 @@ void TGridWidget::CloseEditor()
         return;
     QWidget *editor = m_editor;
     m_editor = nullptr;
-    const bool hadFocus = editor->isAncestorOf(QApplication::focusWidget()) ||
-                          editor == QApplication::focusWidget();
+    const bool hadFocus = IsPartOf(QApplication::focusWidget(), editor);
     editor->hide();
     editor->deleteLater();
     if (hadFocus)
@@ -977,7 +1022,7 @@ bool TGridWidget::HandleEditorKey(QKeyEvent *event)
 bool TGridWidget::eventFilter(QObject *watched, QEvent *event)
 {
     const bool fromEditor =
-        m_editor && (watched == m_editor || m_editor->isAncestorOf(qobject_cast<QWidget *>(watched)));
+        m_editor && IsPartOf(qobject_cast<QWidget *>(watched), m_editor);
     if (fromEditor && event->type() == QEvent::KeyPress)
         return HandleEditorKey(static_cast<QKeyEvent *>(event));
     if (fromEditor && event->type() == QEvent::FocusOut) {
@@ -985,8 +1030,7 @@ bool TGridWidget::eventFilter(QObject *watched, QEvent *event)
         // calendar) ends the edit as the user left it.
         const auto *focus = static_cast<QFocusEvent *>(event);
         QWidget *now = QApplication::focusWidget();
-        if (focus->reason() != Qt::PopupFocusReason && now && now != m_editor &&
-            !m_editor->isAncestorOf(now))
+        if (focus->reason() != Qt::PopupFocusReason && now && !IsPartOf(now, m_editor))
             CommitEdit();
     }
     return QAbstractScrollArea::eventFilter(watched, event);
@@ -1049,8 +1093,15 @@ void TGridWidget::mousePressEvent(QMouseEvent *event)
         m_store.SetSelectBlock(-1, -1, -1, -1);
         m_drag = TDrag::Cols;
     } else {
+        const bool onButton = !shift && DropDownButtonRect(col, row).contains(pos);
         if (!MoveActive(col, row, shift))
             return;
+        if (onButton) {
+            StartEdit(nullptr);
+            if (auto *combo = qobject_cast<QComboBox *>(m_editor.data()))
+                combo->showPopup();
+            return;
+        }
         m_drag = TDrag::Cells;
     }
     Changed();

@@ -89,6 +89,9 @@ public:
     // the cell is too narrow for a date with its calendar button or for
     // the longest entry of a drop-down list.
     QRect EditorRect(int col, int row) const;
+    // The button the active drop-down cell shows at its right edge (a
+    // click on it opens the list); empty for any other cell.
+    QRect DropDownButtonRect(int col, int row) const;
     QRect SheetClientRect() const;
     bool IsCellVisible(int col, int row) const;
     // Width and height the cell's text needs, in pixels.
@@ -180,6 +183,7 @@ private:
     void PaintLayout(QPainter &p, const TLayout &layout, const TPaintStyle &style) const;
     void PaintCellText(QPainter &p, int col, int row, const QRect &rect, const QString &text,
                        TGridAlign align, const TPaintStyle &style) const;
+    void PaintDropDownButton(QPainter &p, const QRect &button) const;
     QFont CellFont(int col, int row) const;
     bool InSelection(int col, int row) const;
 

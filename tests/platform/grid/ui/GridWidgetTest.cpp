@@ -629,7 +629,7 @@ TEST(GridRender, LooksLikeASpreadsheet)
     }
     g.SetData(3, 4, "This note runs on across the empty cells beside it");
     g.SetData(3, 6, "Short");
-    g.SetActiveCell(2, 5);
+    g.SetActiveCell(2, 1);   // a drop-down cell, which shows its button
     g.SetSelectBlock(1, 9, 2, 10);
     g.show();
     QApplication::processEvents();
@@ -639,10 +639,23 @@ TEST(GridRender, LooksLikeASpreadsheet)
     ASSERT_TRUE(image.save("test-artifacts/grid-render.png"));
 
     // The frozen header rows keep the header colour; the data area is white.
-    EXPECT_EQ(image.pixelColor(g.CellRect(2, 1).topLeft() + QPoint(3, 3)), QColor(0xD4, 0xD0, 0xC8));
+    EXPECT_EQ(image.pixelColor(g.CellRect(3, 1).topLeft() + QPoint(3, 3)), QColor(0xD4, 0xD0, 0xC8));
     EXPECT_EQ(image.pixelColor(g.CellRect(1, 8).topLeft() + QPoint(2, 2)), QColor(Qt::white));
     EXPECT_EQ(g.GetData(2, 3), "13/04/2021");   // the English test locale
     EXPECT_EQ(g.GetData(1, 1), "Angles");
+
+    // Only the active drop-down cell shows a button; a click on it opens the list.
+    const QRect button = g.DropDownButtonRect(2, 1);
+    ASSERT_FALSE(button.isEmpty());
+    EXPECT_TRUE(g.DropDownButtonRect(3, 1).isEmpty());
+    EXPECT_TRUE(g.CellRect(2, 1).contains(button));
+    const QRect sameSpotNextDoor = button.translated(g.CellRect(3, 1).left() - g.CellRect(2, 1).left(), 0);
+    EXPECT_NE(image.copy(button), image.copy(sameSpotNextDoor));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, button.center());
+    auto *list = qobject_cast<QComboBox *>(g.Editor());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentText(), "Date");
+    list->hidePopup();
 }
 
 } // namespace
