@@ -69,11 +69,18 @@ TLineSampler ClockSeededSampler()
     return [engine](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(*engine); };
 }
 
-// Sample lines of the type guess: the second line (the first when there is
-// only one), then lines drawn from the second to the last.
-std::vector<std::vector<std::string>> SampleLines(const std::vector<std::string> &lines)
+// The pasted lines; a line end after the last line starts none.
+int32_t PastedLineCount(const std::vector<std::string> &lines)
 {
     const auto count = static_cast<int32_t>(lines.size());
+    return count > 0 && lines.back().empty() ? count - 1 : count;
+}
+
+// Sample lines of the type guess among the first count: the second line
+// (the first when there is only one), then lines drawn from the second to
+// the last.
+std::vector<std::vector<std::string>> SampleLines(const std::vector<std::string> &lines, int32_t count)
+{
     const int32_t n = count <= 200 ? count : count <= 1000 ? count * 20 / 100 + 1 : count * 5 / 100 + 1;
     const TLineSampler sampler = InstalledSampler() ? InstalledSampler() : ClockSeededSampler();
     std::vector<std::vector<std::string>> samples;
@@ -298,8 +305,7 @@ std::vector<std::string> SplitClipboardLines(const std::string &text)
 void PasteText(TZav2Dat &data, const std::vector<std::string> &lines, int32_t firstCol, int32_t lastCol,
                int32_t firstRow)
 {
-    // A line end after the last line starts no row of its own.
-    const size_t count = !lines.empty() && lines.back().empty() ? lines.size() - 1 : lines.size();
+    const auto count = static_cast<size_t>(PastedLineCount(lines));
     if (count == 0)
         return;
     TZavClipVarTypes types;
@@ -367,12 +373,13 @@ TLineSampler SetLineSampler(TLineSampler sampler)
 
 void GuessPastedTypes(TZav2Dat &data, const std::vector<std::string> &lines, int32_t firstCol, int32_t lastCol)
 {
-    if (lines.empty())
+    const int32_t count = PastedLineCount(lines);
+    if (count == 0)
         return;
     if (firstCol > lastCol)
         std::swap(firstCol, lastCol);
     const std::vector<std::string> header = SplitAtTabs(lines[0]);
-    const std::vector<std::vector<std::string>> samples = SampleLines(lines);
+    const std::vector<std::vector<std::string>> samples = SampleLines(lines, count);
     for (int32_t c = firstCol; c <= lastCol; ++c) {
         TZavVariable *variable = data.GetVariable(c);
         if (!variable || variable->VarType != vtAngles || !variable->IsAllMissing())

@@ -120,6 +120,14 @@ TEST_F(Clipboard, ALineEndAfterTheLastLineAddsNoCase)
     // An empty line inside the text still takes its row.
     PasteText(*data, {"7", "", "8"}, 1, 1, 3);
     EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"5.000", "6.000", "7.000", "", "8.000"}));
+
+    // Nor is the empty last line a sample of the type guess: a single
+    // angle with its line end stays an angle.
+    auto angles = EmptyAngles(1);
+    PasteText(*angles, {"200", ""}, 1, 1, 1);
+    EXPECT_EQ(angles->GetVariable(1)->VarType, vtAngles);
+    EXPECT_EQ(Cells(*angles, 1), (std::vector<std::string>{"200.000"}));
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(Clipboard, AWordInANumberColumnBecomesMissingWithOneWarning)
