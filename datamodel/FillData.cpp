@@ -317,13 +317,22 @@ TRowValue DateSteps(const TFillDataParams &params)
     double v = ReadDate(params.StartValue);
     switch (params.FillKind) {
     case fkByWeekday:
+        // A weekend day is stepped over in the direction of the fill, so
+        // that a backward fill does not land on the same Monday again.
         return [v, t]() mutable {
             const double value = v;
             v += t;
-            if (IsSaturday(v))
-                v += 2;
-            if (IsSunday(v))
-                v += 1;
+            if (t >= 0) {
+                if (IsSaturday(v))
+                    v += 2;
+                if (IsSunday(v))
+                    v += 1;
+            } else {
+                if (IsSunday(v))
+                    v -= 2;
+                if (IsSaturday(v))
+                    v -= 1;
+            }
             return TVariant(value);
         };
     case fkByMonth:

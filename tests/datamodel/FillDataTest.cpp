@@ -102,6 +102,8 @@ TEST_F(Fill, DateSteps)
         // Friday, then Monday and Tuesday; a weekend start is written itself.
         {fkByWeekday, "05/03/2021", "1", 3, {"05/03/2021", "08/03/2021", "09/03/2021"}},
         {fkByWeekday, "06/03/2021", "1", 2, {"06/03/2021", "08/03/2021"}},
+        // Backwards from a Tuesday: Monday, then the Friday before.
+        {fkByWeekday, "09/03/2021", "-1", 3, {"09/03/2021", "08/03/2021", "05/03/2021"}},
         {fkByWeek, "01/03/2021", "2", 2, {"01/03/2021", "15/03/2021"}},
         {fkByMonth, "31/01/2021", "1", 4, {"31/01/2021", "28/02/2021", "31/03/2021", "30/04/2021"}},
         {fkByMonth, "31/01/2020", "1", 3, {"31/01/2020", "29/02/2020", "31/03/2020"}},
