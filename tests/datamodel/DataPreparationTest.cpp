@@ -5,6 +5,7 @@
 #include "DataSetFixture.h"
 
 #include "datamodel/CircConvert.h"
+#include "datamodel/CompassObj.h"
 #include "datamodel/DataPreparation.h"
 #include "datamodel/EditorReload.h"
 #include "datamodel/ZavCircular.h"
@@ -49,6 +50,13 @@ TEST_F(Preparation, FilterRelationsOnEveryKindOfVariable)
         {vtAngles, {"45", "90", "135", ""}, frGreater, 90.0, {"135.000"}},
         {vtAngles, {"45", "90", "135", ""}, frLessEqual, 90.0, {"45.000", "90.000"}},
         {vtLinear, {"1", "2", "3"}, frNotEqual, 2.0, {"1.000", "3.000"}},
+        {vtAxial, {"10", "100", "170"}, frLess, 100.0, {"10.000"}},
+        // A proportion of 0.5 is 180 degrees.
+        {vtCircProport, {"0.25", "0.5", "0.75"}, frGreater, 180.0, {"0.750"}},
+        // Six o'clock is 90 degrees.
+        {vtTime, {"03:00", "06:00", "18:00"}, frGreaterEqual, 90.0, {"06:00:00", "18:00:00"}},
+        {vtDayOfYear, {"1", "100", "365"}, frNotEqual, 100.0, {"1", "365"}},
+        {vtCompass, {"N", "E", "S", "E"}, frEqual, CompassToAngle(5), {"E", "E"}},
         // 50 per cent is 180 degrees.
         {vtCircPercent, {"25", "50", "75"}, frGreaterEqual, 180.0, {"50.000", "75.000"}},
         {vtDayOfWeek, {"Monday", "Wednesday", "Friday", "Wednesday"}, frEqual, DayOfWeekToAngle(3),
