@@ -16,6 +16,16 @@ namespace {
 const char kSignature[8] = {'Z', 'V', 'G', 'R', 'I', 'D', '\r', '\n'};
 constexpr std::uint16_t kVersion = 1;
 const char *const kBadFile = "The sheet file is damaged or not a sheet file.";
+// Widths (characters) and heights (points) beyond this are damage: they
+// could not be turned into screen pixels.
+constexpr double kMaxSize = 10000;
+
+double CheckedSize(double size)
+{
+    if (!(size >= 0 && size <= kMaxSize))
+        throw Exception(kBadFile);
+    return size;
+}
 
 class Writer {
 public:
@@ -312,9 +322,9 @@ public:
         s.m_colHeaderDisplay = r.Pod<std::int32_t>();
         s.m_rowHeaderDisplay = r.Pod<std::int32_t>();
         s.m_protect = r.Pod<std::uint8_t>() != 0;
-        s.m_defaultColWidth = r.Pod<double>();
-        s.m_rowHeaderWidth = r.Pod<double>();
-        s.m_defaultRowHeight = r.Pod<double>();
+        s.m_defaultColWidth = CheckedSize(r.Pod<double>());
+        s.m_rowHeaderWidth = CheckedSize(r.Pod<double>());
+        s.m_defaultRowHeight = CheckedSize(r.Pod<double>());
         if (s.m_maxCols < 0 || s.m_maxRows < 0 || s.m_frozenCols < 0 || s.m_frozenRows < 0 ||
             s.m_frozenCols > s.m_maxCols || s.m_frozenRows > s.m_maxRows)
             throw Exception(kBadFile);
@@ -322,7 +332,7 @@ public:
             const std::uint32_t n = r.Count(12);
             for (std::uint32_t i = 0; i < n; ++i) {
                 const auto index = r.Pod<std::int32_t>();
-                (*sizes)[index] = r.Pod<double>();
+                (*sizes)[index] = CheckedSize(r.Pod<double>());
             }
         }
         const std::uint32_t nCells = r.Count(13);

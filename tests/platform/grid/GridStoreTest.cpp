@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 namespace zav {
 namespace {
 
@@ -15,6 +18,7 @@ TGridLocaleSettings GermanLike()
     loc.DecimalSeparator = ',';
     loc.ThousandSeparator = '.';
     loc.ShortDateFormat = "dd.MM.yyyy";
+    loc.TimeSeparator = '.';   // as some locales write times
     return loc;
 }
 
@@ -48,6 +52,8 @@ TEST(GridCellTypes, DisplayAndRawRoundTripForEveryType)
         {"date day first", TGridCellType::Date(), true, "07.03.2021", "03072021", "07.03.2021"},
         {"time", TGridCellType::Time(true), false, "7:05:09", "070509", "07:05:09"},
         {"time no seconds", TGridCellType::Time(false), false, "23:59", "235900", "23:59"},
+        {"time dot separator", TGridCellType::Time(true), true, "7.05.09", "070509", "07.05.09"},
+        {"time dot no seconds", TGridCellType::Time(false), true, "23.59", "235900", "23.59"},
         {"combo", TGridCellType::ComboBox("\tMonday\tTuesday", false), false, "Tuesday", "2",
          "Tuesday"},
         {"combo empty item", TGridCellType::ComboBox("\tMonday\tTuesday", false), false, "",
@@ -350,6 +356,28 @@ TEST(GridStore, DamagedSheetFileIsRefusedAndLeavesTheSheet)
     huge[10 + 6 * 4 + 1 + 27] = '\x7F';
     EXPECT_THROW(t.LoadFromBytes(huge), Exception);
     EXPECT_THROW(t.LoadFromBytes(bytes + "x"), Exception);
+
+    // Sizes that no screen can show (not a number, negative, absurd) are
+    // damage too, in the defaults and in a single column's width.
+    TGridStore sized;
+    sized.SetColWidth(3, 12);
+    const std::string sizedBytes = sized.SaveToBytes();
+    const size_t defaultWidthAt = 10 + 6 * 4 + 1;
+    const size_t colWidthAt = defaultWidthAt + 3 * 8 + 4 + 4;
+    for (const double bad : {std::nan(""), -1.0, 1e300}) {
+        for (const size_t at : {defaultWidthAt, colWidthAt}) {
+            SCOPED_TRACE(at);
+            std::string damaged = sizedBytes;
+            std::memcpy(damaged.data() + at, &bad, sizeof bad);
+            EXPECT_THROW(t.LoadFromBytes(damaged), Exception);
+            EXPECT_EQ(t.GetData(2, 2), "keep");
+        }
+    }
+    std::string fine = sizedBytes;
+    const double wide = 40;
+    std::memcpy(fine.data() + colWidthAt, &wide, sizeof wide);
+    t.LoadFromBytes(fine);
+    EXPECT_EQ(t.ColWidth(3), 40);
 }
 
 TEST(GridStore, DroppedRowsLoseContentsButKeepRangeTypes)

@@ -399,18 +399,33 @@ TEST_F(GridFixture, DraggedBlockCopiesAndPastesThroughTheClipboard)
     EXPECT_EQ(blocks.back(), (std::array<int, 4>{4, -1, 4, -1}));
 }
 
-TEST_F(GridFixture, ColumnDragRaisesWidthChange)
+TEST_F(GridFixture, HeaderBorderDragsRaiseSizeChanges)
 {
-    std::vector<std::pair<int, int>> widths;
+    std::vector<std::pair<int, int>> widths, heights;
     grid->OnColWidthChange = [&](TPlxSpreadDLL &, int &c1, int &c2) { widths.push_back({c1, c2}); };
+    grid->OnRowHeightChange = [&](TPlxSpreadDLL &, int &r1, int &r2) { heights.push_back({r1, r2}); };
+    auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(grid->viewport(), to);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+    };
+
     const double before = grid->GetColWidth(2);
     const QRect header = grid->CellRect(2, 0);
-    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, QPoint(header.right() - 1, header.center().y()));
-    QTest::mouseMove(grid->viewport(), QPoint(header.right() + 40, header.center().y()));
-    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, QPoint(header.right() + 40, header.center().y()));
+    drag(QPoint(header.right() - 1, header.center().y()), QPoint(header.right() + 40, header.center().y()));
     EXPECT_EQ(widths, (std::vector<std::pair<int, int>>{{2, 2}}));
     EXPECT_GT(grid->GetColWidth(2), before);
     EXPECT_NEAR(grid->ColWidthToLogUnits(grid->GetColWidth(2)), header.width() + 41, 1);
+
+    // The lower border of row 3's header, dragged down, makes row 3 taller.
+    const QRect rowHeader = grid->CellRect(0, 3);
+    drag(QPoint(rowHeader.center().x(), rowHeader.bottom() - 1),
+         QPoint(rowHeader.center().x(), rowHeader.bottom() + 20));
+    EXPECT_EQ(heights, (std::vector<std::pair<int, int>>{{3, 3}}));
+    EXPECT_EQ(grid->CellRect(0, 3).height(), rowHeader.height() + 21);
+    EXPECT_EQ(grid->CellRect(0, 4).top(), rowHeader.bottom() + 22);
+    EXPECT_EQ(grid->GetRowHeight(4), grid->GetRowHeight(2));
+    EXPECT_EQ(widths.size(), 1u);
 }
 
 TEST_F(GridFixture, PrintsTwoPagesWithTheCallbacksHeaderAndFooter)
@@ -506,8 +521,12 @@ TEST(PlxSpreadDLL, PropertiesKeepTheirPartnersAndDefaults)
     EXPECT_FALSE(g.GetProcessTab());
     EXPECT_TRUE(g.GetGridSolid() && g.GetGridShowHoriz() && g.GetGridShowVert());
     EXPECT_EQ(g.GetVirtualMaxRows(), -1);
+    EXPECT_FALSE(g.GetEditModePermanent() || g.GetEditModeReplace() || g.GetAllowMultiBlocks() ||
+                 g.GetAllowCellOverflow() || g.GetVirtualMode() || g.GetVirtualScrollBuffer());
+    EXPECT_EQ(g.GetRowsFrozen() + g.GetColsFrozen() + g.GetVirtualRows() + g.GetVirtualOverlap(), 0);
     EXPECT_EQ(g.width(), 121);
     EXPECT_EQ(g.height(), 25);
+    EXPECT_TRUE(g.focusPolicy() & Qt::TabFocus);
 
     g.SetRowsFrozen(3);
     g.SetColsFrozen(2);
