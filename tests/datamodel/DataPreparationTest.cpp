@@ -137,6 +137,58 @@ TEST_F(Preparation, AnalysisOnTheFilteredCopyWithADateSummary)
     }
 }
 
+TEST_F(Preparation, DateSummariesLabelEachCaseByItsDate)
+{
+    // A Monday in ISO week 9 (day 60); the last day of a leap year, in ISO
+    // week 53; a Sunday that still belongs to that week 53 (day 3).
+    TZav2Dat data;
+    auto &date = *data.AddVariable(vtDate, "When");
+    date.SetAsDateTime(1, EncodeDateInt(2021, 3, 1));
+    date.SetAsDateTime(2, EncodeDateInt(2020, 12, 31));
+    date.SetAsDateTime(3, EncodeDateInt(2021, 1, 3));
+    date.SetMissing(4);
+    auto &number = *data.AddVariable(vtLinear, "N");
+    for (int32_t i = 1; i <= 4; ++i)
+        number.SetAsString(i, std::to_string(i % 2));
+
+    struct Case {
+        TZavDateSummary summary;
+        Texts firstLabels;
+        std::string lastLabel;
+        int32_t labels;
+        Texts cases;
+    };
+    const Case cases[] = {
+        {dsDayOfWeek, {"Monday", "Tuesday"}, "Sunday", 7, {"Monday", "Thursday", "Sunday", ""}},
+        {dsMonth, {"January", "February"}, "December", 12, {"March", "December", "January", ""}},
+        // Week 53 and day 366 are appended because they occur.
+        {dsWeek, {"1", "2"}, "53", 53, {"9", "53", "53", ""}},
+        {dsDayOfYear, {"1", "2"}, "366", 366, {"60", "366", "3", ""}},
+        {dsNone, {"01/03/2021", "31/12/2020"}, "03/01/2021", 3, {"01/03/2021", "31/12/2020", "03/01/2021", ""}},
+    };
+    for (const Case &c : cases) {
+        sink.Answer(mrYes); // more than 20 subgroups are asked about
+        data.SetGrouping(&date, c.summary);
+        ASSERT_TRUE(data.Grouping) << DateSummarySuffixes[c.summary];
+        const TZavTempGroup &grouping = *data.Grouping;
+        ASSERT_EQ(grouping.GetLabelCount(), c.labels) << DateSummarySuffixes[c.summary];
+        EXPECT_EQ(grouping.GetLabel(0), c.firstLabels[0]);
+        EXPECT_EQ(grouping.GetLabel(1), c.firstLabels[1]);
+        EXPECT_EQ(grouping.GetLabel(c.labels - 1), c.lastLabel);
+        Texts labelled;
+        for (int32_t i = 1; i <= grouping.Count; ++i)
+            labelled.push_back(grouping.GetAsString(i));
+        EXPECT_EQ(labelled, c.cases) << DateSummarySuffixes[c.summary];
+    }
+
+    // Any other source ignores the summary.
+    data.SetGrouping(&number, dsMonth);
+    ASSERT_TRUE(data.Grouping);
+    EXPECT_EQ(data.Grouping->GetLabelCount(), 2);
+    EXPECT_EQ(data.Grouping->GetAsString(1), number.GetAsString(1));
+    EXPECT_EQ(data.Grouping->GetAsString(2), number.GetAsString(2));
+}
+
 TEST_F(Preparation, EveryEditOrUndoAfterAnAnalysisIsSeenByTheNext)
 {
     auto data = MakeData({{vtAngles, "Dir", {"10", "200", "300"}}});
