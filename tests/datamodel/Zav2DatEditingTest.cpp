@@ -293,6 +293,20 @@ TEST_F(Editing, ConsolidateThenSplitRestoresTheColumns)
     EXPECT_EQ(Cells(*data, 2), (std::vector<std::string>{"30.000", ""}));
 }
 
+TEST_F(Editing, SplitThenConsolidateKeepsEachValueWithItsGroup)
+{
+    auto data = MakeData({{vtTime, "Clock", {"06:00", "07:30", "", "23:15", "12:00"}},
+                          {vtSubgroup, "Site", {"x", "y", "x", "x", ""}}});
+    SplitBySubgroup(*data);
+    ASSERT_EQ(Names(*data), (std::vector<std::string>{"Clock-x", "Clock-y", "Clock-No group"}));
+    ConsolidateToSubgroups(*data);
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"Data", "Group"}));
+    EXPECT_EQ(data->GetVariable(1)->VarType, vtTime);
+    EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"06:00:00", "23:15:00", "07:30:00", "12:00:00"}));
+    EXPECT_EQ(Cells(*data, 2), (std::vector<std::string>{"Clock-x", "Clock-x", "Clock-y", "Clock-No group"}));
+    EXPECT_DOUBLE_EQ(Number(*data, 1).GetDat(1), 90);
+}
+
 TEST_F(Editing, SplitGivesANoGroupColumnForMissingGroups)
 {
     auto data = MakeData({{vtAngles, "Angle", {"10", "20", "30", "40"}},
