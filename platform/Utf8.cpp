@@ -2,18 +2,38 @@
 
 namespace zav {
 
+namespace {
+
+// The code point that starts at text[i], moving i past it. A byte that
+// starts no complete, valid sequence (a file name in an older 8-bit code
+// page, say) stands for itself as one character, so it never swallows the
+// characters after it.
+char32_t nextCodePoint(const std::string &text, std::size_t &i)
+{
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    // Continuation bytes after a valid lead byte; C0, C1 and F5..FF lead
+    // nowhere.
+    const int extra = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
+    if (extra == 0 || i + static_cast<std::size_t>(extra) > text.size())
+        return lead;
+    char32_t code = lead & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+        if ((next & 0xC0) != 0x80)
+            return lead;
+        code = (code << 6) | (next & 0x3F);
+    }
+    i += static_cast<std::size_t>(extra);
+    return code;
+}
+
+} // namespace
+
 std::u32string Utf8ToU32(const std::string &text)
 {
     std::u32string result;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        char32_t code = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : extra == 1 ? c & 0x1F : c;
-        ++i;
-        for (; extra > 0 && i < text.size(); --extra, ++i)
-            code = (code << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-        result += code;
-    }
+    for (std::size_t i = 0; i < text.size();)
+        result += nextCodePoint(text, i);
     return result;
 }
 
@@ -43,9 +63,8 @@ std::string U32ToUtf8(const std::u32string &text)
 std::size_t Utf8Length(const std::string &text)
 {
     std::size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++count;
+    for (std::size_t i = 0; i < text.size(); ++count)
+        nextCodePoint(text, i);
     return count;
 }
 

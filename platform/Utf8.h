@@ -1,7 +1,9 @@
 #pragma once
 
 // Text is UTF-8 in memory; layout that counts characters works on code
-// points.
+// points. A byte that starts no valid UTF-8 sequence counts as the one
+// character of the same number (as in Latin-1), so text from outside
+// (file names, say) keeps every character.
 
 #include <string>
 

@@ -1,0 +1,39 @@
+#include "platform/Utf8.h"
+
+#include <gtest/gtest.h>
+
+using namespace zav;
+
+TEST(Utf8, ValidTextRoundTripsByCodePoint)
+{
+    const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z"; // a, e acute, euro sign, emoji, z
+    EXPECT_EQ(Utf8ToU32(text), (std::u32string{U'a', 0xE9, 0x20AC, 0x1F600, U'z'}));
+    EXPECT_EQ(U32ToUtf8(Utf8ToU32(text)), text);
+    EXPECT_EQ(Utf8Length(text), 5u);
+    EXPECT_EQ(Utf8Length(""), 0u);
+}
+
+// A file name in an 8-bit code page ("déjà.zav" in Latin-1) inside a
+// message: every byte that starts no valid sequence is one character of
+// its own and the letters after it survive.
+TEST(Utf8, InvalidBytesStandForThemselvesAndSwallowNothing)
+{
+    struct Case {
+        std::string text;
+        std::u32string points;
+    };
+    const Case cases[] = {
+        {"d\xE9j\xE0.zav", U"d\u00E9j\u00E0.zav"},
+        {"ab\xC3", U"ab\u00C3"},                 // sequence cut short by the end
+        {"\xE2\x82z", U"\u00E2\u0082z"},         // cut short by an ASCII letter
+        {"\x80x", U"\u0080x"},                   // a stray continuation byte
+        {"\xC0\xAF", U"\u00C0\u00AF"},           // an overlong lead byte
+        {"\xFF\xFE", U"\u00FF\u00FE"},           // no lead byte at all
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Utf8ToU32(c.text), c.points);
+        EXPECT_EQ(Utf8Length(c.text), c.points.size());
+    }
+    EXPECT_EQ(U32ToUtf8(Utf8ToU32("d\xE9j\xE0")), "d\xC3\xA9j\xC3\xA0");
+}
