@@ -1,0 +1,62 @@
+#include "foundation/Exceptions.h"
+#include "platform/AtomicFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace zav;
+namespace fs = std::filesystem;
+
+namespace {
+
+size_t entriesIn(const fs::path &folder)
+{
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+} // namespace
+
+TEST(AtomicFile, WritesIntoAMissingFolderAndLeavesNoTemporaryFile)
+{
+    zavtest::TempDir dir;
+    const fs::path target = dir.path() / "a" / "b" / "settings.ini";
+    WriteFileAtomically(target, "x=1\r\n");
+    EXPECT_EQ(zavtest::readFileBytes(target), "x=1\r\n");
+    EXPECT_EQ(entriesIn(target.parent_path()), 1u);
+}
+
+// The new file takes the old one's place in one step: a reader that had
+// the old file open goes on reading all of the old content, the next one
+// gets all of the new.
+TEST(AtomicFile, ReplacesTheTargetInOneStep)
+{
+    zavtest::TempDir dir;
+    const fs::path target = dir.file("settings.ini");
+    const std::string oldText(100000, 'o');
+    zavtest::writeFileBytes(target, oldText);
+    std::ifstream reader(target, std::ios::binary);
+    ASSERT_TRUE(reader.good());
+
+    WriteFileAtomically(target, "new");
+    const std::string seen{std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(seen, oldText);
+    EXPECT_EQ(zavtest::readFileBytes(target), "new");
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+// When the rename cannot happen the target stays as it was and the
+// temporary file goes.
+TEST(AtomicFile, FailedWriteLeavesTheTargetAlone)
+{
+    zavtest::TempDir dir;
+    const fs::path target = dir.file("taken");
+    fs::create_directory(target);
+    zavtest::writeFileBytes(target / "inside", "keep");
+    EXPECT_THROW(WriteFileAtomically(target, "new"), EInOutError);
+    EXPECT_EQ(zavtest::readFileBytes(target / "inside"), "keep");
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
