@@ -364,7 +364,12 @@ QSize TGridWidget::TextExtent(int col, int row) const
     const QString text = Q(col == 0 || row == 0 ? m_store.HeaderText(col, row)
                                                 : m_store.GetData(col, row));
     const QFontMetrics fm(CellFont(col, row));
-    return QSize(fm.horizontalAdvance(text) + 4, fm.height());
+    // A text of several lines needs its widest line and all their heights.
+    const QStringList lines = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    int width = 0;
+    for (const QString &line : lines)
+        width = std::max(width, fm.horizontalAdvance(line));
+    return QSize(width + 4, fm.height() * static_cast<int>(lines.size()));
 }
 
 void TGridWidget::HitTest(const QPoint &pos, int &col, int &row) const

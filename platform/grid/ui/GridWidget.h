@@ -94,7 +94,8 @@ public:
     QRect DropDownButtonRect(int col, int row) const;
     QRect SheetClientRect() const;
     bool IsCellVisible(int col, int row) const;
-    // Width and height the cell's text needs, in pixels.
+    // Width and height the cell's text needs, in pixels (every line of a
+    // text with line breaks).
     QSize TextExtent(int col, int row) const;
 
     // View.

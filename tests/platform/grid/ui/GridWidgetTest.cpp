@@ -557,6 +557,20 @@ TEST(PlxSpreadDLL, PropertiesKeepTheirPartnersAndDefaults)
     EXPECT_EQ(g.GetVirtualMaxRows(), 1234);
 }
 
+TEST(PlxSpreadDLL, TextSizeOfACellCountsEveryLine)
+{
+    TPlxSpreadDLL g;
+    const std::string widest = "The data do not appear to fit the group width";
+    g.SetData(1, 1, "Confirm data grouping\r\n\r\n" + widest);
+    g.SetData(1, 2, widest);
+    double w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    g.GetMaxTextCellSize(1, 1, w1, h1);
+    g.GetMaxTextCellSize(1, 2, w2, h2);
+    EXPECT_DOUBLE_EQ(w1, w2);
+    EXPECT_DOUBLE_EQ(h1, 3 * h2);
+    EXPECT_DOUBLE_EQ(g.GetMaxTextCellWidth(1, 1), w2);
+}
+
 TEST(PlxSpreadDLL, UpdatesNestAndSixteenBitArgumentsAreChecked)
 {
     TPlxSpreadDLL g;
