@@ -381,6 +381,14 @@ TZavCalendarNumber::TZavCalendarNumber(TZavVarOwner *owner, int32_t capacity, co
     GroupingAsked = 1;
 }
 
+std::optional<double> TZavCalendarNumber::UnitInRange(double value) const
+{
+    // The markers lie far above every limit.
+    if (!(value >= 0.5 && value <= Limit) || Round(value) < 1)
+        return std::nullopt;
+    return value;
+}
+
 int32_t TZavCalendarNumber::UnitCount() const
 {
     if (m_unitsCount != Count || m_units == 0) {
@@ -493,6 +501,8 @@ void TZavCalendarNumber::SetFileText(int32_t i, const std::string &token)
     const auto value = TextToFloatWith(text, ".");
     if (!value)
         throw EConvertError(Format("'%s' is not a valid floating point value", token));
+    if (!UnitInRange(*value))
+        throw EConvertError(Format(RangeError, *value, "SetFileText"));
     SetDat(i, *value);
 }
 
@@ -535,7 +545,7 @@ void TZavWOY::ConvertFrom(const TZavVariable &source)
             return AngleToWeek(weeks, SourceAngle(source, i));
         if (IsCircularType(type))
             return AngleToWeek(52, SourceAngle(source, i));
-        return NumberInRange(source.GetAsFloat(i), 0, 53);
+        return UnitInRange(source.GetAsFloat(i));
     });
     if (lost)
         ShowConversionWarning(WeekWarning, source.Name);
@@ -573,7 +583,7 @@ void TZavDOY::ConvertFrom(const TZavVariable &source)
         // inside that week.
         if (IsCircularType(type))
             return AngleToDayOfYear(365, SourceAngle(source, i));
-        return NumberInRange(source.GetAsFloat(i), 0, 366);
+        return UnitInRange(source.GetAsFloat(i));
     });
     if (lost)
         ShowConversionWarning(DayOfYearWarning, source.Name);

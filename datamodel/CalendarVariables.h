@@ -108,6 +108,9 @@ protected:
     int32_t UnitCount() const;
     // Forgets the cached unit count after the cells were replaced whole.
     void ForgetUnitCount() { m_units = 0; }
+    // The value when it names a unit 1..Limit once rounded; a week or day
+    // 0 has no place on the circle, so it is no value from outside.
+    std::optional<double> UnitInRange(double value) const;
 
     const int32_t Short;
     const int32_t Limit;

@@ -85,6 +85,53 @@ TEST_F(CalendarVariables, WeekAndDayOfYearRangesAreChecked)
     EXPECT_EQ(weeks->GetDat(2), MissingValue);
 }
 
+TEST_F(CalendarVariables, WeeksAndDaysFromFilesAndNumbersLieInOneToTheLimit)
+{
+    // A week or day 0 has no angle, so it never enters from outside: a
+    // file token refuses it (the reader makes the case missing) and a
+    // conversion makes it missing with its warning.
+    const struct {
+        const char *token;
+        bool accepted;
+    } tokens[] = {{"1", true}, {"53", true}, {"1,5", true}, {"0", false}, {"0.4", false}, {"0.5", false},
+                  {"54", false}, {"-1", false}};
+    for (const auto &t : tokens) {
+        SCOPED_TRACE(t.token);
+        TZavWOY weeks(nullptr, 4, "W");
+        if (t.accepted) {
+            weeks.SetFileText(1, t.token);
+            EXPECT_NO_THROW(weeks.GetAngle(1));
+        } else {
+            EXPECT_THROW(weeks.SetFileText(1, t.token), EConvertError);
+        }
+    }
+    TZavDOY days(nullptr, 4, "D");
+    days.SetFileText(1, "366");
+    EXPECT_THROW(days.SetFileText(2, "0"), EConvertError);
+
+    auto linear = Filled<TZavFloat>({0, 0.4, 1, 53, 54, 366});
+    TZavWOY weeks(nullptr, 4, "");
+    weeks.Assign(*linear);
+    TZavDOY yearDays(nullptr, 4, "");
+    yearDays.Assign(*linear);
+    const std::vector<std::string> weekTexts = {"", "", "1", "53", "", ""};
+    const std::vector<std::string> dayTexts = {"", "", "1", "53", "54", "366"};
+    for (int32_t i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(weeks.GetAsString(i), weekTexts[static_cast<size_t>(i - 1)]);
+        EXPECT_EQ(yearDays.GetAsString(i), dayTexts[static_cast<size_t>(i - 1)]);
+        if (!weeks.IsMissing(i)) {
+            EXPECT_NO_THROW(weeks.GetAngle(i));
+        }
+        if (!yearDays.IsMissing(i)) {
+            EXPECT_NO_THROW(yearDays.GetAngle(i));
+        }
+    }
+    ASSERT_EQ(Warnings(), 2);
+    EXPECT_NE(sink.Texts()[0].find("could not be converted to valid weeks of the year"), std::string::npos);
+    EXPECT_NE(sink.Texts()[1].find("could not be converted to valid days of the year"), std::string::npos);
+}
+
 TEST_F(CalendarVariables, DayAndMonthEntryMatchNumbersAndNamePrefixes)
 {
     struct Case {
