@@ -40,6 +40,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zav {
@@ -791,8 +792,18 @@ void CreateMadErrorDlg(const std::string &programName, const std::string &versio
 
 void RemoveProgramFileKey(const std::string &programFile, const std::string &settingsKey)
 {
-    const std::string key = "Software\\Dravikon\\" + std::filesystem::path(programFile).stem().string();
-    if (sameText(key, settingsKey))
+    // Only a key of its own under the maker's key: a base name that is empty
+    // or holds a key separator would name the maker's key itself or another
+    // program's, and the settings key must survive in every case.
+    const std::string name = std::filesystem::path(programFile).stem().string();
+    if (name.empty() || std::any_of(name.begin(), name.end(), [](char c) {
+            return c == '\\' || static_cast<unsigned char>(c) < 0x20;
+        }))
+        return;
+    const std::string key = "Software\\Dravikon\\" + name;
+    if (sameText(key, settingsKey) ||
+        (settingsKey.size() > key.size() && settingsKey[key.size()] == '\\' &&
+         sameText(key, settingsKey.substr(0, key.size()))))
         return;
     const auto store = TRegistryStore::Open(TRegistryStore::DefaultFile());
     if (store->KeyExists(key))

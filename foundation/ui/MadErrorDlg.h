@@ -152,8 +152,9 @@ extern TMadErrorDlg *MadErrorDlg;
 void CreateMadErrorDlg(const std::string &programName, const std::string &version);
 
 // Removes the key "Software\Dravikon\<program file's base name>" that
-// older installations left behind, unless that key is the settings key
-// itself (key names do not distinguish case).
+// older installations left behind, unless that key is the settings key or
+// holds it (key names do not distinguish case), or the base name is empty
+// or holds a key separator.
 void RemoveProgramFileKey(const std::string &programFile, const std::string &settingsKey);
 
 } // namespace zav

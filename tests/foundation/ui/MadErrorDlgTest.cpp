@@ -346,6 +346,17 @@ TEST(MadErrorDlgKeyTest, TheSettingsKeyIsNeverRemovedWithTheProgramFilesKey)
     RemoveProgramFileKey("/opt/zavina/zavinaw.exe", AppSettingsKey);
     EXPECT_FALSE(store->KeyExists("Software\\Dravikon\\zavinaw"));
     EXPECT_TRUE(store->ValueExists("Software\\Dravikon\\Zavina", "Kept"));
+
+    // Names that would reach the maker's key, or the settings key through
+    // a separator, delete nothing.
+    for (const char *programFile : {"", "/opt/zavina/", "/opt/\\", "/opt/.bin\\Zavina", "/opt/x\\..\\"}) {
+        RemoveProgramFileKey(programFile, AppSettingsKey);
+        EXPECT_TRUE(store->ValueExists("Software\\Dravikon\\Zavina", "Kept")) << programFile;
+    }
+    // A settings key lying under the program file's key is kept too.
+    store->WriteValue("Software\\Dravikon\\Tool\\Zavina", "Kept", TRegValue::FromString("yes"));
+    RemoveProgramFileKey("/opt/Tool", "Software\\Dravikon\\Tool\\Zavina");
+    EXPECT_TRUE(store->ValueExists("Software\\Dravikon\\Tool\\Zavina", "Kept"));
 }
 
 // Every page of the wizard, as a user sees it: the wizard sits inside the
