@@ -235,11 +235,11 @@ void TZav2Dat::WriteVersion1(TTextStream &stream, TFileProgress &progress)
     int32_t written = 0;
     for (const int32_t v : chosen) {
         const auto &variable = dynamic_cast<const TZavCircular &>(*GetVariable(v));
-        std::string base = variable.Name.empty() ? "Sample" + std::to_string(v) : variable.Name.substr(0, 14);
-        base = Underscored(base);
+        const std::string base =
+            Underscored(variable.Name.empty() ? "Sample" + std::to_string(v) : Utf8Prefix(variable.Name, 14));
         for (int32_t label = 0; label < labels; ++label) {
             const std::string name =
-                Grouping ? (base.substr(0, 7) + "-" + Underscored(Grouping->GetLabel(label))).substr(0, 14) : base;
+                Grouping ? Utf8Prefix(Utf8Prefix(base, 7) + "-" + Underscored(Grouping->GetLabel(label)), 14) : base;
             stream.WriteStr(name + " ");
             for (int32_t i = 1; i <= cases; ++i) {
                 if (variable.IsMissing(i) || variable.IsEmpty(i))

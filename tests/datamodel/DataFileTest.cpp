@@ -638,6 +638,26 @@ TEST_F(DataFile, Version1ExportBySubgroup)
     EXPECT_EQ(sink.Texts().back(), "No circular data found to export");
 }
 
+TEST_F(DataFile, Version1ExportCutsNamesBetweenCharacters)
+{
+    // The 14th character is a two-byte one: cutting 14 bytes would split
+    // it, and the file would read back as Windows-1252.
+    TZav2Dat data;
+    data.Title = "t";
+    auto &wind = Add(data, vtAngles, "Windrichtung \xC3\xA9st");
+    auto &site = Add(data, vtSubgroup, "Site");
+    wind.SetAsFloat(1, 10);
+    site.SetAsString(1, "S\xC3\xBC" "d-\xC3\xB6stlich");
+    ASSERT_TRUE(data.WriteDataFile(Path("names.zav"), 1));
+    EXPECT_EQ(zavtest::readFileBytes(Path("names.zav")), "1 VECTOR t\r\nWindrichtung_\xC3\xA9 10.0000 -1\r\n");
+
+    data.SetGrouping(&site, dsNone);
+    ASSERT_TRUE(data.WriteDataFile(Path("grouped.zav"), 1));
+    TZav2Dat back;
+    Load(back, Path("grouped.zav"));
+    EXPECT_EQ(back.GetVarName(1), "Windric-S\xC3\xBC" "d-\xC3\xB6s");
+}
+
 // ------------------------------------------------------------------ saving
 
 TEST_F(DataFile, SavingKeepsTheOldFileAsBackup)
