@@ -169,26 +169,30 @@ TEST_F(ExceptionHookTest, ShowingAQueuedErrorEndsTheBusyCursor)
 
 namespace {
 
-// A widget that asks a question from its paint event.
+// A widget that asks a question once, from its paint or its resize event.
 class AskingWidget : public QWidget {
 public:
-    explicit AskingWidget(const QStringList &seen) : m_seen(seen) {}
+    AskingWidget(const QStringList &seen, QEvent::Type askIn) : m_seen(seen), m_askIn(askIn) {}
     int answer = 0;
-    bool askedInPaint = false;
-    qsizetype dialogsSeenInPaint = -1;
+    bool asked = false;
+    qsizetype dialogsSeenWhileAsking = -1;
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (askedInPaint)
-            return;
-        askedInPaint = true;
-        answer = TaskMessageDlg("Recalculate?", mtConfirmation, mbYesNo);
-        dialogsSeenInPaint = m_seen.size();
-    }
+    void paintEvent(QPaintEvent *) override { askOnce(QEvent::Paint); }
+    void resizeEvent(QResizeEvent *) override { askOnce(QEvent::Resize); }
 
 private:
+    void askOnce(QEvent::Type type)
+    {
+        if (asked || type != m_askIn)
+            return;
+        asked = true;
+        answer = TaskMessageDlg("Recalculate?", mtConfirmation, mbYesNo);
+        dialogsSeenWhileAsking = m_seen.size();
+    }
+
     const QStringList &m_seen;
+    QEvent::Type m_askIn;
 };
 
 // A widget whose paint event fails.
@@ -199,7 +203,7 @@ protected:
 
 } // namespace
 
-TEST(MessagesDuringPaint, NoModalDialogOpensInsideAPaintEvent)
+TEST(MessagesDuringPaint, NoModalDialogOpensInsideAPaintOrResizeEvent)
 {
     QtMessageSink qtSink;
     ScopedMessageSink installed(qtSink);
@@ -213,16 +217,21 @@ TEST(MessagesDuringPaint, NoModalDialogOpensInsideAPaintEvent)
     });
     closer.start(5);
 
-    AskingWidget widget(seen);
-    widget.resize(100, 100);
-    widget.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-    widget.repaint();
-    ASSERT_TRUE(widget.askedInPaint);
-    EXPECT_EQ(widget.dialogsSeenInPaint, 0); // no dialog ran inside the paint event
-    EXPECT_EQ(widget.answer, mrNo);          // the cautious answer, given at once
-    QTRY_COMPARE(seen.size(), 1);            // the text still reaches the user, after the paint
-    EXPECT_EQ(seen[0], "Recalculate?");
+    for (QEvent::Type askIn : {QEvent::Paint, QEvent::Resize}) {
+        SCOPED_TRACE(askIn);
+        seen.clear();
+        AskingWidget widget(seen, askIn);
+        widget.resize(100, 100);
+        widget.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        widget.resize(120, 110);
+        widget.repaint();
+        ASSERT_TRUE(widget.asked);
+        EXPECT_EQ(widget.dialogsSeenWhileAsking, 0); // no dialog ran inside the event
+        EXPECT_EQ(widget.answer, mrNo);              // the cautious answer, given at once
+        QTRY_COMPARE(seen.size(), 1);                // the text still reaches the user, afterwards
+        EXPECT_EQ(seen[0], "Recalculate?");
+    }
 }
 
 TEST_F(ExceptionHookTest, ExceptionInAPaintEventDoesNotEndTheProgram)
