@@ -3,6 +3,7 @@
 #include "foundation/Rounding.h"
 #include "foundation/StrFormat.h"
 #include "foundation/StreamHelpers.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -289,30 +290,13 @@ const std::ctype<wchar_t> *unicodeCaseTable()
     return table;
 }
 
-// The next code point of UTF-8 text at pos, folded to lower case; a byte
-// that starts no valid sequence stands for itself.
+// The next code point of UTF-8 text at pos, folded to lower case.
 char32_t nextFolded(const std::string &s, size_t &pos)
 {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(pos);
-    if (lead < 0x80) {
-        ++pos;
-        return (lead >= 'A' && lead <= 'Z') ? lead + ('a' - 'A') : lead;
-    }
-    const int length = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    char32_t code = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
-    bool valid = length > 0 && pos + static_cast<size_t>(length) <= s.size();
-    for (int i = 1; valid && i < length; ++i) {
-        const unsigned char next = byte(pos + static_cast<size_t>(i));
-        valid = (next & 0xC0) == 0x80;
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (!valid) {
-        ++pos;
-        return lead;
-    }
-    pos += static_cast<size_t>(length);
-    if (const auto *table = unicodeCaseTable(); table && code <= 0xFFFF)
+    char32_t code = NextCodePoint(s, pos);
+    if (code >= 'A' && code <= 'Z')
+        return code + ('a' - 'A');
+    if (const auto *table = unicodeCaseTable(); table && code >= 0x80 && code <= 0xFFFF)
         code = static_cast<char32_t>(table->tolower(static_cast<wchar_t>(code)));
     return code;
 }

@@ -2,13 +2,7 @@
 
 namespace zav {
 
-namespace {
-
-// The code point that starts at text[i], moving i past it. A byte that
-// starts no complete, valid sequence (a file name in an older 8-bit code
-// page, say) stands for itself as one character, so it never swallows the
-// characters after it.
-char32_t nextCodePoint(const std::string &text, std::size_t &i)
+char32_t NextCodePoint(const std::string &text, std::size_t &i)
 {
     const auto lead = static_cast<unsigned char>(text[i++]);
     // Continuation bytes after a valid lead byte; C0, C1 and F5..FF lead
@@ -27,13 +21,11 @@ char32_t nextCodePoint(const std::string &text, std::size_t &i)
     return code;
 }
 
-} // namespace
-
 std::u32string Utf8ToU32(const std::string &text)
 {
     std::u32string result;
     for (std::size_t i = 0; i < text.size();)
-        result += nextCodePoint(text, i);
+        result += NextCodePoint(text, i);
     return result;
 }
 
@@ -64,7 +56,7 @@ std::size_t Utf8Length(const std::string &text)
 {
     std::size_t count = 0;
     for (std::size_t i = 0; i < text.size(); ++count)
-        nextCodePoint(text, i);
+        NextCodePoint(text, i);
     return count;
 }
 

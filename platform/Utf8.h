@@ -9,6 +9,9 @@
 
 namespace zav {
 
+// The code point that starts at text[i] (i < text.size()), moving i past
+// it.
+char32_t NextCodePoint(const std::string &text, std::size_t &i);
 std::u32string Utf8ToU32(const std::string &text);
 std::string U32ToUtf8(const std::u32string &text);
 // Number of characters (code points) of a UTF-8 text.
