@@ -93,7 +93,11 @@ void TZavCircular::SaveToStream(TStream &stream) const
 void TZavCircular::LoadFromStream(TStream &stream)
 {
     TZavFloat::LoadFromStream(stream);
-    GroupWidth = stream.ReadDouble();
+    const double width = stream.ReadDouble();
+    // A class is wider than nothing and no wider than the circle.
+    if (width != 0 && !(width > 0 && width <= 360))
+        throw EReadError();
+    GroupWidth = width;
     GroupingAsked = GroupWidth != 0 ? 1 : 0;
 }
 

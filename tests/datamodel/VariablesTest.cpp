@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -448,6 +449,28 @@ TEST_F(VariablesTest, DamagedStreamIsARefusal)
     EXPECT_THROW(target.LoadFromStream(damaged), EReadError);
     TMemoryStream truncated(stream.Bytes().substr(0, 12));
     EXPECT_THROW(target.LoadFromStream(truncated), EReadError);
+
+    // Class widths: none, or more than 0 and at most the whole circle.
+    const struct {
+        double width;
+        bool accepted;
+    } widths[] = {{0, true}, {0.5, true}, {360, true}, {-10, false}, {360.5, false}, {NAN, false}, {1e300, false}};
+    for (const auto &w : widths) {
+        SCOPED_TRACE(w.width);
+        TZavAngles angles(nullptr, 2, "a");
+        angles.AddFloat(10);
+        angles.GroupWidth = w.width;
+        TMemoryStream saved;
+        angles.SaveToStream(saved);
+        saved.SetPosition(0);
+        TZavAngles loaded(nullptr, 1, "");
+        if (w.accepted) {
+            loaded.LoadFromStream(saved);
+            EXPECT_EQ(loaded.GroupWidth, w.width);
+        } else {
+            EXPECT_THROW(loaded.LoadFromStream(saved), EReadError);
+        }
+    }
 }
 
 TEST_F(VariablesTest, ConversionsIntoNumberKinds)
