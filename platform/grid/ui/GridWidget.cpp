@@ -288,6 +288,17 @@ void TGridWidget::resizeEvent(QResizeEvent *event)
     UpdateVirtualBuffer(1);
 }
 
+// Column widths count characters of the grid's font: a new font resizes
+// every column, so the scroll range and the rows in view change with it.
+void TGridWidget::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        LayoutChanged();
+        UpdateVirtualBuffer(0);
+    }
+}
+
 QRect TGridWidget::CellRect(int col, int row) const
 {
     if (col < 0 || row < 0 || col > m_store.MaxCols() || row > RowCount())

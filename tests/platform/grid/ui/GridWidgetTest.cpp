@@ -356,6 +356,21 @@ TEST_F(GridFixture, FrozenRowsAndColumnsStayPutWhileScrolling)
     EXPECT_EQ(row, 3);
 }
 
+TEST_F(GridFixture, ALargerFontWidensTheColumnsAndTheScrollRange)
+{
+    grid->SetMaxCols(30);
+    const int before = grid->horizontalScrollBar()->maximum();
+    const int widthBefore = grid->CellRect(2, 0).width();
+    QFont big = grid->font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    grid->setFont(big);
+    EXPECT_GT(grid->CellRect(2, 0).width(), widthBefore);
+    EXPECT_GT(grid->horizontalScrollBar()->maximum(), before);
+    // The last column can still be scrolled fully into view.
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    EXPECT_TRUE(grid->IsCellVisible(30, 1, 0));
+}
+
 TEST_F(GridFixture, DraggedBlockCopiesAndPastesThroughTheClipboard)
 {
     std::vector<std::array<int, 4>> blocks;
