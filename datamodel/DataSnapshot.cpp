@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <new>
+#include <variant>
 #include <vector>
 
 namespace zav {
@@ -42,6 +43,55 @@ void LoadPairs(TZav2Dat &data, TStream &stream)
         const auto *number = dynamic_cast<const TZavFloat *>(data.GetVariable(partner));
         if (circular && IsCircularType(circular->VarType) && number)
             circular->SetPairedVar(number);
+    }
+}
+
+// How a variable's filter value is written: a number in storage units or
+// a text.
+enum TFilterValueForm : uint8_t { fvNumber = 0, fvText = 1 };
+
+// Each filter costs at least its index, relation and form.
+constexpr int64_t FilterSize = 6;
+
+// The filter relations and values of the variables, so that undoing an
+// edit leaves an active filter filtering as before.
+void SaveFilters(const TZav2Dat &data, TStream &stream)
+{
+    std::vector<int32_t> filtered;
+    for (int32_t i = 1; i <= data.GetVariableCount(); ++i)
+        if (data.GetVariable(i)->FilterRelation != frNone)
+            filtered.push_back(i);
+    stream.WriteInt32(static_cast<int32_t>(filtered.size()));
+    for (const int32_t i : filtered) {
+        const TZavVariable &variable = *data.GetVariable(i);
+        stream.WriteInt32(i);
+        stream.WriteByte(variable.FilterRelation);
+        const TVariant value = variable.GetFilterValue();
+        if (std::holds_alternative<std::string>(value)) {
+            stream.WriteByte(fvText);
+            WriteStrToStream(stream, std::get<std::string>(value));
+        } else {
+            stream.WriteByte(fvNumber);
+            stream.WriteDouble(VariantToDouble(value));
+        }
+    }
+}
+
+void LoadFilters(TZav2Dat &data, TStream &stream)
+{
+    if (stream.Remaining() < 4)
+        return;
+    const int32_t count = stream.ReadCheckedCount(FilterSize);
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t index = stream.ReadInt32();
+        const uint8_t relation = stream.ReadByte();
+        const TVariant value = stream.ReadByte() == fvText ? TVariant(ReadStrFromStream(stream))
+                                                            : TVariant(stream.ReadDouble());
+        TZavVariable *variable = data.GetVariable(index);
+        if (!variable || relation >= FilterRelationNames.size())
+            continue;
+        variable->FilterRelation = static_cast<TZavFilterRelation>(relation);
+        variable->SetFilterValue(value);
     }
 }
 
@@ -88,6 +138,7 @@ void SaveToStream(const TZav2Dat &data, TStream &stream)
         variable.SaveToStream(stream);
     }
     SavePairs(data, stream);
+    SaveFilters(data, stream);
 }
 
 void LoadFromStream(TZav2Dat &data, TStream &stream)
@@ -106,6 +157,7 @@ void LoadFromStream(TZav2Dat &data, TStream &stream)
         variable->LoadFromStream(stream);
     }
     LoadPairs(data, stream);
+    LoadFilters(data, stream);
 }
 
 void CopyBlockTo(const TZav2Dat &data, TZav2Dat &dest, int32_t firstVar, int32_t lastVar, int32_t firstRow,

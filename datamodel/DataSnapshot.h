@@ -11,12 +11,17 @@ namespace zav {
 // files (little-endian): the title (int32 length and bytes), an int32
 // variable count, then per variable its type byte and its own stream form;
 // then the vector pairs: an int32 count and, per pair, the int32 indexes
-// of the circular variable and of its partner. File name, flags, counter,
-// filter and subgrouping are not part of it.
+// of the circular variable and of its partner; then the variables' filter
+// relations: an int32 count and, per variable with a relation, its int32
+// index, the relation byte, a form byte (0 number, 1 text) and the filter
+// value (a double in storage units, or a text). File name, flags,
+// counter, the filter switch and variable and the subgrouping are not
+// part of it.
 void SaveToStream(const TZav2Dat &data, TStream &stream);
 // Clears the variables (and so the subgrouping), then reads a snapshot.
 // A type byte outside 1..14 raises EZavUnknownVariableType; the variables
-// read before it stay. A snapshot that ends before its pairs has none.
+// read before it stay. A snapshot that ends before its pairs or its
+// filter relations has none.
 void LoadFromStream(TZav2Dat &data, TStream &stream);
 
 // Dest's variables are replaced by copies of firstVar..lastVar (type and

@@ -43,7 +43,7 @@ int32_t Int32At(const std::string &bytes, size_t at)
 
 } // namespace
 
-TEST_F(Snapshot, RoundTripKeepsVariablesAndVectorPairsButNotTheWorkingState)
+TEST_F(Snapshot, RoundTripKeepsVariablesPairsAndFilterRelationsButNotTheWorkingState)
 {
     auto data = MakeData({{vtLinear, "Len", {"1.5", "", "3"}},
                           {vtSubgroup, "Site", {"north", "south", ""}},
@@ -57,6 +57,9 @@ TEST_F(Snapshot, RoundTripKeepsVariablesAndVectorPairsButNotTheWorkingState)
     data->SetFilterActive(true);
     data->SetFilterVar(3);
     data->GetVariable(3)->FilterRelation = frGreater;
+    data->GetVariable(3)->SetFilterValue(TVariant(90.0));
+    data->GetVariable(5)->FilterRelation = frContains;
+    data->GetVariable(5)->SetFilterValue(TVariant(std::string("b")));
     data->SetGrouping(data->GetVariable(2), dsNone);
 
     TZav2Dat copy;
@@ -73,9 +76,16 @@ TEST_F(Snapshot, RoundTripKeepsVariablesAndVectorPairsButNotTheWorkingState)
               (std::vector<std::string>{"north", "south"}));
     EXPECT_EQ(dynamic_cast<TZavCircular &>(*copy.GetVariable(3)).GroupWidth, 90);
     EXPECT_EQ(Number(copy, 3).GetPairedVar(), copy.GetVariable(1));
+    // The filter switch and variable belong to the data set, not to the
+    // snapshot; the relations and values travel with their variables, so
+    // that an undo leaves the filter as it was.
     EXPECT_FALSE(copy.FilterActive);
     EXPECT_EQ(copy.FilterVar, 0);
-    EXPECT_EQ(copy.GetVariable(3)->FilterRelation, frNone);
+    EXPECT_EQ(copy.GetVariable(3)->FilterRelation, frGreater);
+    EXPECT_EQ(copy.GetVariable(3)->GetFilterValue(), TVariant(90.0));
+    EXPECT_EQ(copy.GetVariable(5)->FilterRelation, frContains);
+    EXPECT_EQ(copy.GetVariable(5)->GetFilterValue(), TVariant(std::string("b")));
+    EXPECT_EQ(copy.GetVariable(1)->FilterRelation, frNone);
     EXPECT_FALSE(copy.Grouping);
 }
 
@@ -89,16 +99,35 @@ TEST_F(Snapshot, Layout)
     EXPECT_EQ(bytes[4], 'T');
     EXPECT_EQ(Int32At(bytes, 5), 2);
     EXPECT_EQ(bytes[9], char(vtAngles));
-    // The pairs close the snapshot: one pair, variable 1 with variable 2.
+    // The pairs follow the variables: one pair, variable 1 with variable
+    // 2; then the filter relations: none.
+    EXPECT_EQ(Int32At(bytes, bytes.size() - 16), 1);
     EXPECT_EQ(Int32At(bytes, bytes.size() - 12), 1);
-    EXPECT_EQ(Int32At(bytes, bytes.size() - 8), 1);
-    EXPECT_EQ(Int32At(bytes, bytes.size() - 4), 2);
+    EXPECT_EQ(Int32At(bytes, bytes.size() - 8), 2);
+    EXPECT_EQ(Int32At(bytes, bytes.size() - 4), 0);
+
+    // One relation: index, relation byte, form byte, value.
+    data->GetVariable(2)->FilterRelation = frLess;
+    data->GetVariable(2)->SetFilterValue(TVariant(2.5));
+    const std::string filtered = Saved(*data);
+    ASSERT_EQ(filtered.size(), bytes.size() + 14);
+    EXPECT_EQ(Int32At(filtered, bytes.size() - 4), 1);
+    EXPECT_EQ(Int32At(filtered, bytes.size()), 2);
+    EXPECT_EQ(filtered[bytes.size() + 4], char(frLess));
+    EXPECT_EQ(filtered[bytes.size() + 5], 0);
+    double value = 0;
+    std::memcpy(&value, filtered.data() + bytes.size() + 6, 8);
+    EXPECT_EQ(value, 2.5);
 
     // A snapshot that ends before its pairs loads without them.
     TZav2Dat copy;
-    Load(copy, bytes.substr(0, bytes.size() - 12));
+    Load(copy, bytes.substr(0, bytes.size() - 16));
     EXPECT_EQ(copy.GetVariableCount(), 2);
     EXPECT_FALSE(copy.HasVectorPairs());
+    // A relation count beyond the bytes left is a read error.
+    std::string overstated = bytes;
+    overstated[overstated.size() - 4] = 9;
+    EXPECT_THROW(Load(copy, overstated), EReadError);
 }
 
 TEST_F(Snapshot, DamagedSnapshots)
