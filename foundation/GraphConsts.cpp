@@ -90,9 +90,10 @@ void Read2dDoubleArray(TStream &stream, TPlx2dDynArrayDouble &values)
     const int64_t rowBytes = static_cast<int64_t>(columns) * static_cast<int64_t>(sizeof(double));
     if (rowBytes > 0 && rows > stream.Remaining() / rowBytes)
         throw EReadError();
-    // No values follow an array without rows, whatever its length field
-    // says; a damaged one must not size a row of its own.
-    if (rows == 0)
+    // No values follow an array without rows or without columns, whatever
+    // the other count says; a damaged one must not size rows or a row
+    // that no byte of the stream stands for.
+    if (rows == 0 || columns == 0)
         return;
     values.resize(static_cast<size_t>(rows));
     for (auto &row : values) {

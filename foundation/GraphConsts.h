@@ -66,7 +66,8 @@ void WriteIntArray(TStream &stream, const TPlxDynArrayInt &values);
 // row of another length raises ERangeError before anything is written.
 void Write2dDoubleArray(TStream &stream, const TPlx2dDynArrayDouble &values);
 // Readers replace the array's contents; counts beyond the bytes left are
-// read errors.
+// read errors. A 2-D array without values (no rows or empty rows) reads
+// as an empty array.
 void ReadDoubleArray(TStream &stream, TPlxDynArrayDouble &values);
 void ReadIntArray(TStream &stream, TPlxDynArrayInt &values);
 void Read2dDoubleArray(TStream &stream, TPlx2dDynArrayDouble &values);

@@ -61,6 +61,12 @@ TEST(GraphConsts, RaggedOrDamagedArraysAreRefused)
     Read2dDoubleArray(noRows, grid);
     EXPECT_TRUE(grid.empty());
     EXPECT_EQ(noRows.Remaining(), 0);
+    // Nor does a damaged row count without columns allocate its rows.
+    TMemoryStream noColumns(std::string("\xFF\xFF\xFF\x7F\x00\x00\x00\x00", 8));
+    grid = {{1}};
+    Read2dDoubleArray(noColumns, grid);
+    EXPECT_TRUE(grid.empty());
+    EXPECT_EQ(noColumns.Remaining(), 0);
     TMemoryStream negative(std::string("\xFF\xFF\xFF\xFF", 4));
     TPlxDynArrayDouble doubles;
     EXPECT_THROW(ReadDoubleArray(negative, doubles), EReadError);
