@@ -209,8 +209,9 @@ int TMadErrorDlg::nextPageAfter(int id) const
     case DescrPage:
         return ReportMethodPage;
     case ReportMethodPage: {
-        // Without mail the list starts at "Paste into an e-mail message".
-        const int method = m_reportMethod->checkedId();
+        // The methods are numbered as shown; without mail the list starts
+        // at "Paste into an e-mail message".
+        const int method = m_reportMethod->checkedId() + (m_hasMail ? 0 : 1);
         if (method == 0)
             return AttachPage;
         return method == 1 ? CopyPage : PrintPage;
@@ -474,8 +475,7 @@ int TMadErrorDlg::ShowError(const std::string &message, const std::string &detai
 
 void TMadErrorDlg::FormShow()
 {
-    if (!m_hasMail)
-        m_internetMethod->hide();
+    m_internetMethod->setVisible(m_hasMail);
     // The methods are numbered by their place in the list the user sees.
     int id = 0;
     for (QRadioButton *radio : m_reportMethodBox->findChildren<QRadioButton *>()) {

@@ -60,6 +60,11 @@ public:
     void SetProgramName(const std::string &name) { m_programName = name; }
     void SetVersion(const std::string &version) { m_version = version; }
 
+    // Whether mail can be sent from here (found out at creation); without
+    // it the first report method is not offered. Takes effect when shown.
+    bool MailAvailable() const { return m_hasMail; }
+    void SetMailAvailable(bool available) { m_hasMail = available; }
+
     // Where "INetname.ini" is looked for: the program's folder unless set.
     void SetMailSettingsFolder(const QString &folder) { m_mailSettingsFolder = folder; }
     // The mail exchanger look-up, replaceable so that tests stay off the net.
@@ -94,7 +99,6 @@ private:
     QWidget *buildWizardPanel();
     void addPage(PageId id, QWizardPage *page);
     int nextPageAfter(int id) const;
-    bool mailAvailable() const { return m_hasMail; }
     void goToLastPage();
     void showHelp();
     void showMemoMenu(const QPoint &at);

@@ -141,6 +141,29 @@ TEST_F(MadErrorDlgTest, BackFollowsThePagesVisitedAndTheMethodChoosesTheRoute)
     EXPECT_EQ(w->currentId(), TMadErrorDlg::CopyPage);
 }
 
+TEST_F(MadErrorDlgTest, WithoutMailTheMethodsStartWithPastingIntoAnEmail)
+{
+    dialog.SetMailAvailable(false);
+    showReport();
+    dialog.DetailButClick();
+    QWizard *w = wizard();
+    w->next();
+    w->next();
+    QStringList shown;
+    for (QRadioButton *radio : dialog.findChild<QGroupBox *>("ReportMethod")->findChildren<QRadioButton *>())
+        if (!radio->isHidden())
+            shown << radio->text();
+    EXPECT_EQ(shown, (QStringList{"&Paste into an e-mail message", "Send &hard copy by mail or fax"}));
+
+    const std::vector<std::pair<int, int>> routes = {{0, TMadErrorDlg::CopyPage}, {1, TMadErrorDlg::PrintPage}};
+    for (const auto &[method, page] : routes) {
+        chooseMethod(method);
+        w->next();
+        EXPECT_EQ(w->currentId(), page) << method;
+        w->back();
+    }
+}
+
 TEST_F(MadErrorDlgTest, TheReportIsComposedOnceInTheLayoutOfItsParts)
 {
     settings.WriteString("", "BugReportEmail", "me@example.org");
