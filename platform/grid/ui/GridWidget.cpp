@@ -971,12 +971,20 @@ bool TGridWidget::CommitEdit()
     }
     CloseEditor();
     if (!cell) {
-        // The refused text stays in the cell, so that the host can read it
-        // and decide (reformat it, or clear the cell).
-        m_store.SetCell(col, row, {text, true});
-        Changed();
+        // The refused text is in the cell while the host hears of it, so
+        // that it can read it and decide (reformat it, or clear the cell).
+        // A host that does neither gets the cell back as it was: text its
+        // type cannot read never stays behind to be read as a value.
+        const TGridCell *found = m_store.FindCell(col, row);
+        const TGridCell before = found ? *found : TGridCell{};
+        const TGridCell refused{text, true};
+        m_store.SetCell(col, row, refused);
         if (OnEditErrorRaised)
             OnEditErrorRaised(col, row, 5);
+        const TGridCell *now = m_store.FindCell(col, row);
+        if (now && *now == refused)
+            m_store.SetCell(col, row, before);
+        Changed();
         return false;
     }
     const TGridCell *old = m_store.FindCell(col, row);

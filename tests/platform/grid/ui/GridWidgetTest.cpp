@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 namespace zav {
@@ -157,24 +158,45 @@ TEST_F(GridFixture, LockedCellsAndInvalidEntriesRaiseEditErrors)
     EXPECT_NE(grid->Editor(), nullptr);
     Key(Qt::Key_Escape);
 
+    // The host reads the refused text while it hears of it; what the cell
+    // holds afterwards is what the host made of it, or else its old value.
+    std::string seen;
+    std::function<void(TPlxSpreadDLL &, int, int)> react;
+    grid->OnEditError = [&](TPlxSpreadDLL &g, int &c, int &r, int &e) {
+        errors.push_back({c, r, e});
+        seen = g.GetData(c, r);
+        if (react)
+            react(g, c, r);
+    };
     TGridCellType circ;
     grid->SetTypeNumber(circ, 2, 2, 0, 360, 0);
     grid->SetCellType(4, 4, circ);
+    grid->SetData(4, 4, "12");
     grid->SetActiveCell(4, 4);
     Type("400");
     Key(Qt::Key_Return);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[1], (std::array<int, 3>{4, 4, 5}));
-    EXPECT_EQ(grid->GetData(4, 4), "400");   // left for the host to judge
+    EXPECT_EQ(seen, "400");
+    EXPECT_EQ(grid->GetData(4, 4), "12.00");   // the host left it: the old value stays
+    react = [](TPlxSpreadDLL &g, int c, int r) { g.ClearData(c, r); };
+    grid->SetActiveCell(4, 4);
+    Type("x");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(seen, "x");
+    EXPECT_EQ(grid->GetData(4, 4), "");        // the host cleared it
     EXPECT_TRUE(changes.empty());
 
     TGridCellType date;
     grid->SetTypeDate(date, 0x400044);
     grid->SetCellType(5, 5, date);
     grid->SetActiveCell(5, 5);
-    Type("31 12 1999");   // not the short date form
+    react = [](TPlxSpreadDLL &g, int c, int r) { g.SetValue(c, r, "12311999"); };
+    Type("31 12 1999");   // not the short date form: the host reads it its own way
     Key(Qt::Key_Return);
     EXPECT_EQ(errors.back(), (std::array<int, 3>{5, 5, 5}));
+    EXPECT_EQ(seen, "31 12 1999");
+    EXPECT_EQ(grid->GetData(5, 5), "31/12/1999");
 }
 
 TEST_F(GridFixture, ProgrammaticWritesNeverRaiseChange)
