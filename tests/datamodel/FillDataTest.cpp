@@ -167,6 +167,10 @@ TEST_F(Fill, VonMisesValuesGatherRoundTheMean)
         const int n = std::stoi(week);
         EXPECT_TRUE(n >= 48 || n <= 4) << week;
     }
+    // A concentration below zero is refused before any row is drawn.
+    data = MakeData({{vtAngles, "V", {"", ""}}});
+    EXPECT_THROW(FillData(*data, {fkVonMises, 1, 1, 2, 2, "90", "-1"}), Exception);
+    EXPECT_TRUE(data->GetVariable(1)->IsAllMissing());
 }
 
 TEST_F(Fill, UnreadableStartsAndStepsAreRefusedBeforeAnyRowChanges)
