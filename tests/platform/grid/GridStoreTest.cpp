@@ -356,6 +356,15 @@ TEST(GridStore, DamagedSheetFileIsRefusedAndLeavesTheSheet)
     huge[10 + 6 * 4 + 1 + 27] = '\x7F';
     EXPECT_THROW(t.LoadFromBytes(huge), Exception);
     EXPECT_THROW(t.LoadFromBytes(bytes + "x"), Exception);
+    std::string newer = bytes;
+    newer[8] = 2;   // the version after the signature
+    try {
+        t.LoadFromBytes(newer);
+        ADD_FAILURE() << "a sheet file of a later version was read";
+    } catch (const Exception &e) {
+        EXPECT_NE(std::string(e.what()).find("newer version"), std::string::npos);
+    }
+    EXPECT_EQ(t.GetData(2, 2), "keep");
 
     // Sizes that no screen can show (not a number, negative, absurd) are
     // damage too, in the defaults and in a single column's width.
