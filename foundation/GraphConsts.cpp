@@ -146,6 +146,13 @@ TNiceClasses NiceClassIntervals(int n, int k, double min, double max)
     }
     const double t = static_cast<double>(n) / k;
     double u = (max - min) * 1.00002 / t;
+    // A class width below the normal doubles (or beyond them) cannot be
+    // scaled into 10..100: zero would never grow, and the width would come
+    // out as zero.
+    if (!std::isnormal(u)) {
+        result.Fault = 1;
+        return result;
+    }
     int exponent = 0;
     while (u <= 10) {
         u *= 10;
@@ -162,8 +169,8 @@ TNiceClasses NiceClassIntervals(int n, int k, double min, double max)
     int m = 1;
     for (;;) {
         const double nice = NiceNumbers[i];
-        result.Width = exponent >= 0 ? nice / static_cast<double>(PowerOfTen(exponent))
-                                     : nice * static_cast<double>(PowerOfTen(-exponent));
+        // In extended precision, where 10^309 is still finite.
+        result.Width = static_cast<double>(exponent >= 0 ? nice / PowerOfTen(exponent) : nice * PowerOfTen(-exponent));
         // m = nice always divides and always passes the 0.7 test below, so
         // the search moves on before m runs past it.
         for (m = 1; m <= nice; ++m) {

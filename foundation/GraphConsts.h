@@ -85,8 +85,8 @@ struct TNiceClasses {
     double Width = 0;
     int Classes = 0;
     int Exponent = 0; // decimals the class boundaries need (negative: none)
-    // 0 fine; bits 1 Max < Min (or not finite, or too far apart for a
-    // double), 2 N outside 2..10000,
+    // 0 fine; bits 1 Max < Min (or not finite, or too far apart or too
+    // close for a class width in doubles), 2 N outside 2..10000,
     // 4 K outside 1..N-1; -1 the range was empty and has been opened.
     int Fault = 0;
 };

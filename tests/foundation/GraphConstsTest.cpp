@@ -106,4 +106,13 @@ TEST(GraphConsts, NiceClassIntervals)
     EXPECT_EQ(NiceClassIntervals(20001, 0, 0, 1).Fault, 2 + 4);
     // A range that overflows a double is refused rather than scaled forever.
     EXPECT_EQ(NiceClassIntervals(11, 1, -1e308, 1e308).Fault, 1);
+    // So is one whose class width lies below the normal doubles, which
+    // would never scale up to 10..100 or come out as a width of zero.
+    EXPECT_EQ(NiceClassIntervals(11, 1, 0, 5e-324).Fault, 1);
+    EXPECT_EQ(NiceClassIntervals(11, 1, 0, 1e-310).Fault, 1);
+    // Tiny but normal ranges still get classes.
+    c = NiceClassIntervals(11, 1, 0, 95e-300);
+    EXPECT_EQ(c.Fault, 0);
+    EXPECT_DOUBLE_EQ(c.Width, 10e-300);
+    EXPECT_EQ(c.Exponent, 299);
 }
