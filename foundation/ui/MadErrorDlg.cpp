@@ -470,6 +470,8 @@ int TMadErrorDlg::ShowError(const std::string &message, const std::string &detai
                             const std::string &screenShotFile)
 {
     PrepareError(message, details, extraLines, showReportButton, screenShotFile);
+    // Here rather than in FormShow, which the first showing runs twice.
+    QApplication::beep();
     return exec();
 }
 
@@ -486,7 +488,6 @@ void TMadErrorDlg::FormShow()
     if (QAbstractButton *first = m_reportMethod->button(0))
         first->setChecked(true);
 
-    QApplication::beep();
     m_expanded = false;
     m_wizPanel->hide();
     m_detailBut->setText("&Report >>");
@@ -556,9 +557,15 @@ void TMadErrorDlg::setMemoLines(const std::vector<std::string> &lines)
 
 void TMadErrorDlg::BuildReport()
 {
+    // The user's description is wrapped once, before the first part joins
+    // it; wrapping again would split the long lines of those parts (the
+    // stack, the settings) and make the next copy differ from the first.
     std::vector<std::string> lines;
-    for (const std::string &line : ReportLines())
-        AddWrapped(lines, line, 80);
+    if (m_errorInfoAdded || m_settingsAdded || m_makerAddressAdded)
+        lines = ReportLines();
+    else
+        for (const std::string &line : ReportLines())
+            AddWrapped(lines, line, 80);
     auto append = [&lines](const std::vector<std::string> &part) { lines.insert(lines.end(), part.begin(), part.end()); };
     if (!m_errorInfoAdded) {
         append(ErrorInfoLines({m_message, m_programName, m_version, m_extraLines, openWindowCaptions(), m_details}));

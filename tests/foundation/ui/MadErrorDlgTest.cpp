@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace zav;
 
 namespace {
@@ -198,6 +200,24 @@ TEST_F(MadErrorDlgTest, TheReportIsComposedOnceInTheLayoutOfItsParts)
     const std::vector<std::string> maker = MakerAddressLines();
     expected.insert(expected.end(), maker.begin(), maker.end());
     EXPECT_EQ(dialog.ReportLines(), expected);
+}
+
+TEST_F(MadErrorDlgTest, LongLinesOfTheComposedPartsStayWholeWhenCopiedAgain)
+{
+    const std::string frame = "  /opt/zavina/bin/zavina(_ZN3zav9TZav2Dat12ReadDataFileERKNSt10filesystem4pathE+0x1c4) "
+                              "[0x55d0c0a1b2c4]";
+    ASSERT_GT(frame.size(), 80u);
+    dialog.PrepareError("Division by zero", "Stack:\n" + frame, nullptr, true, "");
+    dialog.show();
+    dialog.findChild<QPlainTextEdit *>("Memo1")->setPlainText(QString::fromStdString(std::string(100, 'x')));
+
+    dialog.CopyBtnClick();
+    const QString first = QApplication::clipboard()->text();
+    dialog.CopyBtnClick();
+    EXPECT_EQ(QApplication::clipboard()->text(), first);
+    const std::vector<std::string> lines = dialog.ReportLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), frame), lines.end());
+    EXPECT_EQ(lines[0], std::string(30, 'x')); // the description itself is wrapped
 }
 
 TEST_F(MadErrorDlgTest, ClosingTheExpandedBoxBeforeReportingAsksFirst)
