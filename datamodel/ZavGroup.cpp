@@ -165,6 +165,12 @@ void TZavGroup::LoadFromStream(TStream &stream)
 {
     TZavVariable::LoadFromStream(stream);
     ReadStringsFromStream(stream, Labels);
+    // Every case names one of the labels, or the stream is damaged.
+    for (int32_t i = 1; i <= Count; ++i) {
+        const int32_t index = GetLabelIndex(i);
+        if (!HoldsNoValue(i) && (index < 0 || index >= GetLabelCount()))
+            throw EReadError();
+    }
 }
 
 bool TZavGroup::AllLabelsNumeric() const

@@ -450,6 +450,15 @@ TEST_F(VariablesTest, DamagedStreamIsARefusal)
     TMemoryStream truncated(stream.Bytes().substr(0, 12));
     EXPECT_THROW(target.LoadFromStream(truncated), EReadError);
 
+    // A subgroup case naming no label.
+    auto group = Filled<TZavGroup>({"a", "b"});
+    group->Labels.pop_back();
+    TMemoryStream orphan;
+    group->SaveToStream(orphan);
+    orphan.SetPosition(0);
+    TZavGroup loadedGroup(nullptr, 1, "");
+    EXPECT_THROW(loadedGroup.LoadFromStream(orphan), EReadError);
+
     // Class widths: none, or more than 0 and at most the whole circle.
     const struct {
         double width;
