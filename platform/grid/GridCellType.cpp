@@ -460,9 +460,10 @@ std::string TGridCellType::DisplayText(const TGridCell &cell, const TGridLocaleS
         const auto v = GridParseDouble(cell.Value);
         if (!v)
             return cell.Value;
-        char buf[400];
-        std::snprintf(buf, sizeof buf, "%.*f", std::clamp(Decimals, 0, 255), *v);
-        std::string s = buf;
+        // Up to 308 digits before the point and 255 after it.
+        const int decimals = std::clamp(Decimals, 0, 255);
+        std::string s(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", decimals, *v)), '\0');
+        std::snprintf(s.data(), s.size() + 1, "%.*f", decimals, *v);
         const bool negative = !s.empty() && s[0] == '-';
         if (negative)
             s.erase(0, 1);

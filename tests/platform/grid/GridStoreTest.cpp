@@ -73,6 +73,19 @@ TEST(GridCellTypes, DisplayAndRawRoundTripForEveryType)
     }
 }
 
+TEST(GridCellTypes, HugeNumbersShowEveryDigitAtAnyDecimals)
+{
+    TGridStore s;
+    s.SetCellType(TGridRect::Cell(1, 1), TGridCellType::Number(255, -1e306, 1e306));
+    s.SetValue(1, 1, "1e300");
+    const std::string shown = s.GetData(1, 1);
+    ASSERT_EQ(shown.size(), 301u + 1u + 255u);
+    EXPECT_EQ(shown.substr(0, 2), "10");
+    EXPECT_EQ(shown[301], '.');
+    EXPECT_EQ(shown.substr(302), std::string(255, '0'));
+    EXPECT_EQ(GridParseDouble(shown), 1e300);
+}
+
 TEST(GridCellTypes, NewGridsFollowTheCurrentLocale)
 {
     TLocale loc = EnglishLocale();
