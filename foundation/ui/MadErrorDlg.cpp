@@ -673,7 +673,11 @@ void TMadErrorDlg::EmailButtonClick()
     if (!m_hasMail || m_sending)
         return;
     const std::string from = m_userEmail->text().trimmed().toStdString();
-    if (from.empty() || from.find('@') == std::string::npos) {
+    // A line break would end the mail command and start another one.
+    const bool control = std::any_of(from.begin(), from.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (from.empty() || from.find('@') == std::string::npos || control) {
         TaskMessageDlg("Please enter a valid email address.", mtWarning, mbOK);
         m_userEmail->setFocus();
         return;

@@ -273,10 +273,13 @@ TEST_F(MadErrorDlgTest, SendsTheReportWithTheScreenshotBySmtp)
 TEST_F(MadErrorDlgTest, MailFailuresAreExplained)
 {
     showReport();
-    goToMailPage("no-at-sign");
-    dialog.EmailButtonClick();
-    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Please enter a valid email address."});
-    sink.Clear();
+    goToMailPage("");
+    for (const char *address : {"no-at-sign", "", "   ", "me@example.org\r\nRCPT TO:<else@example.org>"}) {
+        dialog.findChild<QLineEdit *>("UserEmail")->setText(address);
+        dialog.EmailButtonClick();
+        EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Please enter a valid email address."}) << address;
+        sink.Clear();
+    }
 
     dialog.findChild<QLineEdit *>("UserEmail")->setText("user@example.org");
     writeMailSettings(zavtest::TinySmtpServer::closedPort());
