@@ -330,7 +330,9 @@ bool DateInLeapYear(double date)
 
 void DecodeDateParts(double date, uint16_t &year, uint16_t &month, uint16_t &day)
 {
-    int64_t t = Trunc64(date) + dayZeroOffset;
+    // Days beyond the 32-bit range are the range error, not an overflow
+    // of the arithmetic below.
+    int64_t t = int64_t{Trunc(date)} + dayZeroOffset;
     int64_t y = (4 * t - 1) / 146097;
     t = 4 * t - 1 - 146097 * y;
     int64_t d = t / 4;

@@ -78,6 +78,11 @@ TEST_F(DateUtilsTest, EncodersRejectInvalidDates)
     EXPECT_THROW(EncodeDateParts(0, 1, 1), Exception);
     EXPECT_THROW(EncodeDateInt(10000, 1, 1), Exception);
     EXPECT_THROW(EncodeDateInt(2024, 1, 0), Exception);
+
+    // A damaged date value far beyond the calendar is a range error.
+    uint16_t y, m, d;
+    EXPECT_THROW(DecodeDateParts(4e18, y, m, d), ERangeError);
+    EXPECT_THROW(DecodeDateParts(-1e300, y, m, d), ERangeError);
 }
 
 TEST_F(DateUtilsTest, LeapYearsAndMonthLengths)
