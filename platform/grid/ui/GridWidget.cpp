@@ -906,6 +906,7 @@ void TGridWidget::StartEdit(const QString *typed)
     m_editCol = a.Col;
     m_editRow = a.Row;
     m_editByTyping = typed != nullptr;
+    m_editStartText = shown.toStdString();
     editor->setGeometry(EditorRect(a.Col, a.Row));
     editor->show();
     editor->setFocus();
@@ -967,6 +968,13 @@ bool TGridWidget::CommitEdit()
         else if (auto *date = dynamic_cast<TGridDateEditor *>(m_editor.data()))
             line = date->Line();
         text = line ? line->text().toStdString() : std::string();
+        if (!m_editByTyping && text == m_editStartText) {
+            // Text left as it was shown changes nothing: reading it back
+            // would round the value to the decimals or drop the seconds
+            // the cell shows.
+            CloseEditor();
+            return true;
+        }
         cell = type.ValidateEntry(text, m_store.Locale());
     }
     CloseEditor();

@@ -221,6 +221,7 @@ private:
     int m_editCol = 0;
     int m_editRow = 0;
     bool m_editByTyping = false;
+    std::string m_editStartText;   // the cell's text when the editor opened on it
 
     TGridCellPos m_anchor{1, 1};
     TGridCellPos m_dragEnd{1, 1};

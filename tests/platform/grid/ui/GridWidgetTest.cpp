@@ -114,6 +114,42 @@ TEST_F(GridFixture, TypingReplacesTheCellAndEnterMovesDown)
     EXPECT_EQ(changes.size(), 1u);
 }
 
+TEST_F(GridFixture, AnEditLeftUnchangedKeepsTheValueBehindTheShownText)
+{
+    TGridCellType num, time;
+    grid->SetTypeNumber(num, 2, 2, -1e306, 1e306, 0);
+    grid->SetTypeTime(time, 0x404000);
+    time.ShowSeconds = false;
+    grid->SetCellType(1, 1, num);
+    grid->SetCellType(2, 1, time);
+    grid->SetCellType(3, 1, num);
+    grid->SetValue(1, 1, "12.3456");
+    grid->SetValue(2, 1, "134501");
+    grid->SetData(3, 1, "*****");   // text the type cannot read, written by the program
+    const struct {
+        int Col;
+        const char *Raw;
+    } cases[] = {{1, "12.3456"}, {2, "134501"}, {3, "*****"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Col);
+        grid->SetActiveCell(c.Col, 1);
+        Key(Qt::Key_F2);
+        ASSERT_NE(EditorLine(), nullptr);
+        Key(Qt::Key_Return);
+        EXPECT_EQ(grid->GetValue(c.Col, 1), c.Raw);
+    }
+    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(errors.empty());
+
+    // Changing the text commits it as typed.
+    grid->SetActiveCell(1, 1);
+    Key(Qt::Key_F2);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->GetValue(1, 1), "12.3");
+    EXPECT_EQ(changes, (std::vector<Change>{{1, 1}}));
+}
+
 TEST_F(GridFixture, FocusLeavingTheEditorCommitsIt)
 {
     QLineEdit other(grid.get());
