@@ -8,6 +8,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cwctype>
@@ -38,6 +39,13 @@ double encodeChecked(int64_t year, int64_t month, int64_t day)
         --y;
     }
     return static_cast<double>((y % 100) * 1461 / 4 + (y / 100) * 146097 / 4 + (153 * m + 2) / 5 + day - dayZeroOffset);
+}
+
+// A year reached by adding months or years, for the encoder that rejects
+// it when it lies outside 1..9999 (a far one kept far, not wrapped).
+int32_t calendarYear(int64_t year)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(year, INT32_MIN, INT32_MAX));
 }
 
 double fracOf(double x)
@@ -426,10 +434,10 @@ double AddMonthsToDate(long double months, double date)
 {
     uint16_t y16, m16, d16;
     DecodeDateParts(date, y16, m16, d16);
-    int year = y16;
+    int64_t year = y16;
     int day = d16;
     const long double whole = std::trunc(months);
-    int n = m16 + Trunc(static_cast<double>(whole));
+    int64_t n = int64_t{m16} + Trunc(static_cast<double>(whole));
     if (n > 12) {
         year += (n - 1) / 12;
         n %= 12;
@@ -440,10 +448,11 @@ double AddMonthsToDate(long double months, double date)
         n = 12 - (-n % 12);
     }
     if (n == 2)
-        day = IsLeapYearNum(year) ? std::min(day, 29) : std::min(day, 28);
+        day = IsLeapYearNum(calendarYear(year)) ? std::min(day, 29) : std::min(day, 28);
     else if ((n == 4 || n == 6 || n == 9 || n == 11) && day == 31)
         day = 30;
-    return static_cast<double>((months - whole) * 30 + EncodeDateInt(year, n, day) + fracOf(date));
+    return static_cast<double>((months - whole) * 30 + EncodeDateInt(calendarYear(year), static_cast<int32_t>(n), day) +
+                               fracOf(date));
 }
 
 double AddYearsToDate(long double years, double date)
@@ -451,11 +460,11 @@ double AddYearsToDate(long double years, double date)
     uint16_t y16, m16, d16;
     DecodeDateParts(date, y16, m16, d16);
     const long double whole = std::trunc(years);
-    const int year = y16 + Trunc(static_cast<double>(whole));
+    const int64_t year = int64_t{y16} + Trunc(static_cast<double>(whole));
     int day = d16;
-    if (m16 == 2 && day == 29 && !IsLeapYearNum(year))
+    if (m16 == 2 && day == 29 && !IsLeapYearNum(calendarYear(year)))
         day = 28;
-    return static_cast<double>((years - whole) * 365.25L + EncodeDateInt(year, m16, day) + fracOf(date));
+    return static_cast<double>((years - whole) * 365.25L + EncodeDateInt(calendarYear(year), m16, day) + fracOf(date));
 }
 
 int CurrentYear()

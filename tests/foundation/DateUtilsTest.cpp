@@ -128,6 +128,14 @@ TEST_F(DateUtilsTest, MonthAndYearArithmeticClampsTheDay)
     EXPECT_DOUBLE_EQ(AddYearsToDate(1, EncodeDateInt(2024, 2, 29)), EncodeDateInt(2025, 2, 28));
     EXPECT_DOUBLE_EQ(AddYearsToDate(4, EncodeDateInt(2024, 2, 29)), EncodeDateInt(2028, 2, 29));
     EXPECT_DOUBLE_EQ(AddYearsToDate(0.5L, EncodeDateInt(2024, 1, 1)), EncodeDateInt(2024, 1, 1) + 182.625);
+
+    // Steps that leave the calendar are invalid dates, however large.
+    const double start = EncodeDateInt(2024, 12, 31);
+    for (long double step : {96000.0L, 2147483640.0L, -2147483640.0L}) {
+        SCOPED_TRACE(static_cast<double>(step));
+        EXPECT_THROW(AddMonthsToDate(step, start), Exception);
+        EXPECT_THROW(AddYearsToDate(step, start), Exception);
+    }
 }
 
 TEST_F(DateUtilsTest, IsoWeeks)
