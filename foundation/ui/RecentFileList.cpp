@@ -189,7 +189,8 @@ std::string TRecentFileList2::GetActionFileName(QAction *action)
     const std::string fileName = found->fileName;
     std::error_code error;
     if (!std::filesystem::exists(fileName, error)) {
-        delete found->action;
+        // Chosen from the menu, the action is still delivering its signal.
+        found->action->deleteLater();
         m_entries.erase(found);
         Renumber();
         UpdateMenu();
