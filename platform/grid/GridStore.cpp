@@ -43,14 +43,29 @@ std::string GridColumnLetters(int col)
     return s;
 }
 
+namespace {
+
+// The grid's separators are single characters. Many locales group digits
+// with a no-break space of several UTF-8 bytes: a plain space shows and
+// reads the same, where its first byte alone would be broken text.
+char SeparatorChar(const std::string &s, char fallback)
+{
+    if (s.size() == 1)
+        return s[0];
+    if (s == "\u00A0" || s == "\u202F" || s == "\u2009")
+        return ' ';
+    return fallback;
+}
+
+} // namespace
+
 TGridLocaleSettings GridLocaleFromCurrent()
 {
     const TLocale &l = CurrentLocale();
-    auto firstChar = [](const std::string &s, char fallback) { return s.empty() ? fallback : s[0]; };
     TGridLocaleSettings g;
-    g.DecimalSeparator = firstChar(l.DecimalSeparator, '.');
-    g.ThousandSeparator = firstChar(l.ThousandSeparator, ',');
-    g.TimeSeparator = firstChar(l.TimeSeparator, ':');
+    g.DecimalSeparator = SeparatorChar(l.DecimalSeparator, '.');
+    g.ThousandSeparator = SeparatorChar(l.ThousandSeparator, ',');
+    g.TimeSeparator = SeparatorChar(l.TimeSeparator, ':');
     if (!l.ShortDateFormat.empty())
         g.ShortDateFormat = l.ShortDateFormat;
     if (!l.LongTimeFormat.empty())

@@ -106,6 +106,18 @@ TEST(GridCellTypes, NewGridsFollowTheCurrentLocale)
     EXPECT_EQ(s.GetData(1, 3), "01/03/2020");
     s.SetData(1, 3, "2/3/19");   // two-digit years below 20 are 20yy
     EXPECT_EQ(s.GetValue(1, 3), "03022019");
+
+    // Digits grouped with a no-break space show and read with a plain one.
+    for (const char *groupSeparator : {"\u00A0", "\u202F"}) {
+        loc.ThousandSeparator = groupSeparator;
+        TScopedLocale other(loc);
+        TGridStore t;
+        EXPECT_EQ(t.Locale().ThousandSeparator, ' ');
+        t.SetCellType(TGridRect::Cell(1, 1), TGridCellType::Number(1, -1e306, 1e306, true));
+        t.SetData(1, 1, "1 234 567,5");
+        EXPECT_EQ(t.GetValue(1, 1), "1234567.5");
+        EXPECT_EQ(t.GetData(1, 1), "1 234 567,5");
+    }
 }
 
 TEST(GridCellTypes, TextTheTypeCannotReadIsKeptAsWritten)
