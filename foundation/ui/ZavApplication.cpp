@@ -4,6 +4,8 @@
 
 #include <QEvent>
 
+#include <clocale>
+
 namespace zav {
 
 namespace {
@@ -35,6 +37,9 @@ private:
 
 TZavApplication::TZavApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // Qt adopts the user's C locale; numbers written to files and settings
+    // must not follow it (the locale object speaks for the user's notation).
+    setlocale(LC_NUMERIC, "C");
     m_previousSink = SetMessageSink(&m_messageSink);
     InstallCrashHandlers();
 }

@@ -12,7 +12,8 @@ namespace zav {
 // It is handed to the exception hook instead. notify also knows when a
 // paint or resize event is being delivered, so that no modal dialog is
 // opened in the middle of one. For its lifetime, messages go to the Qt
-// dialogs and the crash handlers are in place.
+// dialogs and the crash handlers are in place; numbers in the C library
+// keep the point whatever the user's locale.
 class TZavApplication : public QApplication {
     Q_OBJECT
 public:
