@@ -145,10 +145,14 @@ void TZavBasicStats::Calculate(const TStatOptions *options, bool forceMedian)
     if (N == 0)
         return;
     CalcMeanVector();
-    CalcWeightedMean();
-    CalcSpread();
-    if (forceMedian || (options && options->MedianAng))
-        CalcMedian();
+    // Without a mean direction the sample has no weighted mean, spread or
+    // median to report either.
+    if (R != 0) {
+        CalcWeightedMean();
+        CalcSpread();
+        if (forceMedian || (options && options->MedianAng))
+            CalcMedian();
+    }
     if (!options)
         return;
     // The tests of uniformity run also when the mean vector has no
@@ -247,7 +251,7 @@ void TZavBasicStats::CalcWeightedMean()
 
 void TZavBasicStats::CalcSpread()
 {
-    if (R == 0 || Kappa == ResultNotCalculated)
+    if (Kappa == ResultNotCalculated)
         return;
     CircVariance = Unaxial(1 - R);
     CircStdDev = Unaxial(std::sqrt(-2 * std::log(R)) * RadToDeg);

@@ -309,6 +309,25 @@ TEST_F(BasicStatsTest, BalancedSamplesHaveNoMeanDirection)
         EXPECT_EQ(s->GetRayleighP(), 1);
         EXPECT_EQ(s->GetVTestV(), 0);
     }
+    // Balanced, yet one angle lies nearest to all the others: the median
+    // still goes with the mean direction. Five angles and the two unit
+    // vectors that cancel their resultant.
+    std::vector<double> lopsided{60, 130, 240, 280, 300};
+    long double c = 0, s = 0;
+    for (double a : lopsided) {
+        c -= std::cos(a * M_PI / 180);
+        s -= std::sin(a * M_PI / 180);
+    }
+    const double towards = double(std::atan2(s, c)) * 180 / M_PI;
+    const double aside = std::acos(double(std::hypot(c, s)) / 2) * 180 / M_PI;
+    for (double a : {towards + aside, towards - aside})
+        lopsided.push_back(std::fmod(a + 360, 360));
+    TStatOptions median;
+    median.MedianAng = true;
+    const TZavBasicStats noMedian(addCircular(lopsided), nullptr, "", 0, tdUniform, &median, true);
+    EXPECT_EQ(noMedian.GetR(), 0);
+    EXPECT_EQ(noMedian.GetMedian(), -999);
+
     const auto square = stats(addCircular({0, 90, 180, 270}));
     EXPECT_EQ(square->GetRaoU(), 0);
     EXPECT_EQ(square->GetRaoPText(), "> 0.99");
@@ -452,7 +471,7 @@ TEST_F(BasicStatsTest, SubgroupSelection)
 
 TEST_F(BasicStatsTest, WeightedMeanSkipsCasesWithoutWeight)
 {
-    TZavCircular &angles = addCircular({0, 90, 180, 270});
+    TZavCircular &angles = addCircular({0, 90, 180, 300});
     TZavVariable &lengths = addLinear({3, 2, 1, Missing});
     angles.SetPairedVar(&lengths);
     const auto s = stats(angles);
@@ -463,16 +482,24 @@ TEST_F(BasicStatsTest, WeightedMeanSkipsCasesWithoutWeight)
     EXPECT_EQ(s->WeightMean, 2);
     EXPECT_EQ(s->WeightStdDev, 1);
     EXPECT_NEAR(double(s->GetWeightedRScaled()), std::hypot(2.0, 2.0) / 9, 1e-15);
-    // The unweighted sample is balanced.
-    EXPECT_EQ(s->GetMeanAngle(), -999);
 
-    // Equal weights on opposite angles: no direction, no division by zero.
-    TZavCircular &opposite = addCircular({0, 180});
-    TZavVariable &equal = addLinear({2, 2});
-    opposite.SetPairedVar(&equal);
+    // Weights that balance opposite angles: no direction, no division by zero.
+    TZavCircular &opposite = addCircular({0, 180, 180});
+    TZavVariable &balancing = addLinear({2, 1, 1});
+    opposite.SetPairedVar(&balancing);
     const auto o = stats(opposite);
+    EXPECT_NEAR(double(o->GetR()), 1.0 / 3, 1e-15);
     EXPECT_EQ(o->GetWeightedR(), 0);
     EXPECT_EQ(o->GetWeightedMeanAngle(), -999);
+
+    // A sample without mean direction has no weighted mean either.
+    TZavCircular &balanced = addCircular({0, 180});
+    TZavVariable &unequal = addLinear({2, 5});
+    balanced.SetPairedVar(&unequal);
+    const auto b = stats(balanced);
+    EXPECT_EQ(b->GetWeightedR(), -999);
+    EXPECT_EQ(b->GetWeightedMeanAngle(), -999);
+    EXPECT_EQ(b->WeightMax, -999);
 
     // Weights all zero: no scaled length either.
     TZavCircular &zeroWeighted = addCircular({10, 20});
