@@ -60,8 +60,14 @@ int DefaultButtonResult(int buttons)
 
 bool DialogKeyShown(const std::string &key)
 {
-    if (AppSettings)
-        return AppSettings->ReadBool(DialogsSection, key, true);
+    if (AppSettings) {
+        // A damaged value must not keep the question from being asked.
+        try {
+            return AppSettings->ReadBool(DialogsSection, key, true);
+        } catch (const EConvertError &) {
+            return true;
+        }
+    }
     const auto found = sessionSwitches().find(key);
     return found == sessionSwitches().end() || found->second;
 }

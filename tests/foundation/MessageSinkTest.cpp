@@ -1,5 +1,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
+#include "foundation/PlxIniFile.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,21 @@ TEST_F(MessageSinkTest, ErrorMsgShowsInformationWithOkAndAbortsSilentlyOnRequest
 
     EXPECT_THROW(ErrorMsg("Bad value", 0, true), EAbort);
     EXPECT_EQ(sink.Texts().back(), "Bad value");
+}
+
+TEST_F(MessageSinkTest, SwitchesAreKeptInTheDialogsSectionAndADamagedOneStillAsks)
+{
+    zavtest::TempDir dir;
+    CreateAppSettings(dir.file("settings.ini"));
+    sink.Answer(mrNo, true);
+    DontShowAgainDlg("Close?", "CloseWinWarn", mtConfirmation, mbYesNo);
+    EXPECT_EQ(AppSettings->ReadInteger("Dialogs", "CloseWinWarn", -1), 0);
+
+    AppSettings->WriteString("Dialogs", "CloseWinWarn", "maybe");
+    sink.Answer(mrYes);
+    EXPECT_EQ(DontShowAgainDlg("Close?", "CloseWinWarn", mtConfirmation, mbYesNo), mrYes);
+    EXPECT_EQ(sink.Requests().size(), 2u);
+    FreeAppSettings();
 }
 
 TEST(MessageSinkScope, ScopedSinkPutsThePreviousOneBack)
