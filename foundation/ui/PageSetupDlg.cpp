@@ -2,6 +2,7 @@
 
 #include "foundation/PlxIniFile.h"
 #include "foundation/ui/HelpContext.h"
+#include "foundation/ui/SettingsFallback.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -149,7 +150,7 @@ void TPageSetupDlg::FormShow()
     m_savedMargins = m_margins;
     m_savedPageWidth = m_pageWidth;
     m_savedPageHeight = m_pageHeight;
-    m_centimetres = AppSettings && AppSettings->ReadBool("WindowsInfo", "UseCent", false);
+    m_centimetres = ReadBoolOrDefault("WindowsInfo", "UseCent", false);
     m_updating = true;
     (m_centimetres ? Centimeters : Inches)->setChecked(true);
     m_updating = false;

@@ -9,6 +9,7 @@
 #include "foundation/ui/FontHelpers.h"
 #include "foundation/ui/PageSetupDlg.h"
 #include "foundation/ui/PrinterSelection.h"
+#include "foundation/ui/SettingsFallback.h"
 #include "foundation/ui/ThemeColor.h"
 
 #include <QApplication>
@@ -34,14 +35,8 @@ bool showsMinimized(int32_t showCmd)
 
 uint16_t readDecimals(const std::string &ident)
 {
-    if (!AppSettings)
-        return 3;
-    try {
-        const int32_t value = AppSettings->ReadInteger(Section, ident, 3);
-        return value >= 0 && value <= 0xFFFF ? static_cast<uint16_t>(value) : 3;
-    } catch (const EConvertError &) {
-        return 3; // a damaged value must not keep the window from opening
-    }
+    const int32_t value = ReadIntegerOrDefault(Section, ident, 3);
+    return value >= 0 && value <= 0xFFFF ? static_cast<uint16_t>(value) : 3;
 }
 
 } // namespace
@@ -207,7 +202,7 @@ void TPlxForm::loadMarginsAndBorder()
     double *margins[] = {&LeftMargin, &RightMargin, &TopMargin, &BottomMargin};
     for (int i = 0; i < 4; ++i)
         *margins[i] = StrToFloatDefault(fields.value(i).toStdString(), 1);
-    PrintBorder = AppSettings->ReadBool(Section, key("PrintBorder"), false);
+    PrintBorder = ReadBoolOrDefault(Section, key("PrintBorder"), false);
 }
 
 void TPlxForm::LoadPrintSettings()

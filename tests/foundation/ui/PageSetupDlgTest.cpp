@@ -67,7 +67,9 @@ TEST_F(PageSetupDlgTest, CentimetresShowTheInchMarginsTimesTwoPointFiveFourAndTy
 
 TEST_F(PageSetupDlgTest, InchesAreTakenAsTyped)
 {
+    AppSettings->WriteString("WindowsInfo", "UseCent", "maybe"); // damaged: the dialog opens in inches
     dialog.show();
+    EXPECT_TRUE(dialog.Inches->isChecked());
     type(dialog.LeftMarg, "0.75");
     press("OKBtn");
     EXPECT_DOUBLE_EQ(dialog.GetMargins().Left, 0.75);

@@ -189,7 +189,9 @@ TEST_F(PlxFormTest, DamagedSettingsFallBackInsteadOfFailing)
     AppSettings->WriteString("WindowsInfo", "TNotesWin_Deci", "many");
     AppSettings->WriteString("WindowsInfo", "TNotesWin_Printer", "x,Plotter");
     AppSettings->WriteString("WindowsInfo", "TNotesWin_Font", "Serif,big,bold");
+    AppSettings->WriteString("WindowsInfo", "TNotesWinPrintBorder", "maybe");
     NotesWin *window = open();
+    EXPECT_FALSE(window->PrintBorder);
     EXPECT_EQ(window->LeftMargin, 0.5);
     EXPECT_EQ(window->RightMargin, 1.0);
     EXPECT_EQ(window->TopMargin, 1.0);
