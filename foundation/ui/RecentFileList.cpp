@@ -1,5 +1,6 @@
 #include "foundation/ui/RecentFileList.h"
 
+#include "foundation/Exceptions.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/StrFormat.h"
 
@@ -138,7 +139,12 @@ void TRecentFileList2::LoadList()
     if (m_iniFileName.empty())
         return;
     const TPlxIniFile settings = openSettings(m_iniFileName);
-    const int stored = settings.ReadInteger(Section, "Num", 0);
+    int stored = 0;
+    try {
+        stored = settings.ReadInteger(Section, "Num", 0);
+    } catch (const EConvertError &) {
+        // a damaged count must not keep the main window from starting
+    }
     for (int k = 1; k <= std::min(stored, m_maxRecFiles); ++k) {
         const std::string fileName = settings.ReadString(Section, "File" + std::to_string(k), "");
         if (!fileName.empty())

@@ -115,6 +115,17 @@ TEST_F(RecentFileListTest, ListLoadedBeforeItsMenuExistsIsNotSavedEmpty)
     EXPECT_EQ(menuTexts(), (QStringList{"&Data file...", "&Desktop...", "-", "&1 /d/a.zav", "&2 /d/b.zav"}));
 }
 
+TEST_F(RecentFileListTest, ADamagedCountGivesAnEmptyListThatFillsAgain)
+{
+    AppSettings->WriteString("RecentFiles", "Num", "two");
+    AppSettings->WriteString("RecentFiles", "File1", "/d/a.zav");
+    TRecentFileList2 list;
+    attach(list, 5);
+    EXPECT_EQ(list.Count(), 0);
+    list.AddFile("/d/b.zav");
+    EXPECT_EQ(stored(), std::vector<std::string>{"/d/b.zav"});
+}
+
 TEST_F(RecentFileListTest, AnAmpersandInTheNameShowsInTheCaption)
 {
     TRecentFileList2 list;
