@@ -22,6 +22,9 @@ constexpr std::array<int, 12> daysPerMonth{31, 28, 31, 30, 31, 30, 31, 31, 30, 3
 // Days from 1 March of year 0 (proleptic Gregorian) to day 0 of the date
 // values, with the year starting on 1 March.
 constexpr int64_t dayZeroOffset = 693900;
+// Day numbers of 1 January 1 and 31 December 9999.
+constexpr double FirstCalendarDay = -693593;
+constexpr double LastCalendarDay = 2958465;
 
 int daysInMonth(int year, int month)
 {
@@ -338,9 +341,13 @@ bool DateInLeapYear(double date)
 
 void DecodeDateParts(double date, uint16_t &year, uint16_t &month, uint16_t &day)
 {
-    // Days beyond the 32-bit range are the range error, not an overflow
-    // of the arithmetic below.
-    int64_t t = int64_t{Trunc(date)} + dayZeroOffset;
+    // Outside the days the encoder makes (1 January 1 to 31 December 9999)
+    // the arithmetic below gives no calendar date: months past 12 that
+    // index no name, or an overflow for a damaged value.
+    const double whole = std::trunc(date);
+    if (!(whole >= FirstCalendarDay && whole <= LastCalendarDay))
+        throw ERangeError(Format("Range check error (%g is no date between the years 1 and 9999)", date));
+    int64_t t = static_cast<int64_t>(whole) + dayZeroOffset;
     int64_t y = (4 * t - 1) / 146097;
     t = 4 * t - 1 - 146097 * y;
     int64_t d = t / 4;

@@ -79,10 +79,18 @@ TEST_F(DateUtilsTest, EncodersRejectInvalidDates)
     EXPECT_THROW(EncodeDateInt(10000, 1, 1), Exception);
     EXPECT_THROW(EncodeDateInt(2024, 1, 0), Exception);
 
-    // A damaged date value far beyond the calendar is a range error.
+    // A date value outside the calendar (a damaged one, say) is a range
+    // error, never a month that names nothing.
     uint16_t y, m, d;
-    EXPECT_THROW(DecodeDateParts(4e18, y, m, d), ERangeError);
-    EXPECT_THROW(DecodeDateParts(-1e300, y, m, d), ERangeError);
+    DecodeDateParts(-693593.99, y, m, d); // the fraction of a negative date is its time
+    EXPECT_EQ(y * 10000 + m * 100 + d, 10101);
+    DecodeDateParts(2958465.99, y, m, d);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 99991231);
+    for (double bad : {-693594.0, 2958466.0, 4e18, -1e300, double(NAN)}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(DecodeDateParts(bad, y, m, d), ERangeError);
+        EXPECT_THROW(LongMonthNameOf(bad), ERangeError);
+    }
 }
 
 TEST_F(DateUtilsTest, LeapYearsAndMonthLengths)
