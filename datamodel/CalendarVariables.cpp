@@ -156,71 +156,105 @@ void TZavTime::Assign(const TZavVariable &source)
     TZavCircular::Assign(source);
 }
 
-// ----------------------------------------------------------------- TZavDOW
+// ---------------------------------------------------------- TZavNamedCycle
 
-TZavDOW::TZavDOW(TZavVarOwner *owner, int32_t capacity, const std::string &name)
-    : TZavCircular(owner, capacity, name, vtDayOfWeek)
+TZavNamedCycle::TZavNamedCycle(TZavVarOwner *owner, int32_t capacity, const std::string &name, TZavVarType type,
+                               int32_t units)
+    : TZavCircular(owner, capacity, name, type), Units(units)
 {
-    GroupWidth = 360.0 / 7.0;
+    GroupWidth = 360.0 / units;
     GroupingAsked = 1;
 }
 
-std::string TZavDOW::GetAsString(int32_t i) const
+std::string TZavNamedCycle::GetAsString(int32_t i) const
 {
     if (HoldsNoValue(i))
         return {};
-    return DayNameOfNumber(AngleToDayOfWeek(GetDat(i)));
+    return UnitName(UnitOfAngle(GetDat(i)));
 }
 
-std::string TZavDOW::GetCellData(int32_t i) const
+std::string TZavNamedCycle::GetCellData(int32_t i) const
 {
     if (HoldsNoValue(i))
         return {};
-    return std::to_string(AngleToDayOfWeek(GetDat(i)));
+    return std::to_string(UnitOfAngle(GetDat(i)));
 }
 
-void TZavDOW::SetAsString(int32_t i, const std::string &text)
+void TZavNamedCycle::SetAsString(int32_t i, const std::string &text)
 {
-    const auto day = DayFromText(text);
-    SetDat(i, day ? DayOfWeekToAngle(*day) : MissingValue);
+    const auto unit = UnitFromText(text);
+    SetDat(i, unit ? AngleOfUnit(*unit) : MissingValue);
 }
 
-int32_t TZavDOW::GetAsInteger(int32_t i) const
+int32_t TZavNamedCycle::GetAsInteger(int32_t i) const
 {
     if (IsMissing(i))
         return MissingInt;
     if (IsEmpty(i))
         return EmptyInt;
-    return AngleToDayOfWeek(GetDat(i));
+    return UnitOfAngle(GetDat(i));
 }
 
-void TZavDOW::SetAsInteger(int32_t i, int32_t value)
+void TZavNamedCycle::SetAsInteger(int32_t i, int32_t value)
 {
     if (value == MissingInt)
         SetMissingValue(i);
     else
-        SetDat(i, DayOfWeekToAngle(value));
+        SetDat(i, AngleOfUnit(value));
 }
 
-std::string TZavDOW::GetFilterText() const
+std::string TZavNamedCycle::GetFilterText() const
 {
-    return DayNameOfNumber(AngleToDayOfWeek(FilterNumber));
+    return UnitName(UnitOfAngle(FilterNumber));
 }
 
-std::string TZavDOW::GetFileText(int32_t i) const
+std::string TZavNamedCycle::GetFileText(int32_t i) const
 {
     if (HoldsNoValue(i))
         return ".";
-    return std::to_string(AngleToDayOfWeek(GetDat(i)));
+    return std::to_string(UnitOfAngle(GetDat(i)));
 }
 
-void TZavDOW::SetFileText(int32_t i, const std::string &token)
+void TZavNamedCycle::SetFileText(int32_t i, const std::string &token)
 {
     CheckFileToken(token);
     if (token == ".")
         SetMissingValue(i);
     else
-        SetDat(i, DayOfWeekToAngle(FileNumber(token, 7)));
+        SetDat(i, AngleOfUnit(FileNumber(token, Units)));
+}
+
+void TZavNamedCycle::Assign(const TZavVariable &source)
+{
+    ConvertOnce(*this, [&] { ConvertFrom(source); });
+    TZavCircular::Assign(source);
+}
+
+// ----------------------------------------------------------------- TZavDOW
+
+TZavDOW::TZavDOW(TZavVarOwner *owner, int32_t capacity, const std::string &name)
+    : TZavNamedCycle(owner, capacity, name, vtDayOfWeek, 7)
+{
+}
+
+int TZavDOW::UnitOfAngle(double angle) const
+{
+    return AngleToDayOfWeek(angle);
+}
+
+double TZavDOW::AngleOfUnit(int unit) const
+{
+    return DayOfWeekToAngle(unit);
+}
+
+std::string TZavDOW::UnitName(int unit) const
+{
+    return DayNameOfNumber(unit);
+}
+
+std::optional<int> TZavDOW::UnitFromText(const std::string &text) const
+{
+    return DayFromText(text);
 }
 
 void TZavDOW::ConvertFrom(const TZavVariable &source)
@@ -254,77 +288,31 @@ void TZavDOW::ConvertFrom(const TZavVariable &source)
         ShowConversionWarning(type == vtLinear ? CircularRangeWarning : DayWarning, source.Name);
 }
 
-void TZavDOW::Assign(const TZavVariable &source)
-{
-    ConvertOnce(*this, [&] { ConvertFrom(source); });
-    TZavCircular::Assign(source);
-}
-
 // ----------------------------------------------------------------- TZavMOY
 
 TZavMOY::TZavMOY(TZavVarOwner *owner, int32_t capacity, const std::string &name)
-    : TZavCircular(owner, capacity, name, vtMonthOfYear)
+    : TZavNamedCycle(owner, capacity, name, vtMonthOfYear, 12)
 {
-    GroupWidth = 30;
-    GroupingAsked = 1;
 }
 
-std::string TZavMOY::GetAsString(int32_t i) const
+int TZavMOY::UnitOfAngle(double angle) const
 {
-    if (HoldsNoValue(i))
-        return {};
-    return CurrentLocale().LongMonthNames[static_cast<size_t>(AngleToMonth(GetDat(i)) - 1)];
+    return AngleToMonth(angle);
 }
 
-std::string TZavMOY::GetCellData(int32_t i) const
+double TZavMOY::AngleOfUnit(int unit) const
 {
-    if (HoldsNoValue(i))
-        return {};
-    return std::to_string(AngleToMonth(GetDat(i)));
+    return MonthToAngle(unit);
 }
 
-void TZavMOY::SetAsString(int32_t i, const std::string &text)
+std::string TZavMOY::UnitName(int unit) const
 {
-    const auto month = MonthFromText(text);
-    SetDat(i, month ? MonthToAngle(*month) : MissingValue);
+    return CurrentLocale().LongMonthNames[static_cast<size_t>(unit - 1)];
 }
 
-int32_t TZavMOY::GetAsInteger(int32_t i) const
+std::optional<int> TZavMOY::UnitFromText(const std::string &text) const
 {
-    if (IsMissing(i))
-        return MissingInt;
-    if (IsEmpty(i))
-        return EmptyInt;
-    return AngleToMonth(GetDat(i));
-}
-
-void TZavMOY::SetAsInteger(int32_t i, int32_t value)
-{
-    if (value == MissingInt)
-        SetMissingValue(i);
-    else
-        SetDat(i, MonthToAngle(value));
-}
-
-std::string TZavMOY::GetFilterText() const
-{
-    return CurrentLocale().LongMonthNames[static_cast<size_t>(AngleToMonth(FilterNumber) - 1)];
-}
-
-std::string TZavMOY::GetFileText(int32_t i) const
-{
-    if (HoldsNoValue(i))
-        return ".";
-    return std::to_string(AngleToMonth(GetDat(i)));
-}
-
-void TZavMOY::SetFileText(int32_t i, const std::string &token)
-{
-    CheckFileToken(token);
-    if (token == ".")
-        SetMissingValue(i);
-    else
-        SetDat(i, MonthToAngle(FileNumber(token, 12)));
+    return MonthFromText(text);
 }
 
 void TZavMOY::ConvertFrom(const TZavVariable &source)
@@ -361,12 +349,6 @@ void TZavMOY::ConvertFrom(const TZavVariable &source)
     });
     if (lost)
         ShowConversionWarning(type == vtLinear ? CircularRangeWarning : MonthWarning, source.Name);
-}
-
-void TZavMOY::Assign(const TZavVariable &source)
-{
-    ConvertOnce(*this, [&] { ConvertFrom(source); });
-    TZavCircular::Assign(source);
 }
 
 // ------------------------------------------------------ TZavCalendarNumber

@@ -29,50 +29,65 @@ public:
     void Assign(const TZavVariable &source) override;
 };
 
-// Days of the week, 1 = Monday .. 7 = Sunday, stored as the centre angle
-// of the day's sector.
-class TZavDOW : public TZavCircular {
+// Common ground of the day-of-week and month variables: a cycle of named
+// units 1..Units, each stored as the centre angle of its sector, shown by
+// the locale's name and filed by its number.
+class TZavNamedCycle : public TZavCircular {
+public:
+    // The locale's long name of the unit.
+    std::string GetAsString(int32_t i) const override;
+    // The unit number.
+    std::string GetCellData(int32_t i) const override;
+    std::string GetEditorText(int32_t i) const override { return GetAsString(i); }
+    // A unit number or the start of a unit's name; else a missing case.
+    void SetAsString(int32_t i, const std::string &text) override;
+    int32_t GetAsInteger(int32_t i) const override;
+    void SetAsInteger(int32_t i, int32_t value) override;
+    std::string GetFilterText() const override;
+    std::string GetFileText(int32_t i) const override;
+    void SetFileText(int32_t i, const std::string &token) override;
+    void Assign(const TZavVariable &source) override;
+
+protected:
+    TZavNamedCycle(TZavVarOwner *owner, int32_t capacity, const std::string &name, TZavVarType type,
+                   int32_t units);
+
+    virtual int UnitOfAngle(double angle) const = 0;
+    virtual double AngleOfUnit(int unit) const = 0;
+    virtual std::string UnitName(int unit) const = 0;
+    virtual std::optional<int> UnitFromText(const std::string &text) const = 0;
+    // Fills the cases from a variable of another kind, with its warnings.
+    virtual void ConvertFrom(const TZavVariable &source) = 0;
+
+    const int32_t Units;
+};
+
+// Days of the week, 1 = Monday .. 7 = Sunday.
+class TZavDOW : public TZavNamedCycle {
 public:
     TZavDOW(TZavVarOwner *owner, int32_t capacity, const std::string &name);
     const char *ClassName() const override { return "TZavDOW"; }
 
-    // The locale's long day name.
-    std::string GetAsString(int32_t i) const override;
-    // The day number 1..7.
-    std::string GetCellData(int32_t i) const override;
-    std::string GetEditorText(int32_t i) const override { return GetAsString(i); }
-    // A day number 1..7 or the start of a day name; else a missing case.
-    void SetAsString(int32_t i, const std::string &text) override;
-    int32_t GetAsInteger(int32_t i) const override;
-    void SetAsInteger(int32_t i, int32_t value) override;
-    std::string GetFilterText() const override;
-    std::string GetFileText(int32_t i) const override;
-    void SetFileText(int32_t i, const std::string &token) override;
-    void Assign(const TZavVariable &source) override;
-
 private:
-    void ConvertFrom(const TZavVariable &source);
+    int UnitOfAngle(double angle) const override;
+    double AngleOfUnit(int unit) const override;
+    std::string UnitName(int unit) const override;
+    std::optional<int> UnitFromText(const std::string &text) const override;
+    void ConvertFrom(const TZavVariable &source) override;
 };
 
-// Months, 1 = January .. 12, stored as the centre angle of the month's sector.
-class TZavMOY : public TZavCircular {
+// Months, 1 = January .. 12.
+class TZavMOY : public TZavNamedCycle {
 public:
     TZavMOY(TZavVarOwner *owner, int32_t capacity, const std::string &name);
     const char *ClassName() const override { return "TZavMOY"; }
 
-    std::string GetAsString(int32_t i) const override;
-    std::string GetCellData(int32_t i) const override;
-    std::string GetEditorText(int32_t i) const override { return GetAsString(i); }
-    void SetAsString(int32_t i, const std::string &text) override;
-    int32_t GetAsInteger(int32_t i) const override;
-    void SetAsInteger(int32_t i, int32_t value) override;
-    std::string GetFilterText() const override;
-    std::string GetFileText(int32_t i) const override;
-    void SetFileText(int32_t i, const std::string &token) override;
-    void Assign(const TZavVariable &source) override;
-
 private:
-    void ConvertFrom(const TZavVariable &source);
+    int UnitOfAngle(double angle) const override;
+    double AngleOfUnit(int unit) const override;
+    std::string UnitName(int unit) const override;
+    std::optional<int> UnitFromText(const std::string &text) const override;
+    void ConvertFrom(const TZavVariable &source) override;
 };
 
 // Common ground of the week and day-of-year variables: they store the
