@@ -1,7 +1,7 @@
 #include "datamodel/CircText.h"
 
 #include "datamodel/NumberText.h"
-#include "datamodel/TextCompare.h"
+#include "platform/Utf8.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/DateUtils.h"
 #include "foundation/Locale.h"

@@ -1,6 +1,6 @@
 #include "datamodel/CompassObj.h"
 
-#include "datamodel/TextCompare.h"
+#include "platform/Utf8.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/Exceptions.h"
 #include "foundation/PlxDLib.h"
@@ -162,9 +162,9 @@ void TZavCompassObj::RebuildSorted()
     for (const std::string &abbrev : Abbrevs) {
         auto pos = std::lower_bound(SortedAbbrevs.begin(), SortedAbbrevs.end(), abbrev,
                                     [](const std::string &a, const std::string &b) {
-                                        return CompareTextNoCase(a, b) < 0;
+                                        return CompareTextIgnoreCase(a, b) < 0;
                                     });
-        if (pos == SortedAbbrevs.end() || CompareTextNoCase(*pos, abbrev) != 0)
+        if (pos == SortedAbbrevs.end() || CompareTextIgnoreCase(*pos, abbrev) != 0)
             SortedAbbrevs.insert(pos, abbrev);
     }
 }

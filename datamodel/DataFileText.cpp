@@ -60,17 +60,6 @@ std::string TrimRightBlanks(const std::string &text)
     return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
-std::string Utf8Prefix(const std::string &text, size_t count)
-{
-    size_t end = 0;
-    for (size_t started = 0; end < text.size(); ++end) {
-        const bool continuation = (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;
-        if (!continuation && started++ == count)
-            break;
-    }
-    return text.substr(0, end);
-}
-
 std::string FileSafeText(const std::string &text)
 {
     std::string safe = text;

@@ -30,10 +30,6 @@ double LeadingNumber(const std::string &text);
 // The text without trailing blanks.
 std::string TrimRightBlanks(const std::string &text);
 
-// The first count characters of a UTF-8 text; a character is never cut
-// in two, which would make the written file no valid UTF-8.
-std::string Utf8Prefix(const std::string &text, size_t count);
-
 // A name or label as it may stand between the double quotes of the data
 // file: CR, LF and tab would split the token when read, so each becomes a
 // blank.

@@ -12,6 +12,7 @@
 #include "foundation/PlxDLib.h"
 #include "foundation/StrFormat.h"
 #include "foundation/TextStream.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "datamodel/ZavGroup.h"
 
 #include "datamodel/NumberText.h"
-#include "datamodel/TextCompare.h"
+#include "platform/Utf8.h"
 #include "foundation/Locale.h"
 #include "foundation/Rounding.h"
 #include "foundation/StrFormat.h"
@@ -65,7 +65,7 @@ int32_t TZavGroup::IndexOfLabel(const std::string &text) const
 int32_t TZavGroup::LabelPosition(const std::string &text)
 {
     for (int32_t i = 0; i < GetLabelCount(); ++i)
-        if (SameTextNoCase(Labels[static_cast<std::size_t>(i)], text))
+        if (SameTextIgnoreCase(Labels[static_cast<std::size_t>(i)], text))
             return i;
     Labels.push_back(text);
     return GetLabelCount() - 1;
@@ -188,7 +188,7 @@ void TZavGroup::GetSortIndex(THugeLongIntArray &indexArray, int32_t lo, int32_t 
         });
     else
         std::stable_sort(sorted.begin(), sorted.end(), [](const std::string &a, const std::string &b) {
-            return CompareTextNoCase(a, b) < 0;
+            return CompareTextIgnoreCase(a, b) < 0;
         });
     std::vector<int32_t> newPosition(Labels.size());
     for (std::size_t old = 0; old < Labels.size(); ++old) {

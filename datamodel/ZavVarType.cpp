@@ -1,6 +1,6 @@
 #include "datamodel/ZavVarType.h"
 
-#include "datamodel/TextCompare.h"
+#include "platform/Utf8.h"
 
 namespace zav {
 
@@ -12,7 +12,7 @@ std::string VarTypeName(int code)
 TZavVarType TypeNameToCode(const std::string &name)
 {
     for (int code = 0; code < VarTypeCount; ++code)
-        if (SameTextNoCase(name, VarTypeNames[static_cast<std::size_t>(code)]))
+        if (SameTextIgnoreCase(name, VarTypeNames[static_cast<std::size_t>(code)]))
             return static_cast<TZavVarType>(code);
     return vtUnknown;
 }

@@ -1,7 +1,7 @@
 #include "datamodel/ZavVariable.h"
 
 #include "datamodel/NumberText.h"
-#include "datamodel/TextCompare.h"
+#include "platform/Utf8.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
@@ -21,28 +21,13 @@ namespace {
 
 constexpr int32_t AllMissingProbe = 1000;
 
-int32_t Utf8Length(const std::string &text)
-{
-    return static_cast<int32_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-std::string AsciiUpper(std::string text)
-{
-    for (char &c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 } // namespace
 
 // Relations 1..6 by the locale's comparison ignoring case, 7 and 8 by
 // upper-cased containment; the case fails when it is not kept.
 bool TextFailsFilter(const std::string &text, TZavFilterRelation relation, const std::string &filter)
 {
-    const int order = relation >= frEqual && relation <= frLessEqual ? CompareTextNoCase(text, filter) : 0;
+    const int order = relation >= frEqual && relation <= frLessEqual ? CompareTextIgnoreCase(text, filter) : 0;
     switch (relation) {
     case frEqual:
         return order != 0;
@@ -57,9 +42,9 @@ bool TextFailsFilter(const std::string &text, TZavFilterRelation relation, const
     case frLessEqual:
         return order > 0;
     case frContains:
-        return AsciiUpper(text).find(AsciiUpper(filter)) == std::string::npos;
+        return UpperCaseText(text).find(UpperCaseText(filter)) == std::string::npos;
     case frNotContains:
-        return AsciiUpper(text).find(AsciiUpper(filter)) != std::string::npos;
+        return UpperCaseText(text).find(UpperCaseText(filter)) != std::string::npos;
     default:
         return false;
     }
@@ -336,7 +321,7 @@ int32_t TZavVariable::MaxStringLength() const
 {
     int32_t longest = 0;
     for (int32_t i = 1; i <= Count; ++i)
-        longest = std::max(longest, Utf8Length(GetAsString(i)));
+        longest = std::max(longest, static_cast<int32_t>(Utf8Length(GetAsString(i))));
     return longest;
 }
 

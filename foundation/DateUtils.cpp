@@ -5,13 +5,12 @@
 #include "foundation/Locale.h"
 #include "foundation/Rounding.h"
 #include "foundation/StrFormat.h"
+#include "platform/Utf8.h"
 
-#include <locale.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cwctype>
 
 namespace zav {
 
@@ -58,44 +57,11 @@ double fracOf(double x)
 
 // ----- text helpers -------------------------------------------------------
 
-std::u32string decodeUtf8(const std::string &s)
-{
-    std::u32string out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int extra = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 0;
-        char32_t cp = extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        bool valid = extra > 0 && i + static_cast<std::size_t>(extra) < s.size();
-        for (int k = 1; valid && k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            valid = (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!valid) {
-            // ASCII, or a byte that is not UTF-8: it stands for itself.
-            out += c;
-            ++i;
-            continue;
-        }
-        out += cp;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
-
-// Upper case by Unicode rules, through a locale object of our own so that
-// the process-wide C locale is neither read nor changed.
 std::u32string upperCase(const std::string &s)
 {
-    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    std::u32string u = decodeUtf8(s);
-    for (char32_t &c : u) {
-        if (utf8)
-            c = static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), utf8));
-        else if (c >= U'a' && c <= U'z')
-            c = c - U'a' + U'A';
-    }
+    std::u32string u = Utf8ToU32(s);
+    for (char32_t &c : u)
+        c = UpperCaseChar(c);
     return u;
 }
 
@@ -618,17 +584,7 @@ int GetDateOrder(const std::string &format)
 
 std::string CopyLeft(const std::string &text, int n)
 {
-    if (n <= 0)
-        return {};
-    std::size_t i = 0;
-    int chars = 0;
-    while (i < text.size() && chars < n) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
-            ++i;
-        ++chars;
-    }
-    return text.substr(0, i);
+    return n <= 0 ? std::string() : Utf8Prefix(text, static_cast<std::size_t>(n));
 }
 
 std::string ReplaceChar(const std::string &text, char from, char to)

@@ -274,49 +274,7 @@ std::string variantToString(const TVariant &value)
     return {};
 }
 
-// Letter case is folded by the Unicode tables of the C.UTF-8 locale, used
-// as an object so the process-wide locale stays as it is; without it only
-// ASCII letters fold.
-const std::ctype<wchar_t> *unicodeCaseTable()
-{
-    static const std::ctype<wchar_t> *table = []() -> const std::ctype<wchar_t> * {
-        try {
-            static const std::locale utf8("C.UTF-8");
-            return &std::use_facet<std::ctype<wchar_t>>(utf8);
-        } catch (const std::runtime_error &) {
-            return nullptr;
-        }
-    }();
-    return table;
-}
-
-// The next code point of UTF-8 text at pos, folded to lower case.
-char32_t nextFolded(const std::string &s, size_t &pos)
-{
-    char32_t code = NextCodePoint(s, pos);
-    if (code >= 'A' && code <= 'Z')
-        return code + ('a' - 'A');
-    if (const auto *table = unicodeCaseTable(); table && code >= 0x80 && code <= 0xFFFF)
-        code = static_cast<char32_t>(table->tolower(static_cast<wchar_t>(code)));
-    return code;
-}
-
 } // namespace
-
-int CompareTextIgnoreCase(const std::string &a, const std::string &b)
-{
-    size_t i = 0;
-    size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        const char32_t ca = nextFolded(a, i);
-        const char32_t cb = nextFolded(b, j);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (i < a.size())
-        return 1;
-    return j < b.size() ? -1 : 0;
-}
 
 // ---- THugeArray ----
 

@@ -289,8 +289,4 @@ public:
     void QuickSort(THugeLongIntArray *indexArray, bool initIndex) override;
 };
 
-// Orders two UTF-8 texts by code point with letter case ignored: <0, 0
-// or >0.
-int CompareTextIgnoreCase(const std::string &a, const std::string &b);
-
 } // namespace zav

@@ -1,6 +1,40 @@
 #include "platform/Utf8.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 namespace zav {
+
+namespace {
+
+// A locale object of our own for the case tables: the process-wide one may
+// be plain C, which knows no letters beyond ASCII.
+locale_t unicodeCtype()
+{
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return utf8;
+}
+
+void appendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
 
 char32_t NextCodePoint(const std::string &text, std::size_t &i)
 {
@@ -32,23 +66,8 @@ std::u32string Utf8ToU32(const std::string &text)
 std::string U32ToUtf8(const std::u32string &text)
 {
     std::string result;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            result += char(c);
-        } else if (c < 0x800) {
-            result += char(0xC0 | (c >> 6));
-            result += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            result += char(0xE0 | (c >> 12));
-            result += char(0x80 | ((c >> 6) & 0x3F));
-            result += char(0x80 | (c & 0x3F));
-        } else {
-            result += char(0xF0 | (c >> 18));
-            result += char(0x80 | ((c >> 12) & 0x3F));
-            result += char(0x80 | ((c >> 6) & 0x3F));
-            result += char(0x80 | (c & 0x3F));
-        }
-    }
+    for (char32_t c : text)
+        appendUtf8(result, c);
     return result;
 }
 
@@ -58,6 +77,65 @@ std::size_t Utf8Length(const std::string &text)
     for (std::size_t i = 0; i < text.size(); ++count)
         NextCodePoint(text, i);
     return count;
+}
+
+std::string Utf8Prefix(const std::string &text, std::size_t count)
+{
+    std::size_t end = 0;
+    for (std::size_t chars = 0; end < text.size() && chars < count; ++chars)
+        NextCodePoint(text, end);
+    return text.substr(0, end);
+}
+
+char32_t LowerCaseChar(char32_t c)
+{
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    const locale_t utf8 = unicodeCtype();
+    return utf8 ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8)) : c;
+}
+
+char32_t UpperCaseChar(char32_t c)
+{
+    if (c < 0x80)
+        return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+    const locale_t utf8 = unicodeCtype();
+    return utf8 ? static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), utf8)) : c;
+}
+
+std::string UpperCaseText(const std::string &text)
+{
+    std::string upper;
+    upper.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const char32_t c = NextCodePoint(text, i);
+        if (i - start == 1 && c >= 0x80)
+            upper += text[start];
+        else
+            appendUtf8(upper, UpperCaseChar(c));
+    }
+    return upper;
+}
+
+int CompareTextIgnoreCase(const std::string &a, const std::string &b)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t ca = LowerCaseChar(NextCodePoint(a, i));
+        const char32_t cb = LowerCaseChar(NextCodePoint(b, j));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
+}
+
+bool SameTextIgnoreCase(const std::string &a, const std::string &b)
+{
+    return CompareTextIgnoreCase(a, b) == 0;
 }
 
 } // namespace zav

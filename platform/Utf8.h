@@ -16,5 +16,19 @@ std::u32string Utf8ToU32(const std::string &text);
 std::string U32ToUtf8(const std::u32string &text);
 // Number of characters (code points) of a UTF-8 text.
 std::size_t Utf8Length(const std::string &text);
+// The first count characters of a UTF-8 text, never cutting one in half.
+std::string Utf8Prefix(const std::string &text, std::size_t count);
+
+// Unicode's simple case mapping of one character, the same whatever the
+// process-wide locale says.
+char32_t LowerCaseChar(char32_t c);
+char32_t UpperCaseChar(char32_t c);
+// The text with every letter in upper case; bytes that are no UTF-8 stay
+// as they are, so the label markers survive.
+std::string UpperCaseText(const std::string &text);
+// Orders two UTF-8 texts by code point with letter case ignored: <0, 0
+// or >0.
+int CompareTextIgnoreCase(const std::string &a, const std::string &b);
+bool SameTextIgnoreCase(const std::string &a, const std::string &b);
 
 } // namespace zav

@@ -1,5 +1,7 @@
 #include "platform/grid/GridCellType.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -100,20 +102,6 @@ std::string InsertThousands(const std::string &digits, char sep)
         out += digits[i];
     }
     return out;
-}
-
-// The first n characters of a UTF-8 text, never cutting one in half.
-std::string Utf8Prefix(const std::string &s, size_t n)
-{
-    size_t chars = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (chars == n)
-                return s.substr(0, i);
-            ++chars;
-        }
-    }
-    return s;
 }
 
 } // namespace

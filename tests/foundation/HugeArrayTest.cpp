@@ -1,5 +1,6 @@
 #include "foundation/HugeArray.h"
 #include "foundation/Stream.h"
+#include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -37,3 +37,15 @@ TEST(Utf8, InvalidBytesStandForThemselvesAndSwallowNothing)
     }
     EXPECT_EQ(U32ToUtf8(Utf8ToU32("d\xE9j\xE0")), "d\xC3\xA9j\xC3\xA0");
 }
+
+// Case folding must not depend on the process-wide locale, which is plain
+// C in a program that never called setlocale.
+TEST(Utf8, CaseIsFoldedBeyondAsciiWhileMarkerBytesStay)
+{
+    EXPECT_EQ(UpperCaseText("\xC3\xA9t\xC3\xA9 ssw"), "\xC3\x89T\xC3\x89 SSW"); // été ssw
+    EXPECT_EQ(UpperCaseText("\xFF\xFF\xFF\xFF\xFE"), "\xFF\xFF\xFF\xFF\xFE");
+    EXPECT_TRUE(SameTextIgnoreCase("\xC3\x89mile", "\xC3\xA9MILE"));
+    EXPECT_LT(CompareTextIgnoreCase("abc", "ABCD"), 0);
+    EXPECT_GT(CompareTextIgnoreCase("b", "A"), 0);
+    EXPECT_EQ(CompareTextIgnoreCase("\xFF", "\xFF"), 0);
+}
