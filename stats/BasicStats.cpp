@@ -362,6 +362,11 @@ void TZavBasicStats::CalcChiSquare()
     const int32_t classes = WorkVar->GetGroupCount();
     if (classes < 1 || double(N) / classes < 2)
         return;
+    // Axial classes must tile the half circle: with a width such as 24 the
+    // last class is half as wide as the others and shares its cases with
+    // the first, so no count can be expected to be N/m.
+    if (IsAxial() && std::fabs(classes * WorkVar->GetGroupWidth() - 180) > 1e-9)
+        return;
     const double expected = double(N) / classes;
     BuildFrequencyTable(1, false, IsAxial(), WorkVar->GetGroupWidth(), FreqTable, WorkVar.get(), {}, {}, -1, 0,
                         false);

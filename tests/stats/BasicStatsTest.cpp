@@ -547,20 +547,26 @@ TEST_F(BasicStatsTest, ChiSquaredNeedsTwoExpectedCasesPerClass)
     EXPECT_EQ(stats(addCircular(angles))->GetChiSquare(), -999);
 }
 
-TEST_F(BasicStatsTest, AxialChiSquaredWithWidthsThatDoNotDivideHalfACircle)
+TEST_F(BasicStatsTest, AxialChiSquaredOnlyWhereTheClassesTileHalfACircle)
 {
-    for (double width : {24.0, 120.0, 30.0}) {
-        SCOPED_TRACE(width);
+    // 40 angles k * width: reduced to half a circle, width 30 gives the
+    // six classes 7, 7, 7, 7, 6, 6 against 40/6 expected, so chi-squared
+    // is (4 (1/3)^2 + 2 (2/3)^2) / (20/3) = 0.2 by hand. Widths 24 and 120
+    // leave a class of half width that no equal expectation fits.
+    const struct {
+        double width;
+        double chi;
+    } cases[] = {{30, 0.2}, {24, -999}, {120, -999}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
         std::vector<double> angles;
         for (int k = 0; k < 40; ++k)
-            angles.push_back(std::fmod(k * width, 360.0));
+            angles.push_back(std::fmod(k * c.width, 360.0));
         TZavCircular &axial = addCircular(angles, vtAxial);
-        axial.GroupWidth = width;
+        axial.GroupWidth = c.width;
         std::unique_ptr<TZavBasicStats> s;
         ASSERT_NO_THROW(s = stats(axial));
-        EXPECT_GE(s->GetChiSquare(), 0);
-        EXPECT_GE(s->GetChiSquareP(), 0);
-        EXPECT_LE(s->GetChiSquareP(), 1);
+        EXPECT_NEAR(s->GetChiSquare(), c.chi, 1e-12);
     }
 }
 
