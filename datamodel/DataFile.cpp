@@ -15,6 +15,7 @@
 #include "foundation/Rounding.h"
 #include "foundation/StrFormat.h"
 #include "foundation/TextStream.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,12 +41,6 @@ bool GroupVersion1Preferred()
     return AppSettings ? AppSettings->ReadBool("ZavPreferences", "GroupVer1_Checked", false) : false;
 }
 
-std::string UpperAscii(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 std::string Quoted(const std::string &text)
 {
@@ -276,7 +271,7 @@ void TZav2Dat::ReadVersion2(TTextStream &stream, const TZavDataHeader &header, c
     ReadVersion2Types(stream, names, fileName, subgroupVariables);
 
     for (int32_t k = 0; k < subgroupVariables; ++k) {
-        if (UpperAscii(stream.ReadToken()) != "SUBGROUPLABELS")
+        if (UpperCaseAscii(stream.ReadToken()) != "SUBGROUPLABELS")
             throw EErrorReadingZavFile(Format(
                 "This file (%s) contains subgrouping variables, but the subgroup labels were not found.", fileName));
         const int32_t index = WholeNumberToken(stream.ReadToken());
@@ -361,7 +356,7 @@ void TZav2Dat::ReadVersion2Types(TTextStream &stream, const std::vector<std::str
 void TZav2Dat::ReadVersion2Trailer(TTextStream &stream)
 {
     while (!stream.EndOfStream()) {
-        const std::string token = UpperAscii(stream.ReadToken());
+        const std::string token = UpperCaseAscii(stream.ReadToken());
         if (token == "SUBGROUPINGVAR") {
             std::string text = stream.ReadToken();
             auto summary = dsNone;

@@ -4,6 +4,7 @@
 #include "foundation/MessageSink.h"
 #include "foundation/StrFormat.h"
 #include "foundation/TextStream.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,9 +48,7 @@ std::string NextHeaderToken(const std::string &line, size_t &pos)
 void ParseVersion2Header(const std::string &first, const std::string &line, size_t &pos,
                          const std::string &fileName, TZavDataHeader &header)
 {
-    std::string marker = first.substr(0, 4);
-    std::transform(marker.begin(), marker.end(), marker.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string marker = UpperCaseAscii(first.substr(0, 4));
     if (marker != "*ZAV")
         throw THeaderError{Format("Invalid File\r\n\r\nFile %s does not appear to be a Zavina data file; "
                                   "first line not of required format.",
@@ -84,9 +83,7 @@ void ParseVersion1Header(const std::string &first, const std::string &line, size
         throw THeaderError{InvalidCountMessage(first, "samples")};
     header.Cases = *samples;
 
-    std::string kind = NextHeaderToken(line, pos);
-    std::transform(kind.begin(), kind.end(), kind.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string kind = UpperCaseAscii(NextHeaderToken(line, pos));
     if (kind == "AXIAL")
         header.AxialFlag = 1;
     else if (kind == "TIME")

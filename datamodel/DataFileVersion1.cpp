@@ -31,12 +31,6 @@ bool IsAmPmLetter(char c)
     return std::string_view("AMPamp").find(c) != std::string_view::npos;
 }
 
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 // How the time values of a version-1 file are written, found from its
 // first value.
@@ -77,11 +71,11 @@ std::optional<double> ParseClockTime(const std::string &text, char separator)
     size_t letters = clock.size();
     while (letters > 0 && std::isalpha(static_cast<unsigned char>(clock[letters - 1])))
         --letters;
-    const std::string designator = Upper(clock.substr(letters));
+    const std::string designator = UpperCaseAscii(clock.substr(letters));
     clock = TrimSpaces(clock.substr(0, letters));
     const TLocale &locale = CurrentLocale();
-    const bool am = designator == "AM" || designator == "A" || designator == Upper(locale.TimeAMString);
-    const bool pm = designator == "PM" || designator == "P" || designator == Upper(locale.TimePMString);
+    const bool am = designator == "AM" || designator == "A" || designator == UpperCaseAscii(locale.TimeAMString);
+    const bool pm = designator == "PM" || designator == "P" || designator == UpperCaseAscii(locale.TimePMString);
     if (!designator.empty() && !am && !pm)
         return std::nullopt;
 

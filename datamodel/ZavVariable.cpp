@@ -42,9 +42,9 @@ bool TextFailsFilter(const std::string &text, TZavFilterRelation relation, const
     case frLessEqual:
         return order > 0;
     case frContains:
-        return UpperCaseText(text).find(UpperCaseText(filter)) == std::string::npos;
+        return UpperCaseAscii(text).find(UpperCaseAscii(filter)) == std::string::npos;
     case frNotContains:
-        return UpperCaseText(text).find(UpperCaseText(filter)) != std::string::npos;
+        return UpperCaseAscii(text).find(UpperCaseAscii(filter)) != std::string::npos;
     default:
         return false;
     }

@@ -118,6 +118,14 @@ std::string UpperCaseText(const std::string &text)
     return upper;
 }
 
+std::string UpperCaseAscii(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
 int CompareTextIgnoreCase(const std::string &a, const std::string &b)
 {
     std::size_t i = 0;

@@ -26,6 +26,9 @@ char32_t UpperCaseChar(char32_t c);
 // The text with every letter in upper case; bytes that are no UTF-8 stay
 // as they are, so the label markers survive.
 std::string UpperCaseText(const std::string &text);
+// The text with the letters a to z in upper case and every other byte as
+// it is: for keywords of our files and where the user's rules say so.
+std::string UpperCaseAscii(std::string text);
 // Orders two UTF-8 texts by code point with letter case ignored: <0, 0
 // or >0.
 int CompareTextIgnoreCase(const std::string &a, const std::string &b);
