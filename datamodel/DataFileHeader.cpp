@@ -7,7 +7,6 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 namespace zav {
