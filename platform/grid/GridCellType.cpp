@@ -130,11 +130,19 @@ std::optional<double> GridParseDouble(const std::string &text)
     return v;
 }
 
+namespace {
+
+bool IsDigitRun(const std::string &raw, std::size_t length)
+{
+    return raw.size() == length &&
+           std::all_of(raw.begin(), raw.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+} // namespace
+
 std::optional<TGridDate> GridParseRawDate(const std::string &raw)
 {
-    if (raw.size() != 8 || !std::all_of(raw.begin(), raw.end(), [](char c) {
-            return std::isdigit(static_cast<unsigned char>(c));
-        }))
+    if (!IsDigitRun(raw, 8))
         return std::nullopt;
     TGridDate d{std::stoi(raw.substr(4, 4)), std::stoi(raw.substr(0, 2)),
                 std::stoi(raw.substr(2, 2))};
@@ -145,9 +153,7 @@ std::optional<TGridDate> GridParseRawDate(const std::string &raw)
 
 std::optional<TGridTime> GridParseRawTime(const std::string &raw)
 {
-    if (raw.size() != 6 || !std::all_of(raw.begin(), raw.end(), [](char c) {
-            return std::isdigit(static_cast<unsigned char>(c));
-        }))
+    if (!IsDigitRun(raw, 6))
         return std::nullopt;
     TGridTime t{std::stoi(raw.substr(0, 2)), std::stoi(raw.substr(2, 2)),
                 std::stoi(raw.substr(4, 2))};
