@@ -278,7 +278,11 @@ void TZavBasicStats::CalcRayleigh()
 
 void TZavBasicStats::CalcVTest()
 {
-    const TVTestResult result = VTest(N, double(R), double(MeanAngle), ExpMean);
+    // Axes are compared as doubled angles, where r was measured: the
+    // expected axis 190 is the axis 10, and a perpendicular axis lies
+    // opposite the mean.
+    const double factor = IsAxial() ? 2 : 1;
+    const TVTestResult result = VTest(N, double(R), factor * double(MeanAngle), factor * ExpMean);
     VTestV = result.V;
     VTestU = result.U;
     VTestP = result.P;

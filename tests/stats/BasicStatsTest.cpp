@@ -199,6 +199,25 @@ TEST_F(BasicStatsTest, VTestAgainstAnExpectedMean)
     }
 }
 
+TEST_F(BasicStatsTest, VTestOfAxialDataComparesAxes)
+{
+    // a <- c(10, 20, 195, 200, 15, 30, 185, 5, 170, 40)
+    // t <- rayleigh.test(circular((2*a) %% 360, units="degrees"), mu=circular((2*mu) %% 360, units="degrees"))
+    // sprintf("%.15g", c(t$statistic, t$p.value)) for mu = 190, 100 and 55
+    struct Row {
+        double expMean, v, p;
+    };
+    const TZavCircular &axes = addCircular({10, 20, 195, 200, 15, 30, 185, 5, 170, 40}, vtAxial);
+    for (const Row &row : {Row{190, 0.88507051398586, 7.26631821898775e-08},
+                           Row{100, -0.88507051398586, 0.999999927336818},
+                           Row{55, 0.155006569043578, 0.247576483269533}}) {
+        SCOPED_TRACE(row.expMean);
+        const auto s = stats(axes, tdUniform, row.expMean);
+        EXPECT_NEAR(s->GetVTestV(), row.v, 1e-13);
+        EXPECT_NEAR(s->GetVTestP(), row.p, 1e-9 * std::max(row.p, 1e-3));
+    }
+}
+
 TEST_F(BasicStatsTest, TooConcentratedForTheVonMisesTests)
 {
     // Twelve angles within a hundredth of a degree: kappa lies far above
