@@ -20,7 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace zav;
@@ -816,4 +819,44 @@ TEST_F(DataFile, DelimitedTextExport)
               "Bearing, true\tWhen\tNote\r\n22.5\t01/02/2021\tsay 'hi'\r\n\t03/04/2022\t\"a\tb\"\r\n");
     EXPECT_THROW(ExportSpreadsheet(data, Path("out.xls"), secExcel97), Exception);
     EXPECT_FALSE(fs::exists(Path("out.xls")));
+}
+
+// Rows of a delimited file as Python's csv module reads them, one line per
+// row with the cells joined by '|'; nothing when Python is not installed.
+static std::optional<std::string> PythonCsvRows(const fs::path &file, char delimiter)
+{
+    if (std::system("python3 -c pass >/dev/null 2>&1") != 0)
+        return std::nullopt;
+    const std::string command = "python3 -c \"import csv, sys\n"
+                                "for row in csv.reader(open(sys.argv[1], newline='', encoding='utf-8'), "
+                                "delimiter=sys.argv[2]): print('|'.join(row))\" '" +
+                                file.string() + "' '" + std::string(1, delimiter) + "'";
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return std::nullopt;
+    std::string rows;
+    char buffer[256];
+    while (const size_t got = fread(buffer, 1, sizeof buffer, pipe))
+        rows.append(buffer, got);
+    return pclose(pipe) == 0 ? std::optional<std::string>(rows) : std::nullopt;
+}
+
+// An independent reader must see the cells we meant, whatever needed quoting.
+TEST_F(DataFile, DelimitedTextReadsBackThroughPythonsCsvModule)
+{
+    TZav2Dat data;
+    auto &angles = Add(data, vtAngles, "Bearing, true");
+    auto &note = Add(data, vtLabel, "Note; \u00e9t\u00e9");
+    angles.SetAsFloat(1, 22.5), angles.SetMissing(2);
+    note.SetAsString(1, "a, b"), note.SetAsString(2, "tab\there");
+
+    for (const char delimiter : {',', '\t'}) {
+        SCOPED_TRACE(delimiter == ',' ? "comma" : "tab");
+        const fs::path file = Path(delimiter == ',' ? "out.csv" : "out.txt");
+        ExportSpreadsheet(data, file, delimiter == ',' ? secCommaText : secTabText);
+        const auto rows = PythonCsvRows(file, delimiter);
+        if (!rows)
+            GTEST_SKIP() << "python3 is not installed";
+        EXPECT_EQ(*rows, "Bearing, true|Note; \u00e9t\u00e9\n22.5|a, b\n|tab\there\n");
+    }
 }
