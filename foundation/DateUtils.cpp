@@ -55,6 +55,16 @@ double fracOf(double x)
     return x - std::trunc(x);
 }
 
+// The day with the time of day of another date value. Before day 0 the
+// time runs back from the day number (-1.25 is 29 December 1899, 06:00), so
+// adding the fraction as it is would move the day and the time whenever the
+// two values lie on different sides of day 0.
+double withTimeOf(double day, double source)
+{
+    const double time = std::fabs(fracOf(source));
+    return day < 0 ? day - time : day + time;
+}
+
 // ----- text helpers -------------------------------------------------------
 
 std::u32string upperCase(const std::string &s)
@@ -383,7 +393,7 @@ double StartOfMonthDate(double date)
 {
     uint16_t y, m, d;
     DecodeDateParts(date, y, m, d);
-    return EncodeDateParts(y, m, 1) + fracOf(date);
+    return withTimeOf(EncodeDateParts(y, m, 1), date);
 }
 
 int DaysInMonthOfDate(double date)
@@ -424,8 +434,8 @@ double AddMonthsToDate(long double months, double date)
         day = IsLeapYearNum(calendarYear(year)) ? std::min(day, 29) : std::min(day, 28);
     else if ((n == 4 || n == 6 || n == 9 || n == 11) && day == 31)
         day = 30;
-    return static_cast<double>((months - whole) * 30 + EncodeDateInt(calendarYear(year), static_cast<int32_t>(n), day) +
-                               fracOf(date));
+    return static_cast<double>((months - whole) * 30 +
+                               withTimeOf(EncodeDateInt(calendarYear(year), static_cast<int32_t>(n), day), date));
 }
 
 double AddYearsToDate(long double years, double date)
@@ -437,7 +447,8 @@ double AddYearsToDate(long double years, double date)
     int day = d16;
     if (m16 == 2 && day == 29 && !IsLeapYearNum(calendarYear(year)))
         day = 28;
-    return static_cast<double>((years - whole) * 365.25L + EncodeDateInt(calendarYear(year), m16, day) + fracOf(date));
+    return static_cast<double>((years - whole) * 365.25L +
+                               withTimeOf(EncodeDateInt(calendarYear(year), m16, day), date));
 }
 
 int CurrentYear()
@@ -501,7 +512,7 @@ int ISODayOfWeek(double date)
 
 double StartOfISOWeek(double date)
 {
-    return date - (ISODayOfWeek(date) - 1);
+    return withTimeOf(std::trunc(date) - (ISODayOfWeek(date) - 1), date);
 }
 
 int ISOWeeksInYear(int year)
@@ -520,7 +531,7 @@ void DateToISOWeek(double date, uint8_t &week, uint16_t &year)
         // 4 January falls in week 1, which began in the last days of the
         // previous year; week 2 starts the Monday after.
         weekStart = StartOfISOWeek(jan4) + 7;
-        if (date < weekStart) {
+        if (std::trunc(date) < weekStart) {
             week = 1;
             year = static_cast<uint16_t>(y);
             return;
@@ -528,7 +539,7 @@ void DateToISOWeek(double date, uint8_t &week, uint16_t &year)
         count = 2;
     } else {
         weekStart = StartOfISOWeek(jan4);
-        if (date < weekStart) {
+        if (std::trunc(date) < weekStart) {
             --y;
             week = static_cast<uint8_t>(ISOWeeksInYear(y));
             year = static_cast<uint16_t>(y);

@@ -125,6 +125,10 @@ TEST_F(DateUtilsTest, MonthAndYearArithmeticClampsTheDay)
         {-13, EncodeDateInt(2024, 1, 10), EncodeDateInt(2022, 12, 10)},
         {-12, EncodeDateInt(2024, 1, 10), EncodeDateInt(2023, 1, 10)},
         {25, EncodeDateInt(2024, 12, 10), EncodeDateInt(2027, 1, 10)},
+        // 30 December 1899, 06:00 back to 30 November, 06:00: before day 0
+        // the time runs back from the day number, so the result is -30.25
+        // ((date(1899, 11, 30) - date(1899, 12, 30)).days == -30).
+        {-1, 0.25, -30.25},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(static_cast<double>(c.months));
@@ -189,6 +193,17 @@ TEST_F(DateUtilsTest, DaysOfTheWeek)
     EXPECT_TRUE(IsSaturday(0.3));
     EXPECT_TRUE(IsSunday(EncodeDateInt(2026, 3, 15)));
     EXPECT_DOUBLE_EQ(StartOfISOWeek(friday + 0.25), EncodeDateInt(2024, 3, 11) + 0.25);
+    // Across day 0 the time of day stays with its day: Saturday
+    // 30 December 1899, 06:00 lies in the week of Monday 25 December, 06:00
+    // (-5.25), and Monday 2 January 1899, 06:00 (-362.25) in week 1 of 1899
+    // (date(1899, 1, 2).isocalendar() == (1899, 1, 1)).
+    EXPECT_DOUBLE_EQ(StartOfISOWeek(0.25), -5.25);
+    EXPECT_DOUBLE_EQ(StartOfMonthDate(0.25), -29.25);
+    uint8_t week;
+    uint16_t year;
+    DateToISOWeek(-362.25, week, year);
+    EXPECT_EQ(week, 1);
+    EXPECT_EQ(year, 1899);
     EXPECT_EQ(LongDayNameOf(friday), "Friday");
     EXPECT_EQ(LongMonthNameOf(friday), "March");
 }
