@@ -16,6 +16,8 @@
 //   the circle is cut, so the different centring of R does not matter).
 #include "stats/BasicStats.h"
 
+#include "SampleBuilder.h"
+
 #include "datamodel/CalendarVariables.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/Zav2Dat.h"
@@ -136,21 +138,6 @@ const std::vector<RReference> &references()
     };
     return table;
 }
-
-// Fake status bar whose user has already confirmed the abort.
-class TAbortingStatusBar : public TStatusAdapter {
-public:
-    std::string StatusText() const override { return {}; }
-    void SetStatusText(const std::string &) override {}
-    void SetModifiedText(const std::string &) override {}
-    void SetAbortEnabled(bool) override {}
-    void SetProgressPercent(int) override {}
-    void SetHintsSuspended(bool) override {}
-    void UpdatePointerCursor(bool) override {}
-    void ProcessPendingEvents() override { ++pumps; }
-    bool ConfirmAbort(const std::string &) override { return true; }
-    int pumps = 0;
-};
 
 } // namespace
 
@@ -639,7 +626,7 @@ TEST_F(BasicStatsTest, AngleOutsideTheCircleIsRefused)
 
 TEST_F(BasicStatsTest, UserAbortEndsTheLongCalculations)
 {
-    TAbortingStatusBar bar;
+    zavtest::AbortConfirmingStatusBar bar;
     StatusCtrls = std::make_unique<TStatusCtrls>(bar);
     StatusCtrls->AbortRequested = true;
     const TZavCircular &angles = addCircular({10, 20, 30});

@@ -32,43 +32,12 @@ const std::vector<double> Ozone = {28.0, 85.2, 80.5, 4.7,  45.9, 12.7, 72.5, 56.
 const std::vector<double> PairsA = {10, 35, 60, 80, 120, 150, 200, 230, 290, 330};
 const std::vector<double> PairsB = {25, 40, 90, 70, 150, 140, 230, 260, 280, 350};
 
-class CountingStatusBar : public TStatusAdapter {
-public:
-    std::string StatusText() const override { return {}; }
-    void SetStatusText(const std::string &) override {}
-    void SetModifiedText(const std::string &) override {}
-    void SetAbortEnabled(bool) override {}
-    void SetProgressPercent(int) override {}
-    void SetHintsSuspended(bool) override {}
-    void UpdatePointerCursor(bool) override {}
-    void ProcessPendingEvents() override { ++pumps; }
-    bool ConfirmAbort(const std::string &) override { return true; }
-    int pumps = 0;
-};
-
 std::vector<double> radians(const std::vector<double> &degrees)
 {
     std::vector<double> r;
     for (double d : degrees)
         r.push_back(d * std::numbers::pi / 180);
     return r;
-}
-
-std::unique_ptr<TStatsList> pairOf(const TZavCircular &a, const TZavCircular &b,
-                                   const TZavVariable *group = nullptr, const std::string &label = "")
-{
-    auto list = std::make_unique<TStatsList>();
-    list->Add(Sample(a, group, label));
-    list->Add(Sample(b, group, label));
-    return list;
-}
-
-std::unique_ptr<TStatsList> oneOf(const TZavCircular &a, const TZavVariable *group = nullptr,
-                                  const std::string &label = "")
-{
-    auto list = std::make_unique<TStatsList>();
-    list->Add(Sample(a, group, label));
-    return list;
 }
 
 } // namespace
@@ -82,7 +51,7 @@ TEST(CircLinCorrelation, WindAndOzoneAgreeWithTheRegressionF)
     SampleData data;
     const auto &theta = data.Circular("wind", WindDirection);
     const auto &ozone = data.Linear("ozone", Ozone);
-    const TCircLinCorrTestResult result(oneOf(theta), false, ozone);
+    const TCircLinCorrTestResult result(Samples({&theta}), false, ozone);
     EXPECT_EQ(result.Status, 0);
     EXPECT_TRUE(result.IsCorrelation);
     EXPECT_EQ(result.LinVar, &ozone);
@@ -105,19 +74,19 @@ TEST(CircLinCorrelation, UndefinedCases)
 {
     SampleData data;
     const auto &theta = data.Circular("theta", {10, 80, 150, 220, 290});
-    const TCircLinCorrTestResult constant(oneOf(theta), false, data.Linear("constant", {4, 4, 4, 4, 4}));
+    const TCircLinCorrTestResult constant(Samples({&theta}), false, data.Linear("constant", {4, 4, 4, 4, 4}));
     EXPECT_EQ(constant.R, ResultNotCalculated);
     EXPECT_EQ(constant.P, ResultNotCalculated);
     EXPECT_EQ(constant.PText, "*****");
 
     // Three pairs are fitted exactly by the two regressors and a constant.
-    const TCircLinCorrTestResult three(oneOf(theta), false,
+    const TCircLinCorrTestResult three(Samples({&theta}), false,
                                        data.Linear("three", {1, 5, Missing, 2, Missing}));
     EXPECT_EQ(three.TotalN, 3);
     EXPECT_EQ(three.R, ResultNotCalculated);
     EXPECT_EQ(three.P, ResultNotCalculated);
 
-    const TCircLinCorrTestResult shorter(oneOf(theta), false, data.Linear("shorter", {1, 2, 3, 4}));
+    const TCircLinCorrTestResult shorter(Samples({&theta}), false, data.Linear("shorter", {1, 2, 3, 4}));
     EXPECT_EQ(shorter.Status, ptsUnequalCounts);
     EXPECT_EQ(shorter.R, ResultNotCalculated);
 
@@ -125,7 +94,7 @@ TEST(CircLinCorrelation, UndefinedCases)
     std::vector<double> x;
     for (double d : {10, 80, 150, 220, 290})
         x.push_back(3 * std::cos(d * std::numbers::pi / 180) + 2);
-    const TCircLinCorrTestResult perfect(oneOf(theta), false, data.Linear("perfect", x));
+    const TCircLinCorrTestResult perfect(Samples({&theta}), false, data.Linear("perfect", x));
     EXPECT_EQ(perfect.R, 1);
     EXPECT_EQ(perfect.P, 0);
 }
@@ -149,11 +118,11 @@ TEST(CircLinCorrelation, TheNoGroupSampleKeepsTheCasesWithoutGroup)
         c.push_back(std::cos(angles[i] * std::numbers::pi / 180));
         xs.push_back(x[i]);
     }
-    const TCircLinCorrTestResult noGroup(oneOf(theta, &group, MissingGroupName), false, lin);
+    const TCircLinCorrTestResult noGroup(Samples({&theta}, &group, MissingGroupName), false, lin);
     EXPECT_EQ(noGroup.TotalN, 7);
     EXPECT_DOUBLE_EQ(noGroup.R, CircLinCorrelation(s, c, xs).R);
 
-    const TCircLinCorrTestResult groupA(oneOf(theta, &group, "a"), false, lin);
+    const TCircLinCorrTestResult groupA(Samples({&theta}, &group, "a"), false, lin);
     EXPECT_EQ(groupA.TotalN, 4);
 }
 
@@ -161,7 +130,7 @@ TEST(CircCircCorrelation, RhoAgreesWithItsPairwiseDefinition)
 {
     // fl(a, b) by the defining sums = pw(a, b) by the pairwise form
     SampleData data;
-    const TCircCircCorrTestResult result(pairOf(data.Circular("a", PairsA), data.Circular("b", PairsB)), false);
+    const TCircCircCorrTestResult result(Samples({&data.Circular("a", PairsA), &data.Circular("b", PairsB)}), false);
     EXPECT_EQ(result.TotalN, 10);
     EXPECT_NEAR(result.Rho, 0.916049739042721, 1e-12);
     EXPECT_EQ(result.PText, "-");
@@ -198,7 +167,7 @@ TEST(CircCircCorrelation, JackknifeIntervalHasTheStandardWidth)
         EXPECT_EQ(verdict.Text, c.text);
 
         SampleData data;
-        const TCircCircCorrTestResult result(pairOf(data.Circular("a", c.a), data.Circular("b", c.b)), true);
+        const TCircCircCorrTestResult result(Samples({&data.Circular("a", c.a), &data.Circular("b", c.b)}), true);
         EXPECT_EQ(result.PText, c.text);
         EXPECT_EQ(result.P, -1);
     }
@@ -230,29 +199,29 @@ TEST(CircCircCorrelation, EdgeCases)
 {
     SampleData data;
     const auto &a = data.Circular("a", PairsA);
-    const TCircCircCorrTestResult same(pairOf(a, data.Circular("copy", PairsA)), false);
+    const TCircCircCorrTestResult same(Samples({&a, &data.Circular("copy", PairsA)}), false);
     EXPECT_NEAR(same.Rho, 1, 1e-12);
 
     const TCircCircCorrTestResult constant(
-        pairOf(data.Circular("constant", std::vector<double>(10, 45)), a), false);
+        Samples({&data.Circular("constant", std::vector<double>(10, 45)), &a}), false);
     EXPECT_EQ(constant.Rho, 0);
 
     // No case where both are present.
     const auto &firstHalf = data.Circular("first", {10, 20, Missing, Missing});
     const auto &secondHalf = data.Circular("second", {Missing, Missing, 30, 40});
-    const TCircCircCorrTestResult none(pairOf(firstHalf, secondHalf), true);
+    const TCircCircCorrTestResult none(Samples({&firstHalf, &secondHalf}), true);
     EXPECT_EQ(none.TotalN, 0);
     EXPECT_EQ(none.Rho, ResultNotCalculated);
     EXPECT_EQ(none.PText, "*****");
 
     // Two pairs leave one pair per jackknife set: no verdict.
     const TCircCircCorrTestResult two(
-        pairOf(data.Circular("x", {10, 20, Missing}), data.Circular("y", {15, 40, 50})), true);
+        Samples({&data.Circular("x", {10, 20, Missing}), &data.Circular("y", {15, 40, 50})}), true);
     EXPECT_EQ(two.TotalN, 2);
     EXPECT_EQ(two.PText, "*****");
     EXPECT_EQ(two.P, ResultNotCalculated);
 
-    const TCircCircCorrTestResult unequal(pairOf(a, data.Circular("short", {1, 2, 3})), false);
+    const TCircCircCorrTestResult unequal(Samples({&a, &data.Circular("short", {1, 2, 3})}), false);
     EXPECT_EQ(unequal.Status, ptsUnequalCounts);
     EXPECT_EQ(unequal.Rho, ResultNotCalculated);
     EXPECT_EQ(PairTestStatusText(unequal.Status), "Can't calculate; samples have different numbers of observations");
@@ -266,8 +235,8 @@ TEST(CircCircCorrelation, AxialAnglesAreReducedToHalfACircle)
     const auto &axial = data.Circular("axial", {190, 35, 240, 80, 300, 150, 20, 230, 110, 330}, vtAxial);
     const auto &reduced = data.Circular("reduced", {10, 35, 60, 80, 120, 150, 20, 50, 110, 150});
     const auto &b = data.Circular("b", PairsB);
-    const TCircCircCorrTestResult fromAxial(pairOf(axial, b), false);
-    const TCircCircCorrTestResult fromReduced(pairOf(reduced, b), false);
+    const TCircCircCorrTestResult fromAxial(Samples({&axial, &b}), false);
+    const TCircCircCorrTestResult fromReduced(Samples({&reduced, &b}), false);
     EXPECT_NEAR(fromAxial.Rho, fromReduced.Rho, 1e-12);
 }
 
@@ -281,17 +250,17 @@ TEST(CircCircCorrelation, TheJackknifeCanBeCancelled)
     }
     const auto &va = data.Circular("a", a);
     const auto &vb = data.Circular("b", b);
-    CountingStatusBar bar;
+    AbortConfirmingStatusBar bar;
     StatusCtrls = std::make_unique<TStatusCtrls>(bar);
 
     // One abort point per 100 leave-one-out values.
-    TCircCircCorrTestResult(pairOf(va, vb), true);
+    TCircCircCorrTestResult(Samples({&va, &vb}), true);
     EXPECT_EQ(bar.pumps, 3);
 
     TPairTestList list(ptkCircCircCorrelation, 3);
     list.Jackknife = true;
     StatusCtrls->AbortRequested = true;
-    EXPECT_THROW(list.RunTest(pairOf(va, vb), -1, -1, 0), EAbort);
+    EXPECT_THROW(list.RunTest(Samples({&va, &vb}), -1, -1, 0), EAbort);
     EXPECT_EQ(list.Count(), 0);
     StatusCtrls.reset();
 }

@@ -16,15 +16,6 @@ namespace {
 const std::vector<double> S1 = {35, 45, 50, 55, 60, 70, 85, 95, 105, 120};
 const std::vector<double> S2 = {75, 80, 90, 100, 110, 130, 135, 140, 150, 160, 165};
 
-std::unique_ptr<TStatsList> pairOf(const TZavCircular &a, const TZavCircular &b,
-                                   const TZavVariable *group = nullptr, const std::string &label = "")
-{
-    auto list = std::make_unique<TStatsList>();
-    list->Add(Sample(a, group, label));
-    list->Add(Sample(b, group, label));
-    return list;
-}
-
 } // namespace
 
 TEST(PairwiseMatrix, SetSizeShapesEveryCube)
@@ -90,10 +81,10 @@ TEST(PairTestList, PairwiseRunsFillTheMatrix)
 
     TPairTestList list(ptkMardiaWatsonWheeler, 3);
     list.Matrix.SetSize(3, -1, 1);
-    const TPairTestResult &ab = list.RunTest(pairOf(a, b), 0, 1, 0);
+    const TPairTestResult &ab = list.RunTest(Samples({&a, &b}), 0, 1, 0);
     // A pair whose first sample has no data is not calculated, and shows
     // as not calculated rather than as a statistic of 0.
-    const TPairTestResult &none = list.RunTest(pairOf(empty, a), 2, 0, 0);
+    const TPairTestResult &none = list.RunTest(Samples({&empty, &a}), 2, 0, 0);
     EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Get(2), &none);
     EXPECT_THROW(list.Get(3), ERangeError);
@@ -115,11 +106,11 @@ TEST(PairTestList, AMultisampleRunStoresNothing)
     TPairTestList list(ptkWatsonU2, 3);
     const auto &a = data.Circular("a", S1);
     const auto &b = data.Circular("b", S2);
-    list.RunTest(pairOf(a, b), -1, -1, 0);
+    list.RunTest(Samples({&a, &b}), -1, -1, 0);
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(list.Matrix.Rows, 0);
     // A pairwise run needs a matrix that holds its cell.
-    EXPECT_THROW(list.RunTest(pairOf(a, b), 0, 1, 0), ERangeError);
+    EXPECT_THROW(list.RunTest(Samples({&a, &b}), 0, 1, 0), ERangeError);
     EXPECT_EQ(list.Count(), 1);
 }
 
@@ -139,7 +130,7 @@ TEST(PairTestList, NamesCarryTheGroupWithOneLayerAndNameTheLayersOtherwise)
 
     TPairTestList oneLayer(ptkCircCircCorrelation, 3);
     oneLayer.Matrix.SetSize(2, -1, 1);
-    oneLayer.RunTest(pairOf(a, b, &group, "north"), 0, 1, 0);
+    oneLayer.RunTest(Samples({&a, &b}, &group, "north"), 0, 1, 0);
     EXPECT_EQ(oneLayer.Matrix.RowNames[0], "a - north");
     EXPECT_EQ(oneLayer.Matrix.ColNames[1], "b - north");
     EXPECT_EQ(oneLayer.Matrix.Texts[0][1][0], "-");
@@ -147,8 +138,8 @@ TEST(PairTestList, NamesCarryTheGroupWithOneLayerAndNameTheLayersOtherwise)
 
     TPairTestList layered(ptkCircCircCorrelation, 3);
     layered.Matrix.SetSize(2, -1, 2);
-    layered.RunTest(pairOf(a, b, &group, "north"), 0, 1, 0);
-    layered.RunTest(pairOf(a, b, &group, "south"), 0, 1, 1);
+    layered.RunTest(Samples({&a, &b}, &group, "north"), 0, 1, 0);
+    layered.RunTest(Samples({&a, &b}, &group, "south"), 0, 1, 1);
     EXPECT_EQ(layered.Matrix.RowNames[0], "a");
     EXPECT_EQ(layered.Matrix.LayerNames[0], "north");
     EXPECT_EQ(layered.Matrix.LayerNames[1], "south");
@@ -181,8 +172,8 @@ TEST(PairTestList, WatsonWilliamsFlagsLowPooledConcentration)
     const auto &tight2 = data.Circular("t2", {60, 65, 70, 75, 80, 62, 68, 72, 78, 70});
     TPairTestList list(ptkWatsonWilliams, 3);
     list.Matrix.SetSize(2, -1, 2);
-    list.RunTest(pairOf(spread1, spread2), 0, 1, 0);
-    list.RunTest(pairOf(tight1, tight2), 0, 1, 1);
+    list.RunTest(Samples({&spread1, &spread2}), 0, 1, 0);
+    list.RunTest(Samples({&tight1, &tight2}), 0, 1, 1);
     EXPECT_TRUE(list.Matrix.Flags[0][1][0]);
     EXPECT_FALSE(list.Matrix.Flags[0][1][1]);
 }

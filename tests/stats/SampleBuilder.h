@@ -7,6 +7,7 @@
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavMarkers.h"
+#include "foundation/StatusCtrls.h"
 #include "stats/StatsList.h"
 
 #include <initializer_list>
@@ -70,12 +71,31 @@ inline std::unique_ptr<zav::TZavBasicStats> Sample(const zav::TZavCircular &var,
     return std::make_unique<zav::TZavBasicStats>(var, group, groupName, 0, zav::tdUniform, nullptr, false);
 }
 
-inline std::unique_ptr<zav::TStatsList> Samples(std::initializer_list<const zav::TZavCircular *> vars)
+// One sample per variable, all selected by the same group when one is given.
+inline std::unique_ptr<zav::TStatsList> Samples(std::initializer_list<const zav::TZavCircular *> vars,
+                                                const zav::TZavVariable *group = nullptr,
+                                                const std::string &groupName = "")
 {
     auto list = std::make_unique<zav::TStatsList>();
     for (const zav::TZavCircular *var : vars)
-        list->Add(Sample(*var));
+        list->Add(Sample(*var, group, groupName));
     return list;
 }
+
+// A status bar whose user has already confirmed the abort; it counts the
+// abort points reached.
+class AbortConfirmingStatusBar : public zav::TStatusAdapter {
+public:
+    std::string StatusText() const override { return {}; }
+    void SetStatusText(const std::string &) override {}
+    void SetModifiedText(const std::string &) override {}
+    void SetAbortEnabled(bool) override {}
+    void SetProgressPercent(int) override {}
+    void SetHintsSuspended(bool) override {}
+    void UpdatePointerCursor(bool) override {}
+    void ProcessPendingEvents() override { ++pumps; }
+    bool ConfirmAbort(const std::string &) override { return true; }
+    int pumps = 0;
+};
 
 } // namespace zavtest
