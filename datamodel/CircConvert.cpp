@@ -24,6 +24,13 @@ void CheckAngle(double angle)
         throw EConvertError(Format("An attempt was made to convert an invalid angle (%g) to a time", angle));
 }
 
+// The centre of sector unit (1-based) when the circle is cut into units.
+double SectorCentre(int unit, int units)
+{
+    const double width = 360.0 / units;
+    return unit * width - width / 2;
+}
+
 double Frac(double x)
 {
     return x - std::trunc(x);
@@ -149,8 +156,7 @@ double WeekToAngle(int week, int weeksInYear)
         throw EConvertError(Format("An attempt was made to convert an invalid week of the year number (%d) "
                                    "to an angle. The number should be between 1 and 52 (or 53)",
                                    week));
-    const double width = 360.0 / weeksInYear;
-    return week * width - width / 2;
+    return SectorCentre(week, weeksInYear);
 }
 
 int AngleToDayOfYear(int daysInYear, double angle)
@@ -164,8 +170,7 @@ double DayOfYearToAngle(int day, int daysInYear)
         throw EConvertError(Format("An attempt was made to convert an invalid day of the year number (%d) "
                                    "to an angle. The number should be between 1 and 365 (or 366)",
                                    day));
-    const double width = 360.0 / daysInYear;
-    return day * width - width / 2;
+    return SectorCentre(day, daysInYear);
 }
 
 double DoubleAxialAngle(double angle)
