@@ -3,6 +3,7 @@
 #include "foundation/BusyCursor.h"
 #include "foundation/Exceptions.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/SettingsFallback.h"
 
 #include <cstdio>
 #include <map>
@@ -60,14 +61,8 @@ int DefaultButtonResult(int buttons)
 
 bool DialogKeyShown(const std::string &key)
 {
-    if (AppSettings) {
-        // A damaged value must not keep the question from being asked.
-        try {
-            return AppSettings->ReadBool(DialogsSection, key, true);
-        } catch (const EConvertError &) {
-            return true;
-        }
-    }
+    if (AppSettings)
+        return ReadBoolOrDefault(DialogsSection, key, true);
     const auto found = sessionSwitches().find(key);
     return found == sessionSwitches().end() || found->second;
 }

@@ -2,7 +2,7 @@
 
 #include "foundation/PlxIniFile.h"
 #include "foundation/ui/HelpContext.h"
-#include "foundation/ui/SettingsFallback.h"
+#include "foundation/SettingsFallback.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -9,7 +9,7 @@
 #include "foundation/ui/FontHelpers.h"
 #include "foundation/ui/PageSetupDlg.h"
 #include "foundation/ui/PrinterSelection.h"
-#include "foundation/ui/SettingsFallback.h"
+#include "foundation/SettingsFallback.h"
 #include "foundation/ui/ThemeColor.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/SettingsFallback.h"
 #include "foundation/StrFormat.h"
 
 #include <QAction>
@@ -139,12 +140,7 @@ void TRecentFileList2::LoadList()
     if (m_iniFileName.empty())
         return;
     const TPlxIniFile settings = openSettings(m_iniFileName);
-    int stored = 0;
-    try {
-        stored = settings.ReadInteger(Section, "Num", 0);
-    } catch (const EConvertError &) {
-        // a damaged count must not keep the main window from starting
-    }
+    const int stored = ReadIntegerOrDefault(settings, Section, "Num", 0);
     for (int k = 1; k <= std::min(stored, m_maxRecFiles); ++k) {
         const std::string fileName = settings.ReadString(Section, "File" + std::to_string(k), "");
         if (!fileName.empty())
