@@ -1,11 +1,12 @@
 #include "datamodel/CircText.h"
 
 #include "datamodel/NumberText.h"
-#include "platform/Utf8.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/DateUtils.h"
 #include "foundation/Locale.h"
+#include "foundation/PlxDLib.h"
 #include "foundation/StrFormat.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,14 +19,6 @@ namespace {
 bool IsDigits(const std::string &text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string Trim(const std::string &text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 bool IsTimeSeparator(char c)
@@ -45,7 +38,7 @@ std::string LowerAscii(std::string text)
 // for a text that is no designator.
 char HalfOfDay(const std::string &designator)
 {
-    const std::string text = LowerAscii(Trim(designator));
+    const std::string text = LowerAscii(TrimSpaces(designator));
     if (text.empty())
         return 0;
     const TLocale &locale = CurrentLocale();
@@ -72,7 +65,7 @@ int ApplyHalfOfDay(int hour, char half)
 // with a morning designator, and nothing else in it.
 bool IsMidnightText(const std::string &text)
 {
-    std::string rest = Trim(text);
+    std::string rest = TrimSpaces(text);
     std::size_t digitsEnd = 0;
     while (digitsEnd < rest.size() && (std::isdigit(static_cast<unsigned char>(rest[digitsEnd])) ||
                                        IsTimeSeparator(rest[digitsEnd])))

@@ -2,6 +2,7 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/Locale.h"
+#include "foundation/PlxDLib.h"
 #include "foundation/StrToInt.h"
 
 #include <charconv>
@@ -10,15 +11,6 @@
 namespace zav {
 
 namespace {
-
-std::string Trimmed(const std::string &text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
 
 bool IsDigit(char c)
 {
@@ -54,7 +46,7 @@ std::optional<double> TextToFloat(const std::string &text)
 
 std::optional<double> TextToFloatWith(const std::string &text, const std::string &separator)
 {
-    const std::string trimmed = Trimmed(text);
+    const std::string trimmed = TrimSpaces(text);
     // Rebuild the number in plain notation while checking its shape:
     // [sign] digits [sep digits] [e [sign] digits], at least one digit.
     std::string c;

@@ -1,11 +1,11 @@
 #include "datamodel/ZavGroup.h"
 
 #include "datamodel/NumberText.h"
-#include "platform/Utf8.h"
 #include "foundation/Locale.h"
 #include "foundation/Rounding.h"
 #include "foundation/StrFormat.h"
 #include "foundation/StreamHelpers.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 

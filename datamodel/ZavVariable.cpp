@@ -1,12 +1,12 @@
 #include "datamodel/ZavVariable.h"
 
 #include "datamodel/NumberText.h"
-#include "platform/Utf8.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/StrFormat.h"
 #include "foundation/StreamHelpers.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "foundation/PlxIniFile.h"
 
 #include "foundation/Exceptions.h"
+#include "foundation/PlxDLib.h"
 #include "foundation/StrFormat.h"
 #include "foundation/StrToInt.h"
 
@@ -38,17 +39,9 @@ std::string styleSetText(uint8_t style)
     return text + "]";
 }
 
-std::string trimBlanks(const std::string &s)
-{
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 uint8_t styleSetFromText(const std::string &text)
 {
-    const std::string t = trimBlanks(text);
+    const std::string t = TrimSpaces(text);
     if (t.size() < 2 || t.front() != '[' || t.back() != ']')
         throw EConvertError(Format("'%s' is not a valid font style set", text));
     uint8_t style = 0;
@@ -56,7 +49,7 @@ uint8_t styleSetFromText(const std::string &text)
     std::size_t start = 0;
     while (start <= inner.size()) {
         const auto comma = inner.find(',', start);
-        const std::string name = trimBlanks(inner.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        const std::string name = TrimSpaces(inner.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (!name.empty()) {
             bool known = false;
             for (const StyleName &s : styleNames)
