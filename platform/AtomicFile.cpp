@@ -4,6 +4,7 @@
 #include "foundation/StrFormat.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,12 +34,24 @@ int writeAll(int fd, const std::string &bytes)
     return 0;
 }
 
+// The replaced file's permissions, or for a new file what the user's umask
+// allows; mkstemp alone would leave every file private to its owner.
+mode_t modeFor(const std::filesystem::path &target)
+{
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        return info.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 } // namespace
 
-void WriteFileAtomically(const std::filesystem::path &target, const std::string &bytes)
+void WriteFileAtomically(const std::filesystem::path &target, const std::string &bytes, bool createFolder)
 {
     const auto folder = target.parent_path();
-    if (!folder.empty()) {
+    if (createFolder && !folder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
     }
@@ -46,7 +59,9 @@ void WriteFileAtomically(const std::filesystem::path &target, const std::string 
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         fail(target, errno);
-    int failure = writeAll(fd, bytes);
+    int failure = ::fchmod(fd, modeFor(target)) == 0 ? 0 : errno;
+    if (failure == 0)
+        failure = writeAll(fd, bytes);
     if (failure == 0 && ::fsync(fd) != 0)
         failure = errno;
     if (::close(fd) != 0 && failure == 0)

@@ -2,6 +2,7 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/Locale.h"
+#include "platform/AtomicFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -521,34 +522,10 @@ std::string TGridStore::QuotedText() const
     return out;
 }
 
-void TGridStore::WriteFile(const std::string &fileName, const std::string &bytes) const
-{
-    // Written beside the target and renamed over it, so that a failed
-    // write never leaves a half file in its place.
-    const std::string temp = fileName + ".~grd";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            const int err = errno;
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            throw EInOutError("Cannot write file " + fileName, err);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, fileName, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw EInOutError("Cannot write file " + fileName, ec.value());
-    }
-}
-
 bool TGridStore::SaveTabFile(const std::string &fileName) const
 {
     try {
-        WriteFile(fileName, TabText());
+        WriteFileAtomically(fileName, TabText(), false);
         return true;
     } catch (const EInOutError &) {
         return false;
@@ -558,7 +535,7 @@ bool TGridStore::SaveTabFile(const std::string &fileName) const
 bool TGridStore::ExportToTextFile(const std::string &fileName) const
 {
     try {
-        WriteFile(fileName, QuotedText());
+        WriteFileAtomically(fileName, QuotedText(), false);
         return true;
     } catch (const EInOutError &) {
         return false;
@@ -567,7 +544,7 @@ bool TGridStore::ExportToTextFile(const std::string &fileName) const
 
 void TGridStore::SaveToFile(const std::string &fileName) const
 {
-    WriteFile(fileName, SaveToBytes());
+    WriteFileAtomically(fileName, SaveToBytes(), false);
 }
 
 void TGridStore::LoadFromFile(const std::string &fileName)

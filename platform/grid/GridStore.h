@@ -138,7 +138,6 @@ public:
 private:
     template <class F>
     void ForEachCell(int col, int row, F &&f);
-    void WriteFile(const std::string &fileName, const std::string &bytes) const;
 
     int m_maxCols = 500;
     int m_maxRows = 500;

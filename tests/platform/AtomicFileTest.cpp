@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,4 +61,23 @@ TEST(AtomicFile, FailedWriteLeavesTheTargetAlone)
     EXPECT_THROW(WriteFileAtomically(target, "new"), EInOutError);
     EXPECT_EQ(zavtest::readFileBytes(target / "inside"), "keep");
     EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+// mkstemp makes its file private; a replaced file keeps its own
+// permissions and a new one gets what the umask allows.
+TEST(AtomicFile, KeepsTheReplacedFilesPermissions)
+{
+    zavtest::TempDir dir;
+    const fs::path kept = dir.file("shared.txt");
+    zavtest::writeFileBytes(kept, "old");
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    WriteFileAtomically(kept, "new");
+    EXPECT_EQ(fs::status(kept).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    const mode_t mask = ::umask(022);
+    const fs::path fresh = dir.file("fresh.txt");
+    WriteFileAtomically(fresh, "new");
+    ::umask(mask);
+    EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0644));
 }
