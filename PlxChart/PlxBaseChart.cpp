@@ -646,10 +646,12 @@ TLegendPlacement TPlxBaseChart::DrawLegendBox(TCanvas &canvas, TSize size)
     const int right = ChartWidth - size.cx - s;
     const int bottom = ChartHeight - size.cy - s;
     const int middle = ChartHeight / 2 - size.cy / 2;
+    // A legend in a top corner starts below the title rather than over it.
+    const int top = TitleHeight;
     TPoint p;
     switch (LegendPosition) {
     case 1:
-        p = {right, 0};
+        p = {right, top};
         break;
     case 2:
         p = {right, middle};
@@ -664,7 +666,7 @@ TLegendPlacement TPlxBaseChart::DrawLegendBox(TCanvas &canvas, TSize size)
         p = {0, middle};
         break;
     default:
-        p = {0, 0};
+        p = {0, top};
         break;
     }
     canvas.Brush = {LegendBackgroundColor, TBrushStyle::bsSolid};

@@ -219,6 +219,10 @@ TEST(BaseChartTest, LegendSitsInItsCornerAndKeepsThePlotClear)
     drawAt400x300(chart);
     EXPECT_EQ(chart.LegendRect.right, 400);
     EXPECT_EQ(chart.LegendRect.top, 0);
+
+    chart.SetTitle("Sites");
+    chart.SetShowMainTitle(true);
+    EXPECT_EQ(chart.LegendRect.top, chart.TitleHeight) << "below the title, not over it";
     EXPECT_LE(chart.PlotRight, chart.LegendRect.left);
     ASSERT_TRUE(findText(chart, "South"));
 }
