@@ -432,3 +432,80 @@ TEST(HistChartTest, StackedLinearBarsOverpaintFromTheTopSeriesDown)
     EXPECT_EQ(bars[0].rect.left, chart.PlotLeft);
     EXPECT_EQ(chart.XAxisTitle, "Classes");
 }
+
+TEST(HistChartTest, AngularTicksSkipTheAxesAndThinOutManyNamedClasses)
+{
+    struct Case {
+        int32_t divisions;
+        size_t ticks;
+    };
+    // 8: every 45 degrees but the four axes; -7 days: the middles of the
+    // days, of which the fourth lies on the axis at 180; -365 days: every
+    // twentieth.
+    for (const Case &c : {Case{8, 4}, Case{-7, 6}, Case{-365, 18}, Case{0, 0}}) {
+        SCOPED_TRACE(c.divisions);
+        TPlxHistChart chart;
+        chart.SetShowAngularGrid(true);
+        chart.SetMinorDivisions(1);
+        chart.SetLabelledDivisions(c.divisions);
+        drawHistogram(chart, htRose, {5});
+        size_t ticks = 0;
+        for (const TCanvasOp &op : opsOf(chart, TCanvasOpKind::Line))
+            ticks += op.points[1] == Centre;
+        EXPECT_EQ(ticks, c.ticks);
+    }
+}
+
+TEST(HistChartTest, RingLabelsStandWhereLabelYGridSays)
+{
+    struct Case {
+        uint8_t where;
+        size_t perRing;
+    };
+    for (const Case &c : {Case{0, 4}, Case{5, 2}, Case{1, 1}, Case{7, 0}}) {
+        SCOPED_TRACE(int(c.where));
+        TPlxHistChart chart;
+        chart.SetDrawGrid(true);
+        chart.SetLabelYGrid(c.where);
+        chart.SetAutoYDivisions(true);
+        drawHistogram(chart, htRose, {5, 5, 5, 5, 15});
+        // Frequencies up to 4: rings at 1, 2, 3 and 4 (the outermost).
+        ASSERT_EQ(chart.YLabels, (TStringList{"0", "1", "2", "3", "4"}));
+        size_t outer = 0;
+        for (const TCanvasOp &op : opsOf(chart, TCanvasOpKind::TextOut))
+            outer += op.text == "4";
+        EXPECT_EQ(outer, c.perRing);
+        EXPECT_EQ(findText(chart, "0") != nullptr, true) << "the rim label, never a ring label";
+    }
+}
+
+TEST(HistChartTest, CounterClockwiseFromTheRightPutsZeroAtTheRight)
+{
+    TPlxHistChart chart;
+    chart.SetNPlacement(nptRight);
+    chart.SetClockwise(false);
+    drawHistogram(chart, htRose, {2});
+    // Rim label "0" at bearing 90, "90" at the top.
+    EXPECT_EQ(findText(chart, "0")->points[0], (TPoint{200 + 134, 150 - 5}));
+    EXPECT_EQ(findText(chart, "90")->points[0], (TPoint{200 - 7, 150 - 134 - 11}));
+    // Class [0, 10) covers bearings 80..90, just above the right end.
+    const auto wedges = opsOf(chart, TCanvasOpKind::Polygon);
+    ASSERT_EQ(wedges.size(), 1u);
+    EXPECT_EQ(wedges[0].points[1], (TPoint{200 + 118, 150 - 21}));
+    EXPECT_EQ(wedges[0].points[2], (TPoint{200 + 120, 150}));
+}
+
+TEST(HistChartTest, DrawingOnAnotherDeviceScalesItsFontsAndMovesThePicture)
+{
+    TPlxHistChart chart;
+    chart.SetHistType(htRose);
+    TRecordingCanvas printer;
+    chart.DrawToCanvas(printer, 50, 20, 300, 400, 300);
+    const auto &ops = printer.Ops();
+    const auto label = std::find_if(ops.begin(), ops.end(), [](const TCanvasOp &op) { return op.text == "90"; });
+    ASSERT_NE(label, ops.end());
+    EXPECT_EQ(label->font.pixelsPerInch, 300);
+    // 8 points at 300 ppi: 33 pixels high, so the label stands 16 above the centre.
+    EXPECT_EQ(label->points[0], (TPoint{50 + 200 + 134, 20 + 150 - 16}));
+    EXPECT_EQ(chart.Metafile().Ops().size(), ops.size());
+}

@@ -210,6 +210,27 @@ TEST_F(ChartShots, PatternedStackedRose)
     shoot(std::move(chart), "stacked-rose-patterned");
 }
 
+TEST_F(ChartShots, SubgroupMeansWithIntervals)
+{
+    const Sample s = makeSample();
+    for (THistType type : {htStackRose, htStackLin}) {
+        auto chart = histogram(type, s);
+        for (int g = 0; g < 2; ++g) {
+            TPlxDynArrayDouble angles;
+            for (size_t i = 0; i < s.angles.size(); ++i)
+                if (s.groups[i] == g)
+                    angles.push_back(s.angles[i]);
+            const MeanVector m = meanOf(angles);
+            chart->SubStats.Add(std::make_unique<TSubStats>(g == 0 ? "Hive A" : "Hive B", m.angle, 9.0 + 6 * g,
+                                                            12.0 + 8 * g, m.r, m.r, m.r, m.angle, g == 1));
+        }
+        chart->SetShowSubgroupMeans(true);
+        chart->SetStatsLinesColor(clBlack);
+        chart->SetInaccStatsColor(clGray);
+        shoot(std::move(chart), type == htStackRose ? "subgroup-means-rose" : "subgroup-means-linear");
+    }
+}
+
 TEST_F(ChartShots, ScatterUniformVonMisesAndQQ)
 {
     const Sample s = makeSample();
