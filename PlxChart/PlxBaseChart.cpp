@@ -181,15 +181,8 @@ void TPlxBaseChart::Changed()
 
 void TPlxBaseChart::SetValid(bool value)
 {
-    if (value && !Valid) {
-        Valid = true; // the drawing itself checks nothing, but the host paints only valid charts
-        try {
-            Redraw();
-        } catch (...) {
-            Valid = false;
-            throw;
-        }
-    }
+    if (value && !Valid)
+        Redraw();
     Valid = value;
 }
 
