@@ -60,7 +60,13 @@ void TChartWidget::paintEvent(QPaintEvent * /*event*/)
     QPainter painter(this);
     painter.fillRect(rect(), ToQColor(m_chart->BackgroundColor));
     TQtCanvas canvas(painter);
-    m_chart->Paint(canvas);
+    // A picture that cannot be replayed leaves the background alone; an
+    // exception must not leave a paint event.
+    try {
+        m_chart->Paint(canvas);
+    } catch (const std::exception &) {
+        painter.fillRect(rect(), ToQColor(m_chart->BackgroundColor));
+    }
 }
 
 } // namespace zav
