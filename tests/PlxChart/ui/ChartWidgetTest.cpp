@@ -185,6 +185,28 @@ TEST(ChartWidgetTest, InvalidChartShowsOnlyItsBackground)
     EXPECT_EQ(darkPixels(image), 0);
 }
 
+TEST(ChartWidgetTest, SmallestPointSymbolsStayVisible)
+{
+    // At 400 x 300 a point symbol is 2 pixels wide.
+    auto owned = std::make_unique<TPlxScatterChart>();
+    TPlxScatterChart &chart = *owned;
+    const TPlxDynArrayDouble x{0, 5, 10};
+    chart.SetData(&x, &x, -1, 3, nullptr, nullptr, nullptr);
+    TChartWidget widget(std::move(owned));
+    widget.resize(400, 300);
+    widget.show();
+    QApplication::processEvents();
+    chart.SetValid(true);
+    const QImage image = widget.grab().toImage();
+    const int px = chart.PlotLeft + chart.PlotWidth / 2;
+    const int py = chart.PlotBottom - chart.PlotHeight / 2;
+    int blue = 0;
+    for (int y = py - 1; y <= py + 1; ++y)
+        for (int x = px - 1; x <= px + 1; ++x)
+            blue += image.pixel(x, y) == qRgb(0, 0, 255);
+    EXPECT_GT(blue, 0);
+}
+
 TEST_F(ChartShots, EveryHistogramKind)
 {
     const Sample s = makeSample();
