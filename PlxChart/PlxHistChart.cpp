@@ -58,7 +58,8 @@ void TPlxHistChart::CalcFrequencies()
         BuildFrequencyTable(GetSeriesCount(), doubled, Axial, GetClassWidth(), FreqTable, nullptr, XData,
                             GroupIndex, -1, offset, ExcludeZeros);
     } else {
-        const bool oneGroup = !GroupIndex.empty() && SelectedGroup != 0;
+        // SelectedGroup -1 stands for all groups, like 0.
+        const bool oneGroup = !GroupIndex.empty() && SelectedGroup > 0;
         BuildFrequencyTable(1, doubled, Axial, GetClassWidth(), FreqTable, nullptr, XData,
                             oneGroup ? std::span<const int32_t>(GroupIndex) : std::span<const int32_t>(),
                             oneGroup ? SelectedGroup : -1, offset, ExcludeZeros);

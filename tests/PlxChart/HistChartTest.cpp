@@ -509,3 +509,60 @@ TEST(HistChartTest, DrawingOnAnotherDeviceScalesItsFontsAndMovesThePicture)
     EXPECT_EQ(label->points[0], (TPoint{50 + 200 + 134, 20 + 150 - 16}));
     EXPECT_EQ(chart.Metafile().Ops().size(), ops.size());
 }
+
+TEST(HistChartTest, EveryKindDrawsAtAnySize)
+{
+    // Tiny windows give zero and negative plot sizes: nothing may divide by
+    // zero into a coordinate that cannot be rounded.
+    const TPlxDynArrayDouble angles{0, 10, 10, 95, 180, 181, 359.5};
+    const TPlxDynArrayInt groups{0, 1, 1, 0, 1, 0, MissingInt};
+    const TStringList names{"a", "b", "No group"};
+    for (int type = 0; type < HistTypeCount; ++type)
+        for (const TSize size : {TSize{0, 0}, TSize{1, 1}, TSize{30, 20}, TSize{2000, 1500}}) {
+            SCOPED_TRACE(testing::Message() << "kind " << type << " at " << size.cx << " x " << size.cy);
+            TPlxHistChart chart;
+            chart.SetHistType(THistType(type));
+            chart.SetData(&angles, nullptr, -1, 7, &names, &groups, nullptr);
+            chart.SetSeriesCountValue(3);
+            chart.SetLegendPosition(3);
+            chart.SetDrawGrid(true);
+            chart.SetShowAngularGrid(true);
+            chart.SetMinorDivisions(2);
+            chart.SetLabelledDivisions(16);
+            chart.SetCircleDiameter(4);
+            chart.SetStatsKind(skMean95);
+            chart.SetMeanVector(20);
+            chart.SetConfInt95(10);
+            chart.SetPlotCritical(true);
+            chart.SetCriticalP(0.01);
+            chart.SetSampleSize(7);
+            if (IsHistKind(THistType(type), hksCircLin)) {
+                chart.FreqTable = {angles, {1, 2, 3, 4, 5, 6, 7}};
+                chart.CalcFrequencyRange(7, false, true, false);
+            } else {
+                chart.CalcFrequencies();
+            }
+            chart.SetSize(size.cx, size.cy);
+            EXPECT_NO_THROW(chart.SetValid(true));
+        }
+}
+
+TEST(HistChartTest, OneGroupChartCountsOnlyItsSelectedGroup)
+{
+    const TPlxDynArrayDouble angles{5, 15, 25};
+    const TPlxDynArrayInt groups{0, 1, 1};
+    struct Case {
+        int32_t selected;
+        double total;
+    };
+    for (const Case &c : {Case{2, 2}, Case{1, 1}, Case{0, 3}, Case{-1, 3}}) {
+        SCOPED_TRACE(c.selected);
+        TPlxHistChart chart;
+        chart.SetData(&angles, nullptr, c.selected, 3, nullptr, &groups, nullptr);
+        chart.SetSeriesCountValue(2);
+        chart.CalcFrequencies();
+        EXPECT_EQ(chart.FreqTable.size(), 1u);
+        EXPECT_EQ(chart.YDataMax, c.total);
+        EXPECT_EQ(chart.SeriesCount, 1);
+    }
+}

@@ -167,3 +167,22 @@ TEST(ScatterChartTest, ScatterPointsStandWhereTheirValuesSay)
     EXPECT_EQ(centre(symbols[1]), (TPoint{chart.PlotRight, chart.PlotTop}));
     EXPECT_EQ(symbols[0].rect.width(), 2) << "Round(700 / 600) x SymbolSize";
 }
+
+TEST(ScatterChartTest, EveryPlotDrawsAtAnySize)
+{
+    for (const TSize size : {TSize{0, 0}, TSize{1, 1}, TSize{30, 20}, TSize{2000, 1500}})
+        for (uint8_t kind : {dkUniform, dkVonMises, dkTwoSample}) {
+            SCOPED_TRACE(testing::Message() << int(kind) << " at " << size.cx << " x " << size.cy);
+            TPlxUniformChart chart;
+            chart.SetKappa(1);
+            chart.SetExtendedAxes(kind == dkUniform);
+            chart.SetTitle("Title");
+            chart.SetShowMainTitle(true);
+            chart.SetLegendPosition(6);
+            const TStringList names{"a"};
+            setSample(chart, TDistKind(kind), {10, 20, 30, 40}, {350, 20, 190, 10}, 4, {0, 0, 0, 0});
+            chart.GroupNames = names;
+            chart.SetSize(size.cx, size.cy);
+            EXPECT_NO_THROW(chart.SetValid(true));
+        }
+}
