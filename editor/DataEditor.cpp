@@ -17,6 +17,7 @@
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/DateUtils.h"
+#include "foundation/ui/PendingClose.h"
 #include "foundation/ui/ThemeColor.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
 
@@ -38,11 +39,6 @@ constexpr int NameRow = 2;
 constexpr int MinCaseRows = 20;
 // The last row a column's cell type covers: every row the grid can have.
 constexpr int LastGridRow = std::numeric_limits<int>::max();
-
-bool OperationRunning()
-{
-    return StatusCtrls && (StatusCtrls->Busy() || StatusCtrls->AbortRequested);
-}
 
 bool GridLinesShown()
 {
@@ -75,7 +71,6 @@ double CircleOf(int type)
 } // namespace
 
 std::function<void(TDataEditor &)> TDataEditor::FrequencyMode;
-TDataEditor *DataEditor = nullptr;
 
 void SetStatusWindowRefresh(std::function<void()> refresh)
 {
@@ -92,7 +87,7 @@ TDataEditor::TDataEditor(TZav2Dat *dataSet, QWidget *parent)
     : TZavSpreadForm("TDataEditor", parent), Sheet(new TPlxSpreadDLL(this)), DelayTimer(new QTimer(this)),
       PopupMenu(new QMenu(this)), m_dataSet(dataSet)
 {
-    DataEditor = this;
+    OccupySlot(awDataEditor, DataEditor);
     setWindowTitle(tr("Data Editor"));
     setToolTip(tr("Data editor"));
     setWidget(Sheet);
@@ -127,11 +122,7 @@ TDataEditor::TDataEditor(TZav2Dat *dataSet, QWidget *parent)
     });
 }
 
-TDataEditor::~TDataEditor()
-{
-    if (DataEditor == this)
-        DataEditor = nullptr;
-}
+TDataEditor::~TDataEditor() = default;
 
 void TDataEditor::SetDataSet(TZav2Dat *dataSet)
 {

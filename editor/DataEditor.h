@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/SpreadForm.h"
+#include "foundation/ui/DocumentWindows.h"
 
 #include <QColor>
 
@@ -114,7 +115,7 @@ protected:
     void FormShow() override;
     void FormClose() override;
     void FormActivate() override;
-    bool ConfirmCloseWhileBusy();
+    bool ConfirmCloseWhileBusy() override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
@@ -139,9 +140,6 @@ private:
     bool m_closing = false;
 };
 
-
-// The open data editor, or null.
-extern TDataEditor *DataEditor;
 
 // The status window refreshes itself through this hook, which it installs
 // when it opens; the editor calls it whenever the data set's size changed.

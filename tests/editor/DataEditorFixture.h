@@ -21,6 +21,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -68,8 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        if (editor)
-            delete editor;
+        delete editor.data();
         zav::CurrentData = nullptr;
         zav::StatusCtrls.reset();
         zav::CompassObj = nullptr;
@@ -99,7 +99,7 @@ protected:
     zav::ScopedMessageSink scopedSink{sink};
     std::unique_ptr<zav::TZavCompassObj> compass;
     std::unique_ptr<zav::TZav2Dat> data;
-    zav::TDataEditor *editor = nullptr;
+    QPointer<zav::TDataEditor> editor;
 };
 
 } // namespace zavtest

@@ -7,6 +7,7 @@
 #include "datamodel/EditorReload.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/DateUtils.h"
+#include "foundation/ui/PendingClose.h"
 
 #include <QImage>
 #include <QTest>
@@ -116,9 +117,7 @@ TEST_F(DataEditorTest, CaseNumberColumnWidensWithTheCases)
         set->GetVariable(1)->SetLength(c.cases, c.cases);
         TDataEditor &ed = Open(std::move(set));
         EXPECT_DOUBLE_EQ(Sheet().GetColWidth(0), c.width);
-        delete editor;
-        editor = nullptr;
-        (void)ed;
+        delete &ed;
     }
 }
 
@@ -173,6 +172,26 @@ TEST_F(DataEditorTest, EditsAndCommandsWaitWhileAnOperationRuns)
     EXPECT_EQ(data->GetVariableCount(), 1);
     EXPECT_EQ(data->ModifiedCount, 0);
     EXPECT_EQ(Sheet().GetData(1, 3), "10.000");
+}
+
+TEST_F(DataEditorTest, ClosingDuringAnOperationWaitsForItThenPreparesTheData)
+{
+    TDataEditor &ed = Open(MakeEditorData({{vtAngles, "Dir", {"10", "", "30"}}, {vtLinear, "Len", {"1", "", "3"}}}));
+    EXPECT_EQ(DataEditor, &ed);
+    StatusCtrls->SetBusy(true);
+    ed.close();
+    EXPECT_TRUE(StatusCtrls->AbortRequested);
+    EXPECT_TRUE(editor && editor->isVisible());
+    EXPECT_EQ(data->GetCaseCount(), 3);
+
+    StatusCtrls->AbortRequested = false;
+    StatusCtrls->SetBusy(false);
+    ScheduleCarryOutOfPendingCloses();
+    QTest::qWait(50);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(DataEditor, nullptr);
+    // Preparing for analysis dropped the blank row.
+    EXPECT_EQ(data->GetCaseCount(), 2);
 }
 
 TEST_F(DataEditorTest, DataChangedElsewhereReloadsTheGrid)

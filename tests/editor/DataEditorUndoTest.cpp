@@ -183,8 +183,7 @@ TEST_F(DataEditorUndoTest, EveryItemUndoesAndRedoesExactly)
         EXPECT_EQ(SnapshotBytes(*data), after);
         c.checkDone(*data);
         EXPECT_EQ(ed.RowCount(), 2 + std::max(data->GetCaseCount(), 20));
-        delete editor;
-        editor = nullptr;
+        delete &ed;
     }
     SetDataClipboard(previous);
 }
