@@ -42,7 +42,7 @@ std::unique_ptr<zav::TZav2Dat> MillionCases()
         zav::TZavVariable *variable = set->AddVariable(v == 4 ? zav::vtLinear : zav::vtAngles, "");
         variable->SetLength(kCases, kCases);
         for (int32_t i = 1; i <= kCases; ++i)
-            variable->SetAsFloat(i, (i * 7919 + v * 13) % 360);
+            variable->SetAsFloat(i, static_cast<double>((int64_t{i} * 7919 + v * 13) % 360));
     }
     return set;
 }

@@ -692,8 +692,11 @@ void TDataEditor::PrintContents()
     if (StatusCtrls)
         StatusCtrls->PushStatus("Preparing data for printing...");
     const auto restore = [&] {
+        // Only the buffer stays loaded once the grid is virtual again.
+        Sheet->Store().DropRows(1, rows);
         Sheet->SetVirtualMode(true);
         Sheet->SetVirtualMaxRows(rows);
+        Sheet->VRefreshBuffer();
         Sheet->ShowCell(leftCol, topRow, 0);
         Sheet->SetActiveCell(activeCol, activeRow);
         if (StatusCtrls)

@@ -218,3 +218,23 @@ TEST_F(DataEditorTest, ShowsEveryTypeOfVariable)
     for (int col = 1; col <= data->GetVariableCount(); ++col)
         EXPECT_EQ(Sheet().GetData(col, 2), data->GetVarName(col));
 }
+
+TEST_F(DataEditorTest, WholeSheetSelectionsAndCountsBeyondTheSheetAreClamped)
+{
+    TDataEditor &ed = Open(MakeEditorData({{vtAngles, "A", {"1", "2"}}, {vtLinear, "B", {"3", "4"}}}));
+    Sheet().SetSelectBlock(-1, -1, -1, -1);
+    ed.DeleteSelection();
+    EXPECT_TRUE(data->GetVariable(1)->IsMissing(2));
+    EXPECT_TRUE(data->GetVariable(2)->IsMissing(1));
+    EXPECT_EQ(data->GetVarName(2), "");
+    EXPECT_EQ(data->GetVariable(2)->VarType, vtLinear);
+    ed.Undo();
+    EXPECT_EQ(data->GetVarName(2), "B");
+
+    Sheet().ClearSelection();
+    ed.DeleteCols(2 - 5, 1);
+    EXPECT_EQ(data->GetVariableCount(), 1);
+    EXPECT_EQ(data->GetVarName(1), "B");
+    ed.DeleteRows(-7, 3);
+    EXPECT_EQ(data->GetCaseCount(), 1);
+}

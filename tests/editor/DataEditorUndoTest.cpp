@@ -7,10 +7,14 @@
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/Zav2DatEditing.h"
 #include "datamodel/ZavFloat.h"
+#include "foundation/Exceptions.h"
 #include "editor/DataEditorCellUndo.h"
 #include "editor/DataEditorRowColUndo.h"
 #include "editor/DataEditorSnapshotUndo.h"
 #include "editor/DataEditorVarUndo.h"
+
+#include <QDialog>
+#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -238,4 +242,58 @@ TEST_F(DataEditorUndoTest, AFailedPasteLeavesTheDataAsTheyWere)
     ASSERT_FALSE(Messages().empty());
     EXPECT_NE(Messages().back().find("too large"), std::string::npos);
     SetDataClipboard(previous);
+}
+
+TEST_F(DataEditorUndoTest, AFailedFillLeavesTheDataAsTheyWere)
+{
+    TDataEditor &ed = Open(TwentyCases());
+    const std::string before = SnapshotBytes(*data);
+    TFillDataParams params;
+    params.FillKind = fkIncrementing;
+    params.Column = 1;
+    params.FirstRow = 15;
+    params.RowCount = 20;
+    params.LastRow = 34;
+    params.StartValue = "north";
+    params.StepValue = "1";
+    EXPECT_THROW(ed.DoUndoAction(std::make_unique<TSSFillDataUndoItem>(-1, params, 1, 3, &ed)), EConvertError);
+    EXPECT_EQ(SnapshotBytes(*data), before);
+    EXPECT_EQ(data->ModifiedCount, 0);
+    EXPECT_FALSE(ed.UndoStack->CanUndo());
+}
+
+// The commands that change the data set before they push their item
+// still count one change.
+TEST_F(DataEditorUndoTest, LayoutAndXYCommandsCountOneChange)
+{
+    struct Case {
+        const char *name;
+        std::vector<EditorColumn> columns;
+        void (TDataEditor::*command)();
+        int variablesAfter;
+    };
+    const std::vector<Case> cases = {
+        {"consolidate", {{vtAngles, "A", {"1", "2"}}, {vtAngles, "B", {"3", "4"}}}, &TDataEditor::ChangeLayout, 2},
+        {"x/y", {{vtLinear, "X0", {"0"}}, {vtLinear, "Y0", {"0"}}, {vtLinear, "X1", {"1"}}, {vtLinear, "Y1", {"1"}}},
+         &TDataEditor::ConvertXY, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TDataEditor &ed = Open(MakeEditorData(c.columns));
+        const std::string before = SnapshotBytes(*data);
+        QTimer::singleShot(0, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        (ed.*c.command)();
+        EXPECT_EQ(data->GetVariableCount(), c.variablesAfter);
+        EXPECT_EQ(data->ModifiedCount, 1);
+        const std::string after = SnapshotBytes(*data);
+        ed.Undo();
+        EXPECT_EQ(SnapshotBytes(*data), before);
+        EXPECT_EQ(data->ModifiedCount, 0);
+        ed.Redo();
+        EXPECT_EQ(SnapshotBytes(*data), after);
+        delete &ed;
+    }
 }
