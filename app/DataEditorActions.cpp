@@ -4,6 +4,7 @@
 #include "app/ZavFrame.h"
 #include "datamodel/Zav2Dat.h"
 #include "editor/DataEditor.h"
+#include "editor/GridNameLists.h"
 #include "foundation/MessageSink.h"
 #include "foundation/ui/MainForm.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
@@ -76,6 +77,13 @@ void DataEditExecute()
 
 void WireDataEditorActions(TZavFrame &frame)
 {
+    // The drop-down cells list the locale's day and month names.
+    BuildGridNameLists();
+    QObject::connect(&frame, &TZavFrame::localeRefreshed, [] {
+        BuildGridNameLists();
+        if (DataEditor)
+            DataEditor->RefreshGrid();
+    });
     SetStatusWindowRefresh([] {
         if (StatusWin)
             StatusWin->RefreshInfo();

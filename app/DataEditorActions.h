@@ -6,7 +6,9 @@ class TZavFrame;
 
 // Gives the main window's data-editor actions their handlers: Data > Edit
 // Data opens and closes the editor, the Edit and Data commands that work
-// on the grid run the open editor's commands. Also lets the editor refresh
+// on the grid run the open editor's commands. Also builds the name lists
+// of the grid's drop-down cells (again when the regional settings change,
+// when the open editor shows its data anew) and lets the editor refresh
 // the status window.
 void WireDataEditorActions(TZavFrame &frame);
 

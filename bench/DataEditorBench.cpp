@@ -21,18 +21,12 @@ namespace {
 
 constexpr int32_t kCases = 1000000;
 
-QApplication &App()
+// The names the editor's drop-down cells list (main makes the application).
+void App()
 {
-    static int argc = 1;
-    static char name[] = "DataEditorBench";
-    static char *argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
     static zav::TZavCompassObj compass;
     zav::CompassObj = &compass;
     zav::BuildGridNameLists();
-    return app;
 }
 
 std::unique_ptr<zav::TZav2Dat> MillionCases()
@@ -118,7 +112,9 @@ BENCHMARK(BM_SortWithUndo)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    App();
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -15,6 +15,15 @@ QString lines(const char *text)
     return QString::fromUtf8(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
+constexpr int LabelWidth = 420;
+
+// A wrapped label as tall as its text at the fixed width (the dialog's
+// layout does not ask labels for their height at a width).
+void FitHeight(QLabel *label)
+{
+    label->setFixedHeight(label->heightForWidth(LabelWidth));
+}
+
 // Radio buttons of one group refuse to be unchecked one by one.
 void setChecked(QRadioButton *button, bool checked)
 {
@@ -44,7 +53,7 @@ TChangeLayoutDlg::TChangeLayoutDlg(const TZav2Dat &data, QWidget *parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     for (QLabel *label : {Label1, Label2}) {
         label->setWordWrap(true);
-        label->setMinimumWidth(380);
+        label->setFixedWidth(LabelWidth);
     }
 
     auto *layout = new QVBoxLayout(ClientArea());
@@ -53,9 +62,12 @@ TChangeLayoutDlg::TChangeLayoutDlg(const TZav2Dat &data, QWidget *parent)
     layout->addWidget(Unconsol);
     layout->addWidget(Label2);
     layout->addStretch();
+    ShowOptions();
 }
 
-void TChangeLayoutDlg::FormShow()
+// The options and the advice depend only on the data set, so they are
+// settled before the dialog first takes its size.
+void TChangeLayoutDlg::ShowOptions()
 {
     const bool sameType = m_data.AllSameType();
     const bool subgroups = m_data.HasSubgroupVar();
@@ -86,6 +98,8 @@ void TChangeLayoutDlg::FormShow()
     QFont font = Label2->font();
     font.setBold(bold);
     Label2->setFont(font);
+    FitHeight(Label1);
+    FitHeight(Label2);
 }
 
 } // namespace zav

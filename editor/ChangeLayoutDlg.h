@@ -22,10 +22,9 @@ public:
     QRadioButton *Unconsol;
     QLabel *Label2;
 
-protected:
-    void FormShow() override;
-
 private:
+    void ShowOptions();
+
     const TZav2Dat &m_data;
 };
 

@@ -208,10 +208,14 @@ void TDataEditor::InitHeaderRows()
 void TDataEditor::LoadGrid()
 {
     const int32_t cases = CaseCount();
-    Sheet->SetMaxCols(m_dataSet ? m_dataSet->GetVariableCount() : 0);
-    for (int col = 1; col <= Sheet->GetMaxCols(); ++col)
+    const int columns = m_dataSet ? m_dataSet->GetVariableCount() : 0;
+    Sheet->SetMaxCols(columns);
+    m_columnTypes.resize(static_cast<size_t>(columns));
+    for (int col = 1; col <= columns; ++col)
         TypeColumn(col);
     Sheet->SetVirtualMaxRows(HeaderRows + std::max(cases, MinCaseRows));
+    // A paste or a typed case can pass a power of ten too.
+    SetRowHeaderWidth();
     Sheet->VRefreshBuffer();
     RefreshStatusWindow();
 }
@@ -245,6 +249,19 @@ void TDataEditor::LoadCell(int row, int col)
 
 void TDataEditor::TypeColumn(int col)
 {
+    // Each column is typed by one rule over all its case rows; it is typed
+    // again only when what decides its cells changed, so that a reload
+    // after an edit costs nothing here however many columns there are.
+    const TZavVariable &variable = *m_dataSet->GetVariable(col);
+    std::string typing = std::to_string(variable.VarType) + ' ' + std::to_string(Decimals) + ' ' +
+                         (ShowSeconds ? '1' : '0');
+    if (const auto *group = dynamic_cast<const TZavGroup *>(&variable))
+        for (const std::string &label : group->Labels)
+            typing += '\t' + label;
+    std::string &typed = m_columnTypes[static_cast<size_t>(col - 1)];
+    if (typed == typing)
+        return;
+    typed = std::move(typing);
     SetCellTypes(HeaderRows + 1, col, col, LastGridRow);
 }
 
@@ -293,6 +310,9 @@ void TDataEditor::SetRowHeaderWidth()
 
 void TDataEditor::RefreshGrid()
 {
+    Sheet->Store().Locale() = GridLocaleFromCurrent();
+    // The drop-down cells take the new names.
+    m_columnTypes.clear();
     LoadGrid();
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QMenu;
 class QTimer;
@@ -137,6 +138,8 @@ private:
 
     TZav2Dat *m_dataSet;
     std::unique_ptr<TEditorReloadListener> m_reloadListener;
+    // What each column was last typed by (LoadGrid).
+    std::vector<std::string> m_columnTypes;
     bool m_closing = false;
 };
 

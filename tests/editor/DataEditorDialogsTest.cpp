@@ -19,6 +19,8 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <filesystem>
+
 using namespace zav;
 using namespace zavtest;
 
@@ -286,4 +288,29 @@ TEST_F(DataEditorTest, SortingFromTheDialogSortsEveryColumn)
     EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), 30);
     EXPECT_DOUBLE_EQ(data->GetVariable(2)->GetAsFloat(1), 3);
     EXPECT_EQ(ed.UndoStack->GetUndoState().Caption, "&Undo sort data");
+}
+
+TEST_F(DataEditorTest, DialogScreenshots)
+{
+    data = MakeEditorData({{vtAngles, "Bearing", {"10"}}, {vtLinear, "X0", {"1"}}, {vtLinear, "Y0", {"2"}},
+                           {vtLinear, "X1", {"3"}}, {vtSubgroup, "Site", {"A"}}});
+    std::filesystem::create_directories("test-artifacts");
+    const auto save = [](QDialog &dialog, const char *name) {
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog.grab().toImage().save(QStringLiteral("test-artifacts/%1.png").arg(QLatin1String(name))));
+        dialog.reject();
+    };
+    TFillDialog fill(*data);
+    save(fill, "fill-dialog");
+    TSortDialog sort(*data);
+    save(sort, "sort-dialog");
+    TChangeVarType change(*data);
+    save(change, "change-var-type-dialog");
+    TChangeLayoutDlg layout(*data);
+    save(layout, "change-layout-dialog");
+    TConvertXYDialog xy(*data);
+    save(xy, "convert-xy-dialog");
+    TInsDelRowColDlg insert(false);
+    save(insert, "insert-rows-cols-dialog");
 }
