@@ -81,12 +81,15 @@ TEST_F(DataEditorTest, ClearingATypeCellChangesNothing)
     EXPECT_EQ(Sheet().GetData(1, 1), "Angles");
 }
 
-TEST_F(DataEditorTest, ADateTypedWithBlanksIsStored)
+TEST_F(DataEditorTest, DatesAndTimesTheLenientReadersAcceptAreStored)
 {
-    Open(MakeEditorData({{vtDate, "When", {"01/02/2020"}}}));
+    Open(MakeEditorData({{vtDate, "When", {"01/02/2020"}}, {vtTime, "Clock", {"06:00"}}}));
     TypeInto(Sheet(), 1, 3, "3 4 2021");
     EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), EncodeDateParts(2021, 4, 3));
     EXPECT_EQ(Sheet().GetData(1, 3), "03/04/2021");
+    TypeInto(Sheet(), 2, 3, "6.30 PM");
+    EXPECT_EQ(data->GetVariable(2)->GetAsString(1), "18:30:00");
+    EXPECT_EQ(data->ModifiedCount, 2);
 }
 
 TEST_F(DataEditorTest, TextThatIsNoNumberIsRefused)
