@@ -213,12 +213,13 @@ bool ParseCellRef(std::string_view ref, int32_t &col, int32_t &row)
 {
     size_t i = 0;
     int64_t c = 0;
-    while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z' && i < 4)
-        c = c * 26 + (ref[i++] - 'A' + 1);
+    while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z') {
+        c = std::min<int64_t>(c * 26 + (ref[i++] - 'A' + 1), INT32_MAX);
+    }
     int64_t r = 0;
     const size_t digits = i;
-    while (i < ref.size() && ref[i] >= '0' && ref[i] <= '9' && i - digits < 8)
-        r = r * 10 + (ref[i++] - '0');
+    while (i < ref.size() && ref[i] >= '0' && ref[i] <= '9')
+        r = std::min<int64_t>(r * 10 + (ref[i++] - '0'), INT32_MAX);
     if (digits == 0 || i == digits || i != ref.size() || r < 1)
         return false;
     if (c > XlsxLimits.Cols || r > XlsxLimits.Rows)
