@@ -6,6 +6,7 @@
 #include "foundation/MessageSink.h"
 #include "foundation/StrFormat.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
+#include "platform/Utf8.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 
 namespace zav {
@@ -284,6 +286,7 @@ void TImportPreview::ImportData(TZav2Dat *target, int page)
     ColCount = result.ColCount;
     FirstRow = result.FirstRow;
     LastRow = result.LastRow;
+    FitColumns();
     DataGrid2->EndUpdate();
     DataGrid2->LayoutChanged();
     ShowPages(result);
@@ -347,6 +350,18 @@ void TImportPreview::SetGridText(int32_t col, int32_t row, const std::string &te
     if (row > DataGrid2->Store().MaxRows())
         DataGrid2->Store().SetMaxRows(row);
     DataGrid2->Store().SetData(col, row, text);
+    if (col >= static_cast<int32_t>(m_widths.size()))
+        m_widths.resize(static_cast<size_t>(col) + 1, 0);
+    m_widths[static_cast<size_t>(col)] = std::max(m_widths[static_cast<size_t>(col)], Utf8Length(text));
+}
+
+void TImportPreview::FitColumns()
+{
+    constexpr double MinWidth = 8, MaxWidth = 40;
+    for (size_t col = 1; col < m_widths.size(); ++col)
+        DataGrid2->Store().SetColWidth(static_cast<int>(col),
+                                       std::clamp(static_cast<double>(m_widths[col]) + 1.5, MinWidth, MaxWidth));
+    m_widths.clear();
 }
 
 void TImportPreview::SetColumnKind(int32_t col, TColumnKind kind)

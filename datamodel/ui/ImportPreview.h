@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -93,7 +94,11 @@ private:
     // The preview read of a handler: a failure is shown, not passed on.
     void Preview();
 
+    // Columns as wide as the longest text put in them.
+    void FitColumns();
+
     std::unique_ptr<TSpreadsheetImport> m_import;
+    std::vector<size_t> m_widths;
     bool m_fillingTabs = false;
 };
 
