@@ -5,6 +5,7 @@
 #include "datamodel/ImportData.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2DatEditing.h"
+#include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 #include "tests/datamodel/DataSetFixture.h"
 #include "tests/support/TestSupport.h"
@@ -354,4 +355,20 @@ TEST_F(ImportData, DataBeyondAFormatIsRefusedNamingTheLimit)
         EXPECT_STREQ(e.what(), "Excel 97 files hold at most 65535 cases and 256 variables.");
     }
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The data export prepares the data first: blank rows never reach the
+// file, and a time becomes a date-time cell in a workbook but text in text.
+TEST_F(ImportData, ExportDataFileRemovesBlankRowsAndWritesTimesByFormat)
+{
+    auto data = zavtest::MakeData({{vtLinear, "Length", {"1.5", "", "2.5"}}, {vtTime, "Clock", {"06:00:00", "", "12:30:00"}}});
+    const std::string csv = dir.file("out.csv").string();
+    ExportDataFile(*data, csv, secCommaText);
+    EXPECT_EQ(zavtest::readFileBytes(csv), "Length,Clock\r\n1.5,06:00:00\r\n2.5,12:30:00\r\n");
+    const std::string xlsx = dir.file("out.xlsx").string();
+    ExportDataFile(*data, xlsx, secExcel2007);
+    const TWorkbook book = ReadWorkbookFile(xlsx);
+    EXPECT_EQ(book.Sheet(0).Cell(2, 1).Shape, TNumberShape::Time);
+    EXPECT_DOUBLE_EQ(book.Sheet(0).Cell(2, 1).Number, 12.5 / 24);
+    EXPECT_THROW(ExportDataFile(*data, dir.file("out.wk1").string(), 0), Exception);
 }
