@@ -271,7 +271,15 @@ TEST(WorkbookReader, DamagedWorkbooksGiveAMessage)
     const std::string xlsx = XlsxBytes(book);
     std::mt19937 random(25);
     int errors = 0;
-    for (const auto &[name, good] : {std::pair<std::string, std::string>{"d.xls", xls}, {"d.xlsx", xlsx}}) {
+    const std::pair<std::string, std::string> originals[] = {
+        {"d.xls", xls},
+        {"d.xlsx", xlsx},
+        {"xlwt.xls", zavtest::readFileBytes(Fixture("xlwt_long_sst.xls"))},
+        {"lo.xls", zavtest::readFileBytes(Fixture("libreoffice_formulas.xls"))},
+        {"biff7.xls", zavtest::readFileBytes(Fixture("ssconvert_excel95.xls"))},
+        {"openpyxl.xlsx", zavtest::readFileBytes(Fixture("openpyxl_two_sheets.xlsx"))},
+    };
+    for (const auto &[name, good] : originals) {
         const std::string path = dir.file(name).string();
         std::vector<std::string> variants;
         for (size_t cut = 0; cut < good.size(); cut += std::max<size_t>(1, good.size() / 97))
