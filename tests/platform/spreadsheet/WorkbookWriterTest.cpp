@@ -329,3 +329,35 @@ TEST(WorkbookCells, NumbersByTheDecimalSeparator)
     EXPECT_EQ(sheet.Cell(0, 2).Text, "1,234.5");
     EXPECT_EQ(sheet.Cell(0, 3).Number, -0.5);
 }
+
+TEST(WorkbookModel, FittedColumnsCarryIntoBothWorkbooks)
+{
+    TWorkbook book;
+    TSheet &sheet = book.AddSheet("Fit");
+    sheet.SetText(0, 1, "a rather long label");
+    sheet.SetNumber(1, 1, 12.5);
+    sheet.SetNumber(1, 3, 44260, TNumberShape::Date);
+    sheet.FitColumns();
+    EXPECT_EQ(sheet.ColWidths(), (std::vector<double>{0, 21, 0, 12}));
+    zavtest::TempDir dir;
+    for (const auto format : {TWorkbookFormat::Xls, TWorkbookFormat::Xlsx}) {
+        const std::string file = dir.file(format == TWorkbookFormat::Xls ? "fit.xls" : "fit.xlsx").string();
+        WriteWorkbook(book, file, format);
+        if (format == TWorkbookFormat::Xls && zavtest::HasPythonModule("xlrd")) {
+            const auto width = zavtest::RunPython(
+                "import sys, xlrd\nws = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)\n"
+                "print(ws.colinfo_map[1].width)\n",
+                file);
+            ASSERT_TRUE(width);
+            EXPECT_EQ(*width, "5376\n"); // 21 characters of 256 units
+        }
+        if (format == TWorkbookFormat::Xlsx && zavtest::HasPythonModule("openpyxl")) {
+            const auto width = zavtest::RunPython(
+                "import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                "print(round(ws.column_dimensions['B'].width))\n",
+                file);
+            ASSERT_TRUE(width);
+            EXPECT_EQ(*width, "22\n"); // libxlsxwriter adds the cell padding
+        }
+    }
+}
