@@ -189,6 +189,16 @@ TSheet &TWorkbook::AddSheet(const std::string &name)
     return *m_sheets.back();
 }
 
+double SerialToDate(double serial)
+{
+    return serial >= 1 && serial < 60 ? serial + 1 : serial;
+}
+
+double DateToSerial(double date)
+{
+    return date >= 2 && date < 61 ? date - 1 : date;
+}
+
 std::string ShortestNumberText(double value)
 {
     char buffer[64];

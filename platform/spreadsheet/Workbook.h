@@ -24,6 +24,11 @@ enum class TCellKind : uint8_t { Empty, Number, Text, Boolean, Error };
 // count days from 30 December 1899, the fraction being the time of day.
 enum class TNumberShape : uint8_t { General, Date, Time, DateTime };
 
+inline bool IsDateShape(TNumberShape shape)
+{
+    return shape == TNumberShape::Date || shape == TNumberShape::DateTime;
+}
+
 // One stored cell. Text and error cells keep their text in the sheet's
 // text list; booleans keep 0 or 1 in Number.
 struct TCell {
@@ -127,6 +132,13 @@ std::string FitSheetName(const std::string &name, const std::vector<std::string>
 
 // Days between the 1904 and the 1900 date systems of workbooks.
 inline constexpr double Date1904Offset = 1462;
+
+// Workbooks of the 1900 date system count 29 February 1900, a day that
+// never was, so their serial numbers before 1 March 1900 are one below
+// the program's day numbers. Date and date-time cells pass through these
+// on their way in and out.
+double SerialToDate(double serial);
+double DateToSerial(double date);
 
 // The shortest text that reads back as exactly the number, with a point
 // as decimal separator ("12.5", "1e-07").

@@ -316,8 +316,8 @@ private:
     void SetNumber(TSheet &sheet, uint16_t row, uint16_t col, uint16_t xf, double value) const
     {
         const TNumberShape shape = ShapeOf(xf);
-        if (m_date1904 && (shape == TNumberShape::Date || shape == TNumberShape::DateTime))
-            value += Date1904Offset;
+        if (IsDateShape(shape))
+            value = m_date1904 ? value + Date1904Offset : SerialToDate(value);
         sheet.SetNumber(row, col, value, shape);
     }
 

@@ -212,7 +212,7 @@ void WriteCell(std::string &out, const TSheet &sheet, int32_t row, const TCell &
     switch (cell.Kind) {
     case TCellKind::Number:
         d = CellHeader(row, cell, XfOf(cell.Shape));
-        PutDouble(d, cell.Number);
+        PutDouble(d, IsDateShape(cell.Shape) ? DateToSerial(cell.Number) : cell.Number);
         Record(out, rtNumber, d);
         break;
     case TCellKind::Boolean:

@@ -397,8 +397,8 @@ private:
             else
                 m_sheet.SetText(row, col, value);
         } else if (ParseNumber(value, number)) {
-            if (m_date1904 && (shape == TNumberShape::Date || shape == TNumberShape::DateTime))
-                number += Date1904Offset;
+            if (IsDateShape(shape))
+                number = m_date1904 ? number + Date1904Offset : SerialToDate(number);
             m_sheet.SetNumber(row, col, number, shape);
         } else if (!value.empty()) {
             Damaged("a number cell without a number");

@@ -83,7 +83,8 @@ void WriteCell(lxw_worksheet *ws, const TSheet &sheet, int32_t row, const TCell 
     const auto c = static_cast<lxw_col_t>(cell.Col);
     switch (cell.Kind) {
     case TCellKind::Number:
-        Check(worksheet_write_number(ws, r, c, cell.Number, formats.For(cell.Shape)));
+        Check(worksheet_write_number(ws, r, c, IsDateShape(cell.Shape) ? DateToSerial(cell.Number) : cell.Number,
+                                     formats.For(cell.Shape)));
         break;
     case TCellKind::Boolean:
         Check(worksheet_write_boolean(ws, r, c, cell.Number != 0, nullptr));

@@ -361,3 +361,27 @@ TEST(WorkbookModel, FittedColumnsCarryIntoBothWorkbooks)
         }
     }
 }
+
+// Workbooks count a 29 February 1900 that never was: days before March
+// 1900 go out one lower and come back as they were.
+TEST_F(WorkbookWriter, DatesBeforeMarch1900)
+{
+    TWorkbook book;
+    TSheet &sheet = book.AddSheet("Early");
+    const double days[] = {2, 60, 61, 0.5};   // 1 Jan, 28 Feb, 1 Mar 1900; a time
+    for (int r = 0; r < 4; ++r)
+        sheet.SetNumber(r, 0, days[r], r < 3 ? TNumberShape::Date : TNumberShape::Time);
+    for (const auto &[file, format, module, script] :
+         {std::tuple{"early.xlsx", TWorkbookFormat::Xlsx, "openpyxl", OpenpyxlDump},
+          std::tuple{"early.xls", TWorkbookFormat::Xls, "xlrd", XlrdDump}}) {
+        SCOPED_TRACE(file);
+        WriteWorkbook(book, Path(file), format);
+        ExpectSameCells(book, ReadWorkbookFile(Path(file)));
+        if (!zavtest::HasPythonModule(module))
+            continue;
+        const auto dump = zavtest::RunPython(script, Path(file));
+        ASSERT_TRUE(dump);
+        EXPECT_EQ(*dump, "Early!0,0=dt:1900-01-01T00:00:00\nEarly!1,0=dt:1900-02-28T00:00:00\n"
+                         "Early!2,0=dt:1900-03-01T00:00:00\nEarly!3,0=t:12:00:00\n");
+    }
+}
