@@ -243,3 +243,16 @@ TEST_F(ImportPreview, ScreenshotOfTwoSheets)
     fs::create_directories("test-artifacts");
     ASSERT_TRUE(dialog.grab().save("test-artifacts/import-preview.png"));
 }
+
+TEST_F(ImportPreview, ScreenshotOfTheTextOptions)
+{
+    TImportPreview dialog(iftCommaText, Text("wind.txt", "Site;Bearing;Speed\r\nupper;10,5;3\r\nlower;270;12\r\n"));
+    dialog.resize(760, 420);
+    dialog.show();
+    dialog.PageControl->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.FieldDelim->ItemIndex(), 1);
+    EXPECT_EQ(dialog.DataGrid2->GetData(2, 1), "10,5"); // text: the English locale has no decimal comma
+    fs::create_directories("test-artifacts");
+    ASSERT_TRUE(dialog.grab().save("test-artifacts/import-preview-text.png"));
+}
