@@ -3,6 +3,7 @@
 #include "platform/Utf8.h"
 #include "platform/spreadsheet/CellText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -137,6 +138,8 @@ TWorkbook ParseDelimitedText(std::string_view bytes, const TTextReadOptions &opt
     TWorkbook workbook;
     TSheet &sheet = workbook.AddSheet("Sheet1");
     const std::string text = DecodeText(bytes);
+    const auto lines = std::count(text.begin(), text.end(), '\n');
+    sheet.ReserveRows(static_cast<int32_t>(std::min<std::ptrdiff_t>(lines + 1, XlsxLimits.Rows)));
     TTextSplitter(sheet, options).Split(text, progress);
     if (progress)
         progress(100);
