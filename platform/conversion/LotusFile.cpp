@@ -38,6 +38,8 @@ enum TLotusVersion : uint16_t {
 // name it; specials 2, 3, 4, 9 and 10 are the dates D1 to D5, 7, 8, 11 and
 // 12 the times D6 to D9.
 constexpr uint8_t FormatDateD4 = 0x79;
+// Every format of the family has columns A to IV.
+constexpr uint16_t MaxColumns = 256;
 constexpr uint8_t FormatTimeD8 = 0x7B;
 constexpr uint8_t FormatDefault = 0xFF;
 
@@ -150,6 +152,8 @@ private:
         const uint8_t format = m_in.U8();
         const uint16_t column = m_in.U16();
         const uint16_t row = m_in.U16();
+        if (column >= MaxColumns)
+            m_in.Damaged();
         const std::size_t rest = length - 5u;
         switch (type) {
         case lrInteger:
