@@ -116,6 +116,21 @@ TEST_P(MemoTables, MemoTextsComeFromTheFileBesideAndDeletedRecordsArePassedOver)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MemoTables, ::testing::Values("dbase3_memo.dbf", "foxpro_memo.dbf"));
 
+TEST(OexRead, ALibreOfficeTableIsReadAsUtf8)
+{
+    const OexReadResult table = ReadOexFile(oftDBase, Fixture("libreoffice_utf8.dbf"));
+    ASSERT_EQ(table.result, oexOK) << table.message;
+    EXPECT_EQ(table.names, (std::vector<std::string>{"NAME", "SIZE", "SEEN"}));
+    EXPECT_EQ(table.kinds, (std::vector<int>{okText, okNumber, okDate}));
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[0][0].text, "Grüße");
+    EXPECT_DOUBLE_EQ(table.rows[0][1].number, 12.5);
+    EXPECT_DOUBLE_EQ(table.rows[0][2].number, EncodeDateInt(2021, 3, 5));
+    EXPECT_EQ(table.rows[1][0].text, "Été");
+    EXPECT_DOUBLE_EQ(table.rows[1][1].number, 0); // LibreOffice wrote 0 for the empty cell
+    EXPECT_EQ(table.rows[1][2].kind, okAbsent);
+}
+
 TEST(OexRead, DBaseTwoIsRefused)
 {
     const OexReadResult read = ReadOexFile(oftDBase, Fixture("dbase2.dbf"));

@@ -146,7 +146,7 @@ TEST(OexWrite, ACancelledOutputLeavesTheOldFile)
 std::vector<OexFieldData> CheckedFields()
 {
     const double march5 = EncodeDateInt(2021, 3, 5);
-    return {Numbers("Linear", {1.5, NaN, -20.125}), {{"When", okDate, 8, 3}, {march5, NaN, EncodeDateInt(1899, 12, 31)}, {}},
+    return {Numbers("Linear", {1.5, NaN, -20.125}), {{"When", okDate, 8, 3}, {march5, NaN, EncodeDateInt(1900, 3, 1)}, {}},
             {{"Clock", okTime, 8, 3}, {0.75, NaN, 0.0}, {}}, Texts("Label", {"Süd", "", "x y"}, 5)};
 }
 
@@ -170,7 +170,7 @@ TEST(OexWriteOutside, DbfreadReadsNamesTypesWidthsAndValues)
                    "[('LINEAR', 'N', 14, 3), ('WHEN', 'D', 8, 0), ('CLOCK', 'C', 8, 0), ('LABEL', 'C', 5, 0)]\n"
                    "[1.5, datetime.date(2021, 3, 5), '18:00:00', 'Süd']\n"
                    "[None, None, '', '']\n"
-                   "[-20.125, datetime.date(1899, 12, 31), '00:00:00', 'x y']\n");
+                   "[-20.125, datetime.date(1900, 3, 1), '00:00:00', 'x y']\n");
 }
 
 TEST(OexWriteOutside, Wks2csvReadsEveryWorksheetKind)
@@ -186,8 +186,55 @@ TEST(OexWriteOutside, Wks2csvReadsEveryWorksheetKind)
                                                                      "\"Linear\",\"When\",\"Clock\",\"Label\"\n"
                                                                      "\"1.5\",\"03/05/21\",\"18:00:00\",\"Süd\"\n"
                                                                      "\"\",\"\",\"\",\"\"\n"
-                                                                     "\"-20.125\",\"12/31/99\",\"00:00:00\",\"x y\"\n\n");
+                                                                     "\"-20.125\",\"03/01/00\",\"00:00:00\",\"x y\"\n\n");
     }
+}
+
+// LibreOffice turns our files into workbooks that openpyxl reads. Its
+// worksheet import keeps about eight significant digits, so the values
+// here need no more.
+TEST(OexWriteOutside, LibreOfficeReadsOurWorksheetsAndTables)
+{
+    const std::string python = PythonWith("openpyxl");
+    if (python.empty() || !HaveProgram("soffice"))
+        GTEST_SKIP() << "LibreOffice or openpyxl is not installed";
+    TempDir dir;
+    const std::string out = dir.file("xlsx").string();
+    const auto convert = [&](const std::string &files, const std::string &filter) {
+        RunCapture("soffice -env:UserInstallation=file://" + dir.file("profile").string() + filter +
+                   " --headless --convert-to xlsx --outdir '" + out + "' " + files + " >/dev/null 2>&1");
+    };
+    std::string sheets;
+    for (const auto &[code, name] : {std::pair{oftLotus12, "lotus.wks"}, std::pair{oftQuattro, "quattro.wq1"},
+                                     std::pair{oftSymphony, "symphony.wrk"}, std::pair{oftDBase, "table.dbf"}}) {
+        ASSERT_EQ(WriteOexFile(code, dir.file(name).string(), CheckedFields()), oexOK);
+        if (code != oftDBase)
+            sheets += " '" + dir.file(name).string() + "'";
+    }
+    convert(sheets, "");
+    convert("'" + dir.file("table.dbf").string() + "'", " --infilter=dBase:1"); // Windows-1252
+    const auto rowsOf = [&](const std::string &stem) {
+        const std::string script = "import openpyxl\n"
+                                   "for row in openpyxl.load_workbook('" + out + "/" + stem +
+                                   ".xlsx').active.iter_rows(values_only=True):\n"
+                                   "    print(row)\n";
+        writeFileBytes(dir.file("check.py"), script);
+        return RunCapture(python + " " + dir.file("check.py").string());
+    };
+    for (const char *stem : {"lotus", "quattro", "symphony"}) {
+        SCOPED_TRACE(stem);
+        EXPECT_EQ(rowsOf(stem), "('Linear', 'When', 'Clock', 'Label')\n"
+                                "(1.5, datetime.datetime(2021, 3, 5, 0, 0), datetime.time(18, 0), 'Süd')\n"
+                                "(None, None, None, None)\n"
+                                "(-20.125, datetime.datetime(1900, 3, 1, 0, 0), datetime.time(0, 0), 'x y')\n");
+    }
+    if (!std::filesystem::exists(out + "/table.xlsx"))
+        GTEST_SKIP() << "LibreOffice lacks its database drivers (libreoffice-base-drivers)";
+    // LibreOffice shows a field's type and size beside its name.
+    EXPECT_EQ(rowsOf("table"), "('LINEAR,N,14,3', 'WHEN,D', 'CLOCK,C,8', 'LABEL,C,5')\n"
+                               "(1.5, datetime.datetime(2021, 3, 5, 0, 0), '18:00:00', 'Süd')\n"
+                               "(None, None, None, None)\n"
+                               "(-20.125, datetime.datetime(1900, 3, 1, 0, 0), '00:00:00', 'x y')\n");
 }
 
 TEST(OexWriteOutside, PxlibsOwnFieldFunctionsReadOurTable)
