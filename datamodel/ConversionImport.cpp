@@ -1,6 +1,9 @@
 #include "datamodel/ConversionImport.h"
 
+#include "datamodel/ConversionExport.h"
 #include "datamodel/DataFileProgress.h"
+#include "datamodel/ImportData.h"
+#include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/Zav2DatEditing.h"
 #include "foundation/MessageSink.h"
@@ -16,7 +19,6 @@ namespace zav {
 
 namespace {
 
-constexpr const char *NoDataText = "Error reading file\r\n\r\nNo data found in selected file or page.";
 constexpr const char *DBase2Text =
     "Error reading file\r\n\r\nThe file %s is in the older dBase II file format; Zavina cannot import these files.";
 constexpr const char *CannotOpenText =
@@ -27,9 +29,19 @@ constexpr const char *PreviewLimitText =
     "Only %d rows of imported data will be previewed.\r\n\r\nThe whole file will be imported when the OK button "
     "on the preview dialog is pressed.";
 
-bool IsSheetKind(int fileType)
+TImportGrid::TColumnKind GridKindOf(int kind)
 {
-    return fileType == oftLotus12 || fileType == oftLotus35 || fileType == oftQuattro || fileType == oftSymphony;
+    switch (kind) {
+    case okNumber:
+        return TImportGrid::ckNumber;
+    case okDate:
+        return TImportGrid::ckDate;
+    case okTime:
+    case 16:
+        return TImportGrid::ckTime;
+    default:
+        return TImportGrid::ckText;
+    }
 }
 
 int VariableTypeOfKind(int kind)
@@ -73,10 +85,9 @@ void ShowStatus(const std::string &text)
 // One import: the environment, the names-row offset and where the values go.
 class TConversionReader {
 public:
-    TConversionReader(const TConversionImportOptions &options, TZav2Dat *target, TConversionImportView *view,
-                      TImportCounts &counts)
-        : m_options(options), m_target(target), m_view(view), m_counts(counts),
-          m_sheet(IsSheetKind(options.FileType))
+    TConversionReader(const TImportRequest &request, TImportResult &result)
+        : m_options(request), m_target(request.Target), m_view(request.Grid), m_counts(result),
+          m_sheet(IsSpreadsheetKind(request.FileType))
     {
     }
 
@@ -106,21 +117,16 @@ public:
     TConversionReader(const TConversionReader &) = delete;
     TConversionReader &operator=(const TConversionReader &) = delete;
 
-private:
-    bool Previewing() const { return m_target == nullptr; }
-
     // -1 names made up, else the 0-based row of the names.
     int NamesOffset() const
     {
-        switch (m_options.NamesChoice) {
-        case incNamesAtRow:
-            return std::max(0, m_options.NamesRow - 1);
-        case incMakeUp:
+        if (m_options.MakeUpNames)
             return -1;
-        default:
-            return 0;
-        }
+        return m_options.NamesChoice == cnNamesAtRow ? std::max(0, m_options.NamesRow - 1) : 0;
     }
+
+private:
+    bool Previewing() const { return m_target == nullptr; }
 
     void OpenInput()
     {
@@ -142,7 +148,7 @@ private:
         const int columns = m_env->OEX_ReadDict();
         if (columns < 0) {
             const std::string message = m_env->OEX_CopyErrorMsg();
-            ErrorMsg(message == "Error reading dictionary" ? NoDataText : message, 0, true);
+            ErrorMsg(message == "Error reading dictionary" ? NoDataFoundMessage : message, 0, true);
         }
         m_counts.ColCount = columns;
         if (m_env->OEX_SelectAllVars() < 0)
@@ -153,30 +159,17 @@ private:
     void SetOptions()
     {
         if (!m_sheet) {
-            if (m_view)
-                m_view->DisableNameChoices();
+            m_counts.NamesChoiceEnabled = false;
             return;
         }
-        m_page = m_options.Page >= 0 || !m_view ? std::max(0, m_options.Page) : m_view->SelectedPage();
+        m_page = std::max(0, m_options.Page);
         m_env->OEX_SetWksPage(m_page);
-        if (m_view) {
-            std::vector<std::string> pages;
-            for (int i = 0; i < m_env->OEX_GetWksNPages(); ++i)
-                pages.push_back(m_env->OEX_GetWksPageName(i));
-            m_view->SetPages(pages);
-        }
-        switch (m_options.NamesChoice) {
-        case incNamesAtRow:
-            m_env->OEX_SetWksNameRow(0, 0);
+        m_counts.PageNames.clear();
+        for (int i = 0; i < m_env->OEX_GetWksNPages(); ++i)
+            m_counts.PageNames.push_back(m_env->OEX_GetWksPageName(i));
+        m_env->OEX_SetWksNameRow(m_options.MakeUpNames ? 1 : 0, 0);
+        if (!m_options.MakeUpNames && m_options.NamesChoice == cnNamesAtRow)
             m_env->OEX_SetWksRange(NamesOffset(), 0, 2147483647, 2147483647);
-            break;
-        case incMakeUp:
-            m_env->OEX_SetWksNameRow(1, 0);
-            break;
-        default:
-            m_env->OEX_SetWksNameRow(0, 0);
-            break;
-        }
     }
 
     void SetUpColumns()
@@ -184,16 +177,21 @@ private:
         const int32_t columns = m_counts.ColCount;
         if (Previewing()) {
             m_view->SetGridSize(columns, 1);
-            for (int32_t c = 0; c < columns; ++c) {
-                m_view->SetColumnKind(c, m_env->OEX_GetVarType(c));
-                m_view->SetHeader(c, m_env->OEX_CopyVarName(c));
-            }
+            WriteGridHeaders();
             return;
         }
         m_target->ClearVariables();
         for (int32_t c = 0; c < columns; ++c) {
             TZavVariable *variable = m_target->AddVariable(VariableTypeOfKind(m_env->OEX_GetVarType(c)), " ");
             variable->SetName(m_env->OEX_CopyVarName(c));
+        }
+    }
+
+    void WriteGridHeaders()
+    {
+        for (int32_t c = 0; c < m_counts.ColCount; ++c) {
+            m_view->SetColumnKind(c + 1, GridKindOf(m_env->OEX_GetVarType(c)));
+            m_view->SetGridText(c + 1, 0, m_env->OEX_CopyVarName(c));
         }
     }
 
@@ -214,9 +212,10 @@ private:
 
     void PrepareRows(int32_t rows)
     {
-        if (Previewing())
+        if (Previewing()) {
             m_view->SetGridSize(m_counts.ColCount, std::min(rows, m_options.MaxPreview));
-        else if (rows > 0)
+            WriteGridHeaders();
+        } else if (rows > 0)
             InsertCases(*m_target, 1, rows);
     }
 
@@ -261,7 +260,7 @@ private:
                 break;
             ++n;
             ShowProgress(n);
-            if (Previewing() && n > m_view->GridRowCount())
+            if (Previewing() && n > m_view->GridRows())
                 m_view->SetGridSize(m_counts.ColCount, n);
             else if (!Previewing() && n > m_target->GetCaseCount())
                 InsertCases(*m_target, m_target->GetCaseCount() + 1, 1);
@@ -292,7 +291,7 @@ private:
     {
         if (Previewing()) {
             if (present && column <= m_counts.ColCount)
-                m_view->SetCell(column - 1, n, GridText(kind, value, TrimBlanks(text)));
+                m_view->SetGridText(column, n, GridText(kind, value, TrimBlanks(text)));
             return;
         }
         TZavVariable *variable = m_target->GetVariable(column);
@@ -331,10 +330,10 @@ private:
         }
     }
 
-    const TConversionImportOptions &m_options;
+    const TImportRequest &m_options;
     TZav2Dat *m_target;
-    TConversionImportView *m_view;
-    TImportCounts &m_counts;
+    TImportGrid *m_view;
+    TImportResult &m_counts;
     bool m_sheet;
     int m_page = 0;
     std::unique_ptr<TOexEnvironment> m_env;
@@ -342,20 +341,29 @@ private:
 
 } // namespace
 
-void ImportThroughConversion(const TConversionImportOptions &options, TZav2Dat *target,
-                             TConversionImportView *view, const std::function<void()> &suggestTypes,
-                             TImportCounts &counts)
+void ReadThroughConversion(const TImportRequest &request, TImportResult &result)
 {
-    counts = {};
+    result.RowCount = result.ColCount = 0;
+    result.NamesChoiceEnabled = true;
     TFileProgress progress("Preparing to import data, please wait...");
+    int32_t namesRow = 0;
     {
-        TConversionReader reader(options, target, view, counts);
+        TConversionReader reader(request, result);
         reader.Run();
+        namesRow = std::max(0, reader.NamesOffset());
     }
-    if (suggestTypes)
-        suggestTypes();
-    if (counts.RowCount == 0)
-        ErrorMsg(NoDataText, 0, true);
+    result.FirstRow = namesRow;
+    result.LastRow = result.FirstRow + result.RowCount;
+    if (request.Target)
+        SuggestVariableTypes(*request.Target);
+    if (result.RowCount == 0)
+        ErrorMsg(NoDataFoundMessage, 0, true);
+}
+
+void InstallConversionLibrary()
+{
+    SetConversionImportReader(ReadThroughConversion);
+    SetConversionExport(ExportThroughConversion);
 }
 
 } // namespace zav

@@ -1,12 +1,6 @@
 #include "platform/conversion/ByteReader.h"
 
-#include "foundation/StrFormat.h"
-
 #include <bit>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace zav {
 
@@ -66,18 +60,6 @@ std::string TByteReader::Bytes(std::size_t n)
     std::string out = m_bytes.substr(m_pos, n);
     m_pos += n;
     return out;
-}
-
-std::string ReadWholeFile(const std::string &fileName)
-{
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw EOexError(Format("Cannot open file %s: %s", fileName, std::string(std::strerror(errno))));
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        throw EOexError(Format("Cannot read file %s", fileName));
-    return bytes.str();
 }
 
 } // namespace zav

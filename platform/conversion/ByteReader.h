@@ -38,7 +38,4 @@ private:
     std::size_t m_pos = 0;
 };
 
-// The whole file; EOexError with the system's reason when it cannot be read.
-std::string ReadWholeFile(const std::string &fileName);
-
 } // namespace zav

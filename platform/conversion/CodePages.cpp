@@ -10,9 +10,7 @@ namespace {
 
 using THighHalf = std::array<char32_t, 128>;
 
-// The characters of bytes 0x80 to 0xFF. Windows-1252 leaves five bytes
-// undefined; they stand for the control characters of the same number,
-// as Windows itself reads them.
+// The characters of bytes 0x80 to 0xFF.
 constexpr THighHalf Cp437 = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
@@ -51,27 +49,22 @@ constexpr THighHalf Cp850 = {
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
 
-constexpr THighHalf Cp1252 = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-    0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
-    0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF,
-    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
-    0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF,
-    0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7,
-    0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,
-    0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,
-    0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF,
-    0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7,
-    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,
-    0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
-    0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
-};
+
+// Windows-1252 as the program reads it everywhere (platform/Utf8).
+THighHalf Cp1252High()
+{
+    THighHalf high{};
+    for (std::size_t k = 0; k < high.size(); ++k) {
+        const std::string text = Windows1252ToUtf8(std::string(1, static_cast<char>(0x80 + k)));
+        std::size_t i = 0;
+        high[k] = NextCodePoint(text, i);
+    }
+    return high;
+}
 
 const THighHalf &HighHalf(TCodePage page)
 {
+    static const THighHalf cp1252 = Cp1252High();
     switch (page) {
     case cpDos437:
         return Cp437;
@@ -80,13 +73,15 @@ const THighHalf &HighHalf(TCodePage page)
     case cpWindows1252:
         break;
     }
-    return Cp1252;
+    return cp1252;
 }
 
 } // namespace
 
 std::string CodePageToUtf8(const std::string &bytes, TCodePage page)
 {
+    if (page == cpWindows1252)
+        return Windows1252ToUtf8(bytes);
     const THighHalf &high = HighHalf(page);
     std::u32string text;
     text.reserve(bytes.size());
@@ -119,44 +114,6 @@ std::string Utf8ToCodePage(const std::string &text, TCodePage page, int64_t &rep
         }
     }
     return bytes;
-}
-
-bool IsValidUtf8(const std::string &bytes)
-{
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t extra = 0;
-        char32_t c = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1;
-            c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2;
-            c = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3;
-            c = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= bytes.size())
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if ((extra == 2 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)))
-            return false;
-        i += extra + 1;
-    }
-    return true;
 }
 
 std::string CutUtf8Bytes(const std::string &text, std::size_t maxBytes)

@@ -1,9 +1,11 @@
 #include "platform/conversion/DbfFile.h"
 
 #include "foundation/StrFormat.h"
+#include "platform/Utf8.h"
 #include "platform/conversion/ByteReader.h"
 #include "platform/conversion/CodePages.h"
 #include "platform/conversion/OexDates.h"
+#include "platform/spreadsheet/WorkbookReader.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,6 +3,7 @@
 #include "foundation/StrFormat.h"
 #include "platform/conversion/ByteReader.h"
 #include "platform/conversion/CodePages.h"
+#include "platform/spreadsheet/WorkbookReader.h"
 
 #include <algorithm>
 #include <bit>

@@ -7,6 +7,7 @@
 #include "datamodel/ConversionExport.h"
 #include "datamodel/ConversionImport.h"
 #include "datamodel/DateVariable.h"
+#include "datamodel/ImportData.h"
 #include "foundation/DateUtils.h"
 #include "platform/conversion/OpenEx.h"
 #include "tests/platform/conversion/OexTestSupport.h"
@@ -19,55 +20,49 @@ using namespace zavtest;
 
 namespace {
 
-// The preview grid as a table of texts.
-class RecordingView : public TConversionImportView {
+// The preview grid as a table of texts: row 0 the names.
+class RecordingGrid : public TImportGrid {
 public:
     void ResetGrid() override { SetGridSize(20, 20); }
-    void SetGridSize(int32_t columns, int32_t rows) override
+    void SetGridSize(int32_t cols, int32_t rows) override
     {
-        kinds.resize(static_cast<std::size_t>(columns));
-        headers.resize(static_cast<std::size_t>(columns));
-        cells.resize(static_cast<std::size_t>(rows), std::vector<std::string>(static_cast<std::size_t>(columns)));
+        kinds.resize(static_cast<std::size_t>(cols));
+        cells.resize(static_cast<std::size_t>(rows) + 1);
         for (auto &row : cells)
-            row.resize(static_cast<std::size_t>(columns));
+            row.resize(static_cast<std::size_t>(cols));
     }
-    void SetColumnKind(int32_t column, int kind) override { kinds.at(static_cast<std::size_t>(column)) = kind; }
-    void SetHeader(int32_t column, const std::string &name) override { headers.at(static_cast<std::size_t>(column)) = name; }
-    void SetCell(int32_t column, int32_t row, const std::string &text) override
+    int32_t GridRows() const override { return static_cast<int32_t>(cells.size()) - 1; }
+    void SetGridText(int32_t col, int32_t row, const std::string &text) override
     {
-        cells.at(static_cast<std::size_t>(row - 1)).at(static_cast<std::size_t>(column)) = text;
+        cells.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(col - 1)) = text;
     }
-    int32_t GridRowCount() const override { return static_cast<int32_t>(cells.size()); }
-    void SetPages(const std::vector<std::string> &names) override { pages = names; }
-    int SelectedPage() const override { return 0; }
-    void DisableNameChoices() override { nameChoicesDisabled = true; }
+    void SetColumnKind(int32_t col, TColumnKind kind) override { kinds.at(static_cast<std::size_t>(col - 1)) = kind; }
 
-    std::vector<int> kinds;
-    std::vector<std::string> headers;
+    std::vector<TColumnKind> kinds;
     std::vector<std::vector<std::string>> cells;
-    std::vector<std::string> pages;
-    bool nameChoicesDisabled = false;
 };
 
 class ConversionImportTest : public DataSetTest {
 protected:
-    TImportCounts Import(int code, const std::string &file, TZav2Dat *target, int choice = incGuess,
+    TImportResult Import(int code, const std::string &file, TZav2Dat *target, TColumnNamesChoice choice = cnGuessNames,
                          int32_t namesRow = 1, int32_t maxPreview = 500)
     {
-        TConversionImportOptions options;
-        options.FileType = code;
-        options.FileName = file;
-        options.ChosenFileName = file;
-        options.NamesChoice = choice;
-        options.NamesRow = namesRow;
-        options.MaxPreview = maxPreview;
-        TImportCounts counts;
-        ImportThroughConversion(options, target, target ? nullptr : &view, [&] { ++suggestions; }, counts);
-        return counts;
+        TImportRequest request;
+        request.FileType = code;
+        request.FileName = file;
+        request.ChosenFileName = file;
+        request.NamesChoice = choice;
+        request.MakeUpNames = choice == cnMakeUpNames;
+        request.NamesRow = namesRow;
+        request.MaxPreview = maxPreview;
+        request.Target = target;
+        request.Grid = target ? nullptr : &grid;
+        TImportResult result;
+        ReadThroughConversion(request, result);
+        return result;
     }
 
-    RecordingView view;
-    int suggestions = 0;
+    RecordingGrid grid;
     TempDir dir;
 };
 
@@ -79,15 +74,17 @@ std::string Fixture(const std::string &name)
 TEST_F(ConversionImportTest, NamesAtRowTwoTypesTheColumnsAndKeepsMissingCells)
 {
     TZav2Dat data;
-    const TImportCounts counts = Import(oftLotus12, Fixture("lotus_r2.wk1"), &data, incNamesAtRow, 2);
+    const TImportResult counts = Import(oftLotus12, Fixture("lotus_r2.wk1"), &data, cnNamesAtRow, 2);
     EXPECT_EQ(counts.ColCount, 6);
     EXPECT_EQ(counts.RowCount, 3);
-    EXPECT_EQ(suggestions, 1);
     EXPECT_EQ(Names(data), (std::vector<std::string>{"Angle", "Count", "Twice", "Site", "Day", "Hour"}));
-    const int types[] = {vtLinear, vtLinear, vtLinear, vtLabel, vtDate, vtTime};
+    // As the type suggestions leave them: 10.5 and 200 become angles, 3
+    // and 4 days of the week (the question answered Yes), 400 stays linear.
+    const int types[] = {vtAngles, vtDayOfWeek, vtLinear, vtLabel, vtDate, vtTime};
     for (int v = 1; v <= 6; ++v)
-        EXPECT_EQ(data.GetVariable(v)->VarType, types[v - 1]) << v;
+        EXPECT_EQ(static_cast<int>(data.GetVariable(v)->VarType), types[v - 1]) << v;
     EXPECT_EQ(data.GetCaseCount(), 3);
+    EXPECT_EQ(Messages().size(), 1u);
     EXPECT_DOUBLE_EQ(data.GetVariable(1)->GetAsFloat(1), 10.5);
     EXPECT_TRUE(data.GetVariable(1)->IsMissing(3));
     EXPECT_TRUE(data.GetVariable(2)->IsMissing(3));
@@ -98,7 +95,7 @@ TEST_F(ConversionImportTest, NamesAtRowTwoTypesTheColumnsAndKeepsMissingCells)
 TEST_F(ConversionImportTest, NamesAtRowThreeReadsTheFirstCaseFromTheRowAfterThem)
 {
     TZav2Dat data;
-    const TImportCounts counts = Import(oftLotus12, Fixture("lotus_r2.wk1"), &data, incNamesAtRow, 3);
+    const TImportResult counts = Import(oftLotus12, Fixture("lotus_r2.wk1"), &data, cnNamesAtRow, 3);
     EXPECT_EQ(counts.RowCount, 2);
     EXPECT_EQ(data.GetVarName(1), "10.5");
     EXPECT_EQ(data.GetVarName(4), "Nordhang");
@@ -108,7 +105,7 @@ TEST_F(ConversionImportTest, NamesAtRowThreeReadsTheFirstCaseFromTheRowAfterThem
 TEST_F(ConversionImportTest, MadeUpNamesTakeRowZeroAsCaseOne)
 {
     TZav2Dat data;
-    const TImportCounts counts = Import(oftQuattro, Fixture("quattro.wq1"), &data, incMakeUp);
+    const TImportResult counts = Import(oftQuattro, Fixture("quattro.wq1"), &data, cnMakeUpNames);
     EXPECT_EQ(counts.RowCount, 5);
     EXPECT_EQ(data.GetVarName(1), "C1");
     EXPECT_EQ(data.GetVariable(1)->GetAsString(1), "Survey 1984");
@@ -122,34 +119,35 @@ TEST_F(ConversionImportTest, FifthOfMarchStaysSoInEitherDateOrder)
         local.ShortDateFormat = format;
         TScopedLocale scoped(local);
         TZav2Dat data;
-        Import(oftSymphony, Fixture("symphony.wrk"), &data, incNamesAtRow, 2);
+        Import(oftSymphony, Fixture("symphony.wrk"), &data, cnNamesAtRow, 2);
         EXPECT_DOUBLE_EQ(data.GetVariable(5)->GetAsDateTime(1), EncodeDateInt(2021, 3, 5));
     }
 }
 
 TEST_F(ConversionImportTest, PreviewShowsTheLibrarysTextsAndKinds)
 {
-    Import(oftLotus12, Fixture("lotus_r1.wks"), nullptr, incNamesAtRow, 2);
-    EXPECT_EQ(view.headers, (std::vector<std::string>{"Angle", "Count", "Twice", "Site", "Day", "Hour"}));
-    EXPECT_EQ(view.kinds, (std::vector<int>{okNumber, okNumber, okNumber, okText, okDate, okTime}));
-    EXPECT_EQ(view.pages, (std::vector<std::string>{"A"}));
-    ASSERT_EQ(view.cells.size(), 3u);
-    EXPECT_EQ(view.cells[0], (std::vector<std::string>{"10.5", "3", "21", "Nordhang", "03/05/2021", "06:00:00"}));
-    EXPECT_EQ(view.cells[2][0], "");
+    const TImportResult result = Import(oftLotus12, Fixture("lotus_r1.wks"), nullptr, cnNamesAtRow, 2);
+    EXPECT_EQ(grid.cells[0], (std::vector<std::string>{"Angle", "Count", "Twice", "Site", "Day", "Hour"}));
+    using K = TImportGrid::TColumnKind;
+    EXPECT_EQ(grid.kinds, (std::vector<K>{K::ckNumber, K::ckNumber, K::ckNumber, K::ckText, K::ckDate, K::ckTime}));
+    EXPECT_EQ(result.PageNames, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(result.FirstRow, 1);
+    ASSERT_EQ(grid.cells.size(), 4u);
+    EXPECT_EQ(grid.cells[1], (std::vector<std::string>{"10.5", "3", "21", "Nordhang", "03/05/2021", "06:00:00"}));
+    EXPECT_EQ(grid.cells[3][0], "");
 }
 
 TEST_F(ConversionImportTest, DatabaseFieldsTakeTheirNamesAndMissingFieldsStayMissing)
 {
     TZav2Dat data;
-    const TImportCounts counts = Import(oftDBase, Fixture("foxpro_memo.dbf"), &data);
+    const TImportResult counts = Import(oftDBase, Fixture("foxpro_memo.dbf"), &data);
     EXPECT_EQ(counts.RowCount, 2);
     EXPECT_EQ(data.GetCaseCount(), 2); // the deleted record leaves no case
     EXPECT_EQ(Names(data), (std::vector<std::string>{"NAME", "NOTE", "SIZE", "SEEN"}));
     EXPECT_EQ(data.GetVariable(4)->VarType, vtDate);
     EXPECT_TRUE(data.GetVariable(2)->IsMissing(2));
     EXPECT_TRUE(data.GetVariable(3)->IsMissing(2));
-    Import(oftDBase, Fixture("foxpro_memo.dbf"), nullptr);
-    EXPECT_TRUE(view.nameChoicesDisabled);
+    EXPECT_FALSE(Import(oftDBase, Fixture("foxpro_memo.dbf"), nullptr).NamesChoiceEnabled);
 }
 
 TEST_F(ConversionImportTest, DBaseTwoIsRefusedBeforeOpening)
@@ -178,14 +176,14 @@ TEST_F(ConversionImportTest, PreviewOfAThousandRecordsReadsFiveHundredAndWarnsOn
     for (std::size_t i = 0; i < values.size(); ++i)
         values[i] = static_cast<double>(i);
     ASSERT_EQ(WriteOexFile(oftDBase, file, {{{"A", okNumber, 8, 0}, values, {}}}), oexOK);
-    const TImportCounts preview = Import(oftDBase, file, nullptr, incGuess, 1, 500);
+    const TImportResult preview = Import(oftDBase, file, nullptr, cnGuessNames, 1, 500);
     EXPECT_EQ(preview.RowCount, 500);
-    EXPECT_EQ(view.cells.size(), 500u);
+    EXPECT_EQ(grid.GridRows(), 500);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].rfind("Only 500 rows of imported data will be previewed.", 0), 0u);
 
     TZav2Dat data;
-    EXPECT_EQ(Import(oftDBase, file, &data, incGuess, 1, 500).RowCount, 1000);
+    EXPECT_EQ(Import(oftDBase, file, &data, cnGuessNames, 1, 500).RowCount, 1000);
     EXPECT_EQ(data.GetCaseCount(), 1000);
     EXPECT_EQ(Messages().size(), 1u);
 }
@@ -199,7 +197,7 @@ TEST_F(ConversionImportTest, ALaterLotusReleaseIsRefusedWithTheLibrarysMessage)
 }
 
 // Every type written through each format and imported again: the type
-// each comes back as before the type suggestions.
+// each comes back as after the type suggestions.
 TEST_F(ConversionImportTest, EveryTypeSurvivesARoundTripThroughEachFormat)
 {
     auto data = MakeData({{vtAngles, "Angles", {"10", "", "350.5"}},
@@ -221,10 +219,10 @@ TEST_F(ConversionImportTest, EveryTypeSurvivesARoundTripThroughEachFormat)
         TZav2Dat back;
         Import(format.code, file, &back);
         ASSERT_EQ(back.GetVariableCount(), 6);
-        const int types[] = {vtLinear, vtLinear, format.timeType, vtDate, vtLabel, vtLabel};
+        const int types[] = {vtAngles, vtLinear, format.timeType, vtDate, vtDayOfWeek, vtLabel};
         for (int v = 1; v <= 6; ++v) {
             SCOPED_TRACE(v);
-            EXPECT_EQ(back.GetVariable(v)->VarType, types[v - 1]);
+            EXPECT_EQ(static_cast<int>(back.GetVariable(v)->VarType), types[v - 1]);
             for (int32_t i = 1; i <= 3; ++i) {
                 const TZavVariable &original = *data->GetVariable(v);
                 if (original.IsMissing(i))
