@@ -5,6 +5,8 @@
 #include "DataSetFixture.h"
 
 #include "datamodel/ConversionExport.h"
+#include "datamodel/ConversionImport.h"
+#include "datamodel/SpreadsheetExport.h"
 #include "platform/conversion/OexTypes.h"
 #include "tests/support/TestSupport.h"
 
@@ -95,6 +97,17 @@ TEST_F(ConversionExportTest, ANumberTooLongForDBaseKeepsTheOldFileAndNamesVariab
     }
     EXPECT_EQ(readFileBytes(file), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(ConversionExportTest, TheDataExportPreparesTheDataAndWritesThroughTheLibraryOnceInstalled)
+{
+    InstallConversionLibrary();
+    auto data = MakeData({{vtLinear, "X", {"1", "", "3"}}, {vtLabel, "Y", {"a", "", "c"}}});
+    const std::string file = dir.file("prepared.dbf").string();
+    ExportDataFile(*data, file, oftDBase);
+    const std::string bytes = readFileBytes(file);
+    EXPECT_EQ(static_cast<int>(bytes[4]), 2); // the blank row was removed first
+    SetConversionExport(nullptr);
 }
 
 } // namespace
