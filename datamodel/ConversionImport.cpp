@@ -37,7 +37,7 @@ TImportGrid::TColumnKind GridKindOf(int kind)
     case okDate:
         return TImportGrid::ckDate;
     case okTime:
-    case 16:
+    case okTimeOther:
         return TImportGrid::ckTime;
     default:
         return TImportGrid::ckText;
@@ -52,7 +52,7 @@ int VariableTypeOfKind(int kind)
     case okDate:
         return vtDate;
     case okTime:
-    case 16:
+    case okTimeOther:
         return vtTime;
     default:
         return vtLabel;
@@ -300,7 +300,7 @@ private:
             return;
         }
         text = TrimBlanks(text);
-        const bool dateOrTime = kind == okDate || kind == okTime || kind == 16;
+        const bool dateOrTime = kind == okDate || kind == okTime || kind == okTimeOther;
         if (dateOrTime && (variable->VarType == vtDate || variable->VarType == vtTime))
             variable->SetAsDateTime(n, variable->VarType == vtTime ? value - std::floor(value) : value);
         else if (kind == okNumber && variable->VarType != vtLabel)

@@ -30,6 +30,8 @@ enum TOexKind : int {
     okText = 2,
     okDate = 4,
     okTime = 8,
+    // Callers take this kind for a time too; the library reports okTime.
+    okTimeOther = 16,
 };
 
 inline constexpr int oexOK = 0;

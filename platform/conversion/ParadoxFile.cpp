@@ -43,6 +43,26 @@ void RecordError(pxdoc_t *, int, const char *message, void *data)
         *static_cast<std::string *>(data) = message;
 }
 
+// The data blocks form a chain from the first block on; a chain that
+// leaves the file or comes back to a block would send pxlib past the end
+// or round for ever.
+void CheckBlockChain(std::ifstream &in, const TByteReader &r, uint16_t first, uint16_t fileBlocks,
+                     uint16_t headerSize, uint64_t blockSize)
+{
+    std::vector<bool> seen(static_cast<std::size_t>(fileBlocks) + 1, false);
+    for (uint16_t block = first; block != 0;) {
+        if (block > fileBlocks || seen[block])
+            r.Damaged();
+        seen[block] = true;
+        unsigned char next[2] = {};
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(headerSize + (block - 1) * blockSize));
+        if (!in.read(reinterpret_cast<char *>(next), 2))
+            r.Damaged();
+        block = static_cast<uint16_t>(next[0] | (next[1] << 8));
+    }
+}
+
 // The table's own header, checked before pxlib reads it, so that counts
 // and sizes from a damaged file never steer pxlib past the end.
 void CheckHeader(const std::string &fileName)
@@ -84,6 +104,8 @@ void CheckHeader(const std::string &fileName)
     const uint64_t perBlock = (blockSize - 6) / recordSize;
     if (sum != recordSize || headerSize + fileBlocks * blockSize > fileSize || records > fileBlocks * perBlock)
         r.Damaged();
+    r.Seek(0x0E);
+    CheckBlockChain(in, r, r.U16(), fileBlocks, headerSize, blockSize);
 }
 
 uint32_t Big32(const unsigned char *p)

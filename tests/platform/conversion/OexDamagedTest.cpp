@@ -111,6 +111,9 @@ TEST(OexDamaged, ParadoxHeadersThatPointPastTheEnd)
     ExpectFailure(dir, oftParadox, With16(bytes, 2, 0xFFFF), "header size past the end");
     ExpectFailure(dir, oftParadox, With16(bytes, 0x21, 0), "no fields");
     ExpectFailure(dir, oftParadox, bytes.substr(0, 0x60), "header cut");
+    const std::size_t headerSize = static_cast<unsigned char>(bytes[2]) | (static_cast<unsigned char>(bytes[3]) << 8);
+    ExpectFailure(dir, oftParadox, With16(bytes, headerSize, 1), "a block that points at itself");
+    ExpectFailure(dir, oftParadox, With16(bytes, 0x0E, 0x7FFF), "first block outside the file");
 }
 
 } // namespace
