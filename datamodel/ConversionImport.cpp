@@ -321,7 +321,7 @@ private:
             return Format("%2.2d/%2.2d/%d", parts.month0 + 1, parts.day, parts.year);
         }
         case okTime:
-        case 16: {
+        case okTimeOther: {
             const TOexDateParts parts = TOexEnvironment::OEX_FromIDate(value);
             return Format("%2.2d:%2.2d:%2.2d", parts.hour, parts.minute, parts.second);
         }
