@@ -169,6 +169,8 @@ public:
             if (static_cast<uint8_t>(entry[66]) != 2)
                 continue;
             const std::string name = EntryName(entry);
+            if (name == "EncryptedPackage")
+                throw EWorkbookError("The workbook is protected by a password and cannot be read.");
             if (!SameTextIgnoreCase(name, "Workbook") && !SameTextIgnoreCase(name, "Book"))
                 continue;
             const uint32_t start = Get32(entry, 116);

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include "platform/Utf8.h"
+#include "platform/spreadsheet/CellText.h"
 
 #include <charconv>
 #include <cmath>
@@ -112,32 +113,6 @@ public:
     }
 
 private:
-    // A field wholly a number, blanks around it allowed; with the decimal
-    // comma, "12,5" too.
-    bool Number(std::string_view field, double &value) const
-    {
-        while (!field.empty() && IsBlank(field.front()))
-            field.remove_prefix(1);
-        while (!field.empty() && IsBlank(field.back()))
-            field.remove_suffix(1);
-        if (field.starts_with('+'))
-            field.remove_prefix(1);
-        if (field.empty() || !(std::isdigit(static_cast<unsigned char>(field[0])) || field[0] == '-' || field[0] == '.' ||
-                               field[0] == ','))
-            return false;
-        std::string copy;
-        if (m_options.DecimalComma && m_options.Delimiter != ',' && field.find(',') != std::string_view::npos &&
-            field.find('.') == std::string_view::npos) {
-            copy = field;
-            copy[copy.find(',')] = '.';
-            field = copy;
-        }
-        if (field.size() > 1 && field[0] == '-' && !(std::isdigit(static_cast<unsigned char>(field[1])) || field[1] == '.'))
-            return false;
-        const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-        return ec == std::errc() && end == field.data() + field.size() && std::isfinite(value);
-    }
-
     void Store(int32_t row, int32_t col, const std::string &field)
     {
         if (field.empty())
@@ -145,7 +120,7 @@ private:
         if (col >= XlsxLimits.Cols)
             throw EWorkbookError("A line of the text has more fields than a sheet can hold.");
         double value = 0;
-        if (Number(field, value))
+        if (ParseNumberField(field, m_options.DecimalComma && m_options.Delimiter != ',', value))
             m_sheet.SetNumber(row, col, value);
         else
             m_sheet.SetText(row, col, field);

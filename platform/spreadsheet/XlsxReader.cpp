@@ -41,25 +41,36 @@ public:
     // The unpacked part; nothing when the zip holds no such part.
     std::optional<std::string> Read(const std::string &name)
     {
-        if (!Has(name))
+        std::string bytes;
+        if (!Stream(name, [&](std::string_view chunk, uint64_t, uint64_t) { bytes.append(chunk); }))
             return std::nullopt;
+        return bytes;
+    }
+
+    // The unpacked part in pieces, each given with the bytes unpacked so far
+    // and the size the zip claims; false when the zip holds no such part.
+    using TChunkFn = std::function<void(std::string_view chunk, uint64_t done, uint64_t size)>;
+    bool Stream(const std::string &name, const TChunkFn &take)
+    {
+        if (!Has(name))
+            return false;
         unz_file_info64 info{};
         if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
             unzOpenCurrentFile(m_zip) != UNZ_OK)
             Damaged(name);
-        std::string bytes;
-        bytes.reserve(static_cast<size_t>(std::min<uint64_t>(info.uncompressed_size, 64u << 20)));
-        char buffer[1 << 16];
+        std::string buffer(1 << 20, '\0');
+        uint64_t done = 0;
         int got = 0;
-        while ((got = unzReadCurrentFile(m_zip, buffer, sizeof buffer)) > 0) {
-            bytes.append(buffer, static_cast<size_t>(got));
-            if (bytes.size() > MaxPartSize)
+        while ((got = unzReadCurrentFile(m_zip, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
+            done += static_cast<uint64_t>(got);
+            if (done > MaxPartSize)
                 Damaged(name);
+            take(std::string_view(buffer.data(), static_cast<size_t>(got)), done, info.uncompressed_size);
         }
         const int closed = unzCloseCurrentFile(m_zip);
         if (got < 0 || closed != UNZ_OK)
             Damaged(name);
-        return bytes;
+        return true;
     }
 
 private:
@@ -274,11 +285,12 @@ public:
     {
     }
 
-    void Scan(std::string_view xml, const std::function<void(size_t)> &progress)
+    // A piece of the sheet's XML that ends between two elements; the row
+    // and column carry over to the next piece.
+    void Scan(std::string_view xml)
     {
         TXmlScanner scan(xml);
-        int32_t row = -1, col = -1;
-        size_t nextReport = 1 << 20;
+        int32_t &row = m_row, &col = m_col;
         for (TXmlScanner::TToken t = scan.Next(); t != TXmlScanner::xtEof; t = scan.Next()) {
             if (t != TXmlScanner::xtStart)
                 continue;
@@ -292,10 +304,6 @@ public:
                 else
                     ++row;
                 col = -1;
-                if (scan.Position() >= nextReport && progress) {
-                    progress(scan.Position());
-                    nextReport = scan.Position() + (1 << 20);
-                }
             } else if (name == "c") {
                 ReadCell(scan, row, col);
             }
@@ -324,7 +332,8 @@ private:
         }
         if (scan.SelfClosing())
             return; // formatting alone
-        std::string value;
+        std::string decoded;
+        std::string_view value;
         bool hasValue = false;
         for (TXmlScanner::TToken t = scan.Next(); t != TXmlScanner::xtEof; t = scan.Next()) {
             if (t == TXmlScanner::xtEnd && scan.Name() == "c")
@@ -332,10 +341,14 @@ private:
             if (t != TXmlScanner::xtStart)
                 continue;
             if (scan.Name() == "v") {
-                value = scan.ElementText();
+                if (!scan.SimpleText(value)) {
+                    decoded = scan.ElementText();
+                    value = decoded;
+                }
                 hasValue = true;
             } else if (scan.Name() == "is") {
-                value = InlineText(scan);
+                decoded = InlineText(scan);
+                value = decoded;
                 hasValue = true;
             } else {
                 scan.SkipElement();
@@ -361,7 +374,7 @@ private:
         return text;
     }
 
-    void Store(int32_t row, int32_t col, std::string_view type, TNumberShape shape, const std::string &value)
+    void Store(int32_t row, int32_t col, std::string_view type, TNumberShape shape, std::string_view value)
     {
         double number = 0;
         if (type == "s") {
@@ -397,6 +410,7 @@ private:
     std::vector<uint32_t> m_sharedRef;
     const std::vector<TNumberShape> &m_shapes;
     bool m_date1904;
+    int32_t m_row = -1, m_col = -1;
 };
 
 } // namespace
@@ -410,15 +424,25 @@ TWorkbook ReadXlsxFile(const std::string &fileName, const TReadProgress &progres
     TWorkbook workbook;
     for (size_t i = 0; i < parts.Sheets.size(); ++i) {
         TSheet &sheet = workbook.AddSheet(parts.Sheets[i].Name);
-        const std::optional<std::string> xml = zip.Read(parts.Sheets[i].Path);
-        if (!xml)
-            Damaged("a sheet is missing");
-        const auto report = [&](size_t done) {
-            if (progress)
-                progress(static_cast<int>((100.0 * i + 100.0 * static_cast<double>(done) / static_cast<double>(xml->size())) /
+        // The sheet is scanned in pieces that end after a row, so that
+        // no copy of the whole part is kept.
+        TSheetScanner scanner(sheet, shared, shapes, parts.Date1904);
+        std::string pending;
+        const bool found = zip.Stream(parts.Sheets[i].Path, [&](std::string_view chunk, uint64_t done, uint64_t size) {
+            pending.append(chunk);
+            const size_t rowEnd = pending.rfind("</row>");
+            if (rowEnd == std::string::npos)
+                return;
+            scanner.Scan(std::string_view(pending).substr(0, rowEnd + 6));
+            pending.erase(0, rowEnd + 6);
+            if (progress && size > 0)
+                progress(static_cast<int>((100.0 * static_cast<double>(i) +
+                                           100.0 * std::min(1.0, static_cast<double>(done) / static_cast<double>(size))) /
                                           static_cast<double>(parts.Sheets.size())));
-        };
-        TSheetScanner(sheet, shared, shapes, parts.Date1904).Scan(*xml, report);
+        });
+        if (!found)
+            Damaged("a sheet is missing");
+        scanner.Scan(pending);
     }
     if (progress)
         progress(100);

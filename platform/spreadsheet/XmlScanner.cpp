@@ -46,12 +46,12 @@ TXmlScanner::TToken TXmlScanner::Next()
             return xtText;
         }
         const std::string_view rest = m_xml.substr(m_pos);
-        if (rest.starts_with("<!--")) {
+        if (rest.size() > 1 && rest[1] == '!' && rest.starts_with("<!--")) {
             const size_t end = m_xml.find("-->", m_pos + 4);
             m_pos = end == std::string_view::npos ? m_xml.size() : end + 3;
             continue;
         }
-        if (rest.starts_with("<![CDATA[")) {
+        if (rest.size() > 1 && rest[1] == '!' && rest.starts_with("<![CDATA[")) {
             const size_t end = m_xml.find("]]>", m_pos + 9);
             if (end == std::string_view::npos) {
                 m_pos = m_xml.size();
@@ -124,6 +124,25 @@ void TXmlScanner::SkipElement()
         else if (t == xtEnd && --depth == 0)
             return;
     }
+}
+
+bool TXmlScanner::SimpleText(std::string_view &raw)
+{
+    if (m_selfClosing) {
+        raw = {};
+        return true;
+    }
+    const size_t end = m_xml.find('<', m_pos);
+    if (end == std::string_view::npos || m_xml.compare(end, 2, "</") != 0)
+        return false;
+    raw = m_xml.substr(m_pos, end - m_pos);
+    if (raw.find('&') != std::string_view::npos)
+        return false;
+    const size_t close = m_xml.find('>', end);
+    if (close == std::string_view::npos)
+        return false;
+    m_pos = close + 1;
+    return true;
 }
 
 std::string TXmlScanner::ElementText()

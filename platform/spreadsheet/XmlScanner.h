@@ -32,6 +32,10 @@ public:
     void SkipElement();
     // The decoded text inside the start tag just read, up to its end tag.
     std::string ElementText();
+    // The fast path of ElementText: when the element holds nothing but
+    // text without entities, its raw text, and the scan moves past the
+    // end tag; false (and no move) otherwise.
+    bool SimpleText(std::string_view &raw);
 
 private:
     std::string_view m_xml;

@@ -300,9 +300,13 @@ TEST_F(ImportData, EveryTypeSurvivesAnExportRoundTrip)
         {vtDate, "Date", {"05/03/2021", "31/12/1999", "29/02/2000"}},
         {vtLinear, "Linear", {"-3.25", "1000.125", "7"}},
         {vtLabel, "Label", {"a, \"b\"", "Z\u00fcrich", "c"}},
+        {vtCircPercent, "Percent", {"25.5", "50", "99.5"}},
+        {vtWeekOfYear, "Week", {"5", "52", "30"}},
+        {vtAxial, "Axial", {"10", "190", "300"}},
     };
-    const int expectedTypes[] = {vtAngles, vtCircProport, vtTime, vtDayOfWeek, vtMonthOfYear,
-                                 vtCompass, vtDate, vtLinear, vtLabel};
+    // Axial data come back as angles, with the same values.
+    const int expectedTypes[] = {vtAngles, vtCircProport, vtTime, vtDayOfWeek, vtMonthOfYear, vtCompass,
+                                 vtDate, vtLinear, vtLabel, vtCircPercent, vtWeekOfYear, vtAngles};
     for (const auto &[name, code, fileType] :
          {std::tuple{"r.xls", secExcel97, iftExcel}, std::tuple{"r.xlsx", secExcel2007, iftExcel},
           std::tuple{"r.csv", secCommaText, iftCommaText}}) {
@@ -312,7 +316,7 @@ TEST_F(ImportData, EveryTypeSurvivesAnExportRoundTrip)
         ExportSpreadsheet(*original, path, code);
         sink.Clear();
         for (int i = 0; i < 3; ++i)
-            sink.Answer(mrYes); // proportions, and whatever else is asked
+            sink.Answer(mrYes); // proportions, percentages, weeks
         TImportRequest request = Request(path, fileType);
         TSpreadsheetImport fresh;
         auto back = std::make_unique<TZav2Dat>();
@@ -327,8 +331,14 @@ TEST_F(ImportData, EveryTypeSurvivesAnExportRoundTrip)
             if (!text) {
                 EXPECT_EQ(back->GetVariable(v)->VarType, expectedTypes[v - 1]);
             }
-            EXPECT_EQ(Cells(*back, v), Cells(*original, v));
+            if (original->GetVariable(v)->VarType == vtAxial) {
+                for (int32_t i = 1; i <= 3; ++i)
+                    EXPECT_EQ(back->GetVariable(v)->GetAsFloat(i), original->GetVariable(v)->GetAsFloat(i));
+            } else {
+                EXPECT_EQ(Cells(*back, v), Cells(*original, v));
+            }
         }
+        EXPECT_EQ(sink.Requests().size(), 3u);
     }
 }
 

@@ -319,3 +319,33 @@ TEST(WorkbookReader, OtherFilesAreNoWorkbooks)
     EXPECT_THROW(ReadWorkbookFile(Fixture("text_utf8_bom.csv")), EWorkbookError);
     EXPECT_THROW(ReadWorkbookFile(Fixture("no such file.xls")), EWorkbookError);
 }
+
+TEST(WorkbookReader, ProtectedAndUnknownWorkbooksAreClearErrors)
+{
+    const auto record = [](unsigned type, std::string data) {
+        std::string r;
+        r.push_back(static_cast<char>(type & 0xFF));
+        r.push_back(static_cast<char>(type >> 8));
+        r.push_back(static_cast<char>(data.size() & 0xFF));
+        r.push_back(static_cast<char>(data.size() >> 8));
+        return r + data;
+    };
+    const auto bof = [&](char versionHigh) { return record(0x0809, std::string{'\0', versionHigh, 5, 0} + std::string(12, '\0')); };
+    const struct {
+        std::string stream;
+        const char *message;
+    } cases[] = {
+        {bof(6) + record(0x002F, std::string(6, '\0')) + record(0x000A, ""),
+         "The workbook is protected by a password and cannot be read."},
+        {bof(4) + record(0x000A, ""), "The file is not an Excel workbook of a kind that can be read."},
+        {std::string(3, '\x09'), "The file is not an Excel workbook of a kind that can be read."},
+    };
+    for (const auto &c : cases) {
+        try {
+            ReadXlsBytes(CompoundFileBytes(c.stream));
+            ADD_FAILURE() << c.message;
+        } catch (const EWorkbookError &e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}

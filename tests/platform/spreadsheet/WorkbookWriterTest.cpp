@@ -2,6 +2,7 @@
 // own readers and through independent ones (openpyxl for .xlsx, xlrd for
 // .xls, LibreOffice converting to .xlsx read by openpyxl).
 
+#include "platform/spreadsheet/CellText.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 #include "tests/platform/spreadsheet/ExternalReaders.h"
@@ -273,4 +274,58 @@ TEST(WorkbookModel, UsedAreaAndCellsInAnyOrder)
     EXPECT_EQ(sheet.Cell(3, 5).Number, 9);
     EXPECT_EQ(sheet.Cell(3, 4).Kind, TCellKind::Empty);
     EXPECT_EQ(sheet.RowCells(3).size(), 2u);
+}
+
+// The results window's export: one sheet per page named after its tab,
+// numbers (also with a degree sign) as numbers, other texts as they stand.
+TEST_F(WorkbookWriter, ResultsPagesReadBackInIndependentReaders)
+{
+    TWorkbook book;
+    for (const char *tab : {"Statistics", "Statistics", "F-test - Wind/Rain"}) {
+        TSheet &sheet = book.AddSheet(tab);
+        PutNumberOrText(sheet, 0, 0, "Mean vector (\u00b5)", '.');
+        PutNumberOrText(sheet, 0, 1, "12.5\u00b0", '.');
+        PutNumberOrText(sheet, 1, 1, "0.25 (90\u00b0)", '.');
+        PutNumberOrText(sheet, 2, 1, "*****", '.');
+        PutNumberOrText(sheet, 3, 1, "", '.');
+    }
+    EXPECT_EQ(book.Sheet(1).Name(), "Statistics (2)");
+    EXPECT_EQ(book.Sheet(2).Name(), "F-test - WindRain");
+    // Each expected line carries its sheet's name.
+    std::string lines;
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = book.Sheet(i).Name();
+        lines += name + "!0,0=s:Mean vector (\u00b5)\n" + name + "!0,1=n:12.5\n" + name + "!1,1=s:0.25 (90\u00b0)\n" +
+                 name + "!2,1=s:*****\n";
+    }
+    const struct {
+        const char *file;
+        TWorkbookFormat format;
+        const char *module;
+        const char *script;
+    } readers[] = {{"results.xlsx", TWorkbookFormat::Xlsx, "openpyxl", OpenpyxlDump},
+                   {"results.xls", TWorkbookFormat::Xls, "xlrd", XlrdDump}};
+    for (const auto &r : readers) {
+        SCOPED_TRACE(r.file);
+        WriteWorkbook(book, Path(r.file), r.format);
+        EXPECT_EQ(ReadWorkbookFile(Path(r.file)).Sheet(2).Cell(0, 1).Number, 12.5);
+        if (!zavtest::HasPythonModule(r.module))
+            continue;
+        const auto dump = zavtest::RunPython(r.script, Path(r.file));
+        ASSERT_TRUE(dump);
+        EXPECT_EQ(*dump, lines);
+    }
+}
+
+TEST(WorkbookCells, NumbersByTheDecimalSeparator)
+{
+    TSheet sheet("S");
+    PutNumberOrText(sheet, 0, 0, "12,5\u00b0", ',');
+    PutNumberOrText(sheet, 0, 1, "12.5", ',');
+    PutNumberOrText(sheet, 0, 2, "1,234.5", '.');
+    PutNumberOrText(sheet, 0, 3, " -0.5 ", '.');
+    EXPECT_EQ(sheet.Cell(0, 0).Number, 12.5);
+    EXPECT_EQ(sheet.Cell(0, 1).Text, "12.5");
+    EXPECT_EQ(sheet.Cell(0, 2).Text, "1,234.5");
+    EXPECT_EQ(sheet.Cell(0, 3).Number, -0.5);
 }
