@@ -393,7 +393,11 @@ private:
 
 std::string NumberText(double value, int decimals)
 {
-    return Format("%.*f", decimals, value);
+    // A fixed-point number of up to 15 decimals and any magnitude a double
+    // holds fits 330 characters.
+    char buffer[330];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, result.ptr);
 }
 
 std::string TimeText(double value)
