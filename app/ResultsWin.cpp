@@ -647,6 +647,7 @@ bool TResultsWin::eventFilter(QObject *watched, QEvent *event)
     if (Notebook && watched == Notebook->tabBar() && StatusCtrls && StatusCtrls->Busy()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::Wheel:
