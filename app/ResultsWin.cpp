@@ -15,6 +15,8 @@
 #include "foundation/ui/MainForm.h"
 #include "foundation/ui/PlxFileDialogs.h"
 #include "platform/AtomicFile.h"
+#include "platform/Utf8.h"
+#include "platform/spreadsheet/WorkbookWriter.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
 
 #include <QApplication>
@@ -507,39 +509,38 @@ void TResultsWin::SaveToFile(const std::string &fileName, int textKind, bool all
     }
 }
 
-std::vector<TResultSheet> TResultsWin::ResultSheets(bool allPages) const
+TWorkbook TResultsWin::ResultsWorkbook(bool allPages) const
 {
-    std::vector<TResultSheet> sheets;
+    TWorkbook workbook;
     const int first = allPages ? 0 : GetActiveSheetIndex();
     const int last = allPages ? PageCount() - 1 : first;
     for (int index = std::max(first, 0); index <= last; ++index) {
         const TGridStore &store = GetSheet(index)->Store();
-        TResultSheet sheet;
-        sheet.Name = GetPageCaption(index);
+        TSheet &sheet = workbook.AddSheet(GetPageCaption(index));
         const TGridCellPos extent = store.DataExtent();
-        for (int row = 1; row <= extent.Row; ++row) {
-            std::vector<TResultCell> cells;
-            for (int col = 1; col <= extent.Col; ++col)
-                cells.push_back(store.HasData(col, row) ? ResultCellFromText(store.GetData(col, row).substr(0, 256))
-                                                       : TResultCell{});
-            sheet.Rows.push_back(std::move(cells));
-        }
-        sheets.push_back(std::move(sheet));
+        for (int row = 1; row <= extent.Row; ++row)
+            for (int col = 1; col <= extent.Col; ++col) {
+                if (!store.HasData(col, row))
+                    continue;
+                const TResultCell cell = ResultCellFromText(Utf8Prefix(store.GetData(col, row), 256));
+                if (cell.Kind == TResultCell::TKind::Number)
+                    sheet.SetNumber(row - 1, col - 1, cell.Number);
+                else if (cell.Kind == TResultCell::TKind::Text)
+                    sheet.SetText(row - 1, col - 1, cell.Text);
+            }
+        sheet.FitColumns();
     }
-    return sheets;
+    return workbook;
 }
 
 void TResultsWin::ExportToExcel(const std::string &fileName, bool allPages, int format)
 {
-    const TResultsWorkbookWriter writer = ResultsWorkbookWriter();
-    if (!writer)
-        throw Exception(format == 1 ? "Excel 97 workbooks cannot be written by this program"
-                                    : "Excel 2007 workbooks cannot be written by this program");
-    const std::vector<TResultSheet> sheets = ResultSheets(allPages);
-    TExportStatus status(static_cast<int64_t>(sheets.size()));
-    writer(fileName, format, sheets);
-    for (std::size_t i = 0; i < sheets.size(); ++i)
+    const int pages = allPages ? PageCount() : 1;
+    TExportStatus status(pages);
+    const TWorkbook workbook = ResultsWorkbook(allPages);
+    for (int i = 0; i < pages; ++i)
         status.Step();
+    WriteWorkbook(workbook, fileName, format == 1 ? TWorkbookFormat::Xls : TWorkbookFormat::Xlsx);
 }
 
 // ---- desktop ----

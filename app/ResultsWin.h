@@ -4,6 +4,7 @@
 #include "datamodel/ZavConsts.h"
 #include "editor/SpreadForm.h"
 #include "foundation/GraphConsts.h"
+#include "platform/spreadsheet/Workbook.h"
 
 #include <QWidget>
 
@@ -141,8 +142,9 @@ public:
     // textKind 0 tab-delimited, 1 comma-delimited with quoted cells.
     void SaveToFile(const std::string &fileName, int textKind, bool allPages);
     void ExportToExcel(const std::string &fileName, bool allPages, int format);
-    // The pages as typed cells, as every workbook writer takes them.
-    std::vector<TResultSheet> ResultSheets(bool allPages) const;
+    // The pages as a workbook: one sheet per page named by its tab, each
+    // cell a number or a text (ResultCellFromText), columns fitted.
+    TWorkbook ResultsWorkbook(bool allPages) const;
 
     // ---- desktop pages (the grid in its own file form)
     void WritePage(TStream &stream, int index);

@@ -1,4 +1,5 @@
 #include "tests/app/ResultsTestSupport.h"
+#include "tests/platform/spreadsheet/ExternalReaders.h"
 #include "tests/stats/SampleBuilder.h"
 
 #include "app/ResultsUndo.h"
@@ -131,15 +132,46 @@ TEST_F(ResultsWinTest, WorkbookCellsAreNumbersOnlyForPlainDecimals)
     for (const Case &c : cases)
         EXPECT_EQ(ResultCellFromText(c.shown), c.cell) << c.shown;
 
+}
+
+TEST_F(ResultsWinTest, WorkbookExportsOneSheetPerPageReadBackByOpenpyxlAndXlrd)
+{
     TResultsWin *win = open();
     page(*win, TResultKind::Statistics, "First");
     page(*win, TResultKind::FTest, "Second");
-    const std::vector<TResultSheet> sheets = win->ResultSheets(true);
-    ASSERT_EQ(sheets.size(), 2u);
-    EXPECT_EQ(sheets[1].Name, "F-test");
-    EXPECT_EQ(sheets[0].Rows[0][1], (TResultCell{K::Number, 12.5, ""}));
-    EXPECT_EQ(sheets[0].Rows[1][0].Text, "say \"yes\"");
-    EXPECT_EQ(win->ResultSheets(false).size(), 1u);
+    page(*win, TResultKind::FrequencyTable, "Third");
+    win->SetPageCaption(2, "Rose: [a/b]");
+    const TWorkbook workbook = win->ResultsWorkbook(true);
+    ASSERT_EQ(workbook.SheetCount(), 3u);
+    EXPECT_EQ(workbook.Sheet(1).Name(), "F-test");
+    EXPECT_EQ(workbook.Sheet(0).Cell(0, 1).Kind, TCellKind::Number);
+    EXPECT_EQ(workbook.Sheet(0).Cell(0, 1).Number, 12.5);
+    EXPECT_EQ(workbook.Sheet(0).Cell(1, 1).Text, "0.25 (90)");
+    EXPECT_EQ(win->ResultsWorkbook(false).SheetCount(), 1u);
+
+    if (!HasPythonModule("openpyxl") || !HasPythonModule("xlrd"))
+        GTEST_SKIP() << "openpyxl or xlrd missing";
+    const auto xlsx = dir.file("results.xlsx");
+    const auto xls = dir.file("results.xls");
+    win->ExportResults(xlsx.string(), 2, true);
+    win->ExportResults(xls.string(), 1, true);
+    EXPECT_FALSE(StatusCtrls->Busy());
+    const auto printed = RunPython("import openpyxl,sys\n"
+                                   "wb=openpyxl.load_workbook(sys.argv[1])\n"
+                                   "print(wb.sheetnames)\n"
+                                   "ws=wb.worksheets[0]\n"
+                                   "print(repr(ws['A1'].value), repr(ws['B1'].value), repr(ws['B2'].value))\n",
+                                   xlsx);
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(*printed, "['Statistics', 'F-test', 'Rose ab']\n'First' 12.5 '0.25 (90)'\n");
+    const auto old = RunPython("import xlrd,sys\n"
+                               "wb=xlrd.open_workbook(sys.argv[1])\n"
+                               "print(wb.sheet_names())\n"
+                               "ws=wb.sheet_by_index(2)\n"
+                               "print(repr(ws.cell_value(0,0)), ws.cell_value(0,1), repr(ws.cell_value(1,1)))\n",
+                               xls);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(*old, "['Statistics', 'F-test', 'Rose ab']\n'Third' 12.5 '0.25 (90)'\n");
 }
 
 TEST_F(ResultsWinTest, DeletedPageComesBackInItsPlaceByUndoAndGoesAgainByRedo)
