@@ -1,5 +1,6 @@
 #include "app/ResultsWin.h"
 
+#include "app/Desktop.h"
 #include "app/ResultsUndo.h"
 #include "datamodel/Zav2Dat.h"
 #include "editor/SpreadFormCellTypes.h"
@@ -21,7 +22,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMainWindow>
@@ -37,8 +37,6 @@
 
 namespace zav {
 
-TResultsWin *ResultsWin = nullptr;
-
 namespace {
 
 constexpr const char *CannotWriteText =
@@ -49,8 +47,6 @@ constexpr const char *CloseQuestion = "Do you want to close this window?\r\n\r\n
 constexpr int KeyHelpContext = 65003;
 constexpr int FirstGridSize = 20;
 constexpr int CellTextLength = 255;
-
-std::function<bool()> g_desktopFileOpen;
 
 // A tab shows "&" as it is, not as the mark of a shortcut key.
 QString TabText(const std::string &caption)
@@ -122,11 +118,6 @@ std::string ResultPageCaption(TResultKind kind, const std::string &suffix)
     return suffix.empty() ? caption : caption + " - " + suffix;
 }
 
-void SetDesktopFileOpenQuery(std::function<bool()> query)
-{
-    g_desktopFileOpen = std::move(query);
-}
-
 TResultsPage::TResultsPage(TResultKind kind, const std::string &suffix)
 {
     Info.Kind = kind;
@@ -189,14 +180,12 @@ TResultsWin::TResultsWin(QWidget *owner, int tag, TResultKind kind, const std::s
     resize(640, 480);
     if (QMdiArea *area = MainMdiArea())
         area->addSubWindow(this);
-    ResultsWin = this;
+    OccupySlot(awResultsWin, ResultsWin);
 }
 
 TResultsWin::~TResultsWin()
 {
     m_destroying = true;
-    if (ResultsWin == this)
-        ResultsWin = nullptr;
     // Undo items refer to the pages; they go before the pages do.
     UndoStack->Clear();
 }
@@ -453,12 +442,6 @@ void TResultsWin::SaveAs()
     ExportResults(dialog.FileName(), dialog.FilterIndex(), chosenAll);
 }
 
-void TResultsWin::LoadWindowSettings()
-{
-    TZavSpreadForm::LoadWindowSettings();
-    ResultsWin = this;
-}
-
 // ---- export ----
 
 void TResultsWin::ExportResults(const std::string &fileName, int filterIndex, bool allPages)
@@ -600,30 +583,25 @@ void TResultsWin::ReadWindowState(TStream *stream)
     while (PageCount() > count)
         FreePage(PageCount() - 1);
     SetActiveSheetIndex(stream->ReadInt32());
-    ResultsWin = this;
     SetModified(false);
 }
 
 // ---- closing ----
 
+namespace {
+
+bool EverythingClosing()
+{
+    return (Desktop && Desktop->Closing) || (StatusCtrls && StatusCtrls->ClosingAll);
+}
+
+} // namespace
+
 bool TResultsWin::CloseQuery()
 {
-    if ((StatusCtrls && StatusCtrls->ClosingAll) || !GetModified())
+    if (m_closeConfirmed || EverythingClosing() || !GetModified())
         return true;
-    if (StatusCtrls && StatusCtrls->Busy()) {
-        const bool yes = TaskMessageDlg(std::string(CloseQuestion) +
-                                            "Warning - closing this window while calculations are being "
-                                            "performed can cause program errors. ",
-                                        mtConfirmation, mbYesNo) == mrYes;
-        if (yes) {
-            // The running operation still writes into this window: it stops
-            // at its next abort point, and the window closes afterwards.
-            StatusCtrls->AbortRequested = true;
-            m_closePending = true;
-        }
-        return false;
-    }
-    const bool desktopOpen = g_desktopFileOpen && g_desktopFileOpen();
+    const bool desktopOpen = Desktop && !Desktop->DesktopName.empty();
     const std::string text =
         std::string(CloseQuestion) +
         (desktopOpen ? "Warning - You will lose all results calculated since you last saved this desktop. "
@@ -632,13 +610,17 @@ bool TResultsWin::CloseQuery()
     return answer == mrYes || answer == mrSwitchedOff;
 }
 
-void TResultsWin::closeEvent(QCloseEvent *event)
+bool TResultsWin::ConfirmCloseWhileBusy()
 {
-    if (!CloseQuery()) {
-        event->ignore();
-        return;
-    }
-    TZavSpreadForm::closeEvent(event);
+    const bool yes = EverythingClosing() || !GetModified() ||
+                     TaskMessageDlg(std::string(CloseQuestion) +
+                                        "Warning - closing this window while calculations are being performed "
+                                        "can cause program errors. ",
+                                    mtConfirmation, mbYesNo) == mrYes;
+    if (yes && StatusCtrls)
+        StatusCtrls->AbortRequested = true;
+    m_closeConfirmed = yes;
+    return yes;
 }
 
 // ---- events ----

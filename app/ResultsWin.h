@@ -3,13 +3,13 @@
 #include "app/ResultsExport.h"
 #include "datamodel/ZavConsts.h"
 #include "editor/SpreadForm.h"
+#include "foundation/ui/DocumentWindows.h"
 #include "foundation/GraphConsts.h"
 #include "platform/spreadsheet/Workbook.h"
 
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,7 +99,7 @@ public:
     // Deletes the active page as an undoable command.
     void DeletePage();
     int PageCount() const;
-    bool IsEmpty() const { return PageCount() == 0; }
+    bool IsEmpty() const override { return PageCount() == 0; }
     std::string GetPageCaption(int index) const;
     void SetPageCaption(int index, const std::string &caption);
     // Asks for a new caption of the active page (double click on the tabs).
@@ -127,14 +127,11 @@ public:
     void Save() override;
     void SaveAs() override;
     void SelectAll() override { SelectAllCells(); }
-    void LoadWindowSettings() override;
     void WriteWindowState(TStream *stream) override;
     void ReadWindowState(TStream *stream) override;
     // Whether the window may close now; asks the user when results would
-    // be lost. Closing while an operation runs only requests its abort:
-    // the window closes after the operation has returned.
-    bool CloseQuery();
-    bool ClosePending() const { return m_closePending; }
+    // be lost, unless everything is being closed.
+    bool CloseQuery() override;
 
     // ---- export
     // filterIndex: 1 Excel 97, 2 Excel 2007, 3 tab-delimited, 4 comma-delimited text.
@@ -178,7 +175,10 @@ public:
 
 protected:
     void FormShow() override;
-    void closeEvent(QCloseEvent *event) override;
+    // Closing while an analysis writes into the window: the question, and
+    // on Yes the abort request; the window closes once the analysis has
+    // returned, without a second question.
+    bool ConfirmCloseWhileBusy() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -204,14 +204,8 @@ private:
     TResultKind m_initialKind;
     std::string m_initialSuffix;
     bool m_destroying = false;
-    bool m_closePending = false;
+    bool m_closeConfirmed = false;
 };
 
-// The one results window, or none.
-extern TResultsWin *ResultsWin;
-
-// Whether a desktop file is open, for the close question; the desktop
-// manager installs it (none: no desktop file).
-void SetDesktopFileOpenQuery(std::function<bool()> query);
 
 } // namespace zav

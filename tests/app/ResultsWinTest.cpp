@@ -2,10 +2,13 @@
 #include "tests/platform/spreadsheet/ExternalReaders.h"
 #include "tests/stats/SampleBuilder.h"
 
+#include "app/Desktop.h"
 #include "app/ResultsUndo.h"
+#include "foundation/ui/PendingClose.h"
 #include "datamodel/ZavVarType.h"
 #include "foundation/Stream.h"
 
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -244,42 +247,59 @@ TEST_F(ResultsWinTest, DesktopSectionRestoresFourPages)
 
 TEST_F(ResultsWinTest, ClosingAsksOnlyWhenResultsWouldBeLost)
 {
-    TResultsWin *win = open();
+    QPointer<TResultsWin> win = open();
     page(*win, TResultKind::Statistics, "First");
     win->show();
     messages.Answer(mrNo);
-    EXPECT_FALSE(win->CloseQuery());
+    EXPECT_FALSE(win->close());
     ASSERT_EQ(messages.Requests().size(), 1u);
     EXPECT_EQ(messages.Requests()[0].text,
               "Do you want to close this window?\r\n\r\nWarning - You will lose all results calculated so far. "
               "\r\n\r\nContinue?");
     EXPECT_TRUE(messages.Requests()[0].offerDontShow);
 
-    SetDesktopFileOpenQuery([] { return true; });
+    TDesktop desktop;
+    desktop.DesktopName = dir.file("work.zdk").string();
+    Desktop = &desktop;
     messages.Clear();
-    messages.Answer(mrYes);
-    EXPECT_TRUE(win->CloseQuery());
+    messages.Answer(mrNo);
+    EXPECT_FALSE(win->CloseQuery());
     EXPECT_EQ(messages.Texts()[0], "Do you want to close this window?\r\n\r\nWarning - You will lose all results "
                                    "calculated since you last saved this desktop. ");
-    SetDesktopFileOpenQuery({});
+    desktop.Closing = true;
+    messages.Clear();
+    EXPECT_TRUE(win->CloseQuery());
+    EXPECT_TRUE(messages.Requests().empty());
+    Desktop = nullptr;
 
     // While an analysis writes into the window, a confirmed close only
-    // stops the analysis; the window stays until the analysis has returned.
+    // stops the analysis; the window goes once the analysis has returned,
+    // without asking again.
     StatusCtrls->SetBusy(true);
     messages.Clear();
     messages.Answer(mrYes);
-    EXPECT_FALSE(win->CloseQuery());
-    EXPECT_EQ(messages.Texts()[0], "Do you want to close this window?\r\n\r\nWarning - closing this window while "
-                                   "calculations are being performed can cause program errors. ");
+    EXPECT_FALSE(win->close());
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{
+                                    "Do you want to close this window?\r\n\r\nWarning - closing this window while "
+                                    "calculations are being performed can cause program errors. "}));
     EXPECT_TRUE(StatusCtrls->AbortRequested);
-    EXPECT_TRUE(win->ClosePending());
+    EXPECT_TRUE(ClosePending(win));
+    ASSERT_TRUE(win);
     EXPECT_TRUE(win->isVisible());
     StatusCtrls->EndBusy();
-    StatusCtrls->AbortRequested = false;
+    ScheduleCarryOutOfPendingCloses();
+    QTRY_VERIFY(win.isNull());
+    EXPECT_EQ(messages.Requests().size(), 1u);
+    EXPECT_EQ(ResultsWin, nullptr);
+}
 
+TEST_F(ResultsWinTest, AnUnchangedWindowClosesWithoutAQuestion)
+{
+    QPointer<TResultsWin> win = open();
+    page(*win, TResultKind::Statistics, "First");
+    win->show();
     win->SetModified(false);
-    messages.Clear();
-    EXPECT_TRUE(win->CloseQuery());
+    EXPECT_TRUE(win->close());
     EXPECT_TRUE(messages.Requests().empty());
 }
 
