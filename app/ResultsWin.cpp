@@ -14,6 +14,7 @@
 #include "foundation/StreamHelpers.h"
 #include "foundation/ui/HelpContext.h"
 #include "foundation/ui/MainForm.h"
+#include "foundation/ui/PendingClose.h"
 #include "foundation/ui/PlxFileDialogs.h"
 #include "platform/AtomicFile.h"
 #include "platform/Utf8.h"
@@ -608,6 +609,11 @@ bool TResultsWin::CloseQuery()
                      : "Warning - You will lose all results calculated so far. \r\n\r\nContinue?");
     const int answer = DontShowAgainDlg(text, "CloseWinWarn", mtConfirmation, mbYesNo);
     return answer == mrYes || answer == mrSwitchedOff;
+}
+
+bool TResultsWin::ClosePending() const
+{
+    return zav::ClosePending(this);
 }
 
 bool TResultsWin::ConfirmCloseWhileBusy()

@@ -132,6 +132,9 @@ public:
     // Whether the window may close now; asks the user when results would
     // be lost, unless everything is being closed.
     bool CloseQuery() override;
+    // A close of the window waits for the running analysis: writers then
+    // leave the window alone.
+    bool ClosePending() const;
 
     // ---- export
     // filterIndex: 1 Excel 97, 2 Excel 2007, 3 tab-delimited, 4 comma-delimited text.

@@ -283,7 +283,7 @@ TEST_F(ResultsWinTest, ClosingAsksOnlyWhenResultsWouldBeLost)
                                     "Do you want to close this window?\r\n\r\nWarning - closing this window while "
                                     "calculations are being performed can cause program errors. "}));
     EXPECT_TRUE(StatusCtrls->AbortRequested);
-    EXPECT_TRUE(ClosePending(win));
+    EXPECT_TRUE(win->ClosePending());
     ASSERT_TRUE(win);
     EXPECT_TRUE(win->isVisible());
     StatusCtrls->EndBusy();
