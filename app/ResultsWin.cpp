@@ -2,6 +2,7 @@
 
 #include "app/Desktop.h"
 #include "app/ResultsUndo.h"
+#include "app/ZavFrame.h"
 #include "datamodel/Zav2Dat.h"
 #include "editor/SpreadFormCellTypes.h"
 #include "foundation/BusyCursor.h"
@@ -159,6 +160,8 @@ TResultsWin::TResultsWin(QWidget *owner, int tag, TResultKind kind, const std::s
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    if (ZavFrame)
+        PopupMenu->addActions({ZavFrame->Action(ActFilePrint), ZavFrame->Action(ActEditCopy)});
     QAction *deletePage = PopupMenu->addAction(QStringLiteral("&Delete Page"));
     deletePage->setObjectName(QStringLiteral("DeletePage1"));
     connect(deletePage, &QAction::triggered, this, [this] { DeletePage(); });
