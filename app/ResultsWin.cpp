@@ -17,6 +17,7 @@
 #include "foundation/ui/MainForm.h"
 #include "foundation/ui/PendingClose.h"
 #include "foundation/ui/PlxFileDialogs.h"
+#include "foundation/ui/StatusBarAdapter.h"
 #include "platform/AtomicFile.h"
 #include "platform/Utf8.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
@@ -26,10 +27,8 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QInputDialog>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
-#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -673,8 +672,9 @@ void TResultsWin::SheetEditError(int error)
     if (error != 1)
         return;
     QApplication::beep();
-    if (auto *frame = qobject_cast<QMainWindow *>(MainForm()))
-        frame->statusBar()->showMessage(QStringLiteral("Results are read-only"));
+    if (QWidget *frame = MainForm())
+        if (auto *statusBar = frame->findChild<TStatusBarAdapter *>())
+            statusBar->SetStatusText("Results are read-only");
 }
 
 void TResultsWin::SheetColWidthChange(TPlxSpreadDLL &grid, int first, int last)

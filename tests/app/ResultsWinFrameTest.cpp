@@ -2,9 +2,12 @@
 
 #include "app/ResultsWin.h"
 #include "foundation/ui/DocumentWindows.h"
+#include "foundation/ui/StatusBarAdapter.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
 
+#include <QLabel>
 #include <QMdiArea>
+#include <QTest>
 #include <QMenu>
 
 using namespace zav;
@@ -36,6 +39,13 @@ TEST_F(ResultsWinFrameTest, TheFrameDeletesPagesAndTheTabMenuCarriesItsActions)
     frame->ExecuteAction(ActEditUndo);
     EXPECT_EQ(win->PageCount(), 2);
     EXPECT_EQ(win->GetPageCaption(1), "F-test");
+
+    // Typing into a result is refused with a word in the status bar.
+    TPlxSpreadDLL *grid = win->GetActiveSheet();
+    grid->setFocus();
+    QTest::keyClicks(grid, "5");
+    EXPECT_EQ(frame->findChild<TStatusBarAdapter *>()->StatusPanel()->text(), QString("Results are read-only"));
+    EXPECT_FALSE(grid->IsEditing());
 }
 
 } // namespace
