@@ -8,6 +8,7 @@
 #include "datamodel/ZavVarType.h"
 #include "foundation/Stream.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -234,6 +235,11 @@ TEST_F(ResultsWinTest, DesktopSectionRestoresFourPages)
         EXPECT_EQ(restored->SheetInfo(i)->NextRow, 1);
     }
     EXPECT_EQ(restored->GetSheet(3)->GetData(1, 1), "Four");
+    for (int i : {0, 3}) {
+        EXPECT_TRUE(restored->GetSheet(i)->GetProtect()) << i;
+        EXPECT_TRUE(restored->GetSheet(i)->Store().IsLocked(2, 1)) << i;
+        EXPECT_EQ(restored->GetSheet(i)->Store().Font(1, 1).Style, kGridFontBold) << i;
+    }
     EXPECT_FALSE(restored->GetModified());
     EXPECT_EQ(ResultsWin, restored);
 
@@ -291,6 +297,23 @@ TEST_F(ResultsWinTest, ClosingAsksOnlyWhenResultsWouldBeLost)
     QTRY_VERIFY(win.isNull());
     EXPECT_EQ(messages.Requests().size(), 1u);
     EXPECT_EQ(ResultsWin, nullptr);
+}
+
+TEST_F(ResultsWinTest, SavingAnUnchangedWindowDoesNothing)
+{
+    TResultsWin *win = open();
+    page(*win, TResultKind::Statistics, "First");
+    win->SetModified(false);
+    bool dialogShown = false;
+    QTimer::singleShot(300, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            modal->close();
+        }
+    });
+    win->Save();
+    QTest::qWait(400);
+    EXPECT_FALSE(dialogShown);
 }
 
 TEST_F(ResultsWinTest, AnUnchangedWindowClosesWithoutAQuestion)
