@@ -263,6 +263,9 @@ void TZavFrame::buildToolbars()
     addBar(tbEdit, Qt::TopToolBarArea,
            {ActEditCut, ActEditCopy, ActEditPaste, ActEditUndo, ActEditDelete, ActEditDeletePage, ActEditInsRowCol,
             ActEditDelRowCol, ActEditRedo});
+    // The data commands start a second row, so that no button is hidden
+    // behind the toolbar's extension arrow in a window of normal width.
+    addToolBarBreak(Qt::TopToolBarArea);
     addBar(tbData, Qt::TopToolBarArea,
            {ActDataTitle, ActDataEdit, ActDataFreq, ActDataVarChange, ActDatLayout, ActDataGroup, ActDataSort,
             ActDataFill, ActDataFind, ActDataReplace, ActDataConvertXY, ActDataDefineVect, ActDataFilter});
@@ -563,10 +566,10 @@ void TZavFrame::updateSpecialActions()
     Action(ActFileExport)->setToolTip(exportHint);
     Action(ActFileExport)->setStatusTip(exportHint);
 
-    Action(ActDataEdit)->setChecked(DataEditor != nullptr);
+    Action(ActDataEdit)->setChecked(DocumentWindow(awDataEditor) != nullptr);
     Action(ActDataGroup)->setChecked(CurrentData && CurrentData->Grouping);
     Action(ActDataFilter)->setChecked(CurrentData && CurrentData->FilterActive);
-    Action(ActWinNotepad)->setChecked(Notepad != nullptr);
+    Action(ActWinNotepad)->setChecked(DocumentWindow(awNotepad) != nullptr);
     m_filterMenuItem->setEnabled(Action(ActDataFilter)->isEnabled());
     m_filterMenuItem->setChecked(Action(ActDataFilter)->isChecked());
     ReopenMenu->setEnabled(Action(ActFileReopen)->isEnabled());
@@ -884,12 +887,15 @@ void TZavFrame::runCloseSequence()
 
 void TZavFrame::ApplyColors()
 {
-    const QColor color = TColorToQColor(GlobalPrefs->GetThemeColor());
-    if (!color.isValid())
-        return;
-    QPalette framePalette = palette();
-    framePalette.setColor(QPalette::Window, color);
-    setPalette(framePalette);
+    QColor color = TColorToQColor(GlobalPrefs->GetThemeColor());
+    if (color.isValid()) {
+        QPalette framePalette = palette();
+        framePalette.setColor(QPalette::Window, color);
+        setPalette(framePalette);
+    } else {
+        // A system colour: the theme's own.
+        color = QApplication::palette().color(QPalette::Window);
+    }
     m_mdiArea->setBackground(color.darker(115));
     for (QMdiSubWindow *window : m_mdiArea->subWindowList())
         ApplyThemeColor(window);
