@@ -338,9 +338,12 @@ QMenu *TZavFrame::createPopupMenu()
 
 void TZavFrame::FormShow(const QStringList &arguments)
 {
-    ApplyTheme(GlobalPrefs->GetThemeIndex());
+    const int theme = GlobalPrefs->GetThemeIndex();
+    ApplyTheme(theme);
+    // The theme's own page colour: the windows' palettes may not have
+    // taken up the new application palette yet.
+    GlobalPrefs->SetThemeColor(QColorToTColor(ThemePageColor(theme)));
     ApplyColors();
-    GlobalPrefs->SetThemeColor(QColorToTColor(palette().color(QPalette::Window)));
 
     if (AppSettings)
         RecentFileList->SetIniFileName(AppSettings->GetFileName());

@@ -84,9 +84,9 @@ TEST_F(AppFixture, TheStatusWindowShowsSubgroupingPairsFilterAndTitle)
 
 TEST_F(AppFixture, TheEveryTypeFixtureShowsItsSubgroupingAndPair)
 {
-    start({QString::fromStdString(zavtest::fixturePath("every_type.zav").string())});
+    start(everyTypeArgument());
     ASSERT_NE(StatusWin, nullptr);
-    EXPECT_EQ(StatusWin->DataFilename->text().toStdString(), zavtest::fixturePath("every_type.zav").string());
+    EXPECT_EQ(StatusWin->DataFilename->text().toStdString(), dir.file("every_type.zav").string());
     const QString info = StatusWin->FileInfo->text();
     EXPECT_TRUE(info.startsWith(QStringLiteral("14 variables and 3 cases, subgrouped by variable \""))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("\nVector pairs: Bearing & Length\n"))) << info.toStdString();

@@ -149,7 +149,7 @@ TEST_F(AppFixture, WithNoWindowOnlyTheCommandsThatNeedNoneAreEnabled)
 
 TEST_F(AppFixture, WithEveryTypeOpenTheStatusWindowEnablesTheDataCommands)
 {
-    start({QString::fromStdString(zavtest::fixturePath("every_type.zav").string())});
+    start(everyTypeArgument());
     ASSERT_NE(CurrentData, nullptr);
     ASSERT_NE(StatusWin, nullptr);
     ASSERT_EQ(frame->ActiveWindowKind(), awStatusWin);
@@ -172,7 +172,7 @@ TEST_F(AppFixture, WithEveryTypeOpenTheStatusWindowEnablesTheDataCommands)
 
 TEST_F(AppFixture, WhileBusyOnlyExitHelpAndTheAbortStayAvailable)
 {
-    start({QString::fromStdString(zavtest::fixturePath("every_type.zav").string())});
+    start(everyTypeArgument());
     frame->Wire(ActAnalyStats, {[] {}, {}, {}});
     StatusCtrls->SetBusy(true);
     for (TZavActionId id : {ActFileOpen, ActFileClose, ActAnalyStats, ActOptPref, ActWinCascade})
@@ -309,7 +309,7 @@ TEST_F(AppFixture, TwoLocaleChangesLeadToOneRefresh)
 
 TEST_F(AppFixture, ACommandPumpingEventsSurvivesTheCloseAndTheFrameClosesAfterIt)
 {
-    start({QString::fromStdString(zavtest::fixturePath("every_type.zav").string())});
+    start(everyTypeArgument());
     bool commandReturned = false;
     bool dataAliveDuringCommand = true;
     frame->Wire(ActAnalyStats, {[&] {
@@ -341,7 +341,7 @@ TEST_F(AppFixture, ACommandPumpingEventsSurvivesTheCloseAndTheFrameClosesAfterIt
 
 TEST_F(AppFixture, AClosingRefusedDuringACommandLeavesEverythingRunning)
 {
-    start({QString::fromStdString(zavtest::fixturePath("every_type.zav").string())});
+    start(everyTypeArgument());
     int rounds = 0;
     frame->Wire(ActAnalyStats, {[&] {
                                     StatusCtrls->SetBusy(true);
