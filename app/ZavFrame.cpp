@@ -537,6 +537,7 @@ void TZavFrame::UpdateActions()
             action->setEnabled(allowed);
     }
     updateSpecialActions();
+    showModifiedState();
     for (const TActionDef &def : ActionDefs())
         if (const auto &update = m_actions->Handler(def.Id).Update)
             update(*Action(def.Id));
@@ -576,6 +577,14 @@ void TZavFrame::updateSpecialActions()
     m_filterMenuItem->setEnabled(Action(ActDataFilter)->isEnabled());
     m_filterMenuItem->setChecked(Action(ActDataFilter)->isChecked());
     ReopenMenu->setEnabled(Action(ActFileReopen)->isEnabled());
+}
+
+void TZavFrame::showModifiedState() const
+{
+    if (TPlxForm *active = ActiveForm())
+        active->ShowModifiedState();
+    else if (StatusCtrls)
+        StatusCtrls->SetModifiedText("");
 }
 
 void TZavFrame::forwardToActive(void (TPlxForm::*operation)())

@@ -240,3 +240,27 @@ TEST_F(AppFixture, TheStatusWindowsWarningWhileBusyRequestsTheAbortAtOnce)
     EXPECT_EQ(StatusWin, nullptr);
     EXPECT_EQ(CurrentData, nullptr);
 }
+
+TEST_F(AppFixture, AVersion1FileAsksToConsolidateUnlessTheQuestionIsSwitchedOff)
+{
+    start();
+    const std::string file = write("old.zav", "2 VECTOR Old samples\r\nNorth 10 20 -1\r\nSouth 180 -1\r\n");
+    GlobalPrefs->SetGroupVer1(true);
+    sink.Answer(mrOk);
+    sink.Answer(mrNo);
+    open(file);
+    ASSERT_EQ(sink.Texts().size(), 2u);
+    EXPECT_EQ(sink.Texts()[0], "Converting Zavina 1 file\r\n\r\nThe file " + file +
+                                   " is a Zavina ver. 1 file. It will be converted to a ver. 2 file when it is saved.");
+    EXPECT_EQ(sink.Texts()[1].substr(0, 26), "Converting Zavina 1 file\r\n");
+    EXPECT_FALSE(GlobalPrefs->GetGroupVer1());
+
+    // Switched off, the question leaves the stored choice alone.
+    GlobalPrefs->SetGroupVer1(true);
+    SetDialogKeyShown("ConsolidateVer1", false);
+    sink.Clear();
+    open(file);
+    EXPECT_EQ(sink.Texts().size(), 1u);
+    EXPECT_TRUE(GlobalPrefs->GetGroupVer1());
+    ASSERT_NE(CurrentData, nullptr);
+}
