@@ -6,6 +6,7 @@
 #include "app/Desktop.h"
 #include "app/GlobalPrefs.h"
 #include "app/HelpViewer.h"
+#include "app/SplashScreen.h"
 #include "app/StatusWin.h"
 #include "app/SystemLocale.h"
 #include "app/ZavPreferences.h"
@@ -197,10 +198,11 @@ void TZavFrame::buildMenus()
         }
         return menu;
     };
-    QMenu *file = addMenu("&File", {ActFileNew, ActFileOpen});
-    ReopenMenu = file->addMenu(QStringLiteral("&Reopen"));
+    QMenu *file = addMenu("&File", {ActFileNew, ActFileOpen, ActFileReopen});
+    // The recent files are the Reopen action's submenu.
+    ReopenMenu = new QMenu(this);
     ReopenMenu->setObjectName(QStringLiteral("ReopenMenu"));
-    ReopenMenu->menuAction()->setObjectName(QStringLiteral("ReopenMenuItem"));
+    Action(ActFileReopen)->setMenu(ReopenMenu);
     for (TZavActionId id : {ActFileClose, ActFileSave, ActFileSaveDataAs, Separator, ActFileRestoreDesktop,
                             ActFileSaveDesktop, ActFileSaveDesktopAs, Separator, ActFileImport, ActFileExport,
                             Separator, ActFilePrint, ActFilePrintSetup, ActFilePageSetup, Separator, ActFileExit})
@@ -363,6 +365,8 @@ void TZavFrame::FormShow(const QStringList &arguments)
     QCoreApplication::processEvents();
 
     openStartupFile(arguments);
+    ReleaseSplashScreen();
+    QCoreApplication::processEvents();
     showFirstRunHelp();
     warnAboutSeparators();
     UpdateActions();
@@ -576,7 +580,6 @@ void TZavFrame::updateSpecialActions()
     Action(ActWinNotepad)->setChecked(DocumentWindow(awNotepad) != nullptr);
     m_filterMenuItem->setEnabled(Action(ActDataFilter)->isEnabled());
     m_filterMenuItem->setChecked(Action(ActDataFilter)->isChecked());
-    ReopenMenu->setEnabled(Action(ActFileReopen)->isEnabled());
 }
 
 void TZavFrame::showModifiedState() const
@@ -776,6 +779,8 @@ int TZavFrame::ErrorQueued(int kind)
 {
     if (kind == bkPing)
         return bkPing;
+    // The error would hide behind the splash window.
+    ReleaseSplashScreen();
     const std::vector<std::string> *lines = CurrentData ? &CurrentData->GetSummary() : nullptr;
     ShowQueuedError(kind, lines);
     return 0;

@@ -401,3 +401,26 @@ TEST_F(AppFixture, HintsGoToTheStatusTextOnly)
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->text(), "Open an existing data or desktop file");
 }
+
+TEST_F(AppFixture, ARecentFileReopensFromTheReopenMenu)
+{
+    start();
+    EXPECT_FALSE(enabled(ActFileReopen));
+    const std::string name = writeTwentyCases();
+    open(name);
+    frame->Action(ActFileClose)->trigger();
+    ASSERT_EQ(CurrentData, nullptr);
+    EXPECT_TRUE(enabled(ActFileReopen));
+    ASSERT_EQ(frame->Action(ActFileReopen)->menu(), frame->ReopenMenu);
+    frame->RecentFileList->EntryAction(0)->trigger();
+    ASSERT_NE(CurrentData, nullptr);
+    EXPECT_EQ(CurrentData->FileName, name);
+
+    // A file gone since is reported and leaves the list.
+    frame->Action(ActFileClose)->trigger();
+    std::filesystem::remove(name);
+    frame->RecentFileList->EntryAction(0)->trigger();
+    EXPECT_EQ(CurrentData, nullptr);
+    EXPECT_EQ(sink.Texts().back(), "File " + name + " not found");
+    EXPECT_EQ(frame->RecentFileList->Count(), 0);
+}
