@@ -216,6 +216,7 @@ void TZavFrame::buildMenus()
     m_filterMenuItem->setObjectName(QStringLiteral("ActDataFilterMenuItem"));
     m_filterMenuItem->setCheckable(true);
     m_filterMenuItem->setStatusTip(Action(ActDataFilter)->statusTip());
+    m_filterMenuItem->setIcon(Action(ActDataFilter)->icon());
     connect(m_filterMenuItem, &QAction::triggered, this, [this] { ExecuteAction(ActDataFilter); });
     for (TZavActionId id : {ActDataDefineVect, ActDataSort, ActDataFill, Separator, ActDataFind, ActDataReplace})
         id == Separator ? (void)data->addSeparator() : data->addAction(Action(id));
