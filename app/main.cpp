@@ -1,4 +1,5 @@
 #include "app/GlobalPrefs.h"
+#include "app/SplashScreen.h"
 #include "app/SystemLocale.h"
 #include "app/ZavFrame.h"
 #include "datamodel/CompassObj.h"
@@ -58,6 +59,7 @@ int main(int argc, char **argv)
     TZavApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zavina"));
     createGlobals();
+    ShowSplashScreen();
     int result = 0;
     {
         TZavFrame frame;
