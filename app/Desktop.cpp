@@ -243,7 +243,7 @@ void TDesktop::OpenDataFile(TZav2Dat *&data, const std::string &fileName, bool c
             TStatusWin::Create();
         if (StatusWin)
             StatusWin->RefreshInfo();
-        if (!DesktopLoading && !Notepad && CreateNotepad && AppSettings &&
+        if (!DesktopLoading && !DocumentWindow(awNotepad) && CreateNotepad && AppSettings &&
             AppSettings->ReadBool(ProgramSection, "ShowNotepad", false))
             CreateNotepad(data->FileName);
     } catch (...) {
@@ -274,7 +274,7 @@ void TDesktop::CloseAll()
         }
     }
     if (AppSettings)
-        AppSettings->WriteBool(ProgramSection, "ShowNotepad", Notepad != nullptr);
+        AppSettings->WriteBool(ProgramSection, "ShowNotepad", DocumentWindow(awNotepad) != nullptr);
     bool dummy = false;
     bool &closingAll = StatusCtrls ? StatusCtrls->ClosingAll : dummy;
     {

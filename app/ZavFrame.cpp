@@ -6,12 +6,14 @@
 #include "app/Desktop.h"
 #include "app/GlobalPrefs.h"
 #include "app/HelpViewer.h"
+#include "app/ResultsWin.h"
+#include "app/SplashScreen.h"
 #include "app/StatusWin.h"
 #include "app/SystemLocale.h"
 #include "app/ZavPreferences.h"
-#include "datamodel/CompassObj.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/DataFileDialogs.h"
+#include "editor/GridNameLists.h"
 #include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
@@ -30,6 +32,7 @@
 #include "foundation/ui/WindowUtils.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCheckBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -197,10 +200,11 @@ void TZavFrame::buildMenus()
         }
         return menu;
     };
-    QMenu *file = addMenu("&File", {ActFileNew, ActFileOpen});
-    ReopenMenu = file->addMenu(QStringLiteral("&Reopen"));
+    QMenu *file = addMenu("&File", {ActFileNew, ActFileOpen, ActFileReopen});
+    // The recent files are the Reopen action's submenu.
+    ReopenMenu = new QMenu(this);
     ReopenMenu->setObjectName(QStringLiteral("ReopenMenu"));
-    ReopenMenu->menuAction()->setObjectName(QStringLiteral("ReopenMenuItem"));
+    Action(ActFileReopen)->setMenu(ReopenMenu);
     for (TZavActionId id : {ActFileClose, ActFileSave, ActFileSaveDataAs, Separator, ActFileRestoreDesktop,
                             ActFileSaveDesktop, ActFileSaveDesktopAs, Separator, ActFileImport, ActFileExport,
                             Separator, ActFilePrint, ActFilePrintSetup, ActFilePageSetup, Separator, ActFileExit})
@@ -214,6 +218,7 @@ void TZavFrame::buildMenus()
     m_filterMenuItem->setObjectName(QStringLiteral("ActDataFilterMenuItem"));
     m_filterMenuItem->setCheckable(true);
     m_filterMenuItem->setStatusTip(Action(ActDataFilter)->statusTip());
+    m_filterMenuItem->setIcon(Action(ActDataFilter)->icon());
     connect(m_filterMenuItem, &QAction::triggered, this, [this] { ExecuteAction(ActDataFilter); });
     for (TZavActionId id : {ActDataDefineVect, ActDataSort, ActDataFill, Separator, ActDataFind, ActDataReplace})
         id == Separator ? (void)data->addSeparator() : data->addAction(Action(id));
@@ -263,6 +268,9 @@ void TZavFrame::buildToolbars()
     addBar(tbEdit, Qt::TopToolBarArea,
            {ActEditCut, ActEditCopy, ActEditPaste, ActEditUndo, ActEditDelete, ActEditDeletePage, ActEditInsRowCol,
             ActEditDelRowCol, ActEditRedo});
+    // The data commands start a second row, so that no button is hidden
+    // behind the toolbar's extension arrow in a window of normal width.
+    addToolBarBreak(Qt::TopToolBarArea);
     addBar(tbData, Qt::TopToolBarArea,
            {ActDataTitle, ActDataEdit, ActDataFreq, ActDataVarChange, ActDatLayout, ActDataGroup, ActDataSort,
             ActDataFill, ActDataFind, ActDataReplace, ActDataConvertXY, ActDataDefineVect, ActDataFilter});
@@ -335,9 +343,12 @@ QMenu *TZavFrame::createPopupMenu()
 
 void TZavFrame::FormShow(const QStringList &arguments)
 {
-    ApplyTheme(GlobalPrefs->GetThemeIndex());
+    const int theme = GlobalPrefs->GetThemeIndex();
+    ApplyTheme(theme);
+    // The theme's own page colour: the windows' palettes may not have
+    // taken up the new application palette yet.
+    GlobalPrefs->SetThemeColor(QColorToTColor(ThemePageColor(theme)));
     ApplyColors();
-    GlobalPrefs->SetThemeColor(QColorToTColor(palette().color(QPalette::Window)));
 
     if (AppSettings)
         RecentFileList->SetIniFileName(AppSettings->GetFileName());
@@ -357,6 +368,8 @@ void TZavFrame::FormShow(const QStringList &arguments)
     QCoreApplication::processEvents();
 
     openStartupFile(arguments);
+    ReleaseSplashScreen();
+    QCoreApplication::processEvents();
     showFirstRunHelp();
     warnAboutSeparators();
     UpdateActions();
@@ -531,6 +544,7 @@ void TZavFrame::UpdateActions()
             action->setEnabled(allowed);
     }
     updateSpecialActions();
+    showModifiedState();
     for (const TActionDef &def : ActionDefs())
         if (const auto &update = m_actions->Handler(def.Id).Update)
             update(*Action(def.Id));
@@ -563,13 +577,20 @@ void TZavFrame::updateSpecialActions()
     Action(ActFileExport)->setToolTip(exportHint);
     Action(ActFileExport)->setStatusTip(exportHint);
 
-    Action(ActDataEdit)->setChecked(DataEditor != nullptr);
+    Action(ActDataEdit)->setChecked(DocumentWindow(awDataEditor) != nullptr);
     Action(ActDataGroup)->setChecked(CurrentData && CurrentData->Grouping);
     Action(ActDataFilter)->setChecked(CurrentData && CurrentData->FilterActive);
-    Action(ActWinNotepad)->setChecked(Notepad != nullptr);
+    Action(ActWinNotepad)->setChecked(DocumentWindow(awNotepad) != nullptr);
     m_filterMenuItem->setEnabled(Action(ActDataFilter)->isEnabled());
     m_filterMenuItem->setChecked(Action(ActDataFilter)->isChecked());
-    ReopenMenu->setEnabled(Action(ActFileReopen)->isEnabled());
+}
+
+void TZavFrame::showModifiedState() const
+{
+    if (TPlxForm *active = ActiveForm())
+        active->ShowModifiedState();
+    else if (StatusCtrls)
+        StatusCtrls->SetModifiedText("");
 }
 
 void TZavFrame::forwardToActive(void (TPlxForm::*operation)())
@@ -625,6 +646,11 @@ void TZavFrame::wireOwnActions()
     table.Wire(ActEditPaste, forward(&TPlxForm::PasteFromClipboard));
     table.Wire(ActEditDelete, forward(&TPlxForm::DeleteSelection));
     table.Wire(ActEditSelectAll, forward(&TPlxForm::SelectAll));
+    table.Wire(ActEditDeletePage, {[this] {
+                                       if (ActiveWindowKind() == awResultsWin)
+                                           ResultsWin->DeletePage();
+                                   },
+                                   {}, {}});
     table.Wire(ActOptFont, forward(&TPlxForm::ChooseFont));
     table.Wire(ActOptFormat, forward(&TPlxForm::ChooseFormat));
     table.Wire(ActOptPref, {[this] { OptionsPreferencesExecute(); }, {}, {}});
@@ -761,6 +787,8 @@ int TZavFrame::ErrorQueued(int kind)
 {
     if (kind == bkPing)
         return bkPing;
+    // The error would hide behind the splash window.
+    ReleaseSplashScreen();
     const std::vector<std::string> *lines = CurrentData ? &CurrentData->GetSummary() : nullptr;
     ShowQueuedError(kind, lines);
     return 0;
@@ -803,7 +831,8 @@ void TZavFrame::IniChangeTimerTimer()
 void TZavFrame::RefreshLocale()
 {
     SetCurrentLocale(SystemLocale());
-    MakeCompassTabList();
+    // The grid's day, month and compass lists, the compass list included.
+    BuildGridNameLists();
 }
 
 void TZavFrame::keyPressEvent(QKeyEvent *event)
@@ -884,12 +913,15 @@ void TZavFrame::runCloseSequence()
 
 void TZavFrame::ApplyColors()
 {
-    const QColor color = TColorToQColor(GlobalPrefs->GetThemeColor());
-    if (!color.isValid())
-        return;
-    QPalette framePalette = palette();
-    framePalette.setColor(QPalette::Window, color);
-    setPalette(framePalette);
+    QColor color = TColorToQColor(GlobalPrefs->GetThemeColor());
+    if (color.isValid()) {
+        QPalette framePalette = palette();
+        framePalette.setColor(QPalette::Window, color);
+        setPalette(framePalette);
+    } else {
+        // A system colour: the theme's own.
+        color = QApplication::palette().color(QPalette::Window);
+    }
     m_mdiArea->setBackground(color.darker(115));
     for (QMdiSubWindow *window : m_mdiArea->subWindowList())
         ApplyThemeColor(window);
@@ -898,7 +930,12 @@ void TZavFrame::ApplyColors()
 void TZavFrame::OptionsPreferencesExecute()
 {
     TZavPreferences dialog(this);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (auto *editor = dynamic_cast<TSpreadForm *>(DocumentWindow(awDataEditor)))
+        editor->SetGridLines(dialog.GridDataEditor->isChecked());
+    if (ResultsWin)
+        ResultsWin->SetGridLines(dialog.GridResWin->isChecked());
 }
 
 } // namespace zav

@@ -1,5 +1,6 @@
 #include "app/DataEditorActions.h"
 #include "app/GlobalPrefs.h"
+#include "app/SplashScreen.h"
 #include "app/SystemLocale.h"
 #include "app/ZavFrame.h"
 #include "datamodel/CompassObj.h"
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     TZavApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zavina"));
     createGlobals();
+    ShowSplashScreen();
     int result = 0;
     {
         TZavFrame frame;
