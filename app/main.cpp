@@ -4,6 +4,7 @@
 #include "app/SystemLocale.h"
 #include "app/ZavFrame.h"
 #include "datamodel/CompassObj.h"
+#include "datamodel/ConversionImport.h"
 #include "foundation/Locale.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/ZavVersion.h"
@@ -32,6 +33,7 @@ void createGlobals()
         MadErrorDlg->SetSettingsFile(AppSettings.get());
     GlobalPrefs = new TGlobalPrefs;
     CompassObj = new TZavCompassObj;
+    InstallConversionLibrary();
 }
 
 void freeGlobals()
