@@ -104,6 +104,8 @@ TZavFrame::TZavFrame(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("ZavFrame"));
     QApplication::setApplicationName(QStringLiteral("Zavina"));
     setWindowTitle(QString::fromLatin1(MainCaptionText));
+    // Every window of the program, document windows included, shows it.
+    QApplication::setWindowIcon(ProgramIcon());
     setWindowIcon(ProgramIcon());
     InstallHelpViewer();
     SetErrorQueueTarget(this);
