@@ -13,6 +13,7 @@
 #include "datamodel/CompassObj.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/DataFileDialogs.h"
+#include "editor/SpreadForm.h"
 #include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
@@ -33,6 +34,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -921,7 +923,12 @@ void TZavFrame::ApplyColors()
 void TZavFrame::OptionsPreferencesExecute()
 {
     TZavPreferences dialog(this);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (auto *editor = dynamic_cast<TSpreadForm *>(DocumentWindow(awDataEditor)))
+        editor->SetGridLines(dialog.GridDataEditor->isChecked());
+    if (auto *results = dynamic_cast<TSpreadForm *>(DocumentWindow(awResultsWin)))
+        results->SetGridLines(dialog.GridResWin->isChecked());
 }
 
 } // namespace zav
