@@ -594,6 +594,26 @@ void TZavFrame::showModifiedState() const
         StatusCtrls->SetModifiedText("");
 }
 
+void TZavFrame::arrangeIcons()
+{
+    // The minimized windows in a row along the bottom of the document area,
+    // wrapping upwards when the row is full.
+    const QSize area = m_mdiArea->viewport()->size();
+    int x = 0;
+    int y = area.height();
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= size.height();
+        }
+        window->move(x, y - size.height());
+        x += size.width();
+    }
+}
+
 void TZavFrame::forwardToActive(void (TPlxForm::*operation)())
 {
     if (TPlxForm *active = ActiveForm())
@@ -650,7 +670,7 @@ void TZavFrame::wireOwnActions()
     table.Wire(ActOptFont, forward(&TPlxForm::ChooseFont));
     table.Wire(ActOptFormat, forward(&TPlxForm::ChooseFormat));
     table.Wire(ActOptPref, {[this] { OptionsPreferencesExecute(); }, {}, {}});
-    table.Wire(ActWinArrange, {[this] { m_mdiArea->tileSubWindows(); }, {}, {}});
+    table.Wire(ActWinArrange, {[this] { arrangeIcons(); }, {}, {}});
     table.Wire(ActWinCascade, {[this] { m_mdiArea->cascadeSubWindows(); }, {}, {}});
     table.Wire(ActWinCloseAll, {[] { Desktop->CloseAll(); }, {}, {}});
     table.Wire(ActWinMinimizeAll, {[this] {
