@@ -36,7 +36,6 @@
 namespace zav {
 
 std::vector<std::string> NotepadText;
-TNotepad *Notepad = nullptr;
 
 namespace {
 
@@ -174,15 +173,23 @@ TNotepad::TNotepad(QWidget *parent) : TPlxForm("TNotepad", parent)
         dialog.setOption(QAbstractPrintDialog::PrintSelection, Memo1->textCursor().hasSelection());
         return dialog.exec() == QDialog::Accepted;
     };
-    Notepad = this;
+    OccupySlot(awNotepad, Notepad);
 }
 
 TNotepad::~TNotepad()
 {
     // The notes stay: they followed every change of the text box.
     disconnect(Memo1, nullptr, this, nullptr);
-    if (Notepad == this)
-        Notepad = nullptr;
+}
+
+bool TNotepad::IsEmpty() const
+{
+    return Memo1->document()->isEmpty();
+}
+
+bool TNotepad::HasSelection() const
+{
+    return Memo1->textCursor().hasSelection();
 }
 
 TNotepad *ShowNotepad(QMdiArea *area)
@@ -598,7 +605,6 @@ void TNotepad::LoadWindowSettings()
     QFont font = Memo1->font();
     LoadFontSetting(font);
     Memo1->setFont(font);
-    Notepad = this;
 }
 
 void TNotepad::WriteWindowState(TStream *stream)

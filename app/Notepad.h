@@ -43,6 +43,8 @@ public:
     // Runs the font dialog from the given font; false cancels.
     std::function<bool(QFont &)> ChooseFontDialog;
 
+    bool IsEmpty() const override;
+    bool HasSelection() const override;
     bool GetModified() const override;
     void SetModified(bool value) override;
     void Save() override;
@@ -95,8 +97,6 @@ private:
     int m_itemEditDepth = 0;     // > 0 while an item's own edit runs
     bool m_untrackedChange = false; // an edit without an item since the last save
 };
-
-extern TNotepad *Notepad;
 
 // Window > Show Notepad: the notepad, created when absent, brought to front.
 TNotepad *ShowNotepad(class QMdiArea *area);
