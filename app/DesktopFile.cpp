@@ -248,12 +248,13 @@ void readSection(TDesktopSlot slot, TStream &stream, TDesktopProgress &progress)
     progress.Step();
 }
 
+// The windows whose changes belong to the desktop; the data set's state
+// is the data file's own.
 void markRestoredWindowsUnmodified()
 {
-    if (QMdiArea *area = MainMdiArea())
-        for (QMdiSubWindow *window : area->subWindowList())
-            if (auto *form = qobject_cast<TPlxForm *>(window); form && form != StatusWin)
-                form->SetModified(false);
+    for (TActiveWindowKind kind : {awResultsWin, awGraphicsWin, awNotepad})
+        if (TPlxForm *window = DocumentWindow(kind); window && window->GetModified())
+            window->SetModified(false);
 }
 
 void syncToDisk(TFileStream &stream)

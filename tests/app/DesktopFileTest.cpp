@@ -3,10 +3,12 @@
 // reader's answers to damaged, newer and moved files.
 #include "tests/app/AppFixture.h"
 
+#include "app/DataEditorActions.h"
 #include "app/Desktop.h"
 #include "app/DesktopSections.h"
 #include "app/Notepad.h"
 #include "app/StatusWin.h"
+#include "editor/DataEditor.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/Stream.h"
 #include "foundation/ui/MainForm.h"
@@ -55,6 +57,7 @@ protected:
         RegisterDesktopSection({dsResultsWin, "TResultsWin", awResultsWin, {},
                                 [](TPlxForm &) -> uint16_t { return 3; }, [] { return openFakeResults(); }});
         NotepadText.clear();
+        WireDataEditorActions(*frame);
         start();
         dataFile = writeTwentyCases("birds.zav");
         open(dataFile);
@@ -120,6 +123,7 @@ TEST_F(DesktopFileTest, ARoundTripKeepsNotesFontPlacementsOrderAndData)
     notepad->Memo1->setPlainText("Wind from the sea\nsecond line");
     notepad->Memo1->setFont(QFont("Courier", 15));
     notepad->setGeometry(40, 30, 320, 200);
+    DataEditExecute();
     MainMdiArea()->setActiveSubWindow(StatusWin);
     setBackups(true);
     save(desktopFile());
@@ -138,6 +142,7 @@ TEST_F(DesktopFileTest, ARoundTripKeepsNotesFontPlacementsOrderAndData)
     EXPECT_EQ(Notepad->Memo1->font().pointSize(), 15);
     EXPECT_EQ(Notepad->geometry(), QRect(40, 30, 320, 200));
     EXPECT_EQ(topWindow(), StatusWin);
+    EXPECT_NE(DataEditor, nullptr);
     EXPECT_FALSE(Notepad->GetModified());
     EXPECT_FALSE(Desktop->IsModified());
     EXPECT_TRUE(sink.Texts().empty()) << lastMessage();
