@@ -4,6 +4,7 @@
 #include "app/ActionIcons.h"
 #include "app/AppTheme.h"
 #include "app/Desktop.h"
+#include "app/DesktopCommands.h"
 #include "app/GlobalPrefs.h"
 #include "app/HelpViewer.h"
 #include "app/ResultsWin.h"
@@ -137,6 +138,7 @@ TZavFrame::TZavFrame(QWidget *parent) : QMainWindow(parent)
     buildMenus();
     buildToolbars();
     wireOwnActions();
+    WireDesktopCommands(*this);
 
     IniChangeTimer = new QTimer(this);
     IniChangeTimer->setObjectName(QStringLiteral("IniChangeTimer"));
