@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/AnalysisDialogs.h"
+#include "datamodel/ZavConsts.h"
+
+namespace zav {
+
+class TPairTestList;
+class TStatsList;
+
+// Where the analysis commands write: a page of the results window.
+class TAnalysisOutput {
+public:
+    virtual ~TAnalysisOutput() = default;
+    // Adds a page of the kind, creating the window when there is none.
+    virtual void AddPage(TResultKind kind) = 0;
+    // False once the page's window is gone or closing.
+    virtual bool CanWrite() const = 0;
+    virtual void WriteBasicStats(const TStatChoices &choices, const TStatsList &samples) = 0;
+    virtual void WriteTestResults(const TPairTestList &tests) = 0;
+};
+
+// Analyses > Stats: descriptive statistics and one-sample tests, one
+// column per variable (or per subgroup of it).
+void AnalysesStatsExecute(TAnalysisOutput &output);
+// Analyses > Multisample Tests: one test over all samples, or one per pair.
+void AnalysesPairtestsExecute(TAnalysisOutput &output);
+// Analyses > Correlations: circular-circular or circular-linear, per pair.
+void AnalyCorrExecute(TAnalysisOutput &output);
+
+// When the actions are enabled, given the main window's CanRunCommand.
+bool ActUpdateHasCirc(bool canRunCommand);
+bool ActAnalyPairUpdate(bool canRunCommand);
+bool ActAnalyCorrUpdate(bool canRunCommand);
+
+} // namespace zav
