@@ -252,6 +252,32 @@ void RunCircLinCorrelations(TCommandRoad &road, TPairTestList &tests, const TPai
 
 } // namespace
 
+void TResultsWinOutput::AddPage(TResultKind kind)
+{
+    if (ResultsWin) {
+        ResultsWin->AddPage(kind, -1, "");
+    } else {
+        new TResultsWin(nullptr, 0, kind, "");
+        ResultsWin->show();
+    }
+    m_window = ResultsWin;
+}
+
+bool TResultsWinOutput::CanWrite() const
+{
+    return m_window && !m_window->ClosePending();
+}
+
+void TResultsWinOutput::WriteBasicStats(const TStatChoices &choices, const TStatsList &samples)
+{
+    m_window->WriteBasicStats(choices.Page, samples);
+}
+
+void TResultsWinOutput::WriteTestResults(const TPairTestList &tests)
+{
+    m_window->WriteTestResults(tests);
+}
+
 void AnalysesStatsExecute(TAnalysisOutput &output)
 {
     std::unique_ptr<TStatDialog> dialog;

@@ -3,6 +3,8 @@
 #include "app/AnalysisDialogs.h"
 #include "datamodel/ZavConsts.h"
 
+#include <QPointer>
+
 namespace zav {
 
 class TPairTestList;
@@ -18,6 +20,21 @@ public:
     virtual bool CanWrite() const = 0;
     virtual void WriteBasicStats(const TStatChoices &choices, const TStatsList &samples) = 0;
     virtual void WriteTestResults(const TPairTestList &tests) = 0;
+};
+
+// The program's output: a new page of the one results window, which is
+// created when there is none. The window is held by a guarded pointer, so
+// that one closed, or waiting to close, while the samples were being
+// built gets nothing written.
+class TResultsWinOutput : public TAnalysisOutput {
+public:
+    void AddPage(TResultKind kind) override;
+    bool CanWrite() const override;
+    void WriteBasicStats(const TStatChoices &choices, const TStatsList &samples) override;
+    void WriteTestResults(const TPairTestList &tests) override;
+
+private:
+    QPointer<TResultsWin> m_window;
 };
 
 // Analyses > Stats: descriptive statistics and one-sample tests, one

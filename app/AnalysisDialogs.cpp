@@ -175,7 +175,7 @@ TStatChoices TStatDialog::Choices() const
 {
     TStatChoices choices;
     choices.Sel = SelChoices();
-    TStatBoxes &boxes = choices.Boxes;
+    TStatPageOptions &boxes = choices.Page;
     boxes.MeanAng = MeanAng->isChecked();
     boxes.LenVect = LenVect->isChecked();
     boxes.Conc = Conc->isChecked();
@@ -190,7 +190,7 @@ TStatChoices TStatDialog::Choices() const
     boxes.Kuipers = Kuipers->isChecked();
     boxes.ChiSq = ChiSq->isChecked();
     boxes.VTest = VTest->isChecked();
-    boxes.ExpMeanText = ExpMean->text().toStdString();
+    boxes.ExpMean = ExpMean->text().toStdString();
     choices.Options = {boxes.MedianAng, boxes.Rayl,    boxes.VTest, boxes.RaoSpace,
                        boxes.WatsonsU2, boxes.Kuipers, boxes.ChiSq};
     choices.ExpMean = ExpMean->value();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BaseNewSelDialog.h"
+#include "app/ResultsWin.h"
 #include "stats/BasicStats.h"
 #include "stats/PairTestList.h"
 
@@ -14,31 +15,11 @@ class QRadioButton;
 
 namespace zav {
 
-// The check boxes of the statistics dialog as the results page reads
-// them: which rows to write, and the expected mean as the box shows it.
-struct TStatBoxes {
-    bool MeanAng = true;
-    bool LenVect = true;
-    bool Conc = true;
-    bool Variance = true;
-    bool StdDev = true;
-    bool StdErr = false;
-    bool ConfInt = false;
-    bool MedianAng = false;
-    bool Rayl = true;
-    bool RaoSpace = true;
-    bool WatsonsU2 = false;
-    bool Kuipers = false;
-    bool ChiSq = false;
-    bool VTest = false;
-    std::string ExpMeanText;
-};
-
 // The statistics command's choices: the samples, what each calculates,
 // and what the page shows.
 struct TStatChoices {
     TSelChoices Sel;
-    TStatBoxes Boxes;
+    TStatPageOptions Page;
     TStatOptions Options;
     // Expected mean of the V test, degrees.
     double ExpMean = 0;

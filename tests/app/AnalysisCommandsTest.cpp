@@ -70,7 +70,7 @@ public:
     {
         dataAtWrite = CurrentData;
         casesAtWrite = CurrentData->GetCaseCount();
-        writtenBoxes = choices.Boxes;
+        writtenPage = choices.Page;
         for (int32_t i = 1; i <= samples.Count(); ++i) {
             const TZavBasicStats &s = *samples.Get(i);
             columns.push_back(s.GetVarName() + (s.GroupName.empty() ? "" : "/" + s.GroupName) + " n=" +
@@ -95,7 +95,7 @@ public:
     bool canWrite = true;
     std::vector<TResultKind> pages;
     std::vector<std::string> columns;
-    TStatBoxes writtenBoxes;
+    TStatPageOptions writtenPage;
     TZav2Dat *dataAtWrite = nullptr;
     int32_t casesAtWrite = 0;
     int kind = -1;
@@ -196,8 +196,8 @@ TEST_F(Commands, StatsWithTheDefaultsWriteOneColumnPerVariable)
     AnalysesStatsExecute(output);
     EXPECT_EQ(output.pages, std::vector<TResultKind>{TResultKind::Statistics});
     EXPECT_EQ(output.columns, (std::vector<std::string>{"Wind n=5", "Gust n=4"}));
-    EXPECT_TRUE(output.writtenBoxes.MeanAng);
-    EXPECT_FALSE(output.writtenBoxes.MedianAng);
+    EXPECT_TRUE(output.writtenPage.MeanAng);
+    EXPECT_FALSE(output.writtenPage.MedianAng);
     EXPECT_EQ(bar.totals.back(), 2);
     EXPECT_EQ(FinalPosition(), 2);
     EXPECT_EQ(commandNotices, 1);

@@ -128,9 +128,9 @@ TEST_F(Dialogs, OkStoresTheOptionsAndCancelStoresNothing)
         EXPECT_FALSE(dialog.isVisible());
 
         const TStatChoices choices = dialog.Choices();
-        EXPECT_TRUE(choices.Boxes.StdErr && choices.Boxes.VTest && choices.Options.VTest && choices.Options.Kuipers);
+        EXPECT_TRUE(choices.Page.StdErr && choices.Page.VTest && choices.Options.VTest && choices.Options.Kuipers);
         EXPECT_FALSE(choices.Options.MedianAng);
-        EXPECT_EQ(choices.Boxes.ExpMeanText, "12.50");
+        EXPECT_EQ(choices.Page.ExpMean, "12.50");
         EXPECT_EQ(choices.ExpMean, 12.5);
         EXPECT_EQ(choices.TestDist, tdVonMises);
         EXPECT_EQ(choices.Sel.Rows.size(), 3u);
