@@ -1,20 +1,71 @@
-#include <QApplication>
+#include "app/GlobalPrefs.h"
+#include "app/SystemLocale.h"
+#include "app/ZavFrame.h"
+#include "datamodel/CompassObj.h"
+#include "foundation/Locale.h"
+#include "foundation/PlxIniFile.h"
+#include "foundation/ZavVersion.h"
+#include "foundation/ui/MadErrorDlg.h"
+#include "foundation/ui/ZavApplication.h"
+#include "platform/InstanceMarker.h"
 
-#include <clocale>
+#include <QStringList>
+
 #include <cstdio>
 #include <cstring>
+
+using namespace zav;
+
+namespace {
+
+// The program-wide objects, in the order the others rely on: the error box,
+// the settings it is given, then the preferences and compass names, which
+// read the settings.
+void createGlobals()
+{
+    SetCurrentLocale(SystemLocale());
+    CreateMadErrorDlg("Zavina", versionText());
+    CreateAppSettings();
+    if (MadErrorDlg)
+        MadErrorDlg->SetSettingsFile(AppSettings.get());
+    GlobalPrefs = new TGlobalPrefs;
+    CompassObj = new TZavCompassObj;
+}
+
+void freeGlobals()
+{
+    delete CompassObj;
+    CompassObj = nullptr;
+    delete GlobalPrefs;
+    GlobalPrefs = nullptr;
+    if (MadErrorDlg)
+        MadErrorDlg->SetSettingsFile(nullptr);
+    FreeAppSettings();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("Zavina %s\n", ZAV_VERSION);
+        std::printf("Zavina %s\n", versionText());
         return 0;
     }
-    QApplication app(argc, argv);
-    // Qt adopts the user's C locale; numbers in files and messages must not
-    // follow it, so only the locale object speaks for the user's notation.
-    setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName("Zavina");
-    std::printf("Zavina %s\n", ZAV_VERSION);
-    return 0;
+    // Held for the life of the process; a second program starts all the same.
+    const TInstanceMarker userMarker(UserInstanceMarkerFile());
+    const TInstanceMarker globalMarker(GlobalInstanceMarkerFile());
+
+    TZavApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zavina"));
+    createGlobals();
+    int result = 0;
+    {
+        TZavFrame frame;
+        QStringList arguments = QApplication::arguments();
+        arguments.removeFirst();
+        frame.FormShow(arguments);
+        result = QApplication::exec();
+    }
+    freeGlobals();
+    return result;
 }

@@ -8,6 +8,7 @@
 #include "foundation/StreamHelpers.h"
 #include "foundation/ui/FontHelpers.h"
 #include "foundation/ui/PageSetupDlg.h"
+#include "foundation/ui/PendingClose.h"
 #include "foundation/ui/PrinterSelection.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/ui/ThemeColor.h"
@@ -58,6 +59,11 @@ TPlxForm::TPlxForm(const std::string &classKey, QWidget *parent)
 TPlxForm::~TPlxForm()
 {
     qApp->removeEventFilter(this);
+    if (m_leaveSlot) {
+        m_leaveSlot();
+        if (DocumentWindow(m_slotKind) == this)
+            detail::SetDocumentWindow(m_slotKind, nullptr);
+    }
 }
 
 // ---- placement ----
@@ -129,9 +135,43 @@ void TPlxForm::moveEvent(QMoveEvent *event)
 
 void TPlxForm::closeEvent(QCloseEvent *event)
 {
+    if (!m_closeApproved) {
+        const TCloseDecision decision = ApplyPendingCloseRule(this, [this] { return ConfirmCloseWhileBusy(); });
+        bool mayClose = decision == TCloseDecision::Proceed;
+        if (mayClose) {
+            try {
+                mayClose = CloseRequested();
+            } catch (const EAbort &) {
+                mayClose = false;
+            }
+        }
+        if (!mayClose) {
+            event->ignore();
+            return;
+        }
+    }
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted())
         FormClose();
+}
+
+bool TPlxForm::CloseApproved()
+{
+    m_closeApproved = true;
+    const bool closed = close();
+    if (!closed)
+        m_closeApproved = false;
+    return closed;
+}
+
+bool TPlxForm::CloseRequested()
+{
+    return CloseQuery();
+}
+
+bool TPlxForm::ConfirmCloseWhileBusy()
+{
+    return ConfirmAbortOfOperation();
 }
 
 bool TPlxForm::eventFilter(QObject *watched, QEvent *event)

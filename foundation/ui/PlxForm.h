@@ -2,10 +2,12 @@
 
 #include "foundation/UndoStack.h"
 #include "foundation/WindowPlacement.h"
+#include "foundation/ui/DocumentWindows.h"
 
 #include <QMdiSubWindow>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,11 @@ extern bool DesktopSaving;
 // "PageMarg", border "PrintBorder", font "_Font"), has its own undo stack,
 // writes its window part first into desktop files, and offers the
 // operations through which the main window's menus act on it.
+//
+// Closing: a close asked for while an operation runs follows the one
+// pending-close rule (foundation/ui/PendingClose.h): it only asks for the
+// abort and is carried out after the command has returned. Otherwise the
+// window asks CloseQuery (CloseRequested for a window that does more).
 class TPlxForm : public QMdiSubWindow {
     Q_OBJECT
 public:
@@ -81,7 +88,46 @@ public:
     virtual void Redo();
     virtual void ChooseFormat() {}
 
+    // Whether the window may close now: save questions and the like. May
+    // raise the silent abort, which then reaches whoever asked (the desktop
+    // manager's CloseAll, for one); a close of the window itself treats it
+    // as a refusal.
+    virtual bool CloseQuery() { return true; }
+    // Closes the window without asking CloseQuery again, for callers that
+    // asked it already; false when the window stayed open.
+    bool CloseApproved();
+
+    // What the main window's actions ask of the active window: a window
+    // with nothing to print, copy or delete is empty; a text selection
+    // enables Cut and Copy where the kind asks for one.
+    virtual bool IsEmpty() const { return true; }
+    virtual bool HasSelection() const { return false; }
+
 protected:
+    // Makes this window the one of its kind: slot (StatusWin, DataEditor,
+    // ...) points at it until it is destroyed. Called by the kind's
+    // constructor, where T is the complete class.
+    template <class T>
+    void OccupySlot(TActiveWindowKind kind, T *&slot)
+    {
+        slot = static_cast<T *>(this);
+        m_slotKind = kind;
+        m_leaveSlot = [&slot, self = static_cast<T *>(this)] {
+            if (slot == self)
+                slot = nullptr;
+        };
+        detail::SetDocumentWindow(kind, this);
+    }
+
+    // The user asked to close the window and no operation runs. The
+    // default asks CloseQuery; true lets the window close.
+    virtual bool CloseRequested();
+    // The question asked when the user closes the window while an
+    // operation runs; true when the user wants the operation aborted (and
+    // the abort is then requested). The default is the status controller's
+    // "Cancel current operation?".
+    virtual bool ConfirmCloseWhileBusy();
+
     // The window's events; descendants that override them call these first.
     virtual void FormShow();
     virtual void FormResize();
@@ -104,6 +150,9 @@ private:
 
     QRect m_normalGeometry;
     bool m_shown = false;
+    bool m_closeApproved = false;
+    TActiveWindowKind m_slotKind = awNone;
+    std::function<void()> m_leaveSlot;
 };
 
 } // namespace zav
