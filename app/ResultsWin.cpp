@@ -35,8 +35,6 @@
 
 namespace zav {
 
-TResultsWin *ResultsWin = nullptr;
-
 namespace {
 
 constexpr const char *CannotWriteText =
@@ -187,7 +185,7 @@ TResultsWin::TResultsWin(QWidget *owner, int tag, TResultKind kind, const std::s
     resize(640, 480);
     if (QMdiArea *area = MainMdiArea())
         area->addSubWindow(this);
-    ResultsWin = this;
+    OccupySlot(awResultsWin, ResultsWin);
 }
 
 TResultsWin::~TResultsWin()

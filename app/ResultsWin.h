@@ -3,6 +3,7 @@
 #include "app/ResultsExport.h"
 #include "datamodel/ZavConsts.h"
 #include "editor/SpreadForm.h"
+#include "foundation/ui/DocumentWindows.h"
 #include "foundation/GraphConsts.h"
 
 #include <QWidget>
@@ -204,9 +205,6 @@ private:
     bool m_destroying = false;
     bool m_closePending = false;
 };
-
-// The one results window, or none.
-extern TResultsWin *ResultsWin;
 
 // Whether a desktop file is open, for the close question; the desktop
 // manager installs it (none: no desktop file).
