@@ -1,6 +1,8 @@
 #include "app/AnalysisCommands.h"
 
 #include "app/CommandRoad.h"
+#include "app/FilterNotifier.h"
+#include "app/ZavFrame.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
 #include "foundation/PlxIniFile.h"
@@ -351,20 +353,20 @@ void AnalyCorrExecute(TAnalysisOutput &output)
     output.WriteTestResults(tests);
 }
 
-bool ActUpdateHasCirc(bool canRunCommand)
+void WireAnalysisActions(TZavFrame &frame)
 {
-    return canRunCommand && CurrentData && CurrentData->HasCircularData();
-}
-
-bool ActAnalyPairUpdate(bool canRunCommand)
-{
-    return canRunCommand && CurrentData && CurrentData->HasTwoCircularSamples();
-}
-
-bool ActAnalyCorrUpdate(bool canRunCommand)
-{
-    return canRunCommand && CurrentData &&
-           (CurrentData->HasTwoCircularSamples() || CurrentData->HasCircularAndLinearData());
+    const auto writingResults = [](void (*command)(TAnalysisOutput &)) {
+        return TActionHandler{.Execute = [command] {
+                                  TResultsWinOutput output;
+                                  command(output);
+                              },
+                              .Condition = {},
+                              .Update = {}};
+    };
+    frame.Wire(ActAnalyStats, writingResults(AnalysesStatsExecute));
+    frame.Wire(ActAnalyPair, writingResults(AnalysesPairtestsExecute));
+    frame.Wire(ActAnalyCorr, writingResults(AnalyCorrExecute));
+    TFilterNotifier::Instance().SetFilterAction(frame.Action(ActDataFilter));
 }
 
 } // namespace zav

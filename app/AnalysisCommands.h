@@ -9,6 +9,7 @@ namespace zav {
 
 class TPairTestList;
 class TStatsList;
+class TZavFrame;
 
 // Where the analysis commands write: a page of the results window.
 class TAnalysisOutput {
@@ -45,9 +46,9 @@ void AnalysesPairtestsExecute(TAnalysisOutput &output);
 // Analyses > Correlations: circular-circular or circular-linear, per pair.
 void AnalyCorrExecute(TAnalysisOutput &output);
 
-// When the actions are enabled, given the main window's CanRunCommand.
-bool ActUpdateHasCirc(bool canRunCommand);
-bool ActAnalyPairUpdate(bool canRunCommand);
-bool ActAnalyCorrUpdate(bool canRunCommand);
+// Gives the main window's Stats, Multisample Tests and Correlations actions
+// their commands (writing into the results window), and lends the
+// selection dialogs its Data > Filter action.
+void WireAnalysisActions(TZavFrame &frame);
 
 } // namespace zav

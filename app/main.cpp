@@ -1,3 +1,4 @@
+#include "app/AnalysisCommands.h"
 #include "app/GlobalPrefs.h"
 #include "app/SystemLocale.h"
 #include "app/ZavFrame.h"
@@ -61,6 +62,7 @@ int main(int argc, char **argv)
     int result = 0;
     {
         TZavFrame frame;
+        WireAnalysisActions(frame);
         QStringList arguments = QApplication::arguments();
         arguments.removeFirst();
         frame.FormShow(arguments);

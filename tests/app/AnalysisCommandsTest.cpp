@@ -430,27 +430,3 @@ TEST_F(Commands, CircularLinearRowsAreTheKindThatOutnumbersTheOther)
         ExpectRoadClosed(data);
     }
 }
-
-TEST_F(Commands, ActionsNeedARunnableCommandAndSuitableData)
-{
-    struct Case {
-        std::vector<ColumnSpec> columns;
-        bool stats, pairs, correlations;
-    };
-    const std::vector<std::string> cells{"10", "20"};
-    const Case cases[] = {
-        {{{vtLinear, "Speed", cells}}, false, false, false},
-        {{{vtAngles, "Wind", cells}}, true, false, false},
-        {{{vtAngles, "Wind", cells}, {vtLinear, "Speed", cells}}, true, false, true},
-        {{{vtAngles, "Wind", cells}, {vtAngles, "Gust", cells}}, true, true, true},
-    };
-    for (const Case &c : cases) {
-        Use(MakeData(c.columns));
-        EXPECT_EQ(ActUpdateHasCirc(true), c.stats);
-        EXPECT_EQ(ActAnalyPairUpdate(true), c.pairs);
-        EXPECT_EQ(ActAnalyCorrUpdate(true), c.correlations);
-        EXPECT_FALSE(ActUpdateHasCirc(false) || ActAnalyPairUpdate(false) || ActAnalyCorrUpdate(false));
-    }
-    CurrentData = nullptr;
-    EXPECT_FALSE(ActUpdateHasCirc(true) || ActAnalyPairUpdate(true) || ActAnalyCorrUpdate(true));
-}
