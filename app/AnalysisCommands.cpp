@@ -65,12 +65,19 @@ public:
         return m_road.MakeSample(variable, m_road.Subgrouping() != nullptr, name, TSampleParams{});
     }
 
-    std::unique_ptr<TStatsList> Pair(const TZavCircular &a, const TZavCircular &b, const std::string &name) const
+    std::unique_ptr<TStatsList> Pair(const TZavCircular &a, const std::string &nameA, const TZavCircular &b,
+                                     const std::string &nameB) const
     {
         auto list = std::make_unique<TStatsList>();
-        list->Add(Make(a, name));
-        list->Add(Make(b, name));
+        list->Add(Make(a, nameA));
+        list->Add(Make(b, nameB));
         return list;
+    }
+
+    // Both samples of the same subgroup (or of all cases).
+    std::unique_ptr<TStatsList> Pair(const TZavCircular &a, const TZavCircular &b, const std::string &name) const
+    {
+        return Pair(a, name, b, name);
     }
 
     // The subgroup names, or one empty name without subgrouping.
@@ -151,12 +158,11 @@ void RunSubgroupPairwiseTests(TCommandRoad &road, TPairTestList &tests, const TP
             continue;
         }
         for (size_t k = 0; k < names.size(); ++k, ++a) {
+            const TSampleSpec &first = specs[static_cast<size_t>(a)];
             for (int32_t b = a + 1; b < count; ++b) {
-                auto pair = std::make_unique<TStatsList>();
-                pair->Add(make.Make(*specs[static_cast<size_t>(a)].Variable, specs[static_cast<size_t>(a)].Name));
-                pair->Add(make.Make(*specs[static_cast<size_t>(b)].Variable, specs[static_cast<size_t>(b)].Name));
+                const TSampleSpec &second = specs[static_cast<size_t>(b)];
                 tests.SetChiClassWidth(classWidth);
-                tests.RunTest(std::move(pair), a, b, 0);
+                tests.RunTest(make.Pair(*first.Variable, first.Name, *second.Variable, second.Name), a, b, 0);
             }
             if (static_cast<int32_t>(k) < labels)
                 road.Step();
