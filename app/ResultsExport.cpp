@@ -9,8 +9,6 @@ namespace zav {
 
 namespace {
 
-TResultsWorkbookWriter g_writer = nullptr;
-
 constexpr const char *DegreeSign = "\xC2\xB0";
 
 std::string WithoutDegreeSigns(std::string text)
@@ -83,16 +81,6 @@ TResultCell ResultCellFromText(const std::string &shown)
     cell.Kind = TResultCell::TKind::Text;
     cell.Text = text;
     return cell;
-}
-
-void SetResultsWorkbookWriter(TResultsWorkbookWriter writer)
-{
-    g_writer = writer;
-}
-
-TResultsWorkbookWriter ResultsWorkbookWriter()
-{
-    return g_writer;
 }
 
 } // namespace zav

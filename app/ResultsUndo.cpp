@@ -30,10 +30,14 @@ void TSSDelPageUndoItem::Execute()
 
 void TSSDelPageUndoItem::Undo()
 {
+    // Putting the page back is no new result: whether the window holds
+    // unsaved results stays as it was, and the undo stack counts the step.
+    const bool contentChanged = Window->ContentChanged;
     const int index = Window->AddPage(Kind, SheetIndex, "");
     TVersionFileStream stream(PageFile.FileName(), fmOpenRead);
     stream.Version = SnapshotVersion;
     Window->ReadPage(stream, index);
+    Window->ContentChanged = contentChanged;
     TSSBaseUndoItem::Undo();
 }
 

@@ -1,6 +1,8 @@
 #include "app/ResultsWin.h"
 
+#include "app/Desktop.h"
 #include "app/ResultsUndo.h"
+#include "app/ZavFrame.h"
 #include "datamodel/Zav2Dat.h"
 #include "editor/SpreadFormCellTypes.h"
 #include "foundation/BusyCursor.h"
@@ -13,19 +15,20 @@
 #include "foundation/StreamHelpers.h"
 #include "foundation/ui/HelpContext.h"
 #include "foundation/ui/MainForm.h"
+#include "foundation/ui/PendingClose.h"
 #include "foundation/ui/PlxFileDialogs.h"
+#include "foundation/ui/StatusBarAdapter.h"
 #include "platform/AtomicFile.h"
+#include "platform/Utf8.h"
+#include "platform/spreadsheet/WorkbookWriter.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QInputDialog>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
-#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -45,8 +48,6 @@ constexpr const char *CloseQuestion = "Do you want to close this window?\r\n\r\n
 constexpr int KeyHelpContext = 65003;
 constexpr int FirstGridSize = 20;
 constexpr int CellTextLength = 255;
-
-std::function<bool()> g_desktopFileOpen;
 
 // A tab shows "&" as it is, not as the mark of a shortcut key.
 QString TabText(const std::string &caption)
@@ -118,11 +119,6 @@ std::string ResultPageCaption(TResultKind kind, const std::string &suffix)
     return suffix.empty() ? caption : caption + " - " + suffix;
 }
 
-void SetDesktopFileOpenQuery(std::function<bool()> query)
-{
-    g_desktopFileOpen = std::move(query);
-}
-
 TResultsPage::TResultsPage(TResultKind kind, const std::string &suffix)
 {
     Info.Kind = kind;
@@ -163,6 +159,8 @@ TResultsWin::TResultsWin(QWidget *owner, int tag, TResultKind kind, const std::s
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    if (ZavFrame)
+        PopupMenu->addActions({ZavFrame->Action(ActFilePrint), ZavFrame->Action(ActEditCopy)});
     QAction *deletePage = PopupMenu->addAction(QStringLiteral("&Delete Page"));
     deletePage->setObjectName(QStringLiteral("DeletePage1"));
     connect(deletePage, &QAction::triggered, this, [this] { DeletePage(); });
@@ -191,8 +189,6 @@ TResultsWin::TResultsWin(QWidget *owner, int tag, TResultKind kind, const std::s
 TResultsWin::~TResultsWin()
 {
     m_destroying = true;
-    if (ResultsWin == this)
-        ResultsWin = nullptr;
     // Undo items refer to the pages; they go before the pages do.
     UndoStack->Clear();
 }
@@ -449,12 +445,6 @@ void TResultsWin::SaveAs()
     ExportResults(dialog.FileName(), dialog.FilterIndex(), chosenAll);
 }
 
-void TResultsWin::LoadWindowSettings()
-{
-    TZavSpreadForm::LoadWindowSettings();
-    ResultsWin = this;
-}
-
 // ---- export ----
 
 void TResultsWin::ExportResults(const std::string &fileName, int filterIndex, bool allPages)
@@ -505,39 +495,38 @@ void TResultsWin::SaveToFile(const std::string &fileName, int textKind, bool all
     }
 }
 
-std::vector<TResultSheet> TResultsWin::ResultSheets(bool allPages) const
+TWorkbook TResultsWin::ResultsWorkbook(bool allPages) const
 {
-    std::vector<TResultSheet> sheets;
+    TWorkbook workbook;
     const int first = allPages ? 0 : GetActiveSheetIndex();
     const int last = allPages ? PageCount() - 1 : first;
     for (int index = std::max(first, 0); index <= last; ++index) {
         const TGridStore &store = GetSheet(index)->Store();
-        TResultSheet sheet;
-        sheet.Name = GetPageCaption(index);
+        TSheet &sheet = workbook.AddSheet(GetPageCaption(index));
         const TGridCellPos extent = store.DataExtent();
-        for (int row = 1; row <= extent.Row; ++row) {
-            std::vector<TResultCell> cells;
-            for (int col = 1; col <= extent.Col; ++col)
-                cells.push_back(store.HasData(col, row) ? ResultCellFromText(store.GetData(col, row).substr(0, 256))
-                                                       : TResultCell{});
-            sheet.Rows.push_back(std::move(cells));
-        }
-        sheets.push_back(std::move(sheet));
+        for (int row = 1; row <= extent.Row; ++row)
+            for (int col = 1; col <= extent.Col; ++col) {
+                if (!store.HasData(col, row))
+                    continue;
+                const TResultCell cell = ResultCellFromText(Utf8Prefix(store.GetData(col, row), 256));
+                if (cell.Kind == TResultCell::TKind::Number)
+                    sheet.SetNumber(row - 1, col - 1, cell.Number);
+                else if (cell.Kind == TResultCell::TKind::Text)
+                    sheet.SetText(row - 1, col - 1, cell.Text);
+            }
+        sheet.FitColumns();
     }
-    return sheets;
+    return workbook;
 }
 
 void TResultsWin::ExportToExcel(const std::string &fileName, bool allPages, int format)
 {
-    const TResultsWorkbookWriter writer = ResultsWorkbookWriter();
-    if (!writer)
-        throw Exception(format == 1 ? "Excel 97 workbooks cannot be written by this program"
-                                    : "Excel 2007 workbooks cannot be written by this program");
-    const std::vector<TResultSheet> sheets = ResultSheets(allPages);
-    TExportStatus status(static_cast<int64_t>(sheets.size()));
-    writer(fileName, format, sheets);
-    for (std::size_t i = 0; i < sheets.size(); ++i)
+    const int pages = allPages ? PageCount() : 1;
+    TExportStatus status(pages);
+    const TWorkbook workbook = ResultsWorkbook(allPages);
+    for (int i = 0; i < pages; ++i)
         status.Step();
+    WriteWorkbook(workbook, fileName, format == 1 ? TWorkbookFormat::Xls : TWorkbookFormat::Xlsx);
 }
 
 // ---- desktop ----
@@ -597,30 +586,25 @@ void TResultsWin::ReadWindowState(TStream *stream)
     while (PageCount() > count)
         FreePage(PageCount() - 1);
     SetActiveSheetIndex(stream->ReadInt32());
-    ResultsWin = this;
     SetModified(false);
 }
 
 // ---- closing ----
 
+namespace {
+
+bool EverythingClosing()
+{
+    return (Desktop && Desktop->Closing) || (StatusCtrls && StatusCtrls->ClosingAll);
+}
+
+} // namespace
+
 bool TResultsWin::CloseQuery()
 {
-    if ((StatusCtrls && StatusCtrls->ClosingAll) || !GetModified())
+    if (m_closeConfirmed || EverythingClosing() || !GetModified())
         return true;
-    if (StatusCtrls && StatusCtrls->Busy()) {
-        const bool yes = TaskMessageDlg(std::string(CloseQuestion) +
-                                            "Warning - closing this window while calculations are being "
-                                            "performed can cause program errors. ",
-                                        mtConfirmation, mbYesNo) == mrYes;
-        if (yes) {
-            // The running operation still writes into this window: it stops
-            // at its next abort point, and the window closes afterwards.
-            StatusCtrls->AbortRequested = true;
-            m_closePending = true;
-        }
-        return false;
-    }
-    const bool desktopOpen = g_desktopFileOpen && g_desktopFileOpen();
+    const bool desktopOpen = Desktop && !Desktop->DesktopName.empty();
     const std::string text =
         std::string(CloseQuestion) +
         (desktopOpen ? "Warning - You will lose all results calculated since you last saved this desktop. "
@@ -629,13 +613,22 @@ bool TResultsWin::CloseQuery()
     return answer == mrYes || answer == mrSwitchedOff;
 }
 
-void TResultsWin::closeEvent(QCloseEvent *event)
+bool TResultsWin::ClosePending() const
 {
-    if (!CloseQuery()) {
-        event->ignore();
-        return;
-    }
-    TZavSpreadForm::closeEvent(event);
+    return zav::ClosePending(this);
+}
+
+bool TResultsWin::ConfirmCloseWhileBusy()
+{
+    const bool yes = EverythingClosing() || !GetModified() ||
+                     TaskMessageDlg(std::string(CloseQuestion) +
+                                        "Warning - closing this window while calculations are being performed "
+                                        "can cause program errors. ",
+                                    mtConfirmation, mbYesNo) == mrYes;
+    if (yes && StatusCtrls)
+        StatusCtrls->AbortRequested = true;
+    m_closeConfirmed = yes;
+    return yes;
 }
 
 // ---- events ----
@@ -645,6 +638,7 @@ bool TResultsWin::eventFilter(QObject *watched, QEvent *event)
     if (Notebook && watched == Notebook->tabBar() && StatusCtrls && StatusCtrls->Busy()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::Wheel:
@@ -678,8 +672,9 @@ void TResultsWin::SheetEditError(int error)
     if (error != 1)
         return;
     QApplication::beep();
-    if (auto *frame = qobject_cast<QMainWindow *>(MainForm()))
-        frame->statusBar()->showMessage(QStringLiteral("Results are read-only"));
+    if (QWidget *frame = MainForm())
+        if (auto *statusBar = frame->findChild<TStatusBarAdapter *>())
+            statusBar->SetStatusText("Results are read-only");
 }
 
 void TResultsWin::SheetColWidthChange(TPlxSpreadDLL &grid, int first, int last)

@@ -5,11 +5,11 @@
 #include "editor/SpreadForm.h"
 #include "foundation/ui/DocumentWindows.h"
 #include "foundation/GraphConsts.h"
+#include "platform/spreadsheet/Workbook.h"
 
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,7 +99,7 @@ public:
     // Deletes the active page as an undoable command.
     void DeletePage();
     int PageCount() const;
-    bool IsEmpty() const { return PageCount() == 0; }
+    bool IsEmpty() const override { return PageCount() == 0; }
     std::string GetPageCaption(int index) const;
     void SetPageCaption(int index, const std::string &caption);
     // Asks for a new caption of the active page (double click on the tabs).
@@ -127,14 +127,14 @@ public:
     void Save() override;
     void SaveAs() override;
     void SelectAll() override { SelectAllCells(); }
-    void LoadWindowSettings() override;
     void WriteWindowState(TStream *stream) override;
     void ReadWindowState(TStream *stream) override;
     // Whether the window may close now; asks the user when results would
-    // be lost. Closing while an operation runs only requests its abort:
-    // the window closes after the operation has returned.
-    bool CloseQuery();
-    bool ClosePending() const { return m_closePending; }
+    // be lost, unless everything is being closed.
+    bool CloseQuery() override;
+    // A close of the window waits for the running analysis: writers then
+    // leave the window alone.
+    bool ClosePending() const;
 
     // ---- export
     // filterIndex: 1 Excel 97, 2 Excel 2007, 3 tab-delimited, 4 comma-delimited text.
@@ -142,8 +142,9 @@ public:
     // textKind 0 tab-delimited, 1 comma-delimited with quoted cells.
     void SaveToFile(const std::string &fileName, int textKind, bool allPages);
     void ExportToExcel(const std::string &fileName, bool allPages, int format);
-    // The pages as typed cells, as every workbook writer takes them.
-    std::vector<TResultSheet> ResultSheets(bool allPages) const;
+    // The pages as a workbook: one sheet per page named by its tab, each
+    // cell a number or a text (ResultCellFromText), columns fitted.
+    TWorkbook ResultsWorkbook(bool allPages) const;
 
     // ---- desktop pages (the grid in its own file form)
     void WritePage(TStream &stream, int index);
@@ -177,7 +178,10 @@ public:
 
 protected:
     void FormShow() override;
-    void closeEvent(QCloseEvent *event) override;
+    // Closing while an analysis writes into the window: the question, and
+    // on Yes the abort request; the window closes once the analysis has
+    // returned, without a second question.
+    bool ConfirmCloseWhileBusy() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -203,11 +207,8 @@ private:
     TResultKind m_initialKind;
     std::string m_initialSuffix;
     bool m_destroying = false;
-    bool m_closePending = false;
+    bool m_closeConfirmed = false;
 };
 
-// Whether a desktop file is open, for the close question; the desktop
-// manager installs it (none: no desktop file).
-void SetDesktopFileOpenQuery(std::function<bool()> query);
 
 } // namespace zav

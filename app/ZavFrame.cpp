@@ -6,6 +6,7 @@
 #include "app/Desktop.h"
 #include "app/GlobalPrefs.h"
 #include "app/HelpViewer.h"
+#include "app/ResultsWin.h"
 #include "app/StatusWin.h"
 #include "app/SystemLocale.h"
 #include "app/ZavPreferences.h"
@@ -30,6 +31,7 @@
 #include "foundation/ui/WindowUtils.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCheckBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -625,6 +627,11 @@ void TZavFrame::wireOwnActions()
     table.Wire(ActEditPaste, forward(&TPlxForm::PasteFromClipboard));
     table.Wire(ActEditDelete, forward(&TPlxForm::DeleteSelection));
     table.Wire(ActEditSelectAll, forward(&TPlxForm::SelectAll));
+    table.Wire(ActEditDeletePage, {[this] {
+                                       if (ActiveWindowKind() == awResultsWin)
+                                           ResultsWin->DeletePage();
+                                   },
+                                   {}, {}});
     table.Wire(ActOptFont, forward(&TPlxForm::ChooseFont));
     table.Wire(ActOptFormat, forward(&TPlxForm::ChooseFormat));
     table.Wire(ActOptPref, {[this] { OptionsPreferencesExecute(); }, {}, {}});
@@ -898,7 +905,12 @@ void TZavFrame::ApplyColors()
 void TZavFrame::OptionsPreferencesExecute()
 {
     TZavPreferences dialog(this);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (auto *editor = dynamic_cast<TSpreadForm *>(DocumentWindow(awDataEditor)))
+        editor->SetGridLines(dialog.GridDataEditor->isChecked());
+    if (ResultsWin)
+        ResultsWin->SetGridLines(dialog.GridResWin->isChecked());
 }
 
 } // namespace zav

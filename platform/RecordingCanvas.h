@@ -57,6 +57,9 @@ public:
 
     const std::vector<TCanvasOp> &Ops() const { return m_ops; }
     void Clear() { m_ops.clear(); }
+    // The device later text is measured on; a kept picture lets go of the
+    // device it was recorded for.
+    void SetReference(const TCanvas *reference) { m_reference = reference; }
 
     // Draws the picture on target moved by offset; the target's pen, brush,
     // font and alignment are left as they were.

@@ -8,6 +8,7 @@ packages=(
   zlib1g-dev libjpeg62-turbo-dev libminizip-dev libpugixml-dev
   libxlsxwriter-dev libfreexl-dev pxlib-dev libgif-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3-openpyxl python3-xlrd
   xvfb xauth
 )
 

@@ -159,7 +159,14 @@ void TQtCanvas::RoundRect(const TRect &r, int ellipseWidth, int ellipseHeight)
 
 void TQtCanvas::Ellipse(const TRect &r)
 {
-    drawShape([&] { m_painter.drawEllipse(outlineArea(r)); });
+    // An ellipse in a single pixel fills nothing on a painter, where a
+    // device fills that pixel: tiny point symbols must stay visible.
+    const QRect area = outlineArea(r);
+    if (area.width() <= 1 || area.height() <= 1) {
+        drawShape([&] { m_painter.drawRect(area); });
+        return;
+    }
+    drawShape([&] { m_painter.drawEllipse(area); });
 }
 
 void TQtCanvas::Polygon(const std::vector<TPoint> &points)

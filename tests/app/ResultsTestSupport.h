@@ -30,6 +30,7 @@ protected:
         zav::CreateAppSettings(dir.file("settings.ini"));
         frame.setCentralWidget(area);
         frame.resize(1000, 700);
+        frame.show();
         zav::SetMainForm(&frame);
         zav::StatusCtrls = std::make_unique<zav::TStatusCtrls>(status);
     }

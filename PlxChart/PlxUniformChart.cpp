@@ -1,0 +1,215 @@
+#include "PlxChart/PlxUniformChart.h"
+
+#include "foundation/PlxDLib.h"
+#include "foundation/Rounding.h"
+#include "foundation/StrFormat.h"
+#include "stats/VonMises.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+
+namespace zav {
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+// A value with the group of the case it came from.
+struct TGroupedValue {
+    double Value = 0;
+    double Source = 0;
+    int32_t Group = 0;
+};
+
+std::vector<TGroupedValue> grouped(const TPlxDynArrayDouble &values, const TPlxDynArrayInt &groups)
+{
+    std::vector<TGroupedValue> result(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        result[i] = {values[i], values[i], i < groups.size() ? groups[i] : 0};
+    return result;
+}
+
+void sortByValue(std::vector<TGroupedValue> &values)
+{
+    std::stable_sort(values.begin(), values.end(),
+                     [](const TGroupedValue &a, const TGroupedValue &b) { return a.Value < b.Value; });
+}
+
+// Half the angular distance from the mean, as the sine the von Mises plot
+// compares.
+double vonMisesValue(double angle, double mean)
+{
+    double d = (angle - mean) * Pi / 180;
+    if (d > Pi)
+        d -= 2 * Pi;
+    else if (d < -Pi)
+        d += 2 * Pi;
+    return std::sin(d / 2);
+}
+
+} // namespace
+
+void TPlxUniformChart::SetData(const TPlxDynArrayDouble *x, const TPlxDynArrayDouble *y, int32_t selectedGroup,
+                               int32_t count, const TStringList *names, const TPlxDynArrayInt *groupIndex,
+                               const TPlxDynArrayDouble *weights)
+{
+    TPlxScatterChart::SetData(x, y, selectedGroup, count, names, groupIndex, weights);
+    SampleData = YData;
+    SampleCount = count;
+    CalcQuantiles();
+}
+
+void TPlxUniformChart::CalcQuantiles()
+{
+    const size_t n = static_cast<size_t>(std::max(SampleCount, 0));
+    if (DistKind == dkTwoSample)
+        calcTwoSample(n);
+    else
+        calcOneSample(std::min(n, SampleData.size()));
+    if (ExtendedAxes)
+        extend(std::min({n, XData.size(), YData.size()}));
+    else
+        PlotCount = static_cast<int32_t>(XData.size());
+    UpdateRanges();
+}
+
+void TPlxUniformChart::calcOneSample(size_t n)
+{
+    std::vector<TGroupedValue> values = grouped(TPlxDynArrayDouble(SampleData.begin(), SampleData.begin() + n),
+                                                GroupIndex);
+    for (TGroupedValue &v : values)
+        v.Value = DistKind == dkVonMises ? vonMisesValue(v.Source, MeanAngle) : v.Source / 360;
+    sortByValue(values);
+
+    XData.assign(n, 0);
+    YData.assign(n, 0);
+    TPlxDynArrayInt groups(n, 0);
+    for (size_t j = 0; j < n; ++j) {
+        const double p = double(j + 1) / double(n + 1);
+        XData[j] = DistKind == dkVonMises
+                       ? std::sin(double(VonMisesInvCDF(p, Pi, Kappa) - Pi) / 2)
+                       : p;
+        YData[j] = values[j].Value;
+        SampleData[j] = values[j].Source;
+        groups[j] = values[j].Group;
+    }
+    if (!GroupIndex.empty())
+        GroupIndex = std::move(groups);
+}
+
+void TPlxUniformChart::calcTwoSample(size_t n)
+{
+    std::vector<TGroupedValue> first = grouped(XData, GroupIndex);
+    sortByValue(first);
+    TPlxDynArrayDouble second = SampleData;
+    std::stable_sort(second.begin(), second.end());
+    const size_t a = first.size();
+    const size_t b = second.size();
+    n = std::min({n, a, b});
+
+    XData.assign(n, 0);
+    YData.assign(n, 0);
+    TPlxDynArrayInt groups(n, 0);
+    for (size_t l = 0; l < n; ++l) {
+        size_t i = l;
+        size_t k = l;
+        // The larger sample is read at the matching quantile positions.
+        if (a < b)
+            k = static_cast<size_t>(Trunc64(static_cast<double>((l + 0.5L) / a * b)));
+        else if (a > b)
+            i = static_cast<size_t>(Trunc64(static_cast<double>((l + 0.5L) / b * a)));
+        i = std::min(i, a - 1);
+        k = std::min(k, b - 1);
+        XData[l] = first[i].Value;
+        YData[l] = second[k];
+        groups[l] = first[i].Group;
+    }
+    if (!GroupIndex.empty())
+        GroupIndex = std::move(groups);
+}
+
+void TPlxUniformChart::extend(size_t n)
+{
+    const size_t e = static_cast<size_t>(std::max(Round(0.2 * double(n)), 0));
+    const bool groups = !GroupIndex.empty();
+    XData.resize(n + 2 * e);
+    YData.resize(n + 2 * e);
+    if (groups)
+        GroupIndex.resize(n + 2 * e, 0);
+    for (size_t j = 0; j < e && j < n; ++j) {
+        const size_t above = n + j;
+        const size_t below = n + e + j;
+        const size_t last = n - 1 - j;
+        XData[above] = XData[j] + 1;
+        YData[above] = YData[j] + 1;
+        XData[below] = XData[last] - 1;
+        YData[below] = YData[last] - 1;
+        if (groups) {
+            GroupIndex[above] = GroupIndex[j];
+            GroupIndex[below] = GroupIndex[last];
+        }
+    }
+    PlotCount = static_cast<int32_t>(XData.size());
+}
+
+void TPlxUniformChart::DrawChart(TCanvas &canvas)
+{
+    PointCount = ExtendedAxes ? PlotCount : SampleCount;
+    drawQuantileAxes();
+    if (DistKind == dkUniform && XAxisTitle == "Von Mises Quantiles")
+        XAxisTitle = "Uniform Quantiles";
+    else if (DistKind == dkVonMises && XAxisTitle == "Uniform Quantiles")
+        XAxisTitle = "Von Mises Quantiles";
+    TPlxScatterChart::DrawChart(canvas);
+}
+
+void TPlxUniformChart::drawQuantileAxes()
+{
+    double step = 0;
+    if (DistKind == dkUniform) {
+        const bool beyond = std::min(XDataMin, YDataMin) < -0.2 || std::max(XDataMax, YDataMax) > 1.2;
+        if (ExtendedAxes && beyond) {
+            const TPlxInterval interval =
+                PlxInterval(4, 8, std::max(XDataMax, YDataMax), std::min(XDataMin, YDataMin));
+            XMin = YMin = interval.Lo;
+            XMax = YMax = interval.Hi;
+            step = interval.Step;
+            if (AutoScaleX)
+                XDivisions = Trunc((XMax - XMin) / step) + 1;
+        } else {
+            XMin = YMin = ExtendedAxes ? -0.2 : 0;
+            XMax = YMax = ExtendedAxes ? 1.2 : 1;
+            step = 0.2;
+            if (AutoScaleX)
+                XDivisions = ExtendedAxes ? 8 : 6;
+        }
+        if (!AutoScaleX)
+            step = 0;
+    } else {
+        XMin = YMin = -1;
+        XMax = YMax = 1;
+        step = 0.5;
+        if (AutoXDivisions)
+            XDivisions = 5;
+        else
+            step = 0;
+    }
+    XDivisions = std::max(XDivisions, 2);
+    if (step == 0)
+        step = (XMax - XMin) / (XDivisions - 1);
+    YDivisions = XDivisions;
+    YDecimals = XDecimals;
+
+    auto labels = [&](double min, int32_t decimals) {
+        TStringList result{Format("%g", min)};
+        for (int32_t k = 1; k < XDivisions; ++k)
+            result.push_back(FloatToStrDigits(decimals, min + k * step));
+        return result;
+    };
+    XLabels = labels(XMin, XDecimals);
+    YLabels = labels(YMin, YDecimals);
+}
+
+} // namespace zav

@@ -1,0 +1,51 @@
+#pragma once
+
+// Distribution (quantile) plots of one sample against the uniform or the
+// von Mises distribution, and two-sample Q-Q plots: the chart computes the
+// plotted pairs from the sample and sets its own axes.
+
+#include "PlxChart/PlxScatterChart.h"
+
+namespace zav {
+
+enum TDistKind : uint8_t { dkUniform, dkVonMises, dkTwoSample };
+
+class TPlxUniformChart : public TPlxScatterChart {
+public:
+    // ---- Fields, in the order the chart stream knows them ----
+    bool ExtendedAxes = false; // uniform plot extended past 0..1 by wrapped copies
+    int32_t SampleCount = 0;
+    int32_t PlotCount = 0;
+    double Kappa = 0;
+    double MeanAngle = 0; // degrees
+    uint8_t DistKind = dkUniform;
+    TPlxDynArrayDouble SampleData; // the sample's angles in degrees
+
+    void SetExtendedAxes(bool v) { ExtendedAxes = v; }
+    void SetKappa(double v) { Kappa = v; }
+    void SetMeanAngle(double v) { MeanAngle = v; }
+    void SetDistKind(uint8_t v) { DistKind = v; }
+    void SetSampleCount(int32_t v) { SampleCount = v; }
+    void SetPlotCount(int32_t v) { PlotCount = v; }
+
+    // Base data, then SampleData = y, SampleCount = count and the quantiles.
+    void SetData(const TPlxDynArrayDouble *x, const TPlxDynArrayDouble *y, int32_t selectedGroup, int32_t count,
+                 const TStringList *names, const TPlxDynArrayInt *groupIndex,
+                 const TPlxDynArrayDouble *weights) override;
+    // The plotted pairs in XData and YData, each point keeping the group of
+    // the value it shows. The sample (SampleData, and the X side of a Q-Q
+    // plot) is left in plotted order, so a repeated call gives the same
+    // pairs.
+    void CalcQuantiles();
+
+protected:
+    void DrawChart(TCanvas &canvas) override;
+
+private:
+    void drawQuantileAxes();
+    void calcOneSample(size_t n);
+    void calcTwoSample(size_t n);
+    void extend(size_t n);
+};
+
+} // namespace zav
