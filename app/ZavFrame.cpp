@@ -7,6 +7,7 @@
 #include "app/GlobalPrefs.h"
 #include "app/HelpViewer.h"
 #include "app/ResultsWin.h"
+#include "app/SplashScreen.h"
 #include "app/StatusWin.h"
 #include "app/SystemLocale.h"
 #include "app/ZavPreferences.h"
@@ -53,7 +54,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -77,11 +77,11 @@ constexpr TZavActionId Separator = ActionCount;
 
 const char *const ToolbarNames[] = {"File", "Edit", "Data", "Analyses", "Graphs", "Options", "Window", "Help"};
 
+// The command line, drops and the recent list look at the extension's
+// first four characters only.
 bool isDesktopFile(const std::string &fileName)
 {
-    std::string ext = fs::path(fileName).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext.substr(0, 4) == ".zdk";
+    return LowerExtension(fileName).substr(0, 4) == ".zdk";
 }
 
 bool clipboardHasText()
@@ -199,10 +199,11 @@ void TZavFrame::buildMenus()
         }
         return menu;
     };
-    QMenu *file = addMenu("&File", {ActFileNew, ActFileOpen});
-    ReopenMenu = file->addMenu(QStringLiteral("&Reopen"));
+    QMenu *file = addMenu("&File", {ActFileNew, ActFileOpen, ActFileReopen});
+    // The recent files are the Reopen action's submenu.
+    ReopenMenu = new QMenu(this);
     ReopenMenu->setObjectName(QStringLiteral("ReopenMenu"));
-    ReopenMenu->menuAction()->setObjectName(QStringLiteral("ReopenMenuItem"));
+    Action(ActFileReopen)->setMenu(ReopenMenu);
     for (TZavActionId id : {ActFileClose, ActFileSave, ActFileSaveDataAs, Separator, ActFileRestoreDesktop,
                             ActFileSaveDesktop, ActFileSaveDesktopAs, Separator, ActFileImport, ActFileExport,
                             Separator, ActFilePrint, ActFilePrintSetup, ActFilePageSetup, Separator, ActFileExit})
@@ -216,6 +217,7 @@ void TZavFrame::buildMenus()
     m_filterMenuItem->setObjectName(QStringLiteral("ActDataFilterMenuItem"));
     m_filterMenuItem->setCheckable(true);
     m_filterMenuItem->setStatusTip(Action(ActDataFilter)->statusTip());
+    m_filterMenuItem->setIcon(Action(ActDataFilter)->icon());
     connect(m_filterMenuItem, &QAction::triggered, this, [this] { ExecuteAction(ActDataFilter); });
     for (TZavActionId id : {ActDataDefineVect, ActDataSort, ActDataFill, Separator, ActDataFind, ActDataReplace})
         id == Separator ? (void)data->addSeparator() : data->addAction(Action(id));
@@ -265,6 +267,9 @@ void TZavFrame::buildToolbars()
     addBar(tbEdit, Qt::TopToolBarArea,
            {ActEditCut, ActEditCopy, ActEditPaste, ActEditUndo, ActEditDelete, ActEditDeletePage, ActEditInsRowCol,
             ActEditDelRowCol, ActEditRedo});
+    // The data commands start a second row, so that no button is hidden
+    // behind the toolbar's extension arrow in a window of normal width.
+    addToolBarBreak(Qt::TopToolBarArea);
     addBar(tbData, Qt::TopToolBarArea,
            {ActDataTitle, ActDataEdit, ActDataFreq, ActDataVarChange, ActDatLayout, ActDataGroup, ActDataSort,
             ActDataFill, ActDataFind, ActDataReplace, ActDataConvertXY, ActDataDefineVect, ActDataFilter});
@@ -337,9 +342,12 @@ QMenu *TZavFrame::createPopupMenu()
 
 void TZavFrame::FormShow(const QStringList &arguments)
 {
-    ApplyTheme(GlobalPrefs->GetThemeIndex());
+    const int theme = GlobalPrefs->GetThemeIndex();
+    ApplyTheme(theme);
+    // The theme's own page colour: the windows' palettes may not have
+    // taken up the new application palette yet.
+    GlobalPrefs->SetThemeColor(QColorToTColor(ThemePageColor(theme)));
     ApplyColors();
-    GlobalPrefs->SetThemeColor(QColorToTColor(palette().color(QPalette::Window)));
 
     if (AppSettings)
         RecentFileList->SetIniFileName(AppSettings->GetFileName());
@@ -359,6 +367,8 @@ void TZavFrame::FormShow(const QStringList &arguments)
     QCoreApplication::processEvents();
 
     openStartupFile(arguments);
+    ReleaseSplashScreen();
+    QCoreApplication::processEvents();
     showFirstRunHelp();
     warnAboutSeparators();
     UpdateActions();
@@ -533,6 +543,7 @@ void TZavFrame::UpdateActions()
             action->setEnabled(allowed);
     }
     updateSpecialActions();
+    showModifiedState();
     for (const TActionDef &def : ActionDefs())
         if (const auto &update = m_actions->Handler(def.Id).Update)
             update(*Action(def.Id));
@@ -565,13 +576,20 @@ void TZavFrame::updateSpecialActions()
     Action(ActFileExport)->setToolTip(exportHint);
     Action(ActFileExport)->setStatusTip(exportHint);
 
-    Action(ActDataEdit)->setChecked(DataEditor != nullptr);
+    Action(ActDataEdit)->setChecked(DocumentWindow(awDataEditor) != nullptr);
     Action(ActDataGroup)->setChecked(CurrentData && CurrentData->Grouping);
     Action(ActDataFilter)->setChecked(CurrentData && CurrentData->FilterActive);
-    Action(ActWinNotepad)->setChecked(Notepad != nullptr);
+    Action(ActWinNotepad)->setChecked(DocumentWindow(awNotepad) != nullptr);
     m_filterMenuItem->setEnabled(Action(ActDataFilter)->isEnabled());
     m_filterMenuItem->setChecked(Action(ActDataFilter)->isChecked());
-    ReopenMenu->setEnabled(Action(ActFileReopen)->isEnabled());
+}
+
+void TZavFrame::showModifiedState() const
+{
+    if (TPlxForm *active = ActiveForm())
+        active->ShowModifiedState();
+    else if (StatusCtrls)
+        StatusCtrls->SetModifiedText("");
 }
 
 void TZavFrame::forwardToActive(void (TPlxForm::*operation)())
@@ -733,9 +751,7 @@ void TZavFrame::FileOpenExecute()
         readOnly = dialog.ReadOnlyChecked();
     }
     Desktop->StoreLastDir(name);
-    std::string ext = fs::path(name).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext == ".zdk")
+    if (LowerExtension(name) == ".zdk")
         Desktop->LoadDesktop(name, readOnly);
     else
         Desktop->OpenDataFile(CurrentData, name, true, readOnly, true);
@@ -768,6 +784,8 @@ int TZavFrame::ErrorQueued(int kind)
 {
     if (kind == bkPing)
         return bkPing;
+    // The error would hide behind the splash window.
+    ReleaseSplashScreen();
     const std::vector<std::string> *lines = CurrentData ? &CurrentData->GetSummary() : nullptr;
     ShowQueuedError(kind, lines);
     return 0;
@@ -891,12 +909,15 @@ void TZavFrame::runCloseSequence()
 
 void TZavFrame::ApplyColors()
 {
-    const QColor color = TColorToQColor(GlobalPrefs->GetThemeColor());
-    if (!color.isValid())
-        return;
-    QPalette framePalette = palette();
-    framePalette.setColor(QPalette::Window, color);
-    setPalette(framePalette);
+    QColor color = TColorToQColor(GlobalPrefs->GetThemeColor());
+    if (color.isValid()) {
+        QPalette framePalette = palette();
+        framePalette.setColor(QPalette::Window, color);
+        setPalette(framePalette);
+    } else {
+        // A system colour: the theme's own.
+        color = QApplication::palette().color(QPalette::Window);
+    }
     m_mdiArea->setBackground(color.darker(115));
     for (QMdiSubWindow *window : m_mdiArea->subWindowList())
         ApplyThemeColor(window);

@@ -131,6 +131,8 @@ private:
     bool ActionCondition(TZavActionId id) const;
     bool RuleHolds(TActionRule rule) const;
     void updateSpecialActions();
+    // The status bar's "Modified" panel follows the active window.
+    void showModifiedState() const;
     void runCloseSequence();
     void storeToolbars(const char *section) const;
     bool loadToolbars(const char *section);

@@ -1,5 +1,7 @@
 #include "app/AnalysisCommands.h"
+#include "app/DataEditorActions.h"
 #include "app/GlobalPrefs.h"
+#include "app/SplashScreen.h"
 #include "app/SystemLocale.h"
 #include "app/ZavFrame.h"
 #include "datamodel/CompassObj.h"
@@ -59,10 +61,12 @@ int main(int argc, char **argv)
     TZavApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zavina"));
     createGlobals();
+    ShowSplashScreen();
     int result = 0;
     {
         TZavFrame frame;
         WireAnalysisActions(frame);
+        WireDataEditorActions(frame);
         QStringList arguments = QApplication::arguments();
         arguments.removeFirst();
         frame.FormShow(arguments);

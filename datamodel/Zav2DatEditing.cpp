@@ -370,6 +370,42 @@ void ChangeVarType(TZav2Dat &data, int32_t index, int newType, double width, boo
     DropBrokenPairs(data);
 }
 
+std::vector<int32_t> VectorPairTable(const TZav2Dat &data)
+{
+    return SaveIndexState(data).pairs;
+}
+
+void ReplaceVariable(TZav2Dat &data, int32_t index, const TZav2Dat &copy, const std::vector<int32_t> &pairs)
+{
+    TZavVariable *old = data.GetVariable(index);
+    const TZavVariable *model = copy.GetVariable(1);
+    if (!old || !model)
+        throw ERangeError(Format("Variable index out of range (index is %d, max is %d)", index,
+                                 data.GetVariableCount()));
+    const TIndexState before = SaveIndexState(data);
+    TIndexState after = before;
+    if (pairs.size() == after.pairs.size())
+        after.pairs = pairs;
+    std::unique_ptr<TZavTempGroup> grouping = std::move(data.Grouping);
+    TZavVariable *fresh = data.AddVariable(model->VarType, model->Name, index + 1);
+    if (!fresh) {
+        data.Grouping = std::move(grouping);
+        throw EZavUnknownVariableType(UnknownTypeMsg);
+    }
+    try {
+        fresh->Assign(*model);
+    } catch (...) {
+        data.DeleteVariables(index + 1, 1);
+        data.Grouping = std::move(grouping);
+        RestoreIndexState(data, before, nullptr, nullptr);
+        throw;
+    }
+    data.DeleteVariables(index, 1);
+    data.Grouping = std::move(grouping);
+    RestoreIndexState(data, after, old, fresh);
+    DropBrokenPairs(data);
+}
+
 void SortCases(TZav2Dat &data, int32_t key, int32_t secondKey, int32_t lastVar, int32_t firstVar,
                bool secondAscending, bool keyAscending)
 {

@@ -53,6 +53,16 @@ bool IsIncompatibleTypeChange(int fromType, int toType);
 // number variable are dropped.
 void ChangeVarType(TZav2Dat &data, int32_t index, int newType, double width, bool grouped, bool check);
 
+// The partner index of every variable (0 for none), in variable order.
+std::vector<int32_t> VectorPairTable(const TZav2Dat &data);
+// Replaces variable index by a copy of the first variable of copy (a
+// whole-variable copy of CopyBlockTo) at the same index, as ChangeVarType
+// does: the subgrouping, the filter variable and the vector pairs stay on
+// their indexes. With pairs (a VectorPairTable taken when the copy was
+// made, of the same length), the pairs become those; pairs that no longer
+// join a circular variable to a number variable are dropped.
+void ReplaceVariable(TZav2Dat &data, int32_t index, const TZav2Dat &copy, const std::vector<int32_t> &pairs = {});
+
 // A class width other than 0 that does not divide 360 becomes the nearest
 // width that does: 360 / Round(360 / width).
 double FitGroupWidth(double width);

@@ -114,6 +114,11 @@ void TStatusCtrls::PushStatus(const std::string &text)
     ProcessMessages();
 }
 
+void TStatusCtrls::ShowMessage(const std::string &text)
+{
+    m_adapter.SetStatusText(text);
+}
+
 void TStatusCtrls::PopStatus()
 {
     if (m_textStack.empty()) {

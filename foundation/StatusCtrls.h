@@ -65,6 +65,9 @@ public:
     void ResetProgress();
 
     void PushStatus(const std::string &text);
+    // A passing message (a refused entry, say) in place of the current
+    // status text; it is not stacked.
+    void ShowMessage(const std::string &text);
     void PopStatus();
     void SetModifiedText(const std::string &text);
 

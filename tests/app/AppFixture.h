@@ -65,6 +65,14 @@ protected:
         return write(name, text);
     }
 
+    // A copy of the fixture with every type: a loaded data file stays locked,
+    // and other test programs open the fixture at the same time.
+    std::string everyType()
+    {
+        return write("every_type.zav", zavtest::readFileBytes(zavtest::fixturePath("every_type.zav")));
+    }
+    QStringList everyTypeArgument() { return {QString::fromStdString(everyType())}; }
+
     void open(const std::string &fileName)
     {
         zav::TZavFrame::RunCommand([&] { frame->OpenFileByName(fileName); });

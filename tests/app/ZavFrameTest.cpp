@@ -149,7 +149,7 @@ TEST_F(AppFixture, WithNoWindowOnlyTheCommandsThatNeedNoneAreEnabled)
 
 TEST_F(AppFixture, WithEveryTypeOpenTheStatusWindowEnablesTheDataCommands)
 {
-    start({QString::fromStdString(zavtest::fixturePath("every_type.zav").string())});
+    start(everyTypeArgument());
     ASSERT_NE(CurrentData, nullptr);
     ASSERT_NE(StatusWin, nullptr);
     ASSERT_EQ(frame->ActiveWindowKind(), awStatusWin);
@@ -172,7 +172,7 @@ TEST_F(AppFixture, WithEveryTypeOpenTheStatusWindowEnablesTheDataCommands)
 
 TEST_F(AppFixture, WhileBusyOnlyExitHelpAndTheAbortStayAvailable)
 {
-    start({QString::fromStdString(zavtest::fixturePath("every_type.zav").string())});
+    start(everyTypeArgument());
     frame->Wire(ActAnalyStats, {[] {}, {}, {}});
     StatusCtrls->SetBusy(true);
     for (TZavActionId id : {ActFileOpen, ActFileClose, ActAnalyStats, ActOptPref, ActWinCascade})
@@ -309,7 +309,7 @@ TEST_F(AppFixture, TwoLocaleChangesLeadToOneRefresh)
 
 TEST_F(AppFixture, ACommandPumpingEventsSurvivesTheCloseAndTheFrameClosesAfterIt)
 {
-    start({QString::fromStdString(zavtest::fixturePath("every_type.zav").string())});
+    start(everyTypeArgument());
     bool commandReturned = false;
     bool dataAliveDuringCommand = true;
     frame->Wire(ActAnalyStats, {[&] {
@@ -341,7 +341,7 @@ TEST_F(AppFixture, ACommandPumpingEventsSurvivesTheCloseAndTheFrameClosesAfterIt
 
 TEST_F(AppFixture, AClosingRefusedDuringACommandLeavesEverythingRunning)
 {
-    start({QString::fromStdString(zavtest::fixturePath("every_type.zav").string())});
+    start(everyTypeArgument());
     int rounds = 0;
     frame->Wire(ActAnalyStats, {[&] {
                                     StatusCtrls->SetBusy(true);
@@ -400,4 +400,47 @@ TEST_F(AppFixture, HintsGoToTheStatusTextOnly)
     auto *panel = frame->findChild<QLabel *>(QStringLiteral("StatusPanel"));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->text(), "Open an existing data or desktop file");
+}
+
+TEST_F(AppFixture, ARecentFileReopensFromTheReopenMenu)
+{
+    start();
+    EXPECT_FALSE(enabled(ActFileReopen));
+    const std::string name = writeTwentyCases();
+    open(name);
+    frame->Action(ActFileClose)->trigger();
+    ASSERT_EQ(CurrentData, nullptr);
+    EXPECT_TRUE(enabled(ActFileReopen));
+    ASSERT_EQ(frame->Action(ActFileReopen)->menu(), frame->ReopenMenu);
+    frame->RecentFileList->EntryAction(0)->trigger();
+    ASSERT_NE(CurrentData, nullptr);
+    EXPECT_EQ(CurrentData->FileName, name);
+
+    // A file gone since is reported and leaves the list.
+    frame->Action(ActFileClose)->trigger();
+    std::filesystem::remove(name);
+    frame->RecentFileList->EntryAction(0)->trigger();
+    EXPECT_EQ(CurrentData, nullptr);
+    EXPECT_EQ(sink.Texts().back(), "File " + name + " not found");
+    EXPECT_EQ(frame->RecentFileList->Count(), 0);
+}
+
+TEST_F(AppFixture, FileOpenTakesTheReadOnlyChoiceAndRemembersTheFolder)
+{
+    start();
+    const std::string name = writeTwentyCases();
+    frame->OpenDialog = [&](std::string &fileName, bool &readOnly) {
+        fileName = name;
+        readOnly = true;
+        return true;
+    };
+    frame->Action(ActFileOpen)->trigger();
+    ASSERT_NE(StatusWin, nullptr);
+    EXPECT_EQ(StatusWin->DataFilename->text().toStdString(), name + " (read only)");
+    EXPECT_FALSE(CurrentData->IsLocked());
+    EXPECT_EQ(AppSettings->ReadString("Zavina", "LastDir", ""), dir.path().string());
+    frame->Wire(ActDataTitle, {[] {}, {}, {}});
+    EXPECT_FALSE(enabled(ActDataTitle)) << "a read-only title cannot change";
+    CurrentData->ReadOnly = 0;
+    EXPECT_TRUE(enabled(ActDataTitle));
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "editor/SpreadFormUndo.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zav {
+
+class TDataEditor;
+class TZav2Dat;
+
+// A copy of one whole variable with the vector pairs of the data set when
+// it was taken, put back at its index as a type change does: the
+// subgrouping, the filter variable and the pairs stay.
+class TVariableCopy {
+public:
+    TVariableCopy();
+    ~TVariableCopy();
+
+    void Take(const TZav2Dat &data, int32_t index);
+    // Replaces the variable at index by the copy.
+    void PutBack(TZav2Dat &data, int32_t index) const;
+    // Inserts the copy as a new variable at index.
+    void InsertAt(TZav2Dat &data, int32_t index) const;
+    bool Empty() const;
+
+private:
+    std::unique_ptr<TZav2Dat> m_copy;
+    std::vector<int32_t> m_pairs;
+};
+
+// Base of every data-editor item: the case and variable the command is
+// about, the editor whose data set it changes, and the move of the data
+// set's modification count (+1 when done or redone, -1 when undone).
+class TSSDataUndoItem : public TSSBaseUndoItem {
+public:
+    TSSDataUndoItem(int32_t sheetIndex, int32_t col, int32_t row, TDataEditor *editor);
+
+    virtual void SetDataSet(TZav2Dat *data);
+    virtual TZav2Dat *GetDataSet() const;
+
+    // The item's row minus the header rows; 0 or less for the header rows.
+    int32_t CaseIndex;
+    int32_t VarIndex;
+    int32_t HeaderRows = 2;
+
+protected:
+    TDataEditor &Editor() const { return *m_editor; }
+    TZav2Dat &Data() const { return *GetDataSet(); }
+    void MarkDone();
+    void MarkUndone();
+    // Missing cases appended until there are cases (nothing when there are).
+    void GrowToCases(int64_t cases);
+    // The last n cases removed (nothing for n <= 0).
+    void DropLastCases(int32_t n);
+
+private:
+    TDataEditor *m_editor;
+};
+
+} // namespace zav

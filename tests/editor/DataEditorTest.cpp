@@ -1,0 +1,243 @@
+// The data editor window driven as a user drives it: keys and typed text
+// into the grid, then what the grid shows and what the data set holds.
+#include "tests/editor/DataEditorFixture.h"
+
+#include "datamodel/DataFileHeader.h"
+#include "datamodel/DataClipboard.h"
+#include "datamodel/EditorReload.h"
+#include "datamodel/ZavMarkers.h"
+#include "foundation/DateUtils.h"
+#include "foundation/ui/PendingClose.h"
+
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+using namespace zav;
+using namespace zavtest;
+
+namespace {
+
+std::unique_ptr<TZav2Dat> FiveAngles()
+{
+    return MakeEditorData({{vtAngles, "Dir", {"10", "20", "30", "40", "50"}}});
+}
+
+// Types text into a cell and ends the entry with Return.
+void TypeInto(TPlxSpreadDLL &sheet, int col, int row, const QString &text)
+{
+    sheet.setFocus();
+    sheet.SetActiveCell(col, row);
+    QTest::keyClicks(&sheet, text);
+    QTest::keyClick(&sheet, Qt::Key_Return);
+}
+
+} // namespace
+
+TEST_F(DataEditorTest, FiveCasesShowTwentyCaseRowsAndTypingBelowGrowsTheData)
+{
+    TDataEditor &ed = Open(FiveAngles());
+    EXPECT_EQ(ed.RowCount(), 22);
+    EXPECT_EQ(Sheet().GetData(0, 1), "Type");
+    EXPECT_EQ(Sheet().GetData(0, 2), "Name");
+    EXPECT_EQ(Sheet().GetData(1, 2), "Dir");
+    EXPECT_EQ(Sheet().GetData(1, 1), "Angles");
+    EXPECT_EQ(Sheet().GetData(0, 7), "5");
+    EXPECT_EQ(Sheet().GetData(1, 8), "");
+
+    TypeInto(Sheet(), 1, 10, "45");
+    EXPECT_EQ(data->GetCaseCount(), 8);
+    EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(8), 45);
+    EXPECT_TRUE(data->GetVariable(1)->IsMissing(6));
+    EXPECT_EQ(data->ModifiedCount, 1);
+    const TUndoActionState undo = ed.UndoStack->GetUndoState();
+    EXPECT_EQ(undo.Hint, "Undo changing cell");
+    EXPECT_EQ(undo.Caption, "&Undo editing");
+
+    ed.Undo();
+    EXPECT_EQ(data->GetCaseCount(), 5);
+    EXPECT_EQ(data->ModifiedCount, 0);
+    ed.Redo();
+    EXPECT_EQ(data->GetCaseCount(), 8);
+}
+
+TEST_F(DataEditorTest, EditingTheSecondToLastRowAddsARow)
+{
+    TDataEditor &ed = Open(FiveAngles());
+    TypeInto(Sheet(), 1, 21, "7");
+    EXPECT_EQ(data->GetCaseCount(), 19);
+    EXPECT_EQ(ed.RowCount(), 23);
+}
+
+TEST_F(DataEditorTest, ClearingATypeCellChangesNothing)
+{
+    TDataEditor &ed = Open(FiveAngles());
+    const std::string before = SnapshotBytes(*data);
+    Sheet().SetActiveCell(1, 1);
+    ed.DeleteSelection();
+    EXPECT_EQ(SnapshotBytes(*data), before);
+    EXPECT_EQ(Sheet().GetData(1, 1), "Angles");
+}
+
+TEST_F(DataEditorTest, DatesAndTimesTheLenientReadersAcceptAreStored)
+{
+    Open(MakeEditorData({{vtDate, "When", {"01/02/2020"}}, {vtTime, "Clock", {"06:00"}}}));
+    TypeInto(Sheet(), 1, 3, "3 4 2021");
+    EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), EncodeDateParts(2021, 4, 3));
+    EXPECT_EQ(Sheet().GetData(1, 3), "03/04/2021");
+    TypeInto(Sheet(), 2, 3, "6.30 PM");
+    EXPECT_EQ(data->GetVariable(2)->GetAsString(1), "18:30:00");
+    EXPECT_EQ(data->ModifiedCount, 2);
+}
+
+TEST_F(DataEditorTest, TextThatIsNoNumberIsRefused)
+{
+    Open(FiveAngles());
+    TypeInto(Sheet(), 1, 3, "abc");
+    EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), 10);
+    EXPECT_EQ(status.text, "Invalid data entered");
+}
+
+TEST_F(DataEditorTest, ALabelKeepsItsWholeText)
+{
+    Open(MakeEditorData({{vtLabel, "Note", {"a"}}}));
+    const std::string longText(200, 'x');
+    TypeInto(Sheet(), 1, 3, QString::fromStdString(longText));
+    EXPECT_EQ(data->GetVariable(1)->GetAsString(1), longText);
+}
+
+TEST_F(DataEditorTest, CaseNumberColumnWidensWithTheCases)
+{
+    struct Case {
+        int cases;
+        double width;
+    };
+    for (const Case &c : {Case{999, 5}, Case{1000, 6}, Case{9999, 6}, Case{10000, 7}}) {
+        SCOPED_TRACE(c.cases);
+        auto set = MakeEditorData({{vtLinear, "X", {}}});
+        set->GetVariable(1)->SetLength(c.cases, c.cases);
+        TDataEditor &ed = Open(std::move(set));
+        EXPECT_DOUBLE_EQ(Sheet().GetColWidth(0), c.width);
+        delete &ed;
+    }
+}
+
+TEST_F(DataEditorTest, RightInTheLastColumnAddsOneColumnPerDelay)
+{
+    TDataEditor &ed = Open(FiveAngles());
+    Sheet().setFocus();
+    Sheet().SetActiveCell(1, 3);
+    QTest::keyClick(&Sheet(), Qt::Key_Right);
+    EXPECT_EQ(data->GetVariableCount(), 2);
+    EXPECT_EQ(Sheet().GetActiveCol(), 2);
+    QTest::keyClick(&Sheet(), Qt::Key_Right);
+    EXPECT_EQ(data->GetVariableCount(), 2);
+    ASSERT_TRUE(ed.DelayTimer->isActive());
+    QTest::qWait(ed.DelayTimer->interval() + 50);
+    QTest::keyClick(&Sheet(), Qt::Key_Right);
+    EXPECT_EQ(data->GetVariableCount(), 3);
+    EXPECT_EQ(ed.UndoStack->GetUndoState().Hint, "Undo inserting columns");
+}
+
+TEST_F(DataEditorTest, EndAndHomeMoveToTheDataEdges)
+{
+    Open(MakeEditorData({{vtAngles, "A", {"1", "2", "3"}}, {vtAngles, "B", {"4", "5", "6"}}}));
+    Sheet().setFocus();
+    Sheet().SetActiveCell(1, 3);
+    QTest::keyClick(&Sheet(), Qt::Key_End);
+    EXPECT_EQ(Sheet().GetActiveRow(), 5);
+    QTest::keyClick(&Sheet(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Sheet().GetActiveCol(), 2);
+    EXPECT_EQ(Sheet().GetActiveRow(), 22);
+    QTest::keyClick(&Sheet(), Qt::Key_Home);
+    EXPECT_EQ(Sheet().GetActiveRow(), 1);
+}
+
+TEST_F(DataEditorTest, CopyingWithinTheTypeRowCopiesTheNames)
+{
+    TDataEditor &ed = Open(MakeEditorData({{vtAngles, "A", {"1"}}, {vtLinear, "B", {"2"}}}));
+    Sheet().SetSelectBlock(1, 1, 2, 1);
+    ed.CopyToClipboard();
+    EXPECT_EQ(DataClipboard().GetText(), "A\tB\r\n");
+}
+
+TEST_F(DataEditorTest, EditsAndCommandsWaitWhileAnOperationRuns)
+{
+    TDataEditor &ed = Open(FiveAngles());
+    StatusCtrls->SetBusy(true);
+    TypeInto(Sheet(), 1, 3, "99");
+    ed.DeleteSelection();
+    ed.InsertCols(2, 2);
+    StatusCtrls->SetBusy(false);
+    EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), 10);
+    EXPECT_EQ(data->GetVariableCount(), 1);
+    EXPECT_EQ(data->ModifiedCount, 0);
+    EXPECT_EQ(Sheet().GetData(1, 3), "10.000");
+}
+
+TEST_F(DataEditorTest, ClosingDuringAnOperationWaitsForItThenPreparesTheData)
+{
+    TDataEditor &ed = Open(MakeEditorData({{vtAngles, "Dir", {"10", "", "30"}}, {vtLinear, "Len", {"1", "", "3"}}}));
+    EXPECT_EQ(DataEditor, &ed);
+    StatusCtrls->SetBusy(true);
+    ed.close();
+    EXPECT_TRUE(StatusCtrls->AbortRequested);
+    EXPECT_TRUE(editor && editor->isVisible());
+    EXPECT_EQ(data->GetCaseCount(), 3);
+
+    StatusCtrls->AbortRequested = false;
+    StatusCtrls->SetBusy(false);
+    ScheduleCarryOutOfPendingCloses();
+    QTest::qWait(50);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(DataEditor, nullptr);
+    // Preparing for analysis dropped the blank row.
+    EXPECT_EQ(data->GetCaseCount(), 2);
+}
+
+TEST_F(DataEditorTest, DataChangedElsewhereReloadsTheGrid)
+{
+    TDataEditor &ed = Open(FiveAngles());
+    data->GetVariable(1)->SetAsFloat(1, 77);
+    NotifyEditorReload();
+    EXPECT_EQ(Sheet().GetData(1, 3), "77.000");
+    ed.GotoCell(1, 7);
+    EXPECT_EQ(Sheet().GetActiveRow(), 7);
+}
+
+TEST_F(DataEditorTest, ShowsEveryTypeOfVariable)
+{
+    auto set = std::make_unique<TZav2Dat>();
+    set->LoadFromFile(fixturePath("every_type.zav").string());
+    TDataEditor &ed = Open(std::move(set));
+    ed.resize(1900, 330);
+    QApplication::processEvents();
+    EXPECT_EQ(Sheet().GetRowsFrozen(), 2);
+    const QImage image = ed.grab().toImage();
+    std::filesystem::create_directories("test-artifacts");
+    ASSERT_TRUE(image.save("test-artifacts/data-editor-every-type.png"));
+    for (int col = 1; col <= data->GetVariableCount(); ++col)
+        EXPECT_EQ(Sheet().GetData(col, 2), data->GetVarName(col));
+}
+
+TEST_F(DataEditorTest, WholeSheetSelectionsAndCountsBeyondTheSheetAreClamped)
+{
+    TDataEditor &ed = Open(MakeEditorData({{vtAngles, "A", {"1", "2"}}, {vtLinear, "B", {"3", "4"}}}));
+    Sheet().SetSelectBlock(-1, -1, -1, -1);
+    ed.DeleteSelection();
+    EXPECT_TRUE(data->GetVariable(1)->IsMissing(2));
+    EXPECT_TRUE(data->GetVariable(2)->IsMissing(1));
+    EXPECT_EQ(data->GetVarName(2), "");
+    EXPECT_EQ(data->GetVariable(2)->VarType, vtLinear);
+    ed.Undo();
+    EXPECT_EQ(data->GetVarName(2), "B");
+
+    Sheet().ClearSelection();
+    ed.DeleteCols(2 - 5, 1);
+    EXPECT_EQ(data->GetVariableCount(), 1);
+    EXPECT_EQ(data->GetVarName(1), "B");
+    ed.DeleteRows(-7, 3);
+    EXPECT_EQ(data->GetCaseCount(), 1);
+}

@@ -1,0 +1,299 @@
+// Execute, undo and redo of every data-editor item on small data sets:
+// undo must give back the snapshot bytes of before, redo those of after,
+// and each step moves the modification count by one.
+#include "tests/editor/DataEditorFixture.h"
+
+#include "datamodel/DataClipboard.h"
+#include "datamodel/DataSetLimits.h"
+#include "datamodel/Zav2DatEditing.h"
+#include "datamodel/ZavFloat.h"
+#include "foundation/Exceptions.h"
+#include "editor/DataEditorCellUndo.h"
+#include "editor/DataEditorRowColUndo.h"
+#include "editor/DataEditorSnapshotUndo.h"
+#include "editor/DataEditorVarUndo.h"
+
+#include <QDialog>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+using namespace zav;
+using namespace zavtest;
+
+namespace {
+
+std::vector<std::string> Column(int count, int start = 1)
+{
+    std::vector<std::string> cells;
+    for (int i = 0; i < count; ++i)
+        cells.push_back(std::to_string((start + i * 37) % 360));
+    return cells;
+}
+
+std::unique_ptr<TZav2Dat> TwentyCases()
+{
+    auto set = MakeEditorData({{vtAngles, "Dir", Column(20)},
+                               {vtLinear, "Len", Column(20, 5)},
+                               {vtSubgroup, "Site", {"A", "B", "A", "B", "A", "B", "A", "B", "A", "B",
+                                                     "A", "B", "A", "B", "A", "B", "A", "B", "A", "B"}}});
+    static_cast<TZavFloat *>(set->GetVariable(1))->PairedVar = 2;
+    return set;
+}
+
+struct ItemCase {
+    const char *name;
+    std::function<std::unique_ptr<TUndoItem>(TDataEditor &)> make;
+    // Checked after Execute and again after Redo.
+    std::function<void(const TZav2Dat &)> checkDone;
+    // Checked after Undo, besides the bytes.
+    std::function<void(const TZav2Dat &)> checkUndone;
+};
+
+void NoCheck(const TZav2Dat &) {}
+
+} // namespace
+
+class DataEditorUndoTest : public DataEditorTest {};
+
+TEST_F(DataEditorUndoTest, EveryItemUndoesAndRedoesExactly)
+{
+    TMemoryDataClipboard clipboard;
+    TDataClipboard *previous = SetDataClipboard(&clipboard);
+    std::string tenLines;
+    for (int i = 0; i < 10; ++i)
+        tenLines += std::to_string(100 + i) + "\t" + std::to_string(i) + "\r\n";
+
+    const std::vector<ItemCase> cases = {
+        {"cell below the data",
+         [](TDataEditor &ed) {
+             ed.Sheet->SetData(1, 26, "45");
+             return std::make_unique<TSSChangeCellUndoItem>(-1, 1, 26, &ed);
+         },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetCaseCount(), 24); },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetCaseCount(), 20); }},
+        {"type cell",
+         [](TDataEditor &ed) {
+             ed.Sheet->SetValue(2, 1, "0");   // Angles
+             return std::make_unique<TSSChangeCellUndoItem>(-1, 2, 1, &ed);
+         },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetVariable(2)->VarType, vtAngles); },
+         [](const TZav2Dat &d) {
+             EXPECT_EQ(d.GetVariable(2)->VarType, vtLinear);
+             EXPECT_EQ(static_cast<const TZavFloat *>(d.GetVariable(1))->PairedVar, 2);
+         }},
+        {"name cell",
+         [](TDataEditor &ed) {
+             ed.Sheet->SetData(1, 2, "Bearing");
+             return std::make_unique<TSSChangeCellUndoItem>(-1, 1, 2, &ed);
+         },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetVarName(1), "Bearing"); }, NoCheck},
+        {"clear with the type row",
+         [](TDataEditor &ed) { return std::make_unique<TSSClearCellsUndoItem>(-1, 2, 5, 1, 1, &ed); },
+         [](const TZav2Dat &d) {
+             EXPECT_EQ(d.GetVarName(1), "");
+             EXPECT_EQ(d.GetVariable(1)->VarType, vtAngles);
+             EXPECT_EQ(d.GetVariable(2)->VarType, vtLinear);
+             EXPECT_TRUE(d.GetVariable(2)->IsMissing(3));
+             EXPECT_FALSE(d.GetVariable(2)->IsMissing(4));
+         },
+         NoCheck},
+        {"ten lines pasted at case 21 of 20",
+         [&](TDataEditor &ed) {
+             clipboard.SetTextOnly(tenLines);
+             return std::make_unique<TSSPasteCellsUndoItem>(-1, 1, 23, &ed);
+         },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetCaseCount(), 30); },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetCaseCount(), 20); }},
+        {"paste beyond the last column",
+         [&](TDataEditor &ed) {
+             clipboard.SetTextOnly("1\t2\r\n3\t4\r\n");
+             return std::make_unique<TSSPasteCellsUndoItem>(-1, 3, 3, &ed);
+         },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetVariableCount(), 4); },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetVariableCount(), 3); }},
+        {"every column deleted",
+         [](TDataEditor &ed) { return std::make_unique<TSSDelColsUndoItem>(-1, 3, 1, &ed); },
+         [](const TZav2Dat &d) {
+             ASSERT_EQ(d.GetVariableCount(), 1);
+             EXPECT_EQ(d.GetVariable(1)->VarType, vtAngles);
+         },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetVariableCount(), 3); }},
+        {"rows deleted past the end",
+         [](TDataEditor &ed) { return std::make_unique<TSSDelRowsUndoItem>(-1, 10, 20, &ed); },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetCaseCount(), 17); }, NoCheck},
+        {"columns inserted",
+         [](TDataEditor &ed) { return std::make_unique<TSSInsColsUndoItem>(-1, 2, 2, &ed); },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetVariableCount(), 5); }, NoCheck},
+        {"rows inserted",
+         [](TDataEditor &ed) { return std::make_unique<TSSInsRowsUndoItem>(-1, 3, 4, &ed); },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetCaseCount(), 23); }, NoCheck},
+        {"type change creating a variable",
+         [](TDataEditor &ed) {
+             return std::make_unique<TSSChangeVarTypeUndoItem>(-1, 0, true, false, vtLinear, 1, 1, 3, &ed);
+         },
+         [](const TZav2Dat &d) {
+             ASSERT_EQ(d.GetVariableCount(), 4);
+             EXPECT_EQ(d.GetVariable(2)->VarType, vtLinear);
+             EXPECT_EQ(d.GetVariable(1)->VarType, vtAngles);
+         },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetVariableCount(), 3); }},
+        {"fill beyond the data",
+         [](TDataEditor &ed) {
+             TFillDataParams params;
+             params.FillKind = fkIncrementing;
+             params.Column = 2;
+             params.FirstRow = 15;
+             params.RowCount = 10;
+             params.LastRow = 24;
+             params.StartValue = "1";
+             params.StepValue = "1";
+             return std::make_unique<TSSFillDataUndoItem>(-1, params, 2, 3, &ed);
+         },
+         [](const TZav2Dat &d) {
+             EXPECT_EQ(d.GetCaseCount(), 24);
+             EXPECT_DOUBLE_EQ(d.GetVariable(2)->GetAsFloat(24), 10);
+         },
+         NoCheck},
+        {"sort",
+         [](TDataEditor &ed) {
+             return std::make_unique<TSSSortDataUndoItem>(-1, true, true, 0, 1, 1, 3, &ed);
+         },
+         [](const TZav2Dat &d) {
+             for (int i = 2; i <= 20; ++i)
+                 EXPECT_LE(d.GetVariable(1)->GetAsFloat(i - 1), d.GetVariable(1)->GetAsFloat(i));
+         },
+         NoCheck},
+    };
+
+    for (const ItemCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TDataEditor &ed = Open(TwentyCases());
+        const std::string before = SnapshotBytes(*data);
+        ed.DoUndoAction(c.make(ed));
+        EXPECT_EQ(data->ModifiedCount, 1);
+        c.checkDone(*data);
+        const std::string after = SnapshotBytes(*data);
+        EXPECT_NE(after, before);
+
+        ed.Undo();
+        EXPECT_EQ(data->ModifiedCount, 0);
+        EXPECT_EQ(SnapshotBytes(*data), before);
+        c.checkUndone(*data);
+
+        ed.Redo();
+        EXPECT_EQ(data->ModifiedCount, 1);
+        EXPECT_EQ(SnapshotBytes(*data), after);
+        c.checkDone(*data);
+        EXPECT_EQ(ed.RowCount(), 2 + std::max(data->GetCaseCount(), 20));
+        delete &ed;
+    }
+    SetDataClipboard(previous);
+}
+
+TEST_F(DataEditorUndoTest, UndoingTheTypeChangeKeepsTheSubgroupingAndTheFilter)
+{
+    TDataEditor &ed = Open(TwentyCases());
+    data->SetGrouping(data->GetVariable(3), dsNone);
+    data->SetFilterVar(2);
+    ed.Sheet->SetValue(2, 1, "0");
+    ed.DoUndoAction(std::make_unique<TSSChangeCellUndoItem>(-1, 2, 1, &ed));
+    ed.Undo();
+    ASSERT_TRUE(data->Grouping);
+    EXPECT_EQ(data->Grouping->SourceIndex, 3);
+    EXPECT_EQ(data->FilterVar, 2);
+    EXPECT_EQ(static_cast<TZavFloat *>(data->GetVariable(1))->PairedVar, 2);
+}
+
+TEST_F(DataEditorUndoTest, SnapshotsRestoreTheSubgroupingAndLeaveNoFileBehind)
+{
+    TDataEditor &ed = Open(TwentyCases());
+    data->SetGrouping(data->GetVariable(3), dsNone);
+    auto item = std::make_unique<TSSSortDataUndoItem>(-1, true, false, 0, 2, 1, 3, &ed);
+    const std::string beforeFile = item->BeforeFile();
+    TSSSortDataUndoItem *sort = item.get();
+    ed.DoUndoAction(std::move(item));
+    ed.Undo();
+    ASSERT_TRUE(data->Grouping);
+    EXPECT_EQ(data->Grouping->GetLabel(data->Grouping->GetLabelIndex(2)), "B");
+    const std::string afterFile = sort->AfterFile();
+    ASSERT_TRUE(std::filesystem::exists(beforeFile));
+    ASSERT_TRUE(std::filesystem::exists(afterFile));
+    ed.Redo();
+    ed.UndoStack->Clear();
+    EXPECT_FALSE(std::filesystem::exists(beforeFile));
+    EXPECT_FALSE(std::filesystem::exists(afterFile));
+}
+
+TEST_F(DataEditorUndoTest, AFailedPasteLeavesTheDataAsTheyWere)
+{
+    TMemoryDataClipboard clipboard;
+    TDataClipboard *previous = SetDataClipboard(&clipboard);
+    TDataEditor &ed = Open(TwentyCases());
+    const std::string before = SnapshotBytes(*data);
+    // Far beyond the limits of the data set: refused before anything changes.
+    std::string wide(MaxDataVariables + 5, '\t');
+    clipboard.SetTextOnly(wide + "\r\n");
+    ed.Sheet->SetActiveCell(1, 3);
+    ed.PasteFromClipboard();
+    EXPECT_EQ(SnapshotBytes(*data), before);
+    EXPECT_EQ(data->ModifiedCount, 0);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_NE(Messages().back().find("too large"), std::string::npos);
+    SetDataClipboard(previous);
+}
+
+TEST_F(DataEditorUndoTest, AFailedFillLeavesTheDataAsTheyWere)
+{
+    TDataEditor &ed = Open(TwentyCases());
+    const std::string before = SnapshotBytes(*data);
+    TFillDataParams params;
+    params.FillKind = fkIncrementing;
+    params.Column = 1;
+    params.FirstRow = 15;
+    params.RowCount = 20;
+    params.LastRow = 34;
+    params.StartValue = "north";
+    params.StepValue = "1";
+    EXPECT_THROW(ed.DoUndoAction(std::make_unique<TSSFillDataUndoItem>(-1, params, 1, 3, &ed)), EConvertError);
+    EXPECT_EQ(SnapshotBytes(*data), before);
+    EXPECT_EQ(data->ModifiedCount, 0);
+    EXPECT_FALSE(ed.UndoStack->CanUndo());
+}
+
+// The commands that change the data set before they push their item
+// still count one change.
+TEST_F(DataEditorUndoTest, LayoutAndXYCommandsCountOneChange)
+{
+    struct Case {
+        const char *name;
+        std::vector<EditorColumn> columns;
+        void (TDataEditor::*command)();
+        int variablesAfter;
+    };
+    const std::vector<Case> cases = {
+        {"consolidate", {{vtAngles, "A", {"1", "2"}}, {vtAngles, "B", {"3", "4"}}}, &TDataEditor::ChangeLayout, 2},
+        {"x/y", {{vtLinear, "X0", {"0"}}, {vtLinear, "Y0", {"0"}}, {vtLinear, "X1", {"1"}}, {vtLinear, "Y1", {"1"}}},
+         &TDataEditor::ConvertXY, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TDataEditor &ed = Open(MakeEditorData(c.columns));
+        const std::string before = SnapshotBytes(*data);
+        QTimer::singleShot(0, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        (ed.*c.command)();
+        EXPECT_EQ(data->GetVariableCount(), c.variablesAfter);
+        EXPECT_EQ(data->ModifiedCount, 1);
+        const std::string after = SnapshotBytes(*data);
+        ed.Undo();
+        EXPECT_EQ(SnapshotBytes(*data), before);
+        EXPECT_EQ(data->ModifiedCount, 0);
+        ed.Redo();
+        EXPECT_EQ(SnapshotBytes(*data), after);
+        delete &ed;
+    }
+}
