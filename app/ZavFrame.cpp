@@ -11,9 +11,9 @@
 #include "app/StatusWin.h"
 #include "app/SystemLocale.h"
 #include "app/ZavPreferences.h"
-#include "datamodel/CompassObj.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/DataFileDialogs.h"
+#include "editor/GridNameLists.h"
 #include "editor/SpreadForm.h"
 #include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
@@ -851,7 +851,8 @@ void TZavFrame::IniChangeTimerTimer()
 void TZavFrame::RefreshLocale()
 {
     SetCurrentLocale(SystemLocale());
-    MakeCompassTabList();
+    // The grid's day, month and compass lists, the compass list included.
+    BuildGridNameLists();
 }
 
 void TZavFrame::keyPressEvent(QKeyEvent *event)
