@@ -34,7 +34,6 @@
 #include "foundation/ui/WindowUtils.h"
 
 #include <QAbstractEventDispatcher>
-#include <QCheckBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
