@@ -1,5 +1,7 @@
 #include "datamodel/DataFileText.h"
 
+#include "platform/Utf8.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -114,13 +116,6 @@ void AppendUtf8(std::string &out, char32_t c)
     }
 }
 
-// Code points of the bytes 0x80..0x9F in Windows-1252; the undefined
-// ones keep their own number.
-constexpr char16_t Windows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 } // namespace
 
 bool IsValidUtf8(std::string_view text)
@@ -148,7 +143,7 @@ std::string Windows1252ToUtf8(const std::string &text)
     out.reserve(text.size() + text.size() / 2);
     for (const char byte : text) {
         const auto c = static_cast<unsigned char>(byte);
-        AppendUtf8(out, c >= 0x80 && c < 0xA0 ? Windows1252High[c - 0x80] : c);
+        AppendUtf8(out, Windows1252ToCodePoint(c));
     }
     return out;
 }

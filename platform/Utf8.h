@@ -34,4 +34,11 @@ std::string UpperCaseAscii(std::string text);
 int CompareTextIgnoreCase(const std::string &a, const std::string &b);
 bool SameTextIgnoreCase(const std::string &a, const std::string &b);
 
+// The character a Windows-1252 byte stands for; the five bytes the code
+// page leaves undefined stand for the control characters of their number.
+char32_t Windows1252ToCodePoint(unsigned char byte);
+// A UTF-8 text in Windows-1252, with "?" for each character the code page
+// lacks.
+std::string Utf8ToWindows1252(const std::string &text);
+
 } // namespace zav
