@@ -9,6 +9,7 @@ packages=(
   libxlsxwriter-dev libfreexl-dev pxlib-dev libgif-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  imagemagick libreoffice-draw-nogui
 )
 
 missing=()

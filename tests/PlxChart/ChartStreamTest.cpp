@@ -397,13 +397,15 @@ TEST(ChartStreamTest, ValuesOutOfRangeAreReadErrors)
         const char *field;
         std::function<void(TZavHistChart &)> setA;
         std::function<void(TZavHistChart &)> setB;
-        std::string bad; // bytes put at the field's first differing byte
+        std::string bad;  // bytes put at the field's first differing byte
+        std::string good = {}; // a valid value there, which loads: the offset is right
     };
     const std::string ff(1, '\xFF');
+    const std::string SixtyDegrees("\0\0\0\0\0\0\x4E\x40", 8);
     const Case cases[] = {
         {"HistType", [](auto &c) { c.HistType = htRose; }, [](auto &c) { c.HistType = htCirc; }, ff},
         {"LegendPosition", [](auto &c) { c.LegendPosition = 1; }, [](auto &c) { c.LegendPosition = 2; },
-         std::string(1, '\x07')},
+         std::string(1, '\x07'), std::string(1, '\x06')},
         {"LegendBoxStyle", [](auto &c) { c.LegendBoxStyle = plxboxNone; },
          [](auto &c) { c.LegendBoxStyle = plxboxSingle; }, ff},
         {"TitleBoxStyle", [](auto &c) { c.TitleBoxStyle = plxboxNone; },
@@ -422,23 +424,23 @@ TEST(ChartStreamTest, ValuesOutOfRangeAreReadErrors)
         {"CircHistOpt", [](auto &c) { c.CircHistOpt = choRadius; }, [](auto &c) { c.CircHistOpt = choArea; }, ff},
         {"LinHistOpt", [](auto &c) { c.LinHistOpt = lhoNorm; }, [](auto &c) { c.LinHistOpt = lhoHalf; }, ff},
         {"CircleDiameter 2", [](auto &c) { c.CircleDiameter = 3; }, [](auto &c) { c.CircleDiameter = 4; },
-         std::string("\x02\0\0\0", 4)},
+         std::string("\x02\0\0\0", 4), std::string("\x05\0\0\0", 4)},
         {"CircleDiameter 16", [](auto &c) { c.CircleDiameter = 3; }, [](auto &c) { c.CircleDiameter = 4; },
-         std::string("\x10\0\0\0", 4)},
+         std::string("\x10\0\0\0", 4), std::string("\x0F\0\0\0", 4)},
         {"font size 0", [](auto &c) { c.TitleFont.size = 24; }, [](auto &c) { c.TitleFont.size = 25; },
-         std::string("\0\0\0\0", 4)},
+         std::string("\0\0\0\0", 4), std::string("\x0A\0\0\0", 4)},
         {"font size 1001", [](auto &c) { c.TitleFont.size = 24; }, [](auto &c) { c.TitleFont.size = 25; },
-         std::string("\xE9\x03\0\0", 4)},
+         std::string("\xE9\x03\0\0", 4), std::string("\xE8\x03\0\0", 4)},
         {"class width NaN", [](auto &c) { c.ClassWidth = 30; }, [](auto &c) { c.ClassWidth = std::nextafter(30.0, 31.0); },
-         std::string("\0\0\0\0\0\0\xF8\x7F", 8)},
+         std::string("\0\0\0\0\0\0\xF8\x7F", 8), SixtyDegrees},
         {"class width 0", [](auto &c) { c.ClassWidth = 30; },
          [](auto &c) { c.ClassWidth = std::nextafter(30.0, 31.0); },
-         std::string(8, '\0')},
+         std::string(8, '\0'), SixtyDegrees},
         {"class width 20: table too narrow", [](auto &c) { c.ClassWidth = 30; },
-         [](auto &c) { c.ClassWidth = std::nextafter(30.0, 31.0); }, std::string("\0\0\0\0\0\0\x34\x40", 8)},
+         [](auto &c) { c.ClassWidth = std::nextafter(30.0, 31.0); }, std::string("\0\0\0\0\0\0\x34\x40", 8), SixtyDegrees},
         {"sub-statistics count", [](auto &c) { c.SubStats.Clear(); },
          [](auto &c) { c.SubStats.Add(std::make_unique<TSubStats>("x", 1, 1, 1, 1, 0, 0, 0, false)); },
-         std::string("\xFF\xFF\xFF\x0F", 4)},
+         std::string("\xFF\xFF\xFF\x0F", 4), std::string("\0\0\0\0", 4)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.field);
@@ -448,8 +450,14 @@ TEST(ChartStreamTest, ValuesOutOfRangeAreReadErrors)
         c.setA(a);
         std::string bytes = streamOf(a);
         ASSERT_LT(at, bytes.size());
-        bytes.replace(at, c.bad.size(), c.bad);
+        // Enumerations take 1 as the valid value.
+        const std::string good = c.good.empty() ? std::string(1, '\x01') : c.good;
+        std::string valid = bytes;
+        valid.replace(at, good.size(), good);
         TZavHistChart loaded;
+        TMemoryStream validStream(valid);
+        EXPECT_NO_THROW(loaded.LoadFromStream(validStream, true, ChartStreamVersion));
+        bytes.replace(at, c.bad.size(), c.bad);
         TMemoryStream s(bytes);
         EXPECT_THROW(loaded.LoadFromStream(s, true, ChartStreamVersion), EReadError);
     }
