@@ -276,7 +276,7 @@ TEST_F(ChartExportTest, LibreOfficeDrawsBothMetafiles)
         SCOPED_TRACE(name);
         const fs::path path = exported(name, std::string(name) == "lo.emf" ? 0 : 1);
         const fs::path outDir = ExportDir / (std::string(name) + "-png");
-        const fs::path profile = fs::absolute(ExportDir / (std::string(name) + "-profile"));
+        const fs::path profile = fs::path(::testing::TempDir()) / (std::string("lo-profile-") + name);
         fs::remove_all(outDir);
         run("soffice -env:UserInstallation=file://" + profile.string() +
             " --headless --convert-to png --outdir '" + outDir.string() + "' '" + path.string() +
