@@ -33,6 +33,8 @@ constexpr int MinorDivisionCount = 5;
 constexpr int CircHistOptCount = 2;
 constexpr int LinHistOptCount = 3;
 constexpr int DistKindCount = 3;
+// Tick counts beyond this are damage: drawing them would take minutes.
+constexpr int32_t MaxDivisions = 1000;
 constexpr int32_t MinFontSize = 1;
 constexpr int32_t MaxFontSize = 1000;
 // More classes than this cannot be meant; fewer keeps the range loops short.
@@ -78,6 +80,14 @@ TPenStyle readPenStyle(TStream &stream)
 TPlxBoxStyle readBoxStyle(TStream &stream)
 {
     return static_cast<TPlxBoxStyle>(readEnum(stream, BoxStyleCount));
+}
+
+int32_t readDivisions(TStream &stream)
+{
+    const int32_t divisions = stream.ReadInt32();
+    if (divisions < 0 || divisions > MaxDivisions)
+        throw EReadError();
+    return divisions;
 }
 
 // Desktops of older versions kept their texts in Windows-1252.
@@ -222,8 +232,8 @@ void TPlxBaseChart::ReadFields(TStream &stream, bool withData, uint16_t version)
         SelectedGroup = stream.ReadInt32();
         SeriesCount = stream.ReadInt32();
     }
-    XDivisions = stream.ReadInt32();
-    YDivisions = stream.ReadInt32();
+    XDivisions = readDivisions(stream);
+    YDivisions = readDivisions(stream);
     ReservedDivisions = stream.ReadInt32();
     for (std::string *text : {&XAxisTitle, &YAxisTitle, &ReservedTitle, &Title, &LegendTitle, &FileName})
         *text = readText(stream);

@@ -403,6 +403,10 @@ TEST(ChartStreamTest, ValuesOutOfRangeAreReadErrors)
     const std::string ff(1, '\xFF');
     const std::string SixtyDegrees("\0\0\0\0\0\0\x4E\x40", 8);
     const Case cases[] = {
+        {"XDivisions 1001", [](auto &c) { c.XDivisions = 5; }, [](auto &c) { c.XDivisions = 6; },
+         std::string("\xE9\x03\0\0", 4), std::string("\xE8\x03\0\0", 4)},
+        {"YDivisions -1", [](auto &c) { c.YDivisions = 5; }, [](auto &c) { c.YDivisions = 6; },
+         std::string(4, '\xFF'), std::string(4, '\0')},
         {"HistType", [](auto &c) { c.HistType = htRose; }, [](auto &c) { c.HistType = htCirc; }, ff},
         {"LegendPosition", [](auto &c) { c.LegendPosition = 1; }, [](auto &c) { c.LegendPosition = 2; },
          std::string(1, '\x07'), std::string(1, '\x06')},
