@@ -217,8 +217,10 @@ public:
     // Writes the chart as an image file; format is the place of the
     // extension in ImageFileExts (0 EMF .. 5 GIF). EMF and WMF are written
     // from the cached picture (WMF under the ".wmf" extension), the raster
-    // formats from a fresh drawing at ChartWidth x ChartHeight. A format
-    // outside 0..5 or a chart never drawn raises an error naming the file.
+    // formats from a fresh drawing at ChartWidth x ChartHeight on the
+    // installed raster surface, after which a valid chart records its
+    // window picture again. A format outside 0..5 or a chart never drawn
+    // raises an error naming the file.
     virtual void SaveToFile(const std::string &fileName, int format);
     // Prints the chart centred within the margins, as large as the page
     // allows at the chart's aspect; copies are made by the device when it
@@ -226,7 +228,7 @@ public:
     // drawing fails; a printer that refuses to start a job or a page raises.
     virtual void Print(TPrinterDevice &printer, int copies, const TPrintMargins &margins);
     // Puts the cached picture on the clipboard as EMF and as a bitmap of
-    // ChartWidth x ChartHeight.
+    // ChartWidth x ChartHeight, through the installed clipboard writer.
     virtual void CopyToClipboard();
 
     // ---- Data ----
