@@ -15,7 +15,9 @@
 
 #include "PlxChart/ChartAxis.h"
 #include "foundation/GraphConsts.h"
+#include "foundation/Stream.h"
 #include "platform/Canvas.h"
+#include "platform/PrinterDevice.h"
 #include "platform/RecordingCanvas.h"
 
 #include <cstdint>
@@ -30,6 +32,17 @@ namespace zav {
 struct TLegendPlacement {
     TPoint Position;
     TRect Frame;
+};
+
+// The layout every chart stream is written in.
+inline constexpr uint16_t ChartStreamVersion = 6;
+
+// Page margins in millimetres.
+struct TPrintMargins {
+    double Left = 0;
+    double Right = 0;
+    double Top = 0;
+    double Bottom = 0;
 };
 
 class TPlxBaseChart {
@@ -183,6 +196,41 @@ public:
     void SetUpdating(bool begin);
     bool IsUpdating() const { return UpdateCount > 0; }
 
+    // ---- Chart stream ----
+    // The name the chart is kept under in desktop files and undo steps.
+    virtual const char *ClassName() const = 0;
+    // Writes the complete current layout (ChartStreamVersion); withData
+    // adds the data arrays, ranges and series count (and the frequency
+    // table of histogram charts).
+    void SaveToStream(TStream &stream, bool withData) const;
+    // Reads a stream of the given layout version. A stream that ends early
+    // or holds a count, a length, an enumeration or a size that cannot be
+    // right raises EReadError; the chart's fields are then undefined and
+    // the chart must not be shown. A loaded chart is not yet valid: the
+    // caller calls SetValid(true).
+    void LoadFromStream(TStream &stream, bool withData, uint16_t version);
+    // The same with the version a TVersionFileStream carries; any other
+    // stream is read as ChartStreamVersion.
+    void LoadFromStream(TStream &stream, bool withData);
+
+    // ---- Output ----
+    // Writes the chart as an image file; format is the place of the
+    // extension in ImageFileExts (0 EMF .. 5 GIF). EMF and WMF are written
+    // from the cached picture (WMF under the ".wmf" extension), the raster
+    // formats from a fresh drawing at ChartWidth x ChartHeight on the
+    // installed raster surface, after which a valid chart records its
+    // window picture again. A format outside 0..5 or a chart never drawn
+    // raises an error naming the file.
+    virtual void SaveToFile(const std::string &fileName, int format);
+    // Prints the chart centred within the margins, as large as the page
+    // allows at the chart's aspect; copies are made by the device when it
+    // can. Fonts, update count and the print job are restored, also when
+    // drawing fails; a printer that refuses to start a job or a page raises.
+    virtual void Print(TPrinterDevice &printer, int copies, const TPrintMargins &margins);
+    // Puts the cached picture on the clipboard as EMF and as a bitmap of
+    // ChartWidth x ChartHeight, through the installed clipboard writer.
+    virtual void CopyToClipboard();
+
     // ---- Data ----
     virtual void SetData(const TPlxDynArrayDouble *x, const TPlxDynArrayDouble *y, int32_t selectedGroup,
                          int32_t count, const TStringList *names, const TPlxDynArrayInt *groupIndex,
@@ -280,6 +328,10 @@ public:
     int32_t GetSeriesSymbol(int index) const;
 
 protected:
+    // Each class writes and reads its parent's fields first, then its own.
+    virtual void WriteFields(TStream &stream, bool withData) const;
+    virtual void ReadFields(TStream &stream, bool withData, uint16_t version);
+
     // Title, legend, axes and plot body, on the recording canvas.
     virtual void DrawChart(TCanvas &canvas) = 0;
     virtual void DrawLegend(TCanvas &canvas) = 0;

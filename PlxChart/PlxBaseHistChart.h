@@ -84,6 +84,10 @@ public:
     void SetDaysInYear(int32_t v) { DaysInYear = v; }
     void SetWeeksInYear(int32_t v) { WeeksInYear = v; }
     void SetVarRange(double v) { VarRange = v; }
+
+protected:
+    void WriteFields(TStream &stream, bool withData) const override;
+    void ReadFields(TStream &stream, bool withData, uint16_t version) override;
 };
 
 } // namespace zav

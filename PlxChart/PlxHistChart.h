@@ -79,10 +79,18 @@ public:
     // YMin, YMax, YDivisions and YLabels of the frequency axis.
     void SetFrequencyScale(bool manual, double max, double min);
 
+    const char *ClassName() const override { return "TPlxHistChart"; }
+
 protected:
     void DrawChart(TCanvas &canvas) override;
     void DrawLegend(TCanvas &canvas) override;
     void DrawAxes(TCanvas &canvas) override;
+    void WriteFields(TStream &stream, bool withData) const override;
+    void ReadFields(TStream &stream, bool withData, uint16_t version) override;
+
+private:
+    // The derived values and older layouts put right after loading.
+    void repairAfterLoad(uint16_t version);
 
 private:
     friend class THistDrawing;

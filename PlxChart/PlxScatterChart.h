@@ -22,7 +22,11 @@ public:
 
     void SetPlotStyle(uint8_t v);
 
+    const char *ClassName() const override { return "TPlxScatterChart"; }
+
 protected:
+    void WriteFields(TStream &stream, bool withData) const override;
+    void ReadFields(TStream &stream, bool withData, uint16_t version) override;
     void DrawChart(TCanvas &canvas) override;
     void DrawLegend(TCanvas &canvas) override;
 
@@ -32,6 +36,8 @@ private:
 
 // Stored pages of the two-sample scatterplot are recreated as this class.
 class TPlxScatter2Plot : public TPlxScatterChart {
+public:
+    const char *ClassName() const override { return "TPlxScatter2Plot"; }
 };
 
 } // namespace zav

@@ -38,8 +38,12 @@ public:
     // pairs.
     void CalcQuantiles();
 
+    const char *ClassName() const override { return "TPlxUniformChart"; }
+
 protected:
     void DrawChart(TCanvas &canvas) override;
+    void WriteFields(TStream &stream, bool withData) const override;
+    void ReadFields(TStream &stream, bool withData, uint16_t version) override;
 
 private:
     void drawQuantileAxes();

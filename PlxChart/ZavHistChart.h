@@ -14,6 +14,12 @@ public:
     uint8_t LabelType = 0;
 
     void SetLabelType(uint8_t v) { LabelType = v; }
+
+    const char *ClassName() const override { return "TZavHistChart"; }
+
+protected:
+    void WriteFields(TStream &stream, bool withData) const override;
+    void ReadFields(TStream &stream, bool withData, uint16_t version) override;
 };
 
 } // namespace zav

@@ -20,6 +20,12 @@ public:
     void SetYPeriod(int32_t v) { YPeriod = v; }
     void SetXType(uint8_t v) { XType = v; }
     void SetYType(uint8_t v) { YType = v; }
+
+    const char *ClassName() const override { return "TZavScatterChart"; }
+
+protected:
+    void WriteFields(TStream &stream, bool withData) const override;
+    void ReadFields(TStream &stream, bool withData, uint16_t version) override;
 };
 
 } // namespace zav

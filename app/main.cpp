@@ -12,6 +12,7 @@
 #include "foundation/ui/MadErrorDlg.h"
 #include "foundation/ui/ZavApplication.h"
 #include "platform/InstanceMarker.h"
+#include "platform/ui/QtRasterSurface.h"
 
 #include <QStringList>
 
@@ -63,6 +64,8 @@ int main(int argc, char **argv)
     TZavApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zavina"));
     createGlobals();
+    InstallQtRasterSurface();
+    InstallQtImageClipboard();
     ShowSplashScreen();
     int result = 0;
     {

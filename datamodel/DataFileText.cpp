@@ -1,5 +1,7 @@
 #include "datamodel/DataFileText.h"
 
+#include "platform/Utf8.h"
+
 #include <charconv>
 #include <cmath>
 

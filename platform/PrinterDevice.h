@@ -41,6 +41,10 @@ public:
     virtual bool NewPage() = 0;
     virtual bool EndDoc() = 0;
 
+    // True when the device makes the copies the user asked for itself, so
+    // the program prints each page once.
+    virtual bool MakesCopies() const { return false; }
+
     virtual bool Printing() const = 0;
     // 1 on the first page of a job, 0 outside one.
     virtual int PageNumber() const = 0;

@@ -177,7 +177,6 @@ TUtf8Lead Utf8Lead(unsigned char lead)
     return {0, 0, 0};
 }
 
-
 // Code points of the bytes 0x80..0x9F in Windows-1252; the undefined
 // ones keep their own number.
 constexpr char16_t Windows1252High[32] = {
@@ -185,7 +184,31 @@ constexpr char16_t Windows1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+char windows1252Byte(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    for (int i = 0; i < 32; ++i) {
+        if (Windows1252High[i] == c && c >= 0x100)
+            return static_cast<char>(0x80 + i);
+    }
+    return '?';
+}
+
 } // namespace
+
+char32_t Windows1252ToCodePoint(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? Windows1252High[byte - 0x80] : byte;
+}
+
+std::string Utf8ToWindows1252(const std::string &text)
+{
+    std::string result;
+    for (char32_t c : Utf8ToU32(text))
+        result.push_back(windows1252Byte(c));
+    return result;
+}
 
 bool IsValidUtf8(std::string_view text)
 {
@@ -211,8 +234,7 @@ std::string Windows1252ToUtf8(const std::string &text)
     std::string out;
     out.reserve(text.size() + text.size() / 2);
     for (const char byte : text) {
-        const auto c = static_cast<unsigned char>(byte);
-        appendUtf8(out, c >= 0x80 && c < 0xA0 ? Windows1252High[c - 0x80] : c);
+        appendUtf8(out, Windows1252ToCodePoint(static_cast<unsigned char>(byte)));
     }
     return out;
 }

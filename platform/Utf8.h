@@ -43,4 +43,11 @@ bool IsValidUtf8(std::string_view text);
 // become the control characters of the same number.
 std::string Windows1252ToUtf8(const std::string &text);
 
+// The character a Windows-1252 byte stands for; the five bytes the code
+// page leaves undefined stand for the control characters of their number.
+char32_t Windows1252ToCodePoint(unsigned char byte);
+// A UTF-8 text in Windows-1252, with "?" for each character the code page
+// lacks.
+std::string Utf8ToWindows1252(const std::string &text);
+
 } // namespace zav

@@ -193,9 +193,19 @@ void TQtCanvas::FillRect(const TRect &r)
     m_painter.restore();
 }
 
+QFont TQtCanvas::paintFont() const
+{
+    QFont font = ToQFont(Font);
+    // A painter told not to smooth text (bitmaps for export) gets glyphs
+    // without the in-between shades.
+    if (!m_painter.testRenderHint(QPainter::TextAntialiasing))
+        font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
 void TQtCanvas::TextOut(int x, int y, const std::string &text)
 {
-    const QFont font = ToQFont(Font);
+    const QFont font = paintFont();
     const QFontMetrics metrics(font, m_painter.device());
     const QString qtext = toQString(text);
     const int width = metrics.horizontalAdvance(qtext);
@@ -231,7 +241,7 @@ void TQtCanvas::TextRect(const TRect &r, const std::string &text, unsigned flags
         qtFlags |= Qt::TextShowMnemonic;
 
     m_painter.save();
-    m_painter.setFont(ToQFont(Font));
+    m_painter.setFont(paintFont());
     const QRect area = fillArea(r);
     if (Brush.style == TBrushStyle::bsSolid)
         m_painter.fillRect(m_painter.boundingRect(area, qtFlags, toQString(text)), ToQColor(Brush.color));

@@ -44,6 +44,8 @@ private:
     // then the brush and pen.
     void drawShape(const std::function<void()> &draw);
     void applyPen();
+    // The canvas font as the painter draws it.
+    QFont paintFont() const;
 
     QPainter &m_painter;
 };

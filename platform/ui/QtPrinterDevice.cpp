@@ -55,6 +55,11 @@ void TQtPrinterDevice::SetOrientation(TPrinterOrientation orientation)
                                                                                  : QPageLayout::Portrait);
 }
 
+bool TQtPrinterDevice::MakesCopies() const
+{
+    return m_printer.supportsMultipleCopies();
+}
+
 bool TQtPrinterDevice::BeginDoc()
 {
     if (m_painter.isActive() || !m_painter.begin(&m_printer))

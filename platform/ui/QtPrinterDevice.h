@@ -30,6 +30,7 @@ public:
     bool NewPage() override;
     bool EndDoc() override;
 
+    bool MakesCopies() const override;
     bool Printing() const override { return m_painter.isActive(); }
     int PageNumber() const override { return m_pageNumber; }
     TCanvas &Canvas() override { return *m_canvas; }

@@ -1,0 +1,154 @@
+// Printing a chart on a recording printer of 300 dpi: 8 x 11 inch page
+// (2400 x 3300 pixels) with 50 unprintable pixels at the top left. The
+// page is 203 x 279 mm by Round(pixels x 25.4 / dpi), so a millimetre
+// counts as 2400 div 203 = 3300 div 279 = 11 pixels, and a 10 mm margin
+// as 11 x 10 - 50 = 60 pixels.
+
+#include "PlxChart/PlxScatterChart.h"
+#include "ChartTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace zav;
+using namespace charttest;
+
+namespace {
+
+class RecordingPrinter : public TPrinterDevice {
+public:
+    TPrinterGeometry Geometry() const override { return {300, 300, 2550, 3300, 2400, 3300, 50, 50}; }
+    std::string Title() const override { return title; }
+    void SetTitle(const std::string &t) override { title = t; }
+    TPrinterOrientation Orientation() const override { return TPrinterOrientation::poPortrait; }
+    void SetOrientation(TPrinterOrientation) override {}
+    bool MakesCopies() const override { return makesCopies; }
+    bool BeginDoc() override
+    {
+        if (refuseBegin)
+            return false;
+        printing = true;
+        pages = 1;
+        return true;
+    }
+    bool NewPage() override
+    {
+        if (refuseNewPage)
+            return false;
+        ++pages;
+        return true;
+    }
+    bool EndDoc() override
+    {
+        printing = false;
+        ++ended;
+        return true;
+    }
+    bool Printing() const override { return printing; }
+    int PageNumber() const override { return printing ? pages : 0; }
+    TCanvas &Canvas() override { return canvas; }
+
+    TRecordingCanvas canvas;
+    std::string title;
+    bool makesCopies = false;
+    bool refuseBegin = false;
+    bool refuseNewPage = false;
+    bool printing = false;
+    int pages = 0;
+    int ended = 0;
+};
+
+// A chart whose drawing fails on demand.
+class FailingChart : public TPlxScatterChart {
+public:
+    bool fail = false;
+
+protected:
+    void DrawChart(TCanvas &canvas) override
+    {
+        if (fail)
+            throw std::runtime_error("cannot draw");
+        TPlxScatterChart::DrawChart(canvas);
+    }
+};
+
+struct ChartPrintTest : ::testing::Test {
+    void SetUp() override
+    {
+        const TPlxDynArrayDouble x{1, 2, 3};
+        chart.SetData(&x, &x, -1, 3, nullptr, nullptr, nullptr);
+        chart.Title = "Printed";
+        chart.ShowMainTitle = true;
+        chart.PrintOutline = true;
+        drawAt400x300(chart);
+    }
+
+    FailingChart chart;
+    RecordingPrinter printer;
+    const TPrintMargins margins{10, 10, 10, 10};
+};
+
+} // namespace
+
+TEST_F(ChartPrintTest, FillsTheWidthCentredVerticallyWithScaledFonts)
+{
+    chart.Print(printer, 1, margins);
+    EXPECT_EQ(printer.title, "Zavina");
+    EXPECT_EQ(printer.pages, 1);
+    EXPECT_EQ(printer.ended, 1);
+
+    // Available 2400 - 120 = 2280 by 3300 - 120 = 3180; the chart takes
+    // the width, 0.75 x 2280 = 1710 high, (3180 - 1710) / 2 + 60 from the
+    // top.
+    const auto &ops = printer.canvas.Ops();
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops.front().kind, TCanvasOpKind::Rectangle);
+    EXPECT_EQ(ops.front().rect, (TRect{60 - 1, 795 - 1, 60 + 2280 + 1, 795 + 1710 + 1}));
+
+    // Fonts scaled by 2280 / 2400 = 0.95, each plus 1: the title's 24
+    // points print at 23.
+    const auto title = std::find_if(ops.begin(), ops.end(), [](const TCanvasOp &op) {
+        return (op.kind == TCanvasOpKind::TextRect || op.kind == TCanvasOpKind::TextOut) && op.text == "Printed";
+    });
+    ASSERT_NE(title, ops.end());
+    EXPECT_EQ(title->font.size, 23);
+    EXPECT_EQ(title->font.pixelsPerInch, 300);
+    EXPECT_GE(title->rect.left, 60);
+
+    EXPECT_EQ(chart.TitleFont.size, 24) << "fonts restored";
+    EXPECT_EQ(chart.UpdateCount, 0);
+    EXPECT_EQ(chart.ChartWidth, 400) << "the window's picture recorded again";
+}
+
+TEST_F(ChartPrintTest, CopiesArePrintedByTheDeviceWhenItCan)
+{
+    chart.Print(printer, 3, margins);
+    EXPECT_EQ(printer.pages, 3);
+    printer.makesCopies = true;
+    chart.Print(printer, 3, margins);
+    EXPECT_EQ(printer.pages, 1);
+}
+
+TEST_F(ChartPrintTest, FailuresRestoreFontsAndEndTheJob)
+{
+    printer.refuseBegin = true;
+    EXPECT_THROW(chart.Print(printer, 1, margins), Exception);
+    EXPECT_EQ(printer.ended, 0);
+    EXPECT_EQ(chart.TitleFont.size, 24);
+
+    printer.refuseBegin = false;
+    printer.refuseNewPage = true;
+    EXPECT_THROW(chart.Print(printer, 2, margins), Exception);
+    EXPECT_EQ(printer.ended, 1);
+    EXPECT_EQ(chart.TitleFont.size, 24);
+    EXPECT_EQ(chart.UpdateCount, 0);
+
+    printer.refuseNewPage = false;
+    chart.fail = true;
+    EXPECT_THROW(chart.Print(printer, 1, margins), std::runtime_error);
+    EXPECT_EQ(printer.ended, 2);
+    EXPECT_EQ(chart.TitleFont.size, 24);
+    EXPECT_EQ(chart.AxisLargeFont.size, 8);
+    EXPECT_EQ(chart.UpdateCount, 0);
+}
