@@ -81,9 +81,9 @@ QIcon ActionIcon(TZavActionId id)
     case ActEditCut:
         return badge({"\u2702", EditColour});
     case ActEditCopy:
-        return badge({"\u29C9", EditColour});
+        return badge({"Cp", EditColour});
     case ActEditPaste:
-        return badge({"\u2398", EditColour});
+        return badge({"Pa", EditColour});
     case ActEditDelete:
         return badge({"\u2715", EditColour});
     case ActEditDeletePage:
@@ -147,7 +147,7 @@ QIcon ActionIcon(TZavActionId id)
     case ActWinNotepad:
         return badge({"N", WindowColour});
     case ActWinCascade:
-        return badge({"\u29C9", WindowColour});
+        return badge({"Ca", WindowColour});
     case ActWinTile:
         return badge({"\u229E", WindowColour});
     case ActHelpIndex:

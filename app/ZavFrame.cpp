@@ -4,14 +4,18 @@
 #include "app/ActionIcons.h"
 #include "app/AppTheme.h"
 #include "app/Desktop.h"
+#include "app/DesktopCommands.h"
 #include "app/GlobalPrefs.h"
 #include "app/HelpViewer.h"
+#include "app/ResultsWin.h"
+#include "app/SplashScreen.h"
 #include "app/StatusWin.h"
 #include "app/SystemLocale.h"
 #include "app/ZavPreferences.h"
-#include "datamodel/CompassObj.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/DataFileDialogs.h"
+#include "editor/GridNameLists.h"
+#include "editor/SpreadForm.h"
 #include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
@@ -32,6 +36,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -51,7 +56,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -75,11 +79,11 @@ constexpr TZavActionId Separator = ActionCount;
 
 const char *const ToolbarNames[] = {"File", "Edit", "Data", "Analyses", "Graphs", "Options", "Window", "Help"};
 
+// The command line, drops and the recent list look at the extension's
+// first four characters only.
 bool isDesktopFile(const std::string &fileName)
 {
-    std::string ext = fs::path(fileName).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext.substr(0, 4) == ".zdk";
+    return LowerExtension(fileName).substr(0, 4) == ".zdk";
 }
 
 bool clipboardHasText()
@@ -104,6 +108,8 @@ TZavFrame::TZavFrame(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("ZavFrame"));
     QApplication::setApplicationName(QStringLiteral("Zavina"));
     setWindowTitle(QString::fromLatin1(MainCaptionText));
+    // Every window of the program, document windows included, shows it.
+    QApplication::setWindowIcon(ProgramIcon());
     setWindowIcon(ProgramIcon());
     InstallHelpViewer();
     SetErrorQueueTarget(this);
@@ -131,6 +137,7 @@ TZavFrame::TZavFrame(QWidget *parent) : QMainWindow(parent)
     buildMenus();
     buildToolbars();
     wireOwnActions();
+    WireDesktopCommands(*this);
 
     IniChangeTimer = new QTimer(this);
     IniChangeTimer->setObjectName(QStringLiteral("IniChangeTimer"));
@@ -197,10 +204,11 @@ void TZavFrame::buildMenus()
         }
         return menu;
     };
-    QMenu *file = addMenu("&File", {ActFileNew, ActFileOpen});
-    ReopenMenu = file->addMenu(QStringLiteral("&Reopen"));
+    QMenu *file = addMenu("&File", {ActFileNew, ActFileOpen, ActFileReopen});
+    // The recent files are the Reopen action's submenu.
+    ReopenMenu = new QMenu(this);
     ReopenMenu->setObjectName(QStringLiteral("ReopenMenu"));
-    ReopenMenu->menuAction()->setObjectName(QStringLiteral("ReopenMenuItem"));
+    Action(ActFileReopen)->setMenu(ReopenMenu);
     for (TZavActionId id : {ActFileClose, ActFileSave, ActFileSaveDataAs, Separator, ActFileRestoreDesktop,
                             ActFileSaveDesktop, ActFileSaveDesktopAs, Separator, ActFileImport, ActFileExport,
                             Separator, ActFilePrint, ActFilePrintSetup, ActFilePageSetup, Separator, ActFileExit})
@@ -214,6 +222,7 @@ void TZavFrame::buildMenus()
     m_filterMenuItem->setObjectName(QStringLiteral("ActDataFilterMenuItem"));
     m_filterMenuItem->setCheckable(true);
     m_filterMenuItem->setStatusTip(Action(ActDataFilter)->statusTip());
+    m_filterMenuItem->setIcon(Action(ActDataFilter)->icon());
     connect(m_filterMenuItem, &QAction::triggered, this, [this] { ExecuteAction(ActDataFilter); });
     for (TZavActionId id : {ActDataDefineVect, ActDataSort, ActDataFill, Separator, ActDataFind, ActDataReplace})
         id == Separator ? (void)data->addSeparator() : data->addAction(Action(id));
@@ -263,6 +272,9 @@ void TZavFrame::buildToolbars()
     addBar(tbEdit, Qt::TopToolBarArea,
            {ActEditCut, ActEditCopy, ActEditPaste, ActEditUndo, ActEditDelete, ActEditDeletePage, ActEditInsRowCol,
             ActEditDelRowCol, ActEditRedo});
+    // The data commands start a second row, so that no button is hidden
+    // behind the toolbar's extension arrow in a window of normal width.
+    addToolBarBreak(Qt::TopToolBarArea);
     addBar(tbData, Qt::TopToolBarArea,
            {ActDataTitle, ActDataEdit, ActDataFreq, ActDataVarChange, ActDatLayout, ActDataGroup, ActDataSort,
             ActDataFill, ActDataFind, ActDataReplace, ActDataConvertXY, ActDataDefineVect, ActDataFilter});
@@ -335,9 +347,12 @@ QMenu *TZavFrame::createPopupMenu()
 
 void TZavFrame::FormShow(const QStringList &arguments)
 {
-    ApplyTheme(GlobalPrefs->GetThemeIndex());
+    const int theme = GlobalPrefs->GetThemeIndex();
+    ApplyTheme(theme);
+    // The theme's own page colour: the windows' palettes may not have
+    // taken up the new application palette yet.
+    GlobalPrefs->SetThemeColor(QColorToTColor(ThemePageColor(theme)));
     ApplyColors();
-    GlobalPrefs->SetThemeColor(QColorToTColor(palette().color(QPalette::Window)));
 
     if (AppSettings)
         RecentFileList->SetIniFileName(AppSettings->GetFileName());
@@ -357,6 +372,8 @@ void TZavFrame::FormShow(const QStringList &arguments)
     QCoreApplication::processEvents();
 
     openStartupFile(arguments);
+    ReleaseSplashScreen();
+    QCoreApplication::processEvents();
     showFirstRunHelp();
     warnAboutSeparators();
     UpdateActions();
@@ -531,6 +548,7 @@ void TZavFrame::UpdateActions()
             action->setEnabled(allowed);
     }
     updateSpecialActions();
+    showModifiedState();
     for (const TActionDef &def : ActionDefs())
         if (const auto &update = m_actions->Handler(def.Id).Update)
             update(*Action(def.Id));
@@ -563,13 +581,40 @@ void TZavFrame::updateSpecialActions()
     Action(ActFileExport)->setToolTip(exportHint);
     Action(ActFileExport)->setStatusTip(exportHint);
 
-    Action(ActDataEdit)->setChecked(DataEditor != nullptr);
+    Action(ActDataEdit)->setChecked(DocumentWindow(awDataEditor) != nullptr);
     Action(ActDataGroup)->setChecked(CurrentData && CurrentData->Grouping);
     Action(ActDataFilter)->setChecked(CurrentData && CurrentData->FilterActive);
-    Action(ActWinNotepad)->setChecked(Notepad != nullptr);
+    Action(ActWinNotepad)->setChecked(DocumentWindow(awNotepad) != nullptr);
     m_filterMenuItem->setEnabled(Action(ActDataFilter)->isEnabled());
     m_filterMenuItem->setChecked(Action(ActDataFilter)->isChecked());
-    ReopenMenu->setEnabled(Action(ActFileReopen)->isEnabled());
+}
+
+void TZavFrame::showModifiedState() const
+{
+    if (TPlxForm *active = ActiveForm())
+        active->ShowModifiedState();
+    else if (StatusCtrls)
+        StatusCtrls->SetModifiedText("");
+}
+
+void TZavFrame::arrangeIcons()
+{
+    // The minimized windows in a row along the bottom of the document area,
+    // wrapping upwards when the row is full.
+    const QSize area = m_mdiArea->viewport()->size();
+    int x = 0;
+    int y = area.height();
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= size.height();
+        }
+        window->move(x, y - size.height());
+        x += size.width();
+    }
 }
 
 void TZavFrame::forwardToActive(void (TPlxForm::*operation)())
@@ -625,10 +670,15 @@ void TZavFrame::wireOwnActions()
     table.Wire(ActEditPaste, forward(&TPlxForm::PasteFromClipboard));
     table.Wire(ActEditDelete, forward(&TPlxForm::DeleteSelection));
     table.Wire(ActEditSelectAll, forward(&TPlxForm::SelectAll));
+    table.Wire(ActEditDeletePage, {[this] {
+                                       if (ActiveWindowKind() == awResultsWin)
+                                           ResultsWin->DeletePage();
+                                   },
+                                   {}, {}});
     table.Wire(ActOptFont, forward(&TPlxForm::ChooseFont));
     table.Wire(ActOptFormat, forward(&TPlxForm::ChooseFormat));
     table.Wire(ActOptPref, {[this] { OptionsPreferencesExecute(); }, {}, {}});
-    table.Wire(ActWinArrange, {[this] { m_mdiArea->tileSubWindows(); }, {}, {}});
+    table.Wire(ActWinArrange, {[this] { arrangeIcons(); }, {}, {}});
     table.Wire(ActWinCascade, {[this] { m_mdiArea->cascadeSubWindows(); }, {}, {}});
     table.Wire(ActWinCloseAll, {[] { Desktop->CloseAll(); }, {}, {}});
     table.Wire(ActWinMinimizeAll, {[this] {
@@ -726,9 +776,7 @@ void TZavFrame::FileOpenExecute()
         readOnly = dialog.ReadOnlyChecked();
     }
     Desktop->StoreLastDir(name);
-    std::string ext = fs::path(name).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext == ".zdk")
+    if (LowerExtension(name) == ".zdk")
         Desktop->LoadDesktop(name, readOnly);
     else
         Desktop->OpenDataFile(CurrentData, name, true, readOnly, true);
@@ -761,6 +809,8 @@ int TZavFrame::ErrorQueued(int kind)
 {
     if (kind == bkPing)
         return bkPing;
+    // The error would hide behind the splash window.
+    ReleaseSplashScreen();
     const std::vector<std::string> *lines = CurrentData ? &CurrentData->GetSummary() : nullptr;
     ShowQueuedError(kind, lines);
     return 0;
@@ -803,7 +853,8 @@ void TZavFrame::IniChangeTimerTimer()
 void TZavFrame::RefreshLocale()
 {
     SetCurrentLocale(SystemLocale());
-    MakeCompassTabList();
+    // The grid's day, month and compass lists, the compass list included.
+    BuildGridNameLists();
 }
 
 void TZavFrame::keyPressEvent(QKeyEvent *event)
@@ -884,12 +935,15 @@ void TZavFrame::runCloseSequence()
 
 void TZavFrame::ApplyColors()
 {
-    const QColor color = TColorToQColor(GlobalPrefs->GetThemeColor());
-    if (!color.isValid())
-        return;
-    QPalette framePalette = palette();
-    framePalette.setColor(QPalette::Window, color);
-    setPalette(framePalette);
+    QColor color = TColorToQColor(GlobalPrefs->GetThemeColor());
+    if (color.isValid()) {
+        QPalette framePalette = palette();
+        framePalette.setColor(QPalette::Window, color);
+        setPalette(framePalette);
+    } else {
+        // A system colour: the theme's own.
+        color = QApplication::palette().color(QPalette::Window);
+    }
     m_mdiArea->setBackground(color.darker(115));
     for (QMdiSubWindow *window : m_mdiArea->subWindowList())
         ApplyThemeColor(window);
@@ -898,7 +952,12 @@ void TZavFrame::ApplyColors()
 void TZavFrame::OptionsPreferencesExecute()
 {
     TZavPreferences dialog(this);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (auto *editor = dynamic_cast<TSpreadForm *>(DocumentWindow(awDataEditor)))
+        editor->SetGridLines(dialog.GridDataEditor->isChecked());
+    if (auto *results = dynamic_cast<TSpreadForm *>(DocumentWindow(awResultsWin)))
+        results->SetGridLines(dialog.GridResWin->isChecked());
 }
 
 } // namespace zav

@@ -98,6 +98,8 @@ public:
     // ---- toolbars and colours ----
     QToolBar *Toolbar(TToolbarId id) const { return m_toolbars[static_cast<std::size_t>(id)]; }
     QMenu *ToolbarsMenu() const { return m_toolbarsMenu; }
+    // The toolbar context menu: one check item per toolbar and "&Reset toolbars".
+    QMenu *createPopupMenu() override;
     void SaveDefaultToolbars();
     void ResetToolbars();
     void ApplyColors();
@@ -116,8 +118,6 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
-    // The toolbar context menu: one check item per toolbar and "&Reset toolbars".
-    QMenu *createPopupMenu() override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -131,6 +131,8 @@ private:
     bool ActionCondition(TZavActionId id) const;
     bool RuleHolds(TActionRule rule) const;
     void updateSpecialActions();
+    // The status bar's "Modified" panel follows the active window.
+    void showModifiedState() const;
     void runCloseSequence();
     void storeToolbars(const char *section) const;
     bool loadToolbars(const char *section);
@@ -140,6 +142,7 @@ private:
     void warnAboutSeparators() const;
     void showFirstRunHelp() const;
     void forwardToActive(void (TPlxForm::*operation)());
+    void arrangeIcons();
 
     QMdiArea *m_mdiArea = nullptr;
     TActionTable *m_actions = nullptr;

@@ -1,9 +1,12 @@
+#include "app/AnalysisCommands.h"
 #include "app/DataDefinitionActions.h"
 #include "app/DataEditorActions.h"
 #include "app/GlobalPrefs.h"
+#include "app/SplashScreen.h"
 #include "app/SystemLocale.h"
 #include "app/ZavFrame.h"
 #include "datamodel/CompassObj.h"
+#include "datamodel/ConversionImport.h"
 #include "foundation/Locale.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/ZavVersion.h"
@@ -32,6 +35,7 @@ void createGlobals()
         MadErrorDlg->SetSettingsFile(AppSettings.get());
     GlobalPrefs = new TGlobalPrefs;
     CompassObj = new TZavCompassObj;
+    InstallConversionLibrary();
 }
 
 void freeGlobals()
@@ -60,9 +64,11 @@ int main(int argc, char **argv)
     TZavApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zavina"));
     createGlobals();
+    ShowSplashScreen();
     int result = 0;
     {
         TZavFrame frame;
+        WireAnalysisActions(frame);
         WireDataEditorActions(frame);
         WireDataDefinitionActions(frame);
         QStringList arguments = QApplication::arguments();

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Utf8.h"
+
 namespace zav {
 
 // Small text helpers of the native data file reader and writer.
@@ -34,14 +36,6 @@ std::string TrimRightBlanks(const std::string &text);
 // file: CR, LF and tab would split the token when read, so each becomes a
 // blank.
 std::string FileSafeText(const std::string &text);
-
-// The text is valid UTF-8.
-bool IsValidUtf8(std::string_view text);
-
-// Text of a file written in Windows-1252 (the data files of older
-// versions) as UTF-8; the five bytes that the code page leaves undefined
-// become the control characters of the same number.
-std::string Windows1252ToUtf8(const std::string &text);
 
 // The text as it is when it is valid UTF-8, else taken as Windows-1252.
 std::string TextAsUtf8(const std::string &text);

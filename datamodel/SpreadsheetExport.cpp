@@ -1,90 +1,114 @@
 #include "datamodel/SpreadsheetExport.h"
 
-#include "datamodel/DataFileText.h"
+#include "datamodel/DataPreparation.h"
 #include "datamodel/Zav2Dat.h"
 #include "foundation/StrFormat.h"
-#include "foundation/TextStream.h"
+#include "platform/spreadsheet/WorkbookWriter.h"
 
-#include <cerrno>
-#include <filesystem>
-#include <unistd.h>
+#include <cmath>
 
 namespace zav {
 
 namespace {
 
-namespace fs = std::filesystem;
+TConversionExport &ConversionExport()
+{
+    static TConversionExport writer;
+    return writer;
+}
 
 bool IsNumberCell(int type)
 {
-    return type == vtAngles || type == vtAxial || type == vtWeekOfYear || type == vtDayOfYear || type == vtLinear;
+    return type == vtAngles || type == vtAxial || type == vtCircProport || type == vtCircPercent ||
+           type == vtWeekOfYear || type == vtDayOfYear || type == vtLinear;
 }
 
-std::string Field(const std::string &text, char delimiter)
-{
-    if (text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            quoted.push_back('"');
-        quoted.push_back(c);
-    }
-    return quoted + "\"";
-}
-
-std::string CellText(const TZavVariable &variable, int32_t i)
+void PutCase(TSheet &sheet, int32_t row, int32_t col, const TZavVariable &variable, int32_t i, bool dateCells)
 {
     if (variable.IsMissing(i) || variable.IsEmpty(i))
-        return {};
-    if (IsNumberCell(variable.VarType))
-        return GeneralNumberText(variable.GetAsFloat(i));
-    return variable.GetAsString(i);
+        return;
+    const int type = variable.VarType;
+    if (IsNumberCell(type)) {
+        sheet.SetNumber(row, col, variable.GetAsFloat(i));
+    } else if (dateCells && type == vtTime) {
+        sheet.SetNumber(row, col, variable.GetAsDateTime(i), TNumberShape::Time);
+    } else if (dateCells && type == vtDate) {
+        const double value = variable.GetAsDateTime(i);
+        sheet.SetNumber(row, col, value, value == std::floor(value) ? TNumberShape::Date : TNumberShape::DateTime);
+    } else {
+        sheet.SetText(row, col, variable.GetAsString(i));
+    }
 }
 
-void WriteDelimited(TZav2Dat &data, TTextStream &stream, char delimiter)
+TWorkbookFormat FormatOf(int code)
 {
-    const int32_t variables = data.GetVariableCount();
-    std::string line;
-    for (int32_t v = 1; v <= variables; ++v) {
-        if (v > 1)
-            line.push_back(delimiter);
-        line += Field(data.GetVariable(v)->Name, delimiter);
-    }
-    stream.WriteLine(line);
-    const int32_t cases = data.GetCaseCount();
-    for (int32_t i = 1; i <= cases; ++i) {
-        line.clear();
-        for (int32_t v = 1; v <= variables; ++v) {
-            if (v > 1)
-                line.push_back(delimiter);
-            line += Field(CellText(*data.GetVariable(v), i), delimiter);
-        }
-        stream.WriteLine(line);
+    switch (code) {
+    case secExcel97:
+        return TWorkbookFormat::Xls;
+    case secExcel2007:
+        return TWorkbookFormat::Xlsx;
+    case secCommaText:
+        return TWorkbookFormat::CommaText;
+    case secTabText:
+        return TWorkbookFormat::TabText;
+    default:
+        throw Exception(Format("Export to this spreadsheet format (code %d) is not available", code));
     }
 }
 
 } // namespace
 
+TWorkbook DataSetWorkbook(TZav2Dat &data, bool dateCells)
+{
+    TWorkbook workbook;
+    TSheet &sheet = workbook.AddSheet("Sheet1");
+    const int32_t variables = data.GetVariableCount();
+    const int32_t cases = data.GetCaseCount();
+    sheet.ReserveRows(cases + 1);
+    for (int32_t v = 1; v <= variables; ++v)
+        sheet.SetText(0, v - 1, data.GetVariable(v)->Name);
+    for (int32_t i = 1; i <= cases; ++i)
+        for (int32_t v = 1; v <= variables; ++v)
+            PutCase(sheet, i, v - 1, *data.GetVariable(v), i, dateCells);
+    return workbook;
+}
+
 void ExportSpreadsheet(TZav2Dat &data, const std::string &fileName, int code)
 {
-    if (code != secCommaText && code != secTabText)
-        throw Exception(Format("Export to this spreadsheet format (code %d) is not available", code));
-    const std::string temp = fs::path(fileName).replace_extension(".$%$").string();
-    try {
-        {
-            TTextStream stream(temp, fmCreate);
-            WriteDelimited(data, stream, code == secCommaText ? ',' : '\t');
-            stream.Flush();
-            if (::fsync(stream.Handle()) != 0)
-                throw EWriteError(Format("Cannot write file \"%s\"", temp), errno);
-        }
-        fs::rename(temp, fileName);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw;
+    const TWorkbookFormat format = FormatOf(code);
+    const TSheetLimits limits = WorkbookFormatLimits(format);
+    if (data.GetCaseCount() > limits.Rows - 1 || data.GetVariableCount() > limits.Cols)
+        throw EWorkbookError(Format("%s files hold at most %d cases and %d variables.", WorkbookFormatName(format),
+                                    limits.Rows - 1, limits.Cols));
+    const bool workbook = format == TWorkbookFormat::Xls || format == TWorkbookFormat::Xlsx;
+    WriteWorkbook(DataSetWorkbook(data, workbook), fileName, format);
+}
+
+void ExportDataFile(TZav2Dat &data, const std::string &fileName, int code)
+{
+    if (code != secVersion1)
+        PrepareForAnalysis(data);
+    switch (code) {
+    case secExcel97:
+    case secExcel2007:
+    case secCommaText:
+    case secTabText:
+        ExportSpreadsheet(data, fileName, code);
+        break;
+    case secVersion1:
+        data.WriteDataFile(fileName, 1);
+        break;
+    default:
+        if (!ConversionExport())
+            throw Exception(Format("Export to this file type (code %d) is not available", code));
+        ConversionExport()(data, fileName, code);
+        break;
     }
+}
+
+void SetConversionExport(TConversionExport writer)
+{
+    ConversionExport() = std::move(writer);
 }
 
 } // namespace zav

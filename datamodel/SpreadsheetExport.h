@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace zav {
 
+class TWorkbook;
 class TZav2Dat;
 
 // Export codes of the data writer.
@@ -11,14 +13,33 @@ enum TSpreadsheetExportCode : int {
     secExcel97 = 7,
     secCommaText = 18,
     secTabText = 19,
+    secVersion1 = 20,
     secExcel2007 = 22,
 };
 
-// Writes the data set as a sheet: the variable names in the first row, one
-// row per case below, missing cases blank. Angles, axial, week, day-of-year
-// and linear cases are numbers, every other case its display text. The
-// text codes quote a field in double quotes when it holds the delimiter, a
-// double quote or a line end. The file is replaced only once complete.
+// The data set as a workbook sheet: the variable names in the first row,
+// one row per case below, missing and empty cases blank. Angles, axial,
+// proportions and percentages (in the user's unit), week, day-of-year and
+// linear cases are numbers; in workbooks times and dates are date-time
+// cells, in text their display text; every other case is its display text.
+TWorkbook DataSetWorkbook(TZav2Dat &data, bool dateCells);
+
+// Writes the data set through the workbook layer as an Excel 97 (7) or
+// Excel 2007 (22) workbook, or as comma (18) or tab (19) delimited text.
+// A data set beyond what the workbook format holds writes nothing and
+// raises "%s files hold at most %d cases and %d variables.". The file is
+// replaced only once complete.
 void ExportSpreadsheet(TZav2Dat &data, const std::string &fileName, int code);
+
+// The data export: the data set is prepared for analysis first (not for
+// the version-1 data file, code 20); codes 7, 18, 19 and 22 go to
+// ExportSpreadsheet, 20 to the version-1 writer, the others to the
+// conversion library's writer.
+void ExportDataFile(TZav2Dat &data, const std::string &fileName, int code);
+
+// The conversion library's writer of Lotus, Quattro, Symphony, dBase and
+// Paradox files, installed by that library; none until then.
+using TConversionExport = std::function<void(TZav2Dat &data, const std::string &fileName, int code)>;
+void SetConversionExport(TConversionExport writer);
 
 } // namespace zav

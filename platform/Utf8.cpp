@@ -146,4 +146,75 @@ bool SameTextIgnoreCase(const std::string &a, const std::string &b)
     return CompareTextIgnoreCase(a, b) == 0;
 }
 
+namespace {
+
+// Length of the UTF-8 sequence starting with lead (0 for a byte that
+// cannot start one) and the range allowed for its second byte, which
+// rules out overlong forms, surrogates and code points above U+10FFFF.
+struct TUtf8Lead {
+    int Length;
+    unsigned char Low, High;
+};
+
+TUtf8Lead Utf8Lead(unsigned char lead)
+{
+    if (lead < 0x80)
+        return {1, 0, 0};
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (lead == 0xE0)
+        return {3, 0xA0, 0xBF};
+    if (lead == 0xED)
+        return {3, 0x80, 0x9F};
+    if (lead >= 0xE1 && lead <= 0xEF)
+        return {3, 0x80, 0xBF};
+    if (lead == 0xF0)
+        return {4, 0x90, 0xBF};
+    if (lead >= 0xF1 && lead <= 0xF3)
+        return {4, 0x80, 0xBF};
+    if (lead == 0xF4)
+        return {4, 0x80, 0x8F};
+    return {0, 0, 0};
+}
+
+
+// Code points of the bytes 0x80..0x9F in Windows-1252; the undefined
+// ones keep their own number.
+constexpr char16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+} // namespace
+
+bool IsValidUtf8(std::string_view text)
+{
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        const TUtf8Lead lead = Utf8Lead(static_cast<unsigned char>(text[i]));
+        if (lead.Length == 0 || i + static_cast<size_t>(lead.Length) > size)
+            return false;
+        for (int k = 1; k < lead.Length; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            const unsigned char low = k == 1 ? lead.Low : 0x80;
+            const unsigned char high = k == 1 ? lead.High : 0xBF;
+            if (c < low || c > high)
+                return false;
+        }
+        i += static_cast<size_t>(lead.Length);
+    }
+    return true;
+}
+
+std::string Windows1252ToUtf8(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    for (const char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
+        appendUtf8(out, c >= 0x80 && c < 0xA0 ? Windows1252High[c - 0x80] : c);
+    }
+    return out;
+}
+
 } // namespace zav

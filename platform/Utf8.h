@@ -6,6 +6,7 @@
 // (file names, say) keeps every character.
 
 #include <string>
+#include <string_view>
 
 namespace zav {
 
@@ -33,5 +34,13 @@ std::string UpperCaseAscii(std::string text);
 // or >0.
 int CompareTextIgnoreCase(const std::string &a, const std::string &b);
 bool SameTextIgnoreCase(const std::string &a, const std::string &b);
+
+// The text is valid UTF-8.
+bool IsValidUtf8(std::string_view text);
+
+// Text of a file written in Windows-1252 (the data files of older
+// versions) as UTF-8; the five bytes that the code page leaves undefined
+// become the control characters of the same number.
+std::string Windows1252ToUtf8(const std::string &text);
 
 } // namespace zav

@@ -8,7 +8,9 @@ packages=(
   zlib1g-dev libjpeg62-turbo-dev libminizip-dev libpugixml-dev
   libxlsxwriter-dev libfreexl-dev pxlib-dev libgif-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3-openpyxl python3-xlrd python3-dbfread libwps-tools
   xvfb xauth
+  poppler-utils
 )
 
 missing=()

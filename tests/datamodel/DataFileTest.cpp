@@ -817,8 +817,8 @@ TEST_F(DataFile, DelimitedTextExport)
     ExportSpreadsheet(data, Path("out.txt"), secTabText);
     EXPECT_EQ(zavtest::readFileBytes(Path("out.txt")),
               "Bearing, true\tWhen\tNote\r\n22.5\t01/02/2021\tsay 'hi'\r\n\t03/04/2022\t\"a\tb\"\r\n");
-    EXPECT_THROW(ExportSpreadsheet(data, Path("out.xls"), secExcel97), Exception);
-    EXPECT_FALSE(fs::exists(Path("out.xls")));
+    EXPECT_THROW(ExportSpreadsheet(data, Path("out.wk1"), 0), Exception);
+    EXPECT_FALSE(fs::exists(Path("out.wk1")));
 }
 
 // Rows of a delimited file as Python's csv module reads them, one line per

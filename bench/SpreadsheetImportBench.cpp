@@ -1,0 +1,107 @@
+// Speed of the workbook layer: a 250,000 x 4 .xlsx (written by
+// libxlsxwriter) imported into a data set, the .xlsx written, and a
+// million-line comma-delimited text read into a sheet.
+#include "datamodel/CompassObj.h"
+#include "datamodel/ImportData.h"
+#include "datamodel/Zav2Dat.h"
+#include "foundation/MessageSink.h"
+#include "platform/spreadsheet/WorkbookReader.h"
+#include "platform/spreadsheet/WorkbookWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string BenchFile(const std::string &extension)
+{
+    return (fs::temp_directory_path() / ("zav-bench-" + std::to_string(::getpid()) + extension)).string();
+}
+
+// Names over 250,000 rows of an angle, a time, a linear value and a label.
+zav::TWorkbook QuarterMillion()
+{
+    zav::TWorkbook book;
+    zav::TSheet &sheet = book.AddSheet("Data");
+    const char *names[] = {"Bearing", "Clock", "Length", "Site"};
+    for (int c = 0; c < 4; ++c)
+        sheet.SetText(0, c, names[c]);
+    sheet.ReserveRows(250001);
+    for (int r = 1; r <= 250000; ++r) {
+        sheet.SetNumber(r, 0, (r * 37) % 36000 / 100.0);
+        sheet.SetNumber(r, 1, (r % 1440) / 1440.0, zav::TNumberShape::Time);
+        sheet.SetNumber(r, 2, r * 0.001);
+        sheet.SetText(r, 3, r % 3 ? "upper" : "lower");
+    }
+    return book;
+}
+
+// Answers every question No, so that no type changes on the way.
+class TQuietSink : public zav::MessageSink {
+public:
+    zav::MessageAnswer Show(const zav::MessageRequest &) override { return {zav::mrNo, false}; }
+};
+
+void BM_XlsxImportIntoDataSet(benchmark::State &state)
+{
+    const std::string file = BenchFile(".xlsx");
+    zav::WriteWorkbook(QuarterMillion(), file, zav::TWorkbookFormat::Xlsx);
+    TQuietSink sink;
+    zav::ScopedMessageSink scoped(sink);
+    zav::TZavCompassObj compass;
+    zav::CompassObj = &compass;
+    for (auto _ : state) {
+        zav::TSpreadsheetImport import;
+        zav::TZav2Dat data;
+        zav::TImportRequest request;
+        request.FileName = file;
+        request.Target = &data;
+        zav::TImportResult result;
+        import.Read(request, result);
+        benchmark::DoNotOptimize(data.GetCaseCount());
+    }
+    zav::CompassObj = nullptr;
+    fs::remove(file);
+}
+BENCHMARK(BM_XlsxImportIntoDataSet)->Unit(benchmark::kMillisecond);
+
+void BM_XlsxReadWorkbook(benchmark::State &state)
+{
+    const std::string file = BenchFile(".xlsx");
+    zav::WriteWorkbook(QuarterMillion(), file, zav::TWorkbookFormat::Xlsx);
+    for (auto _ : state) {
+        const zav::TWorkbook book = zav::ReadWorkbookFile(file);
+        benchmark::DoNotOptimize(book.Sheet(0).LastRow());
+    }
+    fs::remove(file);
+}
+BENCHMARK(BM_XlsxReadWorkbook)->Unit(benchmark::kMillisecond);
+
+void BM_XlsxWrite(benchmark::State &state)
+{
+    const std::string file = BenchFile(".xlsx");
+    const zav::TWorkbook book = QuarterMillion();
+    for (auto _ : state)
+        zav::WriteWorkbook(book, file, zav::TWorkbookFormat::Xlsx);
+    fs::remove(file);
+}
+BENCHMARK(BM_XlsxWrite)->Unit(benchmark::kMillisecond);
+
+void BM_CsvMillionLines(benchmark::State &state)
+{
+    std::string text = "Bearing,Length,Site\r\n";
+    for (int r = 1; r <= 1000000; ++r)
+        text += std::to_string((r * 37) % 360) + "," + std::to_string(r * 0.001) + (r % 3 ? ",upper\r\n" : ",lower\r\n");
+    const zav::TTextReadOptions options;
+    for (auto _ : state) {
+        const zav::TWorkbook book = zav::ParseDelimitedText(text, options);
+        benchmark::DoNotOptimize(book.Sheet(0).LastRow());
+    }
+}
+BENCHMARK(BM_CsvMillionLines)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,159 @@
+#include "datamodel/ConversionExport.h"
+
+#include "datamodel/DataFileProgress.h"
+#include "datamodel/Zav2Dat.h"
+#include "foundation/MessageSink.h"
+#include "foundation/PlxIniFile.h"
+#include "foundation/StatusCtrls.h"
+#include "foundation/StrFormat.h"
+#include "platform/conversion/OpenEx.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zav {
+
+namespace {
+
+constexpr int MaxFieldWidth = 250;
+constexpr int MaxDecimals = 14;
+
+bool IsNumberType(int type)
+{
+    return (type >= vtAngles && type <= vtCircPercent) || type == vtLinear;
+}
+
+int KindOfType(int type)
+{
+    if (IsNumberType(type))
+        return okNumber;
+    if (type == vtTime)
+        return okTime;
+    if (type == vtDate)
+        return okDate;
+    return okText;
+}
+
+int EditorDecimals()
+{
+    const int decimals = AppSettings ? AppSettings->ReadInteger("WindowsInfo", "TDataEditor_Deci", 3) : 3;
+    return std::clamp(decimals, 0, MaxDecimals);
+}
+
+void CheckLimits(const TZav2Dat &data, int code)
+{
+    const TOexLimits limits = OexFormatLimits(code);
+    if (limits.formatName == nullptr)
+        throw Exception(Format("Export to this file type (code %d) is not available", code));
+    if (data.GetCaseCount() > limits.maxCases || data.GetVariableCount() > limits.maxFields)
+        throw Exception(Format("%s files hold at most %d cases and %d variables.", limits.formatName,
+                               limits.maxCases, limits.maxFields));
+}
+
+// Throws the library's message when result is a failure.
+void Check(const TOexEnvironment &env, int result)
+{
+    if (result < 0)
+        throw Exception(env.OEX_CopyErrorMsg());
+}
+
+void PassCase(TOexEnvironment &env, int field, const TZavVariable &variable, int32_t i)
+{
+    if (variable.IsMissing(i) || variable.IsEmpty(i)) {
+        env.OEX_SetVarMissing(field);
+        return;
+    }
+    switch (KindOfType(variable.VarType)) {
+    case okNumber:
+        env.OEX_SetVarDouble(field, variable.GetAsFloat(i));
+        break;
+    case okTime: {
+        const TOexDateParts clock = TOexEnvironment::OEX_FromIDate(variable.GetAsDateTime(i));
+        env.OEX_SetVarDouble(field, TOexEnvironment::OEX_ToIDate({0, 0, 0, clock.hour, clock.minute, clock.second}));
+        break;
+    }
+    case okDate: {
+        const TOexDateParts day = TOexEnvironment::OEX_FromIDate(std::floor(variable.GetAsDateTime(i)));
+        env.OEX_SetVarDouble(field, TOexEnvironment::OEX_ToIDate({day.month0, day.day, day.year, 0, 0, 0}));
+        break;
+    }
+    default:
+        env.OEX_SetVarString(field, variable.GetAsString(i));
+        break;
+    }
+}
+
+void WarnLosses(const TOexLosses &losses)
+{
+    if (losses.cutTexts == 0 && losses.replacedChars == 0)
+        return;
+    TaskMessageDlg(Format("Some texts did not fit the file:\r\n\r\n%lld texts were cut to their field's width.\r\n"
+                          "%lld characters that the file cannot hold were written as \"?\".",
+                          static_cast<long long>(losses.cutTexts), static_cast<long long>(losses.replacedChars)),
+                   mtWarning, mbOK);
+}
+
+} // namespace
+
+int ConversionFieldWidth(const TZav2Dat &data, int32_t variable, int code, int decimals)
+{
+    const TZavVariable &v = *data.GetVariable(variable);
+    int width = 0;
+    if (v.VarType >= vtAngles && v.VarType <= vtCircPercent)
+        width = 3 + decimals + 1;
+    else if (v.VarType == vtLinear)
+        width = 10 + decimals + 1;
+    else if (v.VarType == vtTime || v.VarType == vtDate)
+        width = 8;
+    else
+        width = v.MaxStringLength();
+    if (code != oftDBase && code != oftParadox)
+        width = std::max(width, data.MaxNameLength());
+    return std::min(width, MaxFieldWidth);
+}
+
+void ExportThroughConversion(TZav2Dat &data, const std::string &fileName, int code)
+{
+    CheckLimits(data, code);
+    LoadOpenExDll();
+    TFileProgress progress("Exporting data...");
+    const int32_t cases = data.GetCaseCount();
+    progress.SetTotal(cases);
+    auto env = OEX_OpenEnvironment();
+    const int32_t variables = data.GetVariableCount();
+    const int decimals = EditorDecimals();
+    bool written = false;
+    try {
+        Check(*env, env->OEX_InitUserDict(variables));
+        for (int32_t v = 1; v <= variables; ++v)
+            Check(*env, env->OEX_AddUserVar(v - 1, data.GetVariable(v)->Name, KindOfType(data.GetVariable(v)->VarType),
+                                            ConversionFieldWidth(data, v, code, decimals), decimals));
+        env->OEX_TxtWriteVnames(1);
+        if (env->OEX_OpenOutFile(code, fileName) < 0)
+            ErrorMsg(env->OEX_CopyErrorMsg(), 0, true);
+        for (int32_t i = 1; i <= cases; ++i) {
+            for (int32_t v = 1; v <= variables; ++v)
+                PassCase(*env, v - 1, *data.GetVariable(v), i);
+            Check(*env, env->OEX_WriteRecord());
+            if (i % 100 == 0 && StatusCtrls)
+                StatusCtrls->StepProgress(100);
+        }
+        Check(*env, env->OEX_CloseFiles());
+        written = true;
+    } catch (...) {
+        if (!written) {
+            env->OEX_CancelOutput();
+            env->OEX_CloseFiles();
+        }
+        OEX_CloseEnvironment(env);
+        FreeOpenExDll();
+        throw;
+    }
+    const TOexLosses losses = env->WriteLosses();
+    OEX_CloseEnvironment(env);
+    FreeOpenExDll();
+    progress.Reset();
+    WarnLosses(losses);
+}
+
+} // namespace zav

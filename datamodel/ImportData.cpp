@@ -1,0 +1,342 @@
+#include "datamodel/ImportData.h"
+
+#include "datamodel/DataFileText.h"
+#include "datamodel/DateTimeText.h"
+#include "datamodel/Zav2Dat.h"
+#include "datamodel/Zav2DatEditing.h"
+#include "foundation/BusyCursor.h"
+#include "foundation/Locale.h"
+#include "foundation/MessageSink.h"
+#include "foundation/StatusCtrls.h"
+#include "foundation/StrFormat.h"
+#include "platform/spreadsheet/WorkbookReader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zav {
+
+const char *const NoDataFoundMessage = "Error reading file\r\n\r\nNo data found in selected file or page.";
+
+namespace {
+
+TImportReader &ConversionReader()
+{
+    static TImportReader reader;
+    return reader;
+}
+
+constexpr int FirstTypeDetectionCases = 10;
+
+// Busy state, hourglass and the import's status text for the lifetime of
+// the object.
+class TImportStatus {
+public:
+    TImportStatus()
+    {
+        if (StatusCtrls) {
+            StatusCtrls->SetBusy(true);
+            StatusCtrls->PushStatus("Preparing to import data, please wait...");
+        }
+    }
+    ~TImportStatus()
+    {
+        if (!StatusCtrls)
+            return;
+        try {
+            StatusCtrls->PopStatus();
+            StatusCtrls->ResetProgress();
+        } catch (...) {
+        }
+        StatusCtrls->SetBusy(false);
+    }
+    TImportStatus(const TImportStatus &) = delete;
+    TImportStatus &operator=(const TImportStatus &) = delete;
+
+    void Show(const std::string &text, int64_t position = -1)
+    {
+        if (!StatusCtrls)
+            return;
+        StatusCtrls->PopStatus();
+        StatusCtrls->PushStatus(text);
+        if (position >= 0)
+            StatusCtrls->SetProgress(position);
+    }
+
+private:
+    THourGlass m_hourGlass;
+};
+
+int32_t ProgressStep(int32_t rows)
+{
+    return rows <= 100 ? 1 : rows <= 1000 ? 10 : rows <= 10000 ? 100 : 1000;
+}
+
+// A cell as the preview shows it: numbers in general form, dates and
+// times in the locale's forms.
+std::string CellText(const TCellValue &cell)
+{
+    const TLocale &locale = CurrentLocale();
+    switch (cell.Kind) {
+    case TCellKind::Number:
+        switch (cell.Shape) {
+        case TNumberShape::Date:
+            return FormatDateTimeText(locale.ShortDateFormat, cell.Number);
+        case TNumberShape::Time:
+            return FormatDateTimeText(locale.LongTimeFormat, cell.Number);
+        case TNumberShape::DateTime:
+            return FormatDateTimeText(locale.ShortDateFormat + " " + locale.LongTimeFormat, cell.Number);
+        case TNumberShape::General:
+            break;
+        }
+        return GeneralNumberText(cell.Number);
+    case TCellKind::Boolean:
+        return cell.Number != 0 ? "TRUE" : "FALSE";
+    case TCellKind::Text:
+    case TCellKind::Error:
+        return std::string(cell.Text);
+    case TCellKind::Empty:
+        break;
+    }
+    return {};
+}
+
+bool IsDateOrTime(const TCellValue &cell)
+{
+    return cell.Kind == TCellKind::Number && cell.Shape != TNumberShape::General;
+}
+
+// The first rows of a column decide its type: a date or time cell makes a
+// variable that is no label a date (a whole-day part) or a time (none);
+// text and truth values make it a label.
+void DetectType(TZav2Dat &data, int32_t index, const TCellValue &cell)
+{
+    const int type = data.GetVariable(index)->VarType;
+    if (IsDateOrTime(cell) && type != vtLabel) {
+        if (std::floor(cell.Number) != 0) {
+            if (type != vtDate && type != vtTime)
+                ChangeVarType(data, index, vtDate, -1, false, false);
+        } else if (type != vtTime) {
+            ChangeVarType(data, index, vtTime, -1, false, false);
+        }
+    } else if ((cell.Kind == TCellKind::Text || cell.Kind == TCellKind::Boolean) && type != vtLabel) {
+        ChangeVarType(data, index, vtLabel, -1, false, false);
+    }
+}
+
+// Stores a cell in case i; false when the variable's type cannot hold it
+// (the case is then missing).
+bool StoreCell(TZavVariable &variable, int32_t i, const TCellValue &cell)
+{
+    if (cell.Kind == TCellKind::Error || cell.Kind == TCellKind::Empty)
+        return true; // no value: the case stays missing
+    const int type = variable.VarType;
+    if (IsDateOrTime(cell) && (type == vtDate || type == vtTime)) {
+        variable.SetAsDateTime(i, cell.Number);
+        return true;
+    }
+    if (cell.Kind == TCellKind::Number && cell.Shape == TNumberShape::General && type == vtLinear) {
+        variable.SetAsFloat(i, cell.Number);
+        return true;
+    }
+    const std::string text = CellText(cell);
+    if (text.empty())
+        return true;
+    variable.SetAsString(i, text);
+    return !variable.IsMissing(i);
+}
+
+// The row to take the names from when guessing: the first used row, or,
+// with two columns or more, the first row holding more than one value.
+int32_t GuessNamesRow(const TSheet &sheet)
+{
+    if (sheet.LastCol() == sheet.FirstCol())
+        return sheet.FirstRow();
+    for (int32_t row = sheet.FirstRow(); row <= sheet.LastRow(); ++row) {
+        const std::span<const TCell> cells = sheet.RowCells(row);
+        const auto values = std::count_if(cells.begin(), cells.end(), [&](const TCell &cell) {
+            return !CellText(sheet.ValueOf(cell)).empty();
+        });
+        if (values > 1)
+            return row;
+    }
+    return sheet.FirstRow();
+}
+
+} // namespace
+
+const char *ImportFileTypeName(int code)
+{
+    switch (code) {
+    case iftLotus12:
+        return "Lotus v. 1-2";
+    case iftLotus35:
+        return "Lotus v. 3-5";
+    case iftDBase2:
+        return "dBase II";
+    case iftDBase:
+        return "dBase III/IV";
+    case iftExcel:
+        return "Excel";
+    case iftParadox:
+        return "Paradox";
+    case iftQuattro:
+        return "Quattro";
+    case iftSymphony:
+        return "Symphony";
+    case iftCommaText:
+    case iftTabText:
+        return "Text";
+    default:
+        return "Unknown";
+    }
+}
+
+bool IsSpreadsheetKind(int code)
+{
+    return code == iftLotus12 || code == iftLotus35 || code == iftExcel || code == iftQuattro ||
+           code == iftSymphony || code == iftExcel2007 || code == iftExcel2007Macro;
+}
+
+bool IsTextKind(int code)
+{
+    return code == iftCommaText || code == iftTabText;
+}
+
+bool IsDatabaseKind(int code)
+{
+    return code == iftDBase2 || code == iftDBase || code == iftParadox;
+}
+
+bool IsWorkbookLayerKind(int code)
+{
+    return code == iftExcel || IsTextKind(code) || code == iftExcel2007 || code == iftExcel2007Macro;
+}
+
+void SetConversionImportReader(TImportReader reader)
+{
+    ConversionReader() = std::move(reader);
+}
+
+const TImportReader &ConversionImportReader()
+{
+    return ConversionReader();
+}
+
+TSpreadsheetImport::TSpreadsheetImport() = default;
+TSpreadsheetImport::~TSpreadsheetImport() = default;
+
+const TWorkbook &TSpreadsheetImport::Workbook(const TImportRequest &request, TImportResult &result)
+{
+    const bool text = IsTextKind(request.FileType);
+    if (m_workbook && !text)
+        return *m_workbook;
+    const TReadProgress progress = [](int percent) {
+        if (StatusCtrls) {
+            StatusCtrls->SetMaxProgress(100);
+            StatusCtrls->SetProgress(percent);
+        }
+    };
+    try {
+        if (text) {
+            TTextReadOptions options;
+            options.Delimiter = request.Delimiter;
+            options.BlankRuns = request.BlankRuns;
+            options.DecimalComma = CurrentLocale().DecimalSeparator == ",";
+            m_workbook = std::make_unique<TWorkbook>(ReadDelimitedTextFile(request.FileName, options, progress));
+        } else {
+            m_workbook = std::make_unique<TWorkbook>(ReadWorkbookFile(request.FileName, progress));
+        }
+    } catch (const EWorkbookError &error) {
+        throw EWorkbookError(Format("Error reading file\r\n\r\nThe file %s cannot be read.\r\n\r\n%s",
+                                    request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName,
+                                    error.what()));
+    }
+    for (size_t i = 0; i < m_workbook->SheetCount(); ++i)
+        result.PageNames.push_back(m_workbook->Sheet(i).Name());
+    return *m_workbook;
+}
+
+void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &result)
+{
+    result.RowCount = result.ColCount = 0;
+    if (request.Grid)
+        request.Grid->ResetGrid();
+    TImportStatus status;
+    const TWorkbook &workbook = Workbook(request, result);
+    const bool hasSheet = request.Page >= 0 && static_cast<size_t>(request.Page) < workbook.SheetCount();
+    const TSheet empty("");
+    const TSheet &sheet = hasSheet ? workbook.Sheet(static_cast<size_t>(request.Page)) : empty;
+
+    TZav2Dat *data = request.Target;
+    if (!sheet.IsEmpty()) {
+        result.ColCount = sheet.LastCol() - sheet.FirstCol() + 1;
+        result.FirstRow = request.MakeUpNames                        ? 0
+                          : request.NamesChoice == cnGuessNames ? GuessNamesRow(sheet)
+                                                                  : std::max(request.NamesRow, 1) - 1;
+        result.LastRow = sheet.LastRow();
+        result.RowCount = std::max(0, result.LastRow - result.FirstRow + (request.MakeUpNames ? 1 : 0));
+    }
+    if (data && result.RowCount < 1)
+        ErrorMsg(NoDataFoundMessage, 0, true);
+    if (result.ColCount == 0)
+        return;
+
+    const int32_t firstCol = sheet.FirstCol();
+    const int32_t dataStart = result.FirstRow + (request.MakeUpNames ? 0 : 1);
+    const int32_t rowsRead = data ? result.RowCount : std::min(result.RowCount, request.MaxPreview);
+    result.LastRow = dataStart + rowsRead - 1;
+    auto madeUpName = [&](int32_t s) { return request.MakeUpNames ? "C" + std::to_string(s) : std::string(" "); };
+    if (data) {
+        data->ClearVariables();
+        for (int32_t s = 1; s <= result.ColCount; ++s)
+            data->AddVariable(vtLinear, madeUpName(s));
+        InsertCases(*data, 1, result.RowCount);
+    } else {
+        request.Grid->SetGridSize(result.ColCount, rowsRead);
+        for (int32_t s = 1; s <= result.ColCount; ++s)
+            request.Grid->SetGridText(s, 0, madeUpName(s));
+    }
+
+    if (StatusCtrls)
+        StatusCtrls->SetMaxProgress(result.RowCount);
+    const int32_t step = ProgressStep(result.RowCount);
+    bool converted = false;
+    for (int32_t d = request.MakeUpNames ? dataStart : result.FirstRow; d <= result.LastRow; ++d) {
+        const int32_t r = d - dataStart + 1;
+        if (d % step == 0)
+            status.Show(Format("Importing data, case %d of %d", d, result.RowCount), r);
+        for (const TCell &cell : sheet.RowCells(d)) {
+            const int32_t s = cell.Col - firstCol + 1;
+            const TCellValue value = sheet.ValueOf(cell);
+            if (d < dataStart) {
+                const std::string name = CellText(value);
+                if (data)
+                    data->GetVariable(s)->SetName(name);
+                else
+                    request.Grid->SetGridText(s, 0, name);
+            } else if (!data) {
+                request.Grid->SetGridText(s, r, CellText(value));
+            } else {
+                if (r <= FirstTypeDetectionCases)
+                    DetectType(*data, s, value);
+                if (!StoreCell(*data->GetVariable(s), r, value))
+                    converted = true;
+            }
+        }
+    }
+
+    if (!data && result.RowCount >= request.MaxPreview)
+        DontShowAgainDlg(Format("Only %d rows of imported data will be previewed.\r\n\r\nThe whole file will be "
+                                "imported when the OK button on the preview dialog is pressed.",
+                                request.MaxPreview),
+                         "MaxPreview", mtWarning, mbOK);
+    if (converted)
+        DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
+                         "the type of variable. These have been replaced with missing values.",
+                         "TypeConvMissing", mtWarning, mbOK);
+    if (data)
+        SuggestVariableTypes(*data);
+}
+
+} // namespace zav

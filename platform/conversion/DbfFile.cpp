@@ -1,0 +1,580 @@
+#include "platform/conversion/DbfFile.h"
+
+#include "foundation/StrFormat.h"
+#include "platform/Utf8.h"
+#include "platform/conversion/ByteReader.h"
+#include "platform/conversion/CodePages.h"
+#include "platform/conversion/OexDates.h"
+#include "platform/spreadsheet/WorkbookReader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace zav {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t HeaderSize = 32;
+constexpr std::size_t DescriptorSize = 32;
+constexpr int MaxNumberWidth = 19;
+constexpr int MaxRecordBytes = 4000;
+constexpr std::size_t MaxNameLength = 10;
+
+std::string DamagedText(const std::string &fileName)
+{
+    return Format("The file %s is damaged or is no dBase file.", fs::path(fileName).filename().string());
+}
+
+std::string TrimBlanks(const std::string &text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// How the table's texts are to be read, by its language-driver byte. A
+// file with driver 0 is taken as UTF-8 when its text is valid UTF-8
+// (LibreOffice writes UTF-8 so), else as Windows-1252.
+struct TDbfTextCoding {
+    bool utf8Allowed = false;
+    TCodePage page = cpWindows1252;
+
+    std::string Decode(const std::string &bytes) const
+    {
+        if (utf8Allowed && IsValidUtf8(bytes))
+            return bytes;
+        return CodePageToUtf8(bytes, page);
+    }
+};
+
+TDbfTextCoding CodingOfDriver(uint8_t driver)
+{
+    switch (driver) {
+    case 0x01:
+        return {false, cpDos437};
+    case 0x02:
+        return {false, cpDos850};
+    case 0x03:
+    case 0x57:
+    case 0x58:
+        return {false, cpWindows1252};
+    default:
+        return {true, cpWindows1252};
+    }
+}
+
+enum TMemoKind { mkNone, mkDBase3, mkDBase4, mkFoxPro };
+
+TMemoKind MemoKindOfVersion(uint8_t version)
+{
+    switch (version) {
+    case 0x83:
+        return mkDBase3;
+    case 0x8B:
+    case 0x8E:
+        return mkDBase4;
+    case 0xF5:
+    case 0x30:
+    case 0x31:
+    case 0x32:
+        return mkFoxPro;
+    default:
+        return mkNone;
+    }
+}
+
+// The memo file beside the table, whatever the case of its extension.
+std::string FindMemoFile(const std::string &tableName, TMemoKind kind)
+{
+    if (kind == mkNone)
+        return {};
+    const std::string lower = kind == mkFoxPro ? ".fpt" : ".dbt";
+    const std::string upper = kind == mkFoxPro ? ".FPT" : ".DBT";
+    for (const auto &extension : {lower, upper}) {
+        const auto candidate = fs::path(tableName).replace_extension(extension);
+        std::error_code ec;
+        if (fs::is_regular_file(candidate, ec))
+            return candidate.string();
+    }
+    return {};
+}
+
+// Memo texts read from the memo file, block by block.
+class TMemoFile {
+public:
+    TMemoFile(const std::string &fileName, TMemoKind kind) : m_kind(kind)
+    {
+        if (fileName.empty())
+            return;
+        m_bytes = ReadWholeFile(fileName);
+        TByteReader header(m_bytes, "damaged memo file");
+        try {
+            if (kind == mkFoxPro) {
+                header.Seek(6);
+                m_blockSize = static_cast<uint32_t>(header.U8() << 8);
+                m_blockSize |= header.U8();
+            } else if (kind == mkDBase4) {
+                header.Seek(20);
+                m_blockSize = header.U16();
+            }
+        } catch (const EOexError &) {
+            m_bytes.clear();
+        }
+        if (m_blockSize == 0)
+            m_blockSize = 512;
+    }
+
+    // The text of the memo at the block; empty when there is none or the
+    // memo file does not hold it.
+    std::string Text(uint64_t block) const
+    {
+        const uint64_t start = block * m_blockSize;
+        if (block == 0 || start >= m_bytes.size())
+            return {};
+        const std::size_t remaining = m_bytes.size() - static_cast<std::size_t>(start);
+        const char *p = m_bytes.data() + start;
+        if (m_kind == mkFoxPro)
+            return FoxProText(p, remaining);
+        if (m_kind == mkDBase4 && remaining >= 8 && static_cast<unsigned char>(p[0]) == 0xFF &&
+            static_cast<unsigned char>(p[1]) == 0xFF) {
+            const uint32_t length = Little32(p + 4);
+            if (length < 8)
+                return {};
+            return std::string(p + 8, std::min<std::size_t>(length - 8, remaining - 8));
+        }
+        const std::string_view text(p, remaining);
+        return std::string(text.substr(0, text.find('\x1A')));
+    }
+
+private:
+    static uint32_t Little32(const char *p)
+    {
+        const auto *u = reinterpret_cast<const unsigned char *>(p);
+        return u[0] | (u[1] << 8) | (u[2] << 16) | (static_cast<uint32_t>(u[3]) << 24);
+    }
+
+    static uint32_t Big32(const char *p)
+    {
+        const auto *u = reinterpret_cast<const unsigned char *>(p);
+        return (static_cast<uint32_t>(u[0]) << 24) | (u[1] << 16) | (u[2] << 8) | u[3];
+    }
+
+    static std::string FoxProText(const char *p, std::size_t remaining)
+    {
+        if (remaining < 8)
+            return {};
+        const uint32_t length = Big32(p + 4);
+        return std::string(p + 8, std::min<std::size_t>(length, remaining - 8));
+    }
+
+    TMemoKind m_kind;
+    std::string m_bytes;
+    uint32_t m_blockSize = 512;
+};
+
+struct TDbfColumn {
+    char type = 'C';
+    std::size_t offset = 0;
+    std::size_t length = 0;
+};
+
+class TDbfReader : public TOexTableReader {
+public:
+    explicit TDbfReader(const std::string &fileName) : m_fileName(fileName)
+    {
+        const std::string header = ReadHeader();
+        TByteReader in(header, DamagedText(fileName));
+        const uint8_t version = in.U8();
+        if (version == 0x02)
+            throw EOexError(Format("The file %s is a dBase II file, which this program cannot read.",
+                                   fs::path(fileName).filename().string()));
+        in.Skip(3);
+        m_recordCount = in.U32();
+        m_headerSize = in.U16();
+        m_recordSize = in.U16();
+        in.Seek(29);
+        m_coding = CodingOfDriver(in.U8());
+        if (m_headerSize < HeaderSize + 1 || m_recordSize < 1)
+            in.Damaged();
+        ReadDescriptors(header);
+        CheckRecordsFit();
+        m_memo = std::make_unique<TMemoFile>(FindMemoFile(fileName, MemoKindOfVersion(version)),
+                                             MemoKindOfVersion(version));
+        m_file.open(fileName, std::ios::binary);
+        m_file.seekg(static_cast<std::streamoff>(m_headerSize));
+        m_record.resize(m_recordSize);
+    }
+
+    int32_t RecordCount() const override { return static_cast<int32_t>(m_recordCount); }
+
+    int ReadRecord(std::vector<TOexValue> &values) override
+    {
+        if (m_next >= m_recordCount)
+            return oexEnd;
+        ++m_next;
+        if (!m_file.read(m_record.data(), static_cast<std::streamsize>(m_record.size())))
+            throw EOexError(DamagedText(m_fileName));
+        if (m_record[0] == '*')
+            return oexPassedOver;
+        values.assign(m_columns.size(), TOexValue{});
+        for (std::size_t i = 0; i < m_columns.size(); ++i)
+            values[i] = FieldValue(m_columns[i]);
+        return oexOK;
+    }
+
+private:
+    // The fixed header and the field descriptors, at most the header size
+    // the file gives.
+    std::string ReadHeader()
+    {
+        std::ifstream in(m_fileName, std::ios::binary);
+        if (!in)
+            throw EOexError(Format("Cannot open file %s.", m_fileName));
+        in.seekg(0, std::ios::end);
+        m_fileSize = static_cast<uint64_t>(in.tellg());
+        in.seekg(0);
+        std::string header(static_cast<std::size_t>(std::min<uint64_t>(m_fileSize, 65536 + HeaderSize)), '\0');
+        in.read(header.data(), static_cast<std::streamsize>(header.size()));
+        return header;
+    }
+
+    void ReadDescriptors(const std::string &header)
+    {
+        TByteReader in(header, DamagedText(m_fileName));
+        in.Need(m_headerSize);
+        std::size_t offset = 1;
+        for (std::size_t pos = HeaderSize; pos + 1 <= m_headerSize; pos += DescriptorSize) {
+            in.Seek(pos);
+            if (in.U8() == 0x0D)
+                break;
+            if (pos + DescriptorSize > m_headerSize)
+                in.Damaged();
+            in.Seek(pos);
+            std::string name = in.Bytes(11);
+            name = name.substr(0, name.find('\0'));
+            const char type = static_cast<char>(std::toupper(static_cast<unsigned char>(in.U8())));
+            in.Skip(4);
+            const std::size_t length = in.U8();
+            const int decimals = in.U8();
+            const std::size_t width = type == 'C' ? length | (static_cast<std::size_t>(decimals) << 8) : length;
+            if (offset + width > m_recordSize)
+                in.Damaged();
+            if (std::string_view("CNFDLM").find(type) != std::string_view::npos) {
+                m_columns.push_back({type, offset, width});
+                m_fields.push_back({TrimBlanks(m_coding.Decode(name)), KindOfType(type), static_cast<int>(width),
+                                    type == 'C' ? 0 : decimals});
+            }
+            offset += width;
+        }
+    }
+
+    void CheckRecordsFit() const
+    {
+        const uint64_t needed = m_headerSize + static_cast<uint64_t>(m_recordCount) * m_recordSize;
+        if (needed > m_fileSize || m_recordCount > static_cast<uint64_t>(INT32_MAX))
+            throw EOexError(DamagedText(m_fileName));
+    }
+
+    static int KindOfType(char type)
+    {
+        switch (type) {
+        case 'N':
+        case 'F':
+            return okNumber;
+        case 'D':
+            return okDate;
+        default:
+            return okText;
+        }
+    }
+
+    TOexValue FieldValue(const TDbfColumn &column) const
+    {
+        const std::string raw = TrimBlanks(std::string(m_record.data() + column.offset, column.length));
+        if (raw.empty())
+            return {};
+        switch (column.type) {
+        case 'N':
+        case 'F':
+            return NumberValue(raw);
+        case 'D':
+            return DateValue(raw);
+        case 'L':
+            return LogicalValue(raw);
+        case 'M':
+            return MemoValue(raw);
+        default:
+            return {okText, 0, m_coding.Decode(raw)};
+        }
+    }
+
+    static TOexValue NumberValue(const std::string &raw)
+    {
+        double value = 0;
+        const char *end = raw.data() + raw.size();
+        const auto [ptr, ec] = std::from_chars(raw.data() + (raw[0] == '+' ? 1 : 0), end, value);
+        if (ec != std::errc() || ptr != end || !std::isfinite(value))
+            return {};
+        return {okNumber, value, {}};
+    }
+
+    static TOexValue DateValue(const std::string &raw)
+    {
+        if (raw.size() != 8 || raw.find_first_not_of("0123456789") != std::string::npos)
+            return {};
+        TOexDateParts parts;
+        parts.year = std::stoi(raw.substr(0, 4));
+        parts.month0 = std::stoi(raw.substr(4, 2)) - 1;
+        parts.day = std::stoi(raw.substr(6, 2));
+        try {
+            return {okDate, EncodeOexDate(parts), {}};
+        } catch (const std::exception &) {
+            return {};
+        }
+    }
+
+    static TOexValue LogicalValue(const std::string &raw)
+    {
+        switch (raw[0]) {
+        case 'T':
+        case 't':
+        case 'Y':
+        case 'y':
+            return {okText, 0, "T"};
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n':
+            return {okText, 0, "F"};
+        default:
+            return {};
+        }
+    }
+
+    TOexValue MemoValue(const std::string &raw) const
+    {
+        uint64_t block = 0;
+        if (raw.find_first_not_of("0123456789") == std::string::npos) {
+            std::from_chars(raw.data(), raw.data() + raw.size(), block);
+        } else if (raw.size() == 4) {
+            // Visual FoxPro keeps the block number as a binary integer.
+            for (int i = 3; i >= 0; --i)
+                block = (block << 8) | static_cast<unsigned char>(raw[static_cast<std::size_t>(i)]);
+        }
+        const std::string text = TrimBlanks(m_memo->Text(block));
+        if (text.empty())
+            return {};
+        return {okText, 0, m_coding.Decode(text)};
+    }
+
+    std::string m_fileName;
+    uint64_t m_fileSize = 0;
+    uint64_t m_recordCount = 0;
+    std::size_t m_headerSize = 0;
+    std::size_t m_recordSize = 0;
+    TDbfTextCoding m_coding;
+    std::vector<TDbfColumn> m_columns;
+    std::unique_ptr<TMemoFile> m_memo;
+    std::ifstream m_file;
+    std::string m_record;
+    uint64_t m_next = 0;
+};
+
+// ---- writing ----
+
+std::string NumberText(double value, int decimals)
+{
+    // A fixed-point number of up to 15 decimals and any magnitude a double
+    // holds fits 330 characters.
+    char buffer[330];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, result.ptr);
+}
+
+std::string TimeText(double value)
+{
+    const TOexDateParts parts = DecodeOexDate(value - std::floor(value));
+    return Format("%02d:%02d:%02d", parts.hour, parts.minute, parts.second);
+}
+
+std::string DateText(double value)
+{
+    const TOexDateParts parts = DecodeOexDate(value);
+    return Format("%04d%02d%02d", parts.year, parts.month0 + 1, parts.day);
+}
+
+struct TDbfOutField {
+    std::string name;
+    char type = 'C';
+    int width = 1;
+    int decimals = 0;
+};
+
+TDbfOutField OutField(const TOexOutColumn &column, const std::string &name, int32_t records)
+{
+    const TOexField &field = column.field;
+    switch (field.kind) {
+    case okDate:
+        return {name, 'D', 8, 0};
+    case okTime:
+        return {name, 'C', 8, 0};
+    case okNumber: {
+        int width = std::clamp(field.width, 1, MaxNumberWidth);
+        const int decimals = std::clamp(field.decimals, 0, 15);
+        for (int32_t r = 0; r < records; ++r) {
+            const double value = column.numbers[static_cast<std::size_t>(r)];
+            if (IsMissingNumber(value))
+                continue;
+            const auto length = static_cast<int>(NumberText(value, decimals).size());
+            if (length > MaxNumberWidth)
+                throw EOexError(Format("Variable %s, case %d: the value %s needs %d characters; a dBase number "
+                                       "field holds at most %d.",
+                                       field.name, r + 1, NumberText(value, decimals), length, MaxNumberWidth));
+            width = std::max(width, length);
+        }
+        return {name, 'N', width, std::min(decimals, std::max(0, width - 2))};
+    }
+    default:
+        return {name, 'C', std::clamp(field.width, 1, 254), 0};
+    }
+}
+
+void PutU16(std::string &out, std::size_t pos, uint32_t value)
+{
+    out[pos] = static_cast<char>(value & 0xFF);
+    out[pos + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+void PutU32(std::string &out, std::size_t pos, uint32_t value)
+{
+    PutU16(out, pos, value & 0xFFFF);
+    PutU16(out, pos + 2, value >> 16);
+}
+
+std::string HeaderBytes(const std::vector<TDbfOutField> &fields, int32_t records, int recordSize)
+{
+    const std::size_t headerSize = HeaderSize + DescriptorSize * fields.size() + 1;
+    std::string out(headerSize, '\0');
+    out[0] = 0x03;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    out[1] = static_cast<char>(local.tm_year % 256);
+    out[2] = static_cast<char>(local.tm_mon + 1);
+    out[3] = static_cast<char>(local.tm_mday);
+    PutU32(out, 4, static_cast<uint32_t>(records));
+    PutU16(out, 8, static_cast<uint32_t>(headerSize));
+    PutU16(out, 10, static_cast<uint32_t>(recordSize));
+    out[29] = 0x03;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::size_t pos = HeaderSize + DescriptorSize * i;
+        out.replace(pos, fields[i].name.size(), fields[i].name);
+        out[pos + 11] = fields[i].type;
+        out[pos + 16] = static_cast<char>(fields[i].width);
+        out[pos + 17] = static_cast<char>(fields[i].decimals);
+    }
+    out[headerSize - 1] = 0x0D;
+    return out;
+}
+
+std::string FitText(const std::string &text, std::size_t width, TOexLosses &losses)
+{
+    std::string bytes = Utf8ToCodePage(text, cpWindows1252, losses.replacedChars);
+    if (bytes.size() > width) {
+        bytes.resize(width);
+        ++losses.cutTexts;
+    }
+    return bytes;
+}
+
+std::string FieldBytes(const TOexOutColumn &column, const TDbfOutField &field, int32_t r, TOexLosses &losses)
+{
+    const auto width = static_cast<std::size_t>(field.width);
+    std::string text;
+    if (column.field.kind == okText) {
+        text = FitText(column.texts[static_cast<std::size_t>(r)], width, losses);
+        return text + std::string(width - text.size(), ' ');
+    }
+    const double value = column.numbers[static_cast<std::size_t>(r)];
+    if (!IsMissingNumber(value)) {
+        if (column.field.kind == okDate)
+            text = DateText(value);
+        else if (column.field.kind == okTime)
+            text = TimeText(value);
+        else
+            text = NumberText(value, field.decimals);
+    }
+    if (field.type == 'N')
+        return std::string(width - text.size(), ' ') + text;
+    return text + std::string(width - text.size(), ' ');
+}
+
+} // namespace
+
+std::unique_ptr<TOexTableReader> OpenDbfTable(const std::string &fileName)
+{
+    return std::make_unique<TDbfReader>(fileName);
+}
+
+std::vector<std::string> DbfFieldNames(const std::vector<std::string> &names)
+{
+    std::vector<std::string> result;
+    std::set<std::string> taken;
+    for (const auto &name : names) {
+        std::string base;
+        for (const char c : name) {
+            const auto u = static_cast<unsigned char>(c);
+            if ((u & 0xC0) == 0x80)
+                continue; // the rest of a character already replaced
+            base.push_back(std::isalnum(u) && u < 0x80 ? static_cast<char>(std::toupper(u)) : '_');
+        }
+        if (base.empty())
+            base = "FIELD";
+        base = base.substr(0, MaxNameLength);
+        std::string candidate = base;
+        for (int n = 2; taken.count(candidate) != 0; ++n) {
+            const std::string suffix = Format("_%d", n);
+            candidate = base.substr(0, MaxNameLength - suffix.size()) + suffix;
+        }
+        taken.insert(candidate);
+        result.push_back(candidate);
+    }
+    return result;
+}
+
+std::string WriteDbfTable(const TOexOutTable &table, TOexLosses &losses)
+{
+    std::vector<std::string> names;
+    for (const auto &column : table.columns)
+        names.push_back(column.field.name);
+    const std::vector<std::string> dbfNames = DbfFieldNames(names);
+    std::vector<TDbfOutField> fields;
+    int recordSize = 1;
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        fields.push_back(OutField(table.columns[i], dbfNames[i], table.records));
+        recordSize += fields.back().width;
+    }
+    if (recordSize > MaxRecordBytes)
+        throw EOexError(Format("dBase III records hold at most %d bytes; these variables need %d.", MaxRecordBytes,
+                               recordSize));
+    std::string out = HeaderBytes(fields, table.records, recordSize);
+    out.reserve(out.size() + static_cast<std::size_t>(recordSize) * static_cast<std::size_t>(table.records) + 1);
+    for (int32_t r = 0; r < table.records; ++r) {
+        out.push_back(' ');
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            out += FieldBytes(table.columns[i], fields[i], r, losses);
+    }
+    out.push_back('\x1A');
+    return out;
+}
+
+} // namespace zav

@@ -1,0 +1,29 @@
+#pragma once
+
+// dBase tables: reading dBase III, dBase IV and FoxPro files with their
+// memo files, writing dBase III.
+
+#include "platform/conversion/OexTables.h"
+
+#include <memory>
+#include <string>
+
+namespace zav {
+
+// Opens the table; a dBase II file, a damaged header or a count that runs
+// past the end of the file raises EOexError. Memo texts come from the
+// .dbt or .fpt file beside it (missing when there is none).
+std::unique_ptr<TOexTableReader> OpenDbfTable(const std::string &fileName);
+
+// The bytes of a dBase III file (version byte 3, Windows-1252, language
+// driver 3): names cut to 10 characters of A-Z, 0-9 and _ and made
+// unique; number fields widened to their longest value (19 at most);
+// times as C(8) "hh:mm:ss"; missing values blank. Raises EOexError for a
+// number too long for any field (naming variable and case) or a record
+// above 4,000 bytes.
+std::string WriteDbfTable(const TOexOutTable &table, TOexLosses &losses);
+
+// The field names a dBase III file gets for the given names.
+std::vector<std::string> DbfFieldNames(const std::vector<std::string> &names);
+
+} // namespace zav

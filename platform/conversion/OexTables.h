@@ -1,0 +1,92 @@
+#pragma once
+
+// The shapes in which the formats hand their contents to the environment:
+// a worksheet read whole, a database read record by record, and the
+// records of a file being written.
+
+#include "platform/conversion/OexTypes.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace zav {
+
+// A worksheet's cells by 0-based row and column; a cell never stored is
+// absent.
+class TOexSheet {
+public:
+    void Set(int32_t row, int32_t column, TOexValue value);
+    // Last used row + 1.
+    int32_t RowCount() const { return static_cast<int32_t>(m_rows.size()); }
+    // The row's cells from column 0 to its last used one; empty for no cells.
+    const std::vector<TOexValue> &Row(int32_t row) const;
+    const TOexValue *Cell(int32_t row, int32_t column) const;
+    // Lowest and highest used column; -1 both when the sheet is empty.
+    int32_t FirstColumn() const { return m_firstColumn; }
+    int32_t LastColumn() const { return m_lastColumn; }
+
+private:
+    std::vector<std::vector<TOexValue>> m_rows;
+    int32_t m_firstColumn = -1;
+    int32_t m_lastColumn = -1;
+};
+
+// A database table read one record after another.
+class TOexTableReader {
+public:
+    virtual ~TOexTableReader() = default;
+    const std::vector<TOexField> &Fields() const { return m_fields; }
+    virtual int32_t RecordCount() const = 0;
+    // oexOK with one value per field (absent for a missing one),
+    // oexPassedOver for a deleted record, oexEnd after the last record.
+    // A damaged record raises EOexError.
+    virtual int ReadRecord(std::vector<TOexValue> &values) = 0;
+
+protected:
+    std::vector<TOexField> m_fields;
+};
+
+// The records of a file being written, held until the file is closed (the
+// formats need the widest value or the last row before the first record):
+// number, date and time fields in numbers (NaN for missing), text fields
+// in texts (empty for missing).
+struct TOexOutColumn {
+    TOexField field;
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+};
+
+struct TOexOutTable {
+    std::vector<TOexOutColumn> columns;
+    int32_t records = 0;
+};
+
+inline bool IsMissingNumber(double value)
+{
+    return std::isnan(value);
+}
+
+inline constexpr double OexMissingNumber = std::numeric_limits<double>::quiet_NaN();
+
+// What writing had to give up: texts cut to their field's width and
+// characters the file's code page lacks (written as "?").
+struct TOexLosses {
+    int64_t cutTexts = 0;
+    int64_t replacedChars = 0;
+};
+
+// How much a format can hold.
+struct TOexLimits {
+    const char *formatName;
+    int32_t maxCases;
+    int32_t maxFields;
+};
+
+// The limits of an output format; none (nullptr name) for a code the
+// library does not write.
+TOexLimits OexFormatLimits(int fileType);
+
+} // namespace zav

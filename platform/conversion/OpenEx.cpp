@@ -1,0 +1,402 @@
+#include "platform/conversion/OpenEx.h"
+
+#include "foundation/StrFormat.h"
+#include "platform/AtomicFile.h"
+#include "platform/conversion/CodePages.h"
+#include "platform/conversion/DbfFile.h"
+#include "platform/conversion/LotusFile.h"
+#include "platform/conversion/ParadoxFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace zav {
+
+namespace {
+
+constexpr const char *DictionaryError = "Error reading dictionary";
+constexpr const char *LimitPattern = "%s files hold at most %d cases and %d variables.";
+
+bool IsWorksheetType(int fileType)
+{
+    return fileType == oftLotus12 || fileType == oftLotus35 || fileType == oftQuattro || fileType == oftSymphony;
+}
+
+// Numbers as a worksheet shows them in general format, for names and for
+// a number read as text.
+std::string GeneralText(double value)
+{
+    return Format("%g", value);
+}
+
+// The common kind of a column's cells: numbers, dates (times among dates
+// too) or times when all cells agree, otherwise text.
+int CombineKinds(int sofar, int kind)
+{
+    if (sofar == okAbsent || sofar == kind)
+        return kind;
+    if ((sofar == okDate && kind == okTime) || (sofar == okTime && kind == okDate))
+        return okDate;
+    return okText;
+}
+
+// pxlib writes to a named file: a unique temporary name in the target's
+// folder, renamed over the target once complete.
+void WriteParadoxInPlace(const TOexOutTable &table, const std::string &target, TOexLosses &losses)
+{
+    std::string temp = target + ".~XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        throw EOexError(Format("Cannot write file \"%s\": %s", target, std::string(std::strerror(errno))));
+    ::close(fd);
+    try {
+        WriteParadoxTable(table, temp, losses);
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(temp.c_str(), 0666 & ~mask);
+        if (std::rename(temp.c_str(), target.c_str()) != 0)
+            throw EOexError(Format("Cannot write file \"%s\": %s", target, std::string(std::strerror(errno))));
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+}
+
+} // namespace
+
+bool LoadOpenExDll()
+{
+    return true;
+}
+
+void FreeOpenExDll() {}
+
+std::unique_ptr<TOexEnvironment> OEX_OpenEnvironment()
+{
+    return std::make_unique<TOexEnvironment>();
+}
+
+TOexEnvironment::TOexEnvironment() = default;
+TOexEnvironment::~TOexEnvironment() = default;
+
+int TOexEnvironment::Fail(const std::string &message)
+{
+    m_error = CutUtf8Bytes(message, OexMaxTextBytes);
+    return oexFailed;
+}
+
+std::string TOexEnvironment::OEX_CopyErrorMsg() const
+{
+    return m_error;
+}
+
+int TOexEnvironment::OEX_CloseFiles()
+{
+    m_sheet.reset();
+    m_table.reset();
+    m_columns.clear();
+    const int outType = m_outType;
+    m_outType = -1;
+    if (outType < 0 || m_cancelled)
+        return oexOK;
+    try {
+        if (outType == oftDBase)
+            WriteFileAtomically(m_outName, WriteDbfTable(m_out, m_losses), false);
+        else if (outType == oftParadox)
+            WriteParadoxInPlace(m_out, m_outName, m_losses);
+        else
+            WriteFileAtomically(m_outName, WriteLotusSheet(m_out, outType, m_losses), false);
+    } catch (const Exception &e) {
+        return Fail(e.what());
+    }
+    return oexOK;
+}
+
+// ---- reading ----
+
+void TOexEnvironment::OEX_SetWksReadMode(int) {}
+
+int TOexEnvironment::OEX_OpenInputFile(int fileType, const std::string &fileName)
+{
+    m_sheet.reset();
+    m_table.reset();
+    m_columns.clear();
+    try {
+        if (IsWorksheetType(fileType))
+            m_sheet = std::make_unique<TOexSheet>(ReadLotusSheet(fileName));
+        else if (fileType == oftDBase || fileType == oftDBase2)
+            m_table = OpenDbfTable(fileName);
+        else if (fileType == oftParadox)
+            m_table = OpenParadoxTable(fileName);
+        else
+            return Fail(Format("File type %d cannot be read.", fileType));
+    } catch (const Exception &e) {
+        return Fail(e.what());
+    } catch (const std::bad_alloc &) {
+        return Fail(Format("The file %s is too large to read.", fileName));
+    }
+    return oexOK;
+}
+
+void TOexEnvironment::OEX_SetWksPage(int) {}
+
+int TOexEnvironment::OEX_GetWksNPages() const
+{
+    return 1;
+}
+
+std::string TOexEnvironment::OEX_GetWksPageName(int) const
+{
+    return "A";
+}
+
+void TOexEnvironment::OEX_SetWksNameRow(int mode, int)
+{
+    m_nameMode = mode;
+}
+
+void TOexEnvironment::OEX_SetWksRange(int firstRow, int firstColumn, int, int)
+{
+    m_rangeFirstRow = std::max(0, firstRow);
+    m_rangeFirstColumn = std::max(0, firstColumn);
+}
+
+int32_t TOexEnvironment::NamesRow() const
+{
+    if (m_nameMode == 1)
+        return -1;
+    return std::max(0, m_rangeFirstRow);
+}
+
+const TOexValue *TOexEnvironment::DataCell(int32_t row, int32_t column) const
+{
+    return m_sheet->Cell(row, m_firstColumn + column);
+}
+
+void TOexEnvironment::ReadSheetDict()
+{
+    m_columns.clear();
+    if (m_sheet->LastColumn() < 0)
+        return;
+    m_firstColumn = std::max(m_rangeFirstColumn, m_sheet->FirstColumn());
+    const int32_t count = m_sheet->LastColumn() - m_firstColumn + 1;
+    for (int32_t c = 0; c < count; ++c) {
+        TOexField field;
+        field.name = Format("C%d", c + 1);
+        if (const TOexValue *cell = NamesRow() >= 0 ? DataCell(NamesRow(), c) : nullptr)
+            field.name = cell->kind == okText ? cell->text : GeneralText(cell->number);
+        int kind = okAbsent;
+        for (int32_t r = FirstDataRow(); r < m_sheet->RowCount(); ++r)
+            if (const TOexValue *cell = DataCell(r, c))
+                kind = CombineKinds(kind, cell->kind);
+        field.kind = kind == okAbsent ? okNumber : kind;
+        m_columns.push_back(field);
+    }
+}
+
+int TOexEnvironment::OEX_ReadDict()
+{
+    if (IsWorksheet())
+        ReadSheetDict();
+    else if (m_table)
+        m_columns = m_table->Fields();
+    if (m_columns.empty())
+        return Fail(DictionaryError);
+    return static_cast<int>(m_columns.size());
+}
+
+int TOexEnvironment::OEX_SelectAllVars()
+{
+    return m_columns.empty() ? Fail(DictionaryError) : oexOK;
+}
+
+void TOexEnvironment::OEX_InitReadOnly() {}
+
+std::string TOexEnvironment::OEX_CopyVarName(int column) const
+{
+    if (column < 0 || column >= static_cast<int>(m_columns.size()))
+        return {};
+    return CutUtf8Bytes(m_columns[static_cast<std::size_t>(column)].name, OexMaxTextBytes);
+}
+
+int TOexEnvironment::OEX_GetVarType(int column) const
+{
+    if (column < 0 || column >= static_cast<int>(m_columns.size()))
+        return okText;
+    return m_columns[static_cast<std::size_t>(column)].kind;
+}
+
+int TOexEnvironment::OEX_CellGetNRowsInSheet(int) const
+{
+    if (!IsWorksheet())
+        return oexDamaged;
+    return std::max(0, m_sheet->RowCount() - FirstDataRow());
+}
+
+int TOexEnvironment::OEX_CellGetRowHandle(int, int row) const
+{
+    if (!IsWorksheet() || row < 0 || row >= m_sheet->RowCount())
+        return oexFailed;
+    return row;
+}
+
+int TOexEnvironment::OEX_CellGetNColsInRow(int handle) const
+{
+    if (!IsWorksheet())
+        return 0;
+    const auto used = static_cast<int32_t>(m_sheet->Row(handle).size());
+    return std::clamp(used - m_firstColumn, 0, static_cast<int32_t>(m_columns.size()));
+}
+
+int TOexEnvironment::OEX_CellGetData(int handle, int column, double &value, std::string &text, int &kind) const
+{
+    const TOexValue *cell = IsWorksheet() && column >= 0 && column < static_cast<int>(m_columns.size())
+                                ? DataCell(handle, column)
+                                : nullptr;
+    if (cell == nullptr)
+        return oexAbsent;
+    kind = cell->kind;
+    value = cell->number;
+    text = CutUtf8Bytes(cell->text, OexMaxTextBytes);
+    return oexOK;
+}
+
+int TOexEnvironment::OEX_GetNCases() const
+{
+    return m_table ? m_table->RecordCount() : 0;
+}
+
+int TOexEnvironment::OEX_ReadRecord()
+{
+    if (!m_table) {
+        Fail("No table is open.");
+        return oexDamaged;
+    }
+    try {
+        return m_table->ReadRecord(m_record);
+    } catch (const Exception &e) {
+        Fail(e.what());
+        return oexDamaged;
+    }
+}
+
+int TOexEnvironment::OEX_GetVarData(int column, double &value, std::string &text, int &kind) const
+{
+    if (column < 0 || column >= static_cast<int>(m_record.size()))
+        return oexMissing;
+    const TOexValue &field = m_record[static_cast<std::size_t>(column)];
+    if (field.kind == okAbsent)
+        return oexMissing;
+    kind = field.kind;
+    value = field.number;
+    text = CutUtf8Bytes(field.text, OexMaxTextBytes);
+    return oexOK;
+}
+
+// ---- writing ----
+
+int TOexEnvironment::OEX_InitUserDict(int fieldCount)
+{
+    if (fieldCount < 1)
+        return Fail("There are no variables to write.");
+    m_out = TOexOutTable{};
+    m_out.columns.resize(static_cast<std::size_t>(fieldCount));
+    m_fieldSet.assign(static_cast<std::size_t>(fieldCount), false);
+    m_cancelled = false;
+    m_losses = {};
+    return oexOK;
+}
+
+int TOexEnvironment::OEX_AddUserVar(int field, const std::string &name, int kind, int width, int decimals)
+{
+    if (field < 0 || field >= static_cast<int>(m_out.columns.size()))
+        return Fail(Format("Field %d lies outside the dictionary.", field));
+    if (kind != okNumber && kind != okText && kind != okDate && kind != okTime)
+        return Fail(Format("Field %s has an unknown kind (%d).", name, kind));
+    m_out.columns[static_cast<std::size_t>(field)].field = {name, kind, width, decimals};
+    m_fieldSet[static_cast<std::size_t>(field)] = true;
+    return oexOK;
+}
+
+void TOexEnvironment::OEX_TxtWriteVnames(int) {}
+
+int TOexEnvironment::OEX_OpenOutFile(int fileType, const std::string &fileName)
+{
+    const TOexLimits limits = OexFormatLimits(fileType);
+    if (limits.formatName == nullptr)
+        return Fail(Format("File type %d cannot be written.", fileType));
+    if (m_out.columns.empty() || std::find(m_fieldSet.begin(), m_fieldSet.end(), false) != m_fieldSet.end())
+        return Fail("The fields to write have not all been given.");
+    if (static_cast<int32_t>(m_out.columns.size()) > limits.maxFields)
+        return Fail(Format(LimitPattern, limits.formatName, limits.maxCases, limits.maxFields));
+    m_outType = fileType;
+    m_outName = fileName;
+    m_cancelled = false;
+    OEX_SetVarMissing(-1);
+    return oexOK;
+}
+
+void TOexEnvironment::OEX_SetVarMissing(int field)
+{
+    // Field -1 starts a new record: every field missing.
+    for (std::size_t i = 0; i < m_out.columns.size(); ++i) {
+        if (field >= 0 && static_cast<std::size_t>(field) != i)
+            continue;
+        auto &column = m_out.columns[i];
+        const auto r = static_cast<std::size_t>(m_out.records);
+        if (column.field.kind == okText) {
+            column.texts.resize(r + 1);
+            column.texts[r].clear();
+        } else {
+            column.numbers.resize(r + 1);
+            column.numbers[r] = OexMissingNumber;
+        }
+    }
+}
+
+void TOexEnvironment::OEX_SetVarDouble(int field, double value)
+{
+    if (field < 0 || field >= static_cast<int>(m_out.columns.size()) || m_outType < 0)
+        return;
+    auto &column = m_out.columns[static_cast<std::size_t>(field)];
+    const auto r = static_cast<std::size_t>(m_out.records);
+    if (column.field.kind == okText)
+        column.texts[r] = GeneralText(value);
+    else
+        column.numbers[r] = std::isfinite(value) ? value : OexMissingNumber;
+}
+
+void TOexEnvironment::OEX_SetVarString(int field, const std::string &text)
+{
+    if (field < 0 || field >= static_cast<int>(m_out.columns.size()) || m_outType < 0)
+        return;
+    auto &column = m_out.columns[static_cast<std::size_t>(field)];
+    if (column.field.kind == okText)
+        column.texts[static_cast<std::size_t>(m_out.records)] = text;
+}
+
+int TOexEnvironment::OEX_WriteRecord()
+{
+    if (m_outType < 0)
+        return Fail("No output file is open.");
+    const TOexLimits limits = OexFormatLimits(m_outType);
+    if (m_out.records >= limits.maxCases)
+        return Fail(Format(LimitPattern, limits.formatName, limits.maxCases, limits.maxFields));
+    ++m_out.records;
+    OEX_SetVarMissing(-1);
+    return oexOK;
+}
+
+void TOexEnvironment::OEX_CancelOutput()
+{
+    m_cancelled = true;
+}
+
+} // namespace zav

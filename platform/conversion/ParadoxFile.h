@@ -1,0 +1,25 @@
+#pragma once
+
+// Paradox tables through pxlib, which keeps the blocks; the field bytes
+// are coded here.
+
+#include "platform/conversion/OexTables.h"
+
+#include <memory>
+#include <string>
+
+namespace zav {
+
+// Alpha, number, short, long, currency, date, time, timestamp and logical
+// fields; others are passed over. A damaged header raises EOexError.
+std::unique_ptr<TOexTableReader> OpenParadoxTable(const std::string &fileName);
+
+// Writes a table to the file (the caller renames it into place): number,
+// date (days from 1 January 1), time (milliseconds) and alpha fields,
+// code page 1252, names cut to 25 characters and made unique, missing
+// values blank (all bytes zero).
+void WriteParadoxTable(const TOexOutTable &table, const std::string &fileName, TOexLosses &losses);
+
+std::vector<std::string> ParadoxFieldNames(const std::vector<std::string> &names);
+
+} // namespace zav

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "foundation/Exceptions.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zav {
+
+// A workbook that cannot be read or written: damaged, protected, of an
+// unknown kind, or beyond what its format holds. The message is the user's.
+class EWorkbookError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+enum class TCellKind : uint8_t { Empty, Number, Text, Boolean, Error };
+
+// How the number format of a number cell shows it. Date and time numbers
+// count days from 30 December 1899, the fraction being the time of day.
+enum class TNumberShape : uint8_t { General, Date, Time, DateTime };
+
+inline bool IsDateShape(TNumberShape shape)
+{
+    return shape == TNumberShape::Date || shape == TNumberShape::DateTime;
+}
+
+// One stored cell. Text and error cells keep their text in the sheet's
+// text list; booleans keep 0 or 1 in Number.
+struct TCell {
+    double Number = 0;
+    uint32_t Text = 0;
+    uint16_t Col = 0;
+    TCellKind Kind = TCellKind::Empty;
+    TNumberShape Shape = TNumberShape::General;
+};
+
+// A cell as read back: the kind, the number (numbers, booleans) and the
+// text (texts, error codes such as "#DIV/0!").
+struct TCellValue {
+    TCellKind Kind = TCellKind::Empty;
+    TNumberShape Shape = TNumberShape::General;
+    double Number = 0;
+    std::string_view Text;
+};
+
+// The most a sheet of a format holds.
+struct TSheetLimits {
+    int32_t Rows;
+    int32_t Cols;
+};
+inline constexpr TSheetLimits XlsxLimits{1048576, 16384};
+inline constexpr TSheetLimits XlsLimits{65536, 256};
+
+// One named sheet of typed cells. Rows and columns count from 0 and
+// stay inside XlsxLimits. Only cells holding a value are stored, so the
+// used area is the area of the values; formatting alone adds nothing.
+// Cells of a row are kept in column order; writing a row's cells from
+// left to right, and rows from top to bottom, is the fast path.
+class TSheet {
+public:
+    explicit TSheet(std::string name) : m_name(std::move(name)) {}
+
+    const std::string &Name() const { return m_name; }
+
+    void SetNumber(int32_t row, int32_t col, double value, TNumberShape shape = TNumberShape::General);
+    void SetText(int32_t row, int32_t col, std::string_view text);
+    void SetBoolean(int32_t row, int32_t col, bool value);
+    void SetError(int32_t row, int32_t col, std::string_view code);
+    // A text kept once and stored in many cells (shared strings).
+    uint32_t AddText(std::string text);
+    void SetTextRef(int32_t row, int32_t col, uint32_t text);
+
+    TCellValue Cell(int32_t row, int32_t col) const;
+    std::string_view TextOf(const TCell &cell) const { return m_texts[cell.Text]; }
+    TCellValue ValueOf(const TCell &cell) const;
+
+    // Rows 0..RowSpan()-1 may hold cells; the cells of one row in
+    // column order.
+    int32_t RowSpan() const { return static_cast<int32_t>(m_rows.size()); }
+    std::span<const TCell> RowCells(int32_t row) const;
+
+    // The used area; all four are -1 for an empty sheet.
+    bool IsEmpty() const { return m_lastRow < 0; }
+    int32_t FirstRow() const { return m_firstRow; }
+    int32_t LastRow() const { return m_lastRow; }
+    int32_t FirstCol() const { return m_firstCol; }
+    int32_t LastCol() const { return m_lastCol; }
+
+    // Column widths in characters (0: the default width).
+    const std::vector<double> &ColWidths() const { return m_colWidths; }
+    void SetColWidth(int32_t col, double chars);
+    // Sizes the columns from the first to the last used one to the
+    // longest text or number in them.
+    void FitColumns();
+
+    void ReserveRows(int32_t rows) { m_rows.reserve(static_cast<size_t>(rows)); }
+
+private:
+    TCell &Place(int32_t row, int32_t col);
+
+    std::string m_name;
+    std::vector<std::vector<TCell>> m_rows;
+    std::vector<std::string> m_texts;
+    std::vector<double> m_colWidths;
+    int32_t m_firstRow = -1, m_lastRow = -1, m_firstCol = -1, m_lastCol = -1;
+};
+
+// Named sheets in order.
+class TWorkbook {
+public:
+    // A new last sheet. Its name is the given one made fit for a
+    // workbook: the characters []:*?/\ left out, apostrophes trimmed from
+    // both ends, at most 31 characters, "Sheet" and the sheet's number
+    // when nothing is left, and unique regardless of case (a repeated
+    // name gets " (2)", " (3)" and so on, cut to keep 31 characters).
+    TSheet &AddSheet(const std::string &name);
+    size_t SheetCount() const { return m_sheets.size(); }
+    TSheet &Sheet(size_t index) { return *m_sheets.at(index); }
+    const TSheet &Sheet(size_t index) const { return *m_sheets.at(index); }
+
+private:
+    std::vector<std::unique_ptr<TSheet>> m_sheets;
+};
+
+// The sheet name AddSheet gives name among the names already taken.
+std::string FitSheetName(const std::string &name, const std::vector<std::string> &taken);
+
+// Days between the 1904 and the 1900 date systems of workbooks.
+inline constexpr double Date1904Offset = 1462;
+
+// Workbooks of the 1900 date system count 29 February 1900, a day that
+// never was, so their serial numbers before 1 March 1900 are one below
+// the program's day numbers. Date and date-time cells pass through these
+// on their way in and out.
+double SerialToDate(double serial);
+double DateToSerial(double date);
+
+// The shortest text that reads back as exactly the number, with a point
+// as decimal separator ("12.5", "1e-07").
+std::string ShortestNumberText(double value);
+
+} // namespace zav

@@ -1,0 +1,39 @@
+#include "platform/spreadsheet/WorkbookReader.h"
+
+#include "foundation/StrFormat.h"
+#include "platform/spreadsheet/CompoundFile.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace zav {
+
+std::string ReadWholeFile(const std::string &fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        throw EWorkbookError(Format("Cannot open file %s", fileName));
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw EWorkbookError(Format("Cannot open file %s", fileName));
+    return bytes;
+}
+
+TWorkbook ReadWorkbookFile(const std::string &fileName, const TReadProgress &progress)
+{
+    char head[8] = {};
+    {
+        std::ifstream in(fileName, std::ios::binary);
+        if (!in)
+            throw EWorkbookError(Format("Cannot open file %s", fileName));
+        in.read(head, sizeof head);
+    }
+    const std::string_view magic(head, sizeof head);
+    if (magic.starts_with("PK\x03\x04"))
+        return ReadXlsxFile(fileName, progress);
+    if (IsCompoundFile(magic))
+        return ReadXlsBytes(ReadWholeFile(fileName), progress);
+    throw EWorkbookError(Format("The file %s is not an Excel workbook.", fileName));
+}
+
+} // namespace zav

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/spreadsheet/Workbook.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zav {
+
+// Told now and then how far a read has come, 0..100. It may raise to stop
+// the read (the user's abort).
+using TReadProgress = std::function<void(int percent)>;
+
+// Reads an Excel workbook, choosing the reader by the file's content: a
+// zip container is an .xlsx or .xlsm workbook, a compound file an .xls
+// workbook (BIFF5 or BIFF8). Other programs' locks do not stop the read.
+// Date and time numbers of a workbook in the 1904 date system are moved to
+// the 1900 system. Raises EWorkbookError for a file that cannot be opened,
+// is protected, is of another kind or is damaged.
+TWorkbook ReadWorkbookFile(const std::string &fileName, const TReadProgress &progress = {});
+
+TWorkbook ReadXlsxFile(const std::string &fileName, const TReadProgress &progress = {});
+TWorkbook ReadXlsBytes(std::string_view bytes, const TReadProgress &progress = {});
+
+// How delimited text is split into fields.
+struct TTextReadOptions {
+    char Delimiter = ',';
+    // A run of blanks is one delimiter, and blanks at either end of a line
+    // are no fields ("S&pace").
+    bool BlankRuns = false;
+    // A decimal comma makes a number too, unless the comma delimits.
+    bool DecimalComma = false;
+};
+
+// Reads delimited text into a sheet named "Sheet1": fields in double
+// quotes may hold delimiters and line ends, a doubled quote is a quote;
+// lines end in CR LF, LF or CR. The text is UTF-16 when it starts with a
+// UTF-16 byte-order mark, otherwise UTF-8 (a UTF-8 mark is skipped) when
+// it is valid UTF-8, else Windows-1252. A field that is wholly a number is
+// a number cell, any other non-empty field a text cell.
+TWorkbook ReadDelimitedTextFile(const std::string &fileName, const TTextReadOptions &options,
+                                const TReadProgress &progress = {});
+TWorkbook ParseDelimitedText(std::string_view bytes, const TTextReadOptions &options,
+                             const TReadProgress &progress = {});
+
+// The first line of a text file as UTF-8 (the delimiter guess).
+std::string FirstTextLine(const std::string &fileName);
+
+// The whole file; EWorkbookError "Cannot open file %s" when it cannot be read.
+std::string ReadWholeFile(const std::string &fileName);
+
+} // namespace zav

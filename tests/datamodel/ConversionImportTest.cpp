@@ -1,0 +1,243 @@
+// The import through the conversion library: names rows, missing fields
+// and cases, the preview limit, refused and empty files, and dates that
+// keep their day whatever the locale's order.
+
+#include "DataSetFixture.h"
+
+#include "datamodel/ConversionExport.h"
+#include "datamodel/ConversionImport.h"
+#include "datamodel/DateVariable.h"
+#include "datamodel/ImportData.h"
+#include "foundation/DateUtils.h"
+#include "platform/conversion/OpenEx.h"
+#include "tests/platform/conversion/OexTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace zav;
+using namespace zavtest;
+
+namespace {
+
+// The preview grid as a table of texts: row 0 the names.
+class RecordingGrid : public TImportGrid {
+public:
+    void ResetGrid() override { SetGridSize(20, 20); }
+    void SetGridSize(int32_t cols, int32_t rows) override
+    {
+        kinds.resize(static_cast<std::size_t>(cols));
+        cells.resize(static_cast<std::size_t>(rows) + 1);
+        for (auto &row : cells)
+            row.resize(static_cast<std::size_t>(cols));
+    }
+    int32_t GridRows() const override { return static_cast<int32_t>(cells.size()) - 1; }
+    void SetGridText(int32_t col, int32_t row, const std::string &text) override
+    {
+        cells.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(col - 1)) = text;
+    }
+    void SetColumnKind(int32_t col, TColumnKind kind) override { kinds.at(static_cast<std::size_t>(col - 1)) = kind; }
+
+    std::vector<TColumnKind> kinds;
+    std::vector<std::vector<std::string>> cells;
+};
+
+class ConversionImportTest : public DataSetTest {
+protected:
+    TImportResult Import(int code, const std::string &file, TZav2Dat *target, TColumnNamesChoice choice = cnGuessNames,
+                         int32_t namesRow = 1, int32_t maxPreview = 500)
+    {
+        TImportRequest request;
+        request.FileType = code;
+        request.FileName = file;
+        request.ChosenFileName = file;
+        request.NamesChoice = choice;
+        request.MakeUpNames = choice == cnMakeUpNames;
+        request.NamesRow = namesRow;
+        request.MaxPreview = maxPreview;
+        request.Target = target;
+        request.Grid = target ? nullptr : &grid;
+        TImportResult result;
+        ReadThroughConversion(request, result);
+        return result;
+    }
+
+    RecordingGrid grid;
+    TempDir dir;
+};
+
+std::string Fixture(const std::string &name)
+{
+    return fixturePath("conversion/" + name).string();
+}
+
+TEST_F(ConversionImportTest, NamesAtRowTwoTypesTheColumnsAndKeepsMissingCells)
+{
+    TZav2Dat data;
+    const TImportResult counts = Import(oftLotus12, Fixture("lotus_r2.wk1"), &data, cnNamesAtRow, 2);
+    EXPECT_EQ(counts.ColCount, 6);
+    EXPECT_EQ(counts.RowCount, 3);
+    EXPECT_EQ(Names(data), (std::vector<std::string>{"Angle", "Count", "Twice", "Site", "Day", "Hour"}));
+    // As the type suggestions leave them: 10.5 and 200 become angles, 3
+    // and 4 days of the week (the question answered Yes), 400 stays linear.
+    const int types[] = {vtAngles, vtDayOfWeek, vtLinear, vtLabel, vtDate, vtTime};
+    for (int v = 1; v <= 6; ++v)
+        EXPECT_EQ(static_cast<int>(data.GetVariable(v)->VarType), types[v - 1]) << v;
+    EXPECT_EQ(data.GetCaseCount(), 3);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_DOUBLE_EQ(data.GetVariable(1)->GetAsFloat(1), 10.5);
+    EXPECT_TRUE(data.GetVariable(1)->IsMissing(3));
+    EXPECT_TRUE(data.GetVariable(2)->IsMissing(3));
+    EXPECT_EQ(data.GetVariable(4)->GetAsString(2), "Süd");
+    EXPECT_DOUBLE_EQ(data.GetVariable(6)->GetAsDateTime(1), 0.25);
+}
+
+TEST_F(ConversionImportTest, NamesAtRowThreeReadsTheFirstCaseFromTheRowAfterThem)
+{
+    TZav2Dat data;
+    const TImportResult counts = Import(oftLotus12, Fixture("lotus_r2.wk1"), &data, cnNamesAtRow, 3);
+    EXPECT_EQ(counts.RowCount, 2);
+    EXPECT_EQ(data.GetVarName(1), "10.5");
+    EXPECT_EQ(data.GetVarName(4), "Nordhang");
+    EXPECT_DOUBLE_EQ(data.GetVariable(1)->GetAsFloat(1), 200);
+}
+
+TEST_F(ConversionImportTest, MadeUpNamesTakeRowZeroAsCaseOne)
+{
+    TZav2Dat data;
+    const TImportResult counts = Import(oftQuattro, Fixture("quattro.wq1"), &data, cnMakeUpNames);
+    EXPECT_EQ(counts.RowCount, 5);
+    EXPECT_EQ(data.GetVarName(1), "C1");
+    EXPECT_EQ(data.GetVariable(1)->GetAsString(1), "Survey 1984");
+}
+
+TEST_F(ConversionImportTest, FifthOfMarchStaysSoInEitherDateOrder)
+{
+    for (const char *format : {"dd/MM/yyyy", "MM/dd/yyyy"}) {
+        SCOPED_TRACE(format);
+        TLocale local = EnglishLocale();
+        local.ShortDateFormat = format;
+        TScopedLocale scoped(local);
+        TZav2Dat data;
+        Import(oftSymphony, Fixture("symphony.wrk"), &data, cnNamesAtRow, 2);
+        EXPECT_DOUBLE_EQ(data.GetVariable(5)->GetAsDateTime(1), EncodeDateInt(2021, 3, 5));
+    }
+}
+
+TEST_F(ConversionImportTest, PreviewShowsTheLibrarysTextsAndKinds)
+{
+    const TImportResult result = Import(oftLotus12, Fixture("lotus_r1.wks"), nullptr, cnNamesAtRow, 2);
+    EXPECT_EQ(grid.cells[0], (std::vector<std::string>{"Angle", "Count", "Twice", "Site", "Day", "Hour"}));
+    using K = TImportGrid::TColumnKind;
+    EXPECT_EQ(grid.kinds, (std::vector<K>{K::ckNumber, K::ckNumber, K::ckNumber, K::ckText, K::ckDate, K::ckTime}));
+    EXPECT_EQ(result.PageNames, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(result.FirstRow, 1);
+    ASSERT_EQ(grid.cells.size(), 4u);
+    EXPECT_EQ(grid.cells[1], (std::vector<std::string>{"10.5", "3", "21", "Nordhang", "03/05/2021", "06:00:00"}));
+    EXPECT_EQ(grid.cells[3][0], "");
+}
+
+TEST_F(ConversionImportTest, DatabaseFieldsTakeTheirNamesAndMissingFieldsStayMissing)
+{
+    TZav2Dat data;
+    const TImportResult counts = Import(oftDBase, Fixture("foxpro_memo.dbf"), &data);
+    EXPECT_EQ(counts.RowCount, 2);
+    EXPECT_EQ(data.GetCaseCount(), 2); // the deleted record leaves no case
+    EXPECT_EQ(Names(data), (std::vector<std::string>{"NAME", "NOTE", "SIZE", "SEEN"}));
+    EXPECT_EQ(data.GetVariable(4)->VarType, vtDate);
+    EXPECT_TRUE(data.GetVariable(2)->IsMissing(2));
+    EXPECT_TRUE(data.GetVariable(3)->IsMissing(2));
+    EXPECT_FALSE(Import(oftDBase, Fixture("foxpro_memo.dbf"), nullptr).NamesChoiceEnabled);
+}
+
+TEST_F(ConversionImportTest, DBaseTwoIsRefusedBeforeOpening)
+{
+    TZav2Dat data;
+    const std::string file = Fixture("dbase2.dbf");
+    EXPECT_THROW(Import(oftDBase, file, &data), EAbort);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Error reading file\r\n\r\nThe file " + file +
+                                                    " is in the older dBase II file format; Zavina cannot import "
+                                                    "these files."}));
+}
+
+TEST_F(ConversionImportTest, ATableWithoutRecordsFindsNoData)
+{
+    const std::string file = dir.file("empty.dbf").string();
+    ASSERT_EQ(WriteOexFile(oftDBase, file, {{{"A", okNumber, 5, 1}, {}, {}}}), oexOK);
+    TZav2Dat data;
+    EXPECT_THROW(Import(oftDBase, file, &data), EAbort);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Error reading file\r\n\r\nNo data found in selected file or page."}));
+}
+
+TEST_F(ConversionImportTest, PreviewOfAThousandRecordsReadsFiveHundredAndWarnsOnce)
+{
+    const std::string file = dir.file("many.dbf").string();
+    std::vector<double> values(1000);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<double>(i);
+    ASSERT_EQ(WriteOexFile(oftDBase, file, {{{"A", okNumber, 8, 0}, values, {}}}), oexOK);
+    const TImportResult preview = Import(oftDBase, file, nullptr, cnGuessNames, 1, 500);
+    EXPECT_EQ(preview.RowCount, 500);
+    EXPECT_EQ(grid.GridRows(), 500);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("Only 500 rows of imported data will be previewed.", 0), 0u);
+
+    TZav2Dat data;
+    EXPECT_EQ(Import(oftDBase, file, &data, cnGuessNames, 1, 500).RowCount, 1000);
+    EXPECT_EQ(data.GetCaseCount(), 1000);
+    EXPECT_EQ(Messages().size(), 1u);
+}
+
+TEST_F(ConversionImportTest, ALaterLotusReleaseIsRefusedWithTheLibrarysMessage)
+{
+    TZav2Dat data;
+    EXPECT_THROW(Import(oftLotus35, Fixture("lotus_r3.wk3"), &data), EAbort);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("Lotus 1-2-3 release 3"), std::string::npos);
+}
+
+// Every type written through each format and imported again: the type
+// each comes back as after the type suggestions.
+TEST_F(ConversionImportTest, EveryTypeSurvivesARoundTripThroughEachFormat)
+{
+    auto data = MakeData({{vtAngles, "Angles", {"10", "", "350.5"}},
+                          {vtLinear, "Linear", {"-1.25", "2", ""}},
+                          {vtTime, "Time", {"06:30", "", "23:59"}},
+                          {vtDate, "Date", {"05/03/2021", "31/12/1999", ""}},
+                          {vtDayOfWeek, "Day", {"Monday", "", "Sunday"}},
+                          {vtLabel, "Label", {"N", "Süd", ""}}});
+    const struct {
+        int code;
+        const char *file;
+        int timeType;
+    } formats[] = {{oftLotus12, "r.wks", vtTime}, {oftQuattro, "r.wq1", vtTime}, {oftSymphony, "r.wrk", vtTime},
+                   {oftDBase, "r.dbf", vtLabel},  {oftParadox, "r.db", vtTime}};
+    for (const auto &format : formats) {
+        SCOPED_TRACE(format.file);
+        const std::string file = dir.file(format.file).string();
+        ExportThroughConversion(*data, file, format.code);
+        TZav2Dat back;
+        Import(format.code, file, &back);
+        ASSERT_EQ(back.GetVariableCount(), 6);
+        const int types[] = {vtAngles, vtLinear, format.timeType, vtDate, vtDayOfWeek, vtLabel};
+        for (int v = 1; v <= 6; ++v) {
+            SCOPED_TRACE(v);
+            EXPECT_EQ(static_cast<int>(back.GetVariable(v)->VarType), types[v - 1]);
+            for (int32_t i = 1; i <= 3; ++i) {
+                const TZavVariable &original = *data->GetVariable(v);
+                if (original.IsMissing(i))
+                    EXPECT_TRUE(back.GetVariable(v)->IsMissing(i)) << i;
+                else if (v <= 2)
+                    EXPECT_DOUBLE_EQ(back.GetVariable(v)->GetAsFloat(i), original.GetAsFloat(i));
+                else if (v == 3 && format.timeType == vtLabel)
+                    EXPECT_EQ(back.GetVariable(v)->GetAsString(i), original.GetAsString(i));
+                else if (v <= 4)
+                    EXPECT_NEAR(back.GetVariable(v)->GetAsDateTime(i), original.GetAsDateTime(i), 1e-6);
+                else
+                    EXPECT_EQ(back.GetVariable(v)->GetAsString(i), original.GetAsString(i));
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,374 @@
+// The workbook layer's import reader and the type suggestions: sheets
+// written through the workbook layer (and fixtures of other writers) read
+// into a data set or a recording preview grid.
+
+#include "datamodel/ImportData.h"
+#include "datamodel/SpreadsheetExport.h"
+#include "datamodel/Zav2DatEditing.h"
+#include "platform/spreadsheet/WorkbookReader.h"
+#include "platform/spreadsheet/WorkbookWriter.h"
+#include "tests/datamodel/DataSetFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <map>
+
+using namespace zav;
+using zavtest::Cells;
+using zavtest::Names;
+
+namespace {
+
+// The preview grid as a map of texts.
+class TRecordingGrid : public TImportGrid {
+public:
+    void ResetGrid() override
+    {
+        Texts.clear();
+        Cols = Rows = 20;
+    }
+    void SetGridSize(int32_t cols, int32_t rows) override
+    {
+        Cols = cols;
+        Rows = rows;
+    }
+    int32_t GridRows() const override { return Rows; }
+    void SetGridText(int32_t col, int32_t row, const std::string &text) override { Texts[{col, row}] = text; }
+    void SetColumnKind(int32_t, TColumnKind) override {}
+
+    std::string Text(int32_t col, int32_t row) const
+    {
+        const auto found = Texts.find({col, row});
+        return found == Texts.end() ? std::string() : found->second;
+    }
+
+    std::map<std::pair<int32_t, int32_t>, std::string> Texts;
+    int32_t Cols = 0, Rows = 0;
+};
+
+class ImportData : public zavtest::DataSetTest {
+protected:
+    zavtest::TempDir dir;
+    TSpreadsheetImport import;
+    TRecordingGrid grid;
+
+    std::string Write(const TWorkbook &book, const std::string &name)
+    {
+        const std::string path = dir.file(name).string();
+        WriteWorkbook(book, path,
+                      name.ends_with(".xls")    ? TWorkbookFormat::Xls
+                      : name.ends_with(".xlsx") ? TWorkbookFormat::Xlsx
+                                                : TWorkbookFormat::CommaText);
+        return path;
+    }
+
+    TImportRequest Request(const std::string &path, int fileType = iftExcel)
+    {
+        TImportRequest request;
+        request.FileType = fileType;
+        request.FileName = request.ChosenFileName = path;
+        request.Delimiter = ',';
+        return request;
+    }
+
+    // Into a fresh data set.
+    std::unique_ptr<TZav2Dat> Import(TImportRequest request)
+    {
+        auto data = std::make_unique<TZav2Dat>();
+        request.Target = data.get();
+        TImportResult result;
+        import.Read(request, result);
+        return data;
+    }
+
+    TImportResult Preview(TImportRequest request)
+    {
+        request.Grid = &grid;
+        TImportResult result;
+        import.Read(request, result);
+        return result;
+    }
+};
+
+// A title cell over the names, then a date, a time and a label column.
+TWorkbook TitledSheet()
+{
+    TWorkbook book;
+    TSheet &s = book.AddSheet("Trip");
+    s.SetText(0, 0, "Field trip");
+    const char *names[] = {"Bearing", "Day", "Clock", "Note"};
+    for (int c = 0; c < 4; ++c)
+        s.SetText(1, c, names[c]);
+    for (int r = 2; r < 6; ++r) {
+        s.SetNumber(r, 0, 400 + r);
+        s.SetNumber(r, 1, 44260 + r, TNumberShape::Date);
+        s.SetNumber(r, 2, 0.25 + r / 100.0, TNumberShape::Time);
+        s.SetText(r, 3, r % 2 ? "odd" : "even");
+    }
+    book.AddSheet("Other").SetNumber(0, 0, 1);
+    return book;
+}
+
+} // namespace
+
+TEST_F(ImportData, GuessedNamesSkipATitleRowAndColumnsTakeTheirTypes)
+{
+    const std::string path = Write(TitledSheet(), "trip.xlsx");
+    TImportResult result;
+    auto data = std::make_unique<TZav2Dat>();
+    TImportRequest request = Request(path);
+    request.Target = data.get();
+    import.Read(request, result);
+    EXPECT_EQ(result.PageNames, (std::vector<std::string>{"Trip", "Other"}));
+    EXPECT_EQ(result.FirstRow, 1);
+    EXPECT_EQ(result.RowCount, 4);
+    EXPECT_EQ(result.ColCount, 4);
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"Bearing", "Day", "Clock", "Note"}));
+    EXPECT_EQ(data->GetVariable(1)->VarType, vtLinear); // 402..405 are no angles
+    EXPECT_EQ(data->GetVariable(2)->VarType, vtDate);
+    EXPECT_EQ(data->GetVariable(3)->VarType, vtTime);
+    EXPECT_EQ(data->GetVariable(4)->VarType, vtLabel);
+    EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"402.000", "403.000", "404.000", "405.000"}));
+    EXPECT_DOUBLE_EQ(data->GetVariable(2)->GetAsDateTime(1), 44262);
+    EXPECT_EQ(Cells(*data, 3)[0], "06:28:48");
+    EXPECT_EQ(Cells(*data, 4)[1], "odd");
+
+    // The second sheet, with names made up: its first row is case 1.
+    request.Page = 1;
+    request.MakeUpNames = true;
+    import.Read(request, result);
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"C1"}));
+    EXPECT_EQ(data->GetCaseCount(), 1);
+}
+
+TEST_F(ImportData, NamesAtAChosenRowAndMadeUpNamesInThePreview)
+{
+    const std::string path = Write(TitledSheet(), "trip.xls");
+    TImportRequest request = Request(path);
+    request.NamesChoice = cnNamesAtRow;
+    request.NamesRow = 3; // the first data row gives the names
+    TImportResult result = Preview(request);
+    EXPECT_EQ(result.RowCount, 3);
+    EXPECT_EQ(grid.Text(1, 0), "402");
+    EXPECT_EQ(grid.Text(2, 1), "08/03/2021"); // sheet row 4 is the first case
+    EXPECT_EQ(grid.Text(3, 1), "06:43:12");
+    EXPECT_EQ(grid.Rows, 3);
+
+    request.MakeUpNames = true;
+    result = Preview(request);
+    EXPECT_EQ(result.RowCount, 6);
+    EXPECT_EQ(grid.Text(1, 0), "C1");
+    EXPECT_EQ(grid.Text(4, 0), "C4");
+    EXPECT_EQ(grid.Text(1, 1), "Field trip");
+    EXPECT_EQ(grid.Text(4, 2), "Note");
+}
+
+TEST_F(ImportData, PreviewStopsAtMaxPreviewAndTheImportReadsAll)
+{
+    TWorkbook book;
+    TSheet &s = book.AddSheet("Long");
+    s.SetText(0, 0, "Value");
+    s.SetText(0, 1, "Other");
+    for (int r = 1; r <= 2000; ++r) {
+        s.SetNumber(r, 0, r * 0.001);
+        s.SetNumber(r, 1, r);
+    }
+    const std::string path = Write(book, "long.xlsx");
+    TImportRequest request = Request(path);
+    request.MaxPreview = 500;
+    const TImportResult result = Preview(request);
+    EXPECT_EQ(result.RowCount, 2000);
+    EXPECT_EQ(grid.Rows, 500);
+    EXPECT_EQ(grid.Text(1, 500), "0.5");
+    EXPECT_EQ(grid.Text(1, 501), "");
+    ASSERT_EQ(sink.Requests().size(), 1u);
+    EXPECT_EQ(sink.Requests()[0].text, "Only 500 rows of imported data will be previewed.\r\n\r\nThe whole file will be "
+                                       "imported when the OK button on the preview dialog is pressed.");
+    sink.Clear();
+    const auto data = Import(request);
+    EXPECT_EQ(data->GetCaseCount(), 2000);
+    EXPECT_EQ(data->GetVariable(1)->GetAsFloat(2000), 2);
+}
+
+// A number cell stores its value, not its formatted text; a later text in
+// a number column is missing, and the import says so once.
+TEST_F(ImportData, NumbersKeepTheirValuesAndUnreadableCellsAreReported)
+{
+    TWorkbook book;
+    TSheet &s = book.AddSheet("S");
+    s.SetText(0, 0, "Share");
+    s.SetText(0, 1, "Exact");
+    for (int r = 1; r <= 12; ++r) {
+        s.SetNumber(r, 0, 0.45);
+        s.SetNumber(r, 1, 1000.1234 + r);
+    }
+    s.SetText(12, 1, "n/a");
+    const auto data = Import(Request(Write(book, "s.xlsx")));
+    EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), 0.45);
+    EXPECT_DOUBLE_EQ(data->GetVariable(2)->GetAsFloat(1), 1001.1234);
+    EXPECT_TRUE(data->GetVariable(2)->IsMissing(12));
+    const std::vector<std::string> texts = Messages();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].rfind("Error converting data\r\n\r\nSome data being read from the file", 0), 0u);
+}
+
+TEST_F(ImportData, AnEmptySheetIsNoData)
+{
+    TWorkbook book;
+    book.AddSheet("Empty");
+    book.AddSheet("Names only").SetText(0, 0, "A");
+    const std::string path = Write(book, "empty.xlsx");
+    for (int page : {0, 1}) {
+        TImportRequest request = Request(path);
+        request.Page = page;
+        EXPECT_THROW(Import(request), EAbort);
+        EXPECT_EQ(Messages().back(), NoDataFoundMessage);
+    }
+}
+
+TEST_F(ImportData, TextFilesWithTheChosenDelimiter)
+{
+    const std::string path = dir.file("t.txt").string();
+    zavtest::writeFileBytes(path, "Name;Angle\r\nnorth;0\r\neast;90\r\nsouth;180\r\n");
+    TImportRequest request = Request(path, iftCommaText);
+    request.Delimiter = ';';
+    auto data = Import(request);
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"Name", "Angle"}));
+    EXPECT_EQ(data->GetVariable(2)->VarType, vtAngles); // whole numbers from 0
+    EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"north", "east", "south"}));
+
+    request.Delimiter = ',';
+    data = Import(request);
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"Name;Angle"}));
+}
+
+TEST_F(ImportData, SuggestionsFollowTheValues)
+{
+    const struct {
+        std::vector<std::string> cells;
+        int answer; // to the question, if one is asked
+        int expectedType;
+        bool asked;
+    } cases[] = {
+        {{"1", "2", "3", "7"}, mrYes, vtDayOfWeek, true},
+        {{"1", "2", "3", "7"}, mrNo, vtAngles, true},
+        {{"0", "90", "180"}, mrYes, vtAngles, false},
+        {{"0.25", "0.5"}, mrYes, vtCircProport, true},
+        {{"0.25", "0.5"}, mrNo, vtLinear, true},
+        {{"12.5", "50.5"}, mrYes, vtCircPercent, true},
+        {{"1", "12"}, mrYes, vtMonthOfYear, true},
+        {{"1", "53"}, mrYes, vtWeekOfYear, true},
+        {{"10", "54"}, mrYes, vtAngles, false},
+        {{"400", "20"}, mrYes, vtLinear, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cells.back() + " answered " + std::to_string(c.answer));
+        auto data = zavtest::MakeData({{vtLinear, "V", c.cells}});
+        sink.Clear();
+        sink.Answer(c.answer);
+        SuggestVariableTypes(*data);
+        EXPECT_EQ(data->GetVariable(1)->VarType, c.expectedType);
+        EXPECT_EQ(sink.Requests().size(), c.asked ? 1u : 0u);
+    }
+    const struct {
+        std::vector<std::string> cells;
+        int expectedType;
+    } labels[] = {
+        {{"N", "NE", "S", "W", "x"}, vtCompass},  // the last 20 % are not tested
+        {{"1", "2", "3", "4", "5"}, vtAngles},   // numbers first, then angles
+        {{"Monday", "Friday", "Sunday", "Monday", "?"}, vtDayOfWeek},
+        {{"March", "May", "June", "July", "?"}, vtMonthOfYear},
+        {{"abc", "N", "NE", "S", "W"}, vtLabel},
+    };
+    for (const auto &c : labels) {
+        SCOPED_TRACE(c.cells.front());
+        auto data = zavtest::MakeData({{vtLabel, "L", c.cells}});
+        SuggestVariableTypes(*data);
+        EXPECT_EQ(data->GetVariable(1)->VarType, c.expectedType);
+    }
+}
+
+// What the data export writes, the import reads back: the same values, and
+// the types the suggestions give.
+TEST_F(ImportData, EveryTypeSurvivesAnExportRoundTrip)
+{
+    const std::vector<zavtest::ColumnSpec> columns = {
+        {vtAngles, "Angles", {"10.5", "200", ""}},
+        {vtCircProport, "Prop", {"0.25", "0.5", "0.75"}},
+        {vtTime, "Time", {"06:30:00", "18:00:15", "23:59:59"}},
+        {vtDayOfWeek, "Day", {"Monday", "Sunday", "Friday"}},
+        {vtMonthOfYear, "Month", {"March", "December", "January"}},
+        {vtCompass, "Compass", {"N", "SSW", "E"}},
+        {vtDate, "Date", {"05/03/2021", "31/12/1999", "29/02/2000"}},
+        {vtLinear, "Linear", {"-3.25", "1000.125", "7"}},
+        {vtLabel, "Label", {"a, \"b\"", "Z\u00fcrich", "c"}},
+        {vtCircPercent, "Percent", {"25.5", "50", "99.5"}},
+        {vtWeekOfYear, "Week", {"5", "52", "30"}},
+        {vtAxial, "Axial", {"10", "190", "300"}},
+    };
+    // Axial data come back as angles, with the same values.
+    const int expectedTypes[] = {vtAngles, vtCircProport, vtTime, vtDayOfWeek, vtMonthOfYear, vtCompass,
+                                 vtDate, vtLinear, vtLabel, vtCircPercent, vtWeekOfYear, vtAngles};
+    for (const auto &[name, code, fileType] :
+         {std::tuple{"r.xls", secExcel97, iftExcel}, std::tuple{"r.xlsx", secExcel2007, iftExcel},
+          std::tuple{"r.csv", secCommaText, iftCommaText}}) {
+        SCOPED_TRACE(name);
+        auto original = zavtest::MakeData(columns);
+        const std::string path = dir.file(name).string();
+        ExportSpreadsheet(*original, path, code);
+        sink.Clear();
+        for (int i = 0; i < 3; ++i)
+            sink.Answer(mrYes); // proportions, percentages, weeks
+        TImportRequest request = Request(path, fileType);
+        TSpreadsheetImport fresh;
+        auto back = std::make_unique<TZav2Dat>();
+        request.Target = back.get();
+        TImportResult result;
+        fresh.Read(request, result);
+        ASSERT_EQ(back->GetVariableCount(), original->GetVariableCount());
+        for (int32_t v = 1; v <= original->GetVariableCount(); ++v) {
+            SCOPED_TRACE(original->GetVarName(v));
+            EXPECT_EQ(back->GetVarName(v), original->GetVarName(v));
+            const bool text = code == secCommaText && (v == 3 || v == 7); // times and dates as their text
+            if (!text) {
+                EXPECT_EQ(back->GetVariable(v)->VarType, expectedTypes[v - 1]);
+            }
+            if (original->GetVariable(v)->VarType == vtAxial) {
+                for (int32_t i = 1; i <= 3; ++i)
+                    EXPECT_EQ(back->GetVariable(v)->GetAsFloat(i), original->GetVariable(v)->GetAsFloat(i));
+            } else {
+                EXPECT_EQ(Cells(*back, v), Cells(*original, v));
+            }
+        }
+        EXPECT_EQ(sink.Requests().size(), 3u);
+    }
+}
+
+TEST_F(ImportData, DataBeyondAFormatIsRefusedNamingTheLimit)
+{
+    auto data = zavtest::MakeData({{vtLinear, "V", {"1"}}});
+    data->AddVariables(vtLinear, -1, 256);
+    const std::string path = dir.file("wide.xls").string();
+    try {
+        ExportSpreadsheet(*data, path, secExcel97);
+        FAIL();
+    } catch (const Exception &e) {
+        EXPECT_STREQ(e.what(), "Excel 97 files hold at most 65535 cases and 256 variables.");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The data export prepares the data first: blank rows never reach the
+// file, and a time becomes a date-time cell in a workbook but text in text.
+TEST_F(ImportData, ExportDataFileRemovesBlankRowsAndWritesTimesByFormat)
+{
+    auto data = zavtest::MakeData({{vtLinear, "Length", {"1.5", "", "2.5"}}, {vtTime, "Clock", {"06:00:00", "", "12:30:00"}}});
+    const std::string csv = dir.file("out.csv").string();
+    ExportDataFile(*data, csv, secCommaText);
+    EXPECT_EQ(zavtest::readFileBytes(csv), "Length,Clock\r\n1.5,06:00:00\r\n2.5,12:30:00\r\n");
+    const std::string xlsx = dir.file("out.xlsx").string();
+    ExportDataFile(*data, xlsx, secExcel2007);
+    const TWorkbook book = ReadWorkbookFile(xlsx);
+    EXPECT_EQ(book.Sheet(0).Cell(2, 1).Shape, TNumberShape::Time);
+    EXPECT_DOUBLE_EQ(book.Sheet(0).Cell(2, 1).Number, 12.5 / 24);
+    EXPECT_THROW(ExportDataFile(*data, dir.file("out.wk1").string(), 0), Exception);
+}

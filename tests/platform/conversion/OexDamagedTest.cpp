@@ -1,0 +1,119 @@
+// Damaged files of every format: cut short at every length, counts and
+// sizes past the end, zero record lengths. Each gives a message, never a
+// crash or a hang (run under AddressSanitizer too).
+
+#include "tests/platform/conversion/OexReadBack.h"
+#include "tests/platform/conversion/OexTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace zav;
+using namespace zavtest;
+
+namespace {
+
+std::vector<OexFieldData> Sample()
+{
+    return {{{"Number", okNumber, 8, 2}, {1.25, 2.5, 3.75}, {}},
+            {{"Text", okText, 6, 0}, {}, {"abc", "", "defgh"}},
+            {{"Date", okDate, 8, 0}, {44000, 44001, 44002}, {}}};
+}
+
+std::string ValidFile(const TempDir &dir, int code)
+{
+    const std::string file = dir.file("valid" + std::to_string(code)).string();
+    std::string message;
+    EXPECT_EQ(WriteOexFile(code, file, Sample(), &message), oexOK) << message;
+    return readFileBytes(file);
+}
+
+// Reads the bytes as a file of the code: either the read succeeds or it
+// fails with a message.
+void ExpectReadOrMessage(const TempDir &dir, int code, const std::string &bytes, const std::string &what)
+{
+    SCOPED_TRACE(what);
+    const std::string file = dir.file("damaged").string();
+    writeFileBytes(file, bytes);
+    const OexReadResult read = ReadOexFile(code, file);
+    if (read.result < 0) {
+        EXPECT_FALSE(read.message.empty());
+    }
+}
+
+void ExpectFailure(const TempDir &dir, int code, const std::string &bytes, const std::string &what)
+{
+    SCOPED_TRACE(what);
+    const std::string file = dir.file("damaged").string();
+    writeFileBytes(file, bytes);
+    const OexReadResult read = ReadOexFile(code, file);
+    EXPECT_LT(read.result, 0);
+    EXPECT_FALSE(read.message.empty());
+}
+
+std::string With16(std::string bytes, std::size_t pos, uint16_t value)
+{
+    bytes[pos] = static_cast<char>(value & 0xFF);
+    bytes[pos + 1] = static_cast<char>(value >> 8);
+    return bytes;
+}
+
+std::string With32(std::string bytes, std::size_t pos, uint32_t value)
+{
+    return With16(With16(std::move(bytes), pos, value & 0xFFFF), pos + 2, static_cast<uint16_t>(value >> 16));
+}
+
+TEST(OexDamaged, EveryCutOfEveryFormatReadsOrFailsWithAMessage)
+{
+    TempDir dir;
+    for (const int code : {oftLotus12, oftQuattro, oftSymphony, oftDBase, oftParadox}) {
+        const std::string bytes = ValidFile(dir, code);
+        const std::size_t step = bytes.size() > 1000 ? 37 : 1;
+        for (std::size_t n = 0; n < bytes.size(); n += step)
+            ExpectReadOrMessage(dir, code, bytes.substr(0, n), "code " + std::to_string(code) + " cut at " + std::to_string(n));
+    }
+}
+
+TEST(OexDamaged, DBaseCountsAndLengthsPastTheEnd)
+{
+    TempDir dir;
+    const std::string bytes = ValidFile(dir, oftDBase);
+    ExpectFailure(dir, oftDBase, bytes.substr(0, bytes.size() - 5), "last record cut");
+    ExpectFailure(dir, oftDBase, With32(bytes, 4, 0xFFFFFFFF), "record count past the end");
+    ExpectFailure(dir, oftDBase, With16(bytes, 10, 0), "zero record length");
+    ExpectFailure(dir, oftDBase, With16(bytes, 8, 0xFFFF), "header size past the end");
+    ExpectFailure(dir, oftDBase, With16(bytes, 8, 5), "header shorter than its fixed part");
+    std::string wideField = bytes;
+    wideField[32 + 16] = static_cast<char>(250);
+    ExpectFailure(dir, oftDBase, wideField, "field longer than the record");
+}
+
+TEST(OexDamaged, WorksheetRecordsPastTheEndOrOutsideTheSheet)
+{
+    TempDir dir;
+    const std::string bytes = ValidFile(dir, oftLotus12);
+    // The record after BOF (6 bytes) is RANGE; give it a length past the end.
+    ExpectFailure(dir, oftLotus12, With16(bytes, 8, 0xFFFF), "record length past the end");
+    const std::string cell = std::string("\x0E\x00\x0D\x00\x02", 5) + std::string("\xFF\xFF\xFF\xFF", 4) + std::string(8, '\0');
+    ExpectFailure(dir, oftLotus12, bytes.substr(0, 6) + cell, "column outside the sheet");
+    ExpectFailure(dir, oftLotus12, bytes.substr(0, 6) + std::string("\x0E\x00\x03\x00\x02\x00\x00", 7), "cell record too short");
+    ExpectFailure(dir, oftLotus12, std::string("\x00\x00\x02\x00\x99\x09", 6), "unknown version");
+    ExpectFailure(dir, oftLotus12, "", "empty file");
+}
+
+TEST(OexDamaged, ParadoxHeadersThatPointPastTheEnd)
+{
+    TempDir dir;
+    const std::string bytes = ValidFile(dir, oftParadox);
+    ExpectFailure(dir, oftParadox, With32(bytes, 6, 0x7FFFFFFF), "record count past the blocks");
+    ExpectFailure(dir, oftParadox, With16(bytes, 0x0C, 0xFFFF), "block count past the end");
+    ExpectFailure(dir, oftParadox, With16(bytes, 0, 0), "zero record length");
+    ExpectFailure(dir, oftParadox, With16(bytes, 2, 0xFFFF), "header size past the end");
+    ExpectFailure(dir, oftParadox, With16(bytes, 0x21, 0), "no fields");
+    ExpectFailure(dir, oftParadox, bytes.substr(0, 0x60), "header cut");
+    const std::size_t headerSize = static_cast<unsigned char>(bytes[2]) | (static_cast<unsigned char>(bytes[3]) << 8);
+    ExpectFailure(dir, oftParadox, With16(bytes, headerSize, 1), "a block that points at itself");
+    ExpectFailure(dir, oftParadox, With16(bytes, 0x0E, 0x7FFF), "first block outside the file");
+}
+
+} // namespace

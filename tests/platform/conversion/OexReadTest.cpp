@@ -1,0 +1,225 @@
+// Reading through the conversion library: the worksheet fixtures built
+// from the published record layout, dBase tables with memo files from
+// python3-dbf, text by the language-driver byte, refused formats.
+
+#include "tests/platform/conversion/OexReadBack.h"
+#include "tests/support/TestSupport.h"
+
+#include "foundation/DateUtils.h"
+
+#include <gtest/gtest.h>
+
+using namespace zav;
+using namespace zavtest;
+
+namespace {
+
+std::string Fixture(const std::string &name)
+{
+    return fixturePath("conversion/" + name).string();
+}
+
+struct SheetFixture {
+    const char *file;
+    int code; // the code the user picked; the version in the file decides
+};
+
+class WorksheetFixtures : public ::testing::TestWithParam<SheetFixture> {};
+
+TEST_P(WorksheetFixtures, NamesAtRowTwoGiveTypedColumnsAndAbsentCells)
+{
+    const OexReadResult sheet = ReadOexFile(GetParam().code, Fixture(GetParam().file), 1);
+    ASSERT_EQ(sheet.result, oexOK) << sheet.message;
+    EXPECT_EQ(sheet.names, (std::vector<std::string>{"Angle", "Count", "Twice", "Site", "Day", "Hour"}));
+    EXPECT_EQ(sheet.kinds, (std::vector<int>{okNumber, okNumber, okNumber, okText, okDate, okTime}));
+    ASSERT_EQ(sheet.rows.size(), 3u);
+    const auto &first = sheet.rows[0];
+    EXPECT_DOUBLE_EQ(first[0].number, 10.5);
+    EXPECT_DOUBLE_EQ(first[1].number, 3);
+    EXPECT_DOUBLE_EQ(first[2].number, 21); // the formula's stored value
+    EXPECT_EQ(first[3].text, "Nordhang");
+    EXPECT_DOUBLE_EQ(first[4].number, EncodeDateInt(2021, 3, 5));
+    EXPECT_DOUBLE_EQ(first[5].number, 0.25);
+    EXPECT_EQ(sheet.rows[1][3].text, "Süd"); // code page 437
+    EXPECT_DOUBLE_EQ(sheet.rows[1][4].number, EncodeDateInt(1990, 1, 1));
+    const auto &last = sheet.rows[2];
+    EXPECT_EQ(last[0].kind, okAbsent); // blank cell record
+    EXPECT_EQ(last[1].kind, okAbsent); // formula whose value is ERR
+    EXPECT_EQ(last[3].text, "Ost");
+    EXPECT_EQ(last[4].kind, okAbsent);
+}
+
+TEST_P(WorksheetFixtures, MadeUpNamesStartAtRowZeroAndMixedColumnsAreText)
+{
+    const OexReadResult sheet = ReadOexFile(GetParam().code, Fixture(GetParam().file), -1);
+    ASSERT_EQ(sheet.result, oexOK) << sheet.message;
+    EXPECT_EQ(sheet.names, (std::vector<std::string>{"C1", "C2", "C3", "C4", "C5", "C6"}));
+    EXPECT_EQ(sheet.kinds[0], okText);
+    ASSERT_EQ(sheet.rows.size(), 5u);
+    EXPECT_EQ(sheet.rows[0][0].text, "Survey 1984");
+    EXPECT_EQ(sheet.rows[0][1].kind, okAbsent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, WorksheetFixtures,
+                         ::testing::Values(SheetFixture{"lotus_r1.wks", oftLotus12},
+                                           SheetFixture{"lotus_r2.wk1", oftLotus12},
+                                           SheetFixture{"symphony.wrk", oftSymphony},
+                                           SheetFixture{"quattro.wq1", oftQuattro},
+                                           SheetFixture{"quattro.wq1", oftLotus12}));
+
+TEST(OexRead, GuessedNamesComeFromRowZero)
+{
+    const OexReadResult sheet = ReadOexFile(oftLotus12, Fixture("lotus_r2.wk1"), 0);
+    ASSERT_EQ(sheet.result, oexOK) << sheet.message;
+    EXPECT_EQ(sheet.names[0], "Survey 1984");
+    EXPECT_EQ(sheet.names[1], "C2");
+    EXPECT_EQ(sheet.rows.size(), 4u);
+}
+
+TEST(OexRead, LaterWorksheetFormatsAreRefusedNamingTheVersion)
+{
+    TempDir dir;
+    const std::string compound = dir.file("book.wb2").string();
+    writeFileBytes(compound, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+    const struct {
+        std::string file;
+        int code;
+        const char *version;
+    } cases[] = {{Fixture("lotus_r3.wk3"), oftLotus35, "Lotus 1-2-3 release 3"},
+                 {Fixture("lotus_r3.wk3"), oftLotus12, "Lotus 1-2-3 release 3"},
+                 {compound, oftQuattro, "Quattro Pro for Windows"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const OexReadResult read = ReadOexFile(c.code, c.file);
+        EXPECT_LT(read.result, 0);
+        EXPECT_NE(read.message.find(c.version), std::string::npos) << read.message;
+        EXPECT_NE(read.message.find("Excel"), std::string::npos) << read.message;
+    }
+}
+
+class MemoTables : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(MemoTables, MemoTextsComeFromTheFileBesideAndDeletedRecordsArePassedOver)
+{
+    const OexReadResult table = ReadOexFile(oftDBase, Fixture(GetParam()));
+    ASSERT_EQ(table.result, oexOK) << table.message;
+    EXPECT_EQ(table.names, (std::vector<std::string>{"NAME", "NOTE", "SIZE", "SEEN"}));
+    EXPECT_EQ(table.kinds, (std::vector<int>{okText, okText, okNumber, okDate}));
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[0][0].text, "Rose");
+    EXPECT_EQ(table.rows[0][1].text.rfind("A long note about the rose, A long", 0), 0u);
+    EXPECT_DOUBLE_EQ(table.rows[0][2].number, 12.5);
+    EXPECT_DOUBLE_EQ(table.rows[0][3].number, EncodeDateInt(2021, 3, 5));
+    for (std::size_t c = 1; c < 4; ++c)
+        EXPECT_EQ(table.rows[1][c].kind, okAbsent) << c;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MemoTables, ::testing::Values("dbase3_memo.dbf", "foxpro_memo.dbf"));
+
+TEST(OexRead, ALibreOfficeTableIsReadAsUtf8)
+{
+    const OexReadResult table = ReadOexFile(oftDBase, Fixture("libreoffice_utf8.dbf"));
+    ASSERT_EQ(table.result, oexOK) << table.message;
+    EXPECT_EQ(table.names, (std::vector<std::string>{"NAME", "SIZE", "SEEN"}));
+    EXPECT_EQ(table.kinds, (std::vector<int>{okText, okNumber, okDate}));
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[0][0].text, "Grüße");
+    EXPECT_DOUBLE_EQ(table.rows[0][1].number, 12.5);
+    EXPECT_DOUBLE_EQ(table.rows[0][2].number, EncodeDateInt(2021, 3, 5));
+    EXPECT_EQ(table.rows[1][0].text, "Été");
+    EXPECT_DOUBLE_EQ(table.rows[1][1].number, 0); // LibreOffice wrote 0 for the empty cell
+    EXPECT_EQ(table.rows[1][2].kind, okAbsent);
+}
+
+TEST(OexRead, DBaseTwoIsRefused)
+{
+    const OexReadResult read = ReadOexFile(oftDBase, Fixture("dbase2.dbf"));
+    EXPECT_LT(read.result, 0);
+    EXPECT_NE(read.message.find("dBase II"), std::string::npos) << read.message;
+}
+
+// A dBase table of one C(6) and one N(5,1) field, its records given as
+// raw bytes after the deletion flag.
+std::string SmallDbf(uint8_t driver, const std::vector<std::string> &records, uint8_t version = 0x03)
+{
+    std::string out(32, '\0');
+    out[0] = static_cast<char>(version);
+    out[4] = static_cast<char>(records.size());
+    const uint16_t headerSize = 32 + 64 + 1;
+    out[8] = static_cast<char>(headerSize & 0xFF);
+    out[9] = static_cast<char>(headerSize >> 8);
+    out[10] = 12;
+    out[29] = static_cast<char>(driver);
+    std::string text(32, '\0'), number(32, '\0');
+    text.replace(0, 4, "TEXT");
+    text[11] = 'C';
+    text[16] = 6;
+    number.replace(0, 3, "NUM");
+    number[11] = 'N';
+    number[16] = 5;
+    number[17] = 1;
+    out += text + number + "\x0D";
+    for (const auto &r : records)
+        out += r;
+    return out + "\x1A";
+}
+
+TEST(OexRead, TextIsDecodedByTheLanguageDriver)
+{
+    const struct {
+        uint8_t driver;
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        {0x01, "\x81\xE1", "üß"},            // DOS 437
+        {0x02, "\x9B\xD0", "øð"},            // DOS 850
+        {0x03, "\x80\xE9", "€é"},            // Windows-1252
+        {0x57, "\xE9", "é"},                 // Windows-1252
+        {0x00, "\xC3\xA9t\xC3\xA9", "été"},  // valid UTF-8 (LibreOffice)
+        {0x00, "\xE9t\xE9", "été"},          // not UTF-8: Windows-1252
+    };
+    TempDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.driver));
+        const std::string file = dir.file("t.dbf").string();
+        std::string field = c.bytes + std::string(6 - c.bytes.size(), ' ');
+        writeFileBytes(file, SmallDbf(c.driver, {" " + field + "  1.5"}));
+        const OexReadResult read = ReadOexFile(oftDBase, file);
+        ASSERT_EQ(read.result, oexOK) << read.message;
+        ASSERT_EQ(read.rows.size(), 1u);
+        EXPECT_EQ(read.rows[0][0].text, c.expected);
+    }
+}
+
+TEST(OexRead, BlankAndStarredNumbersAreMissingAndDeletedRecordsPassedOver)
+{
+    TempDir dir;
+    const std::string file = dir.file("t.dbf").string();
+    writeFileBytes(file, SmallDbf(3, {" a       2.5", "*gone    9.0", " b          ", " c     *****", "        -1.0"}));
+    const OexReadResult read = ReadOexFile(oftDBase, file);
+    ASSERT_EQ(read.result, oexOK) << read.message;
+    ASSERT_EQ(read.rows.size(), 4u);
+    EXPECT_DOUBLE_EQ(read.rows[0][1].number, 2.5);
+    EXPECT_EQ(read.rows[1][0].text, "b");
+    EXPECT_EQ(read.rows[1][1].kind, okAbsent);
+    EXPECT_EQ(read.rows[2][1].kind, okAbsent);
+    EXPECT_EQ(read.rows[3][0].kind, okAbsent);
+    EXPECT_DOUBLE_EQ(read.rows[3][1].number, -1.0);
+}
+
+TEST(OexRead, TextsHandedOutHoldAtMost255BytesCutAtACharacter)
+{
+    TempDir dir;
+    const std::string file = dir.file("long.wk1").string();
+    std::string label = std::string(254, 'x') + "\x81\x81"; // 254 + two 2-byte characters in UTF-8
+    std::string body = std::string("\xFF\x00\x00\x01\x00", 5) + "'" + label + '\0';
+    std::string bytes = std::string("\x00\x00\x02\x00\x06\x04", 6);
+    bytes += std::string("\x0F\x00", 2) + static_cast<char>(body.size() & 0xFF) + static_cast<char>(body.size() >> 8) + body;
+    writeFileBytes(file, bytes);
+    const OexReadResult read = ReadOexFile(oftLotus12, file, -1);
+    ASSERT_EQ(read.result, oexOK) << read.message;
+    ASSERT_EQ(read.rows.size(), 2u);
+    EXPECT_EQ(read.rows[1][0].text, std::string(254, 'x'));
+}
+
+} // namespace

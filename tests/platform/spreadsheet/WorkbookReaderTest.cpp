@@ -1,0 +1,359 @@
+// The workbook readers against files other programs wrote (see
+// tests/fixtures/import/make_fixtures.py), and against damaged files.
+
+#include "platform/spreadsheet/CompoundFile.h"
+#include "platform/spreadsheet/NumberFormat.h"
+#include "platform/spreadsheet/WorkbookReader.h"
+#include "platform/spreadsheet/WorkbookWriter.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <minizip/zip.h>
+
+#include <random>
+
+using namespace zav;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Fixture(const std::string &name)
+{
+    return zavtest::fixturePath("import/" + name).string();
+}
+
+// A cell as "n:12.5", "d:44260", "t:0.75", "dt:44260.5", "s:text",
+// "b:1", "e:#DIV/0!" or "" for none.
+std::string Show(const TCellValue &cell)
+{
+    char number[64];
+    std::snprintf(number, sizeof number, "%.10g", cell.Number);
+    switch (cell.Kind) {
+    case TCellKind::Number: {
+        const char *prefix[] = {"n:", "d:", "t:", "dt:"};
+        return prefix[static_cast<int>(cell.Shape)] + std::string(number);
+    }
+    case TCellKind::Text:
+        return "s:" + std::string(cell.Text);
+    case TCellKind::Boolean:
+        return "b:" + std::string(number);
+    case TCellKind::Error:
+        return "e:" + std::string(cell.Text);
+    case TCellKind::Empty:
+        break;
+    }
+    return "";
+}
+
+struct TExpectedCell {
+    int Sheet, Row, Col;
+    const char *Value;
+};
+
+struct TFixtureCase {
+    const char *File;
+    std::vector<std::string> Sheets;
+    std::vector<TExpectedCell> Cells;
+};
+
+// 2021-03-05 is day 44260, 1999-12-31 day 36525; 06:30 is 0.2708333333.
+const TFixtureCase FixtureCases[] = {
+    {"openpyxl_two_sheets.xlsx",
+     {"Measurements", "Second"},
+     {{0, 0, 0, "s:Field trip 2021"}, {0, 0, 1, ""}, {0, 1, 5, "s:Note"}, {0, 2, 0, "n:10.5"},
+      {0, 2, 1, "d:44260"}, {0, 2, 2, "t:0.2708333333"}, {0, 2, 3, "n:0.25"}, {0, 2, 4, "b:1"},
+      {0, 3, 5, "s:Z\u00fcrich"}, {0, 3, 4, "b:0"}, {0, 4, 1, "d:36525"}, {0, 4, 2, "t:0.9999884259"},
+      {0, 4, 5, "s:a \"quote\""}, {1, 1, 1, "n:2"}}},
+    {"openpyxl_date1904.xlsx", {"Sheet"}, {{0, 1, 0, "d:44260"}}},
+    {"libreoffice_formulas.xlsx",
+     {"Formulas"},
+     {{0, 1, 1, "n:2"}, {0, 3, 1, "n:6"}, {0, 1, 2, "s:n1"}, {0, 1, 3, "b:0"}, {0, 2, 3, "b:1"},
+      {0, 1, 4, "e:#DIV/0!"}}},
+    {"libreoffice_formulas.xls",
+     {"Formulas"},
+     {{0, 1, 1, "n:2"}, {0, 3, 1, "n:6"}, {0, 1, 2, "s:n1"}, {0, 1, 3, "b:0"}, {0, 2, 3, "b:1"},
+      {0, 1, 4, "e:#DIV/0!"}}},
+    {"xlwt_long_sst.xls",
+     {"Strings"},
+     {{0, 0, 0, "s:Label"}, {0, 1, 0, "s:label 0001 \u00e9t\u00e9"}, {0, 800, 0, "s:label 0800 \u00e9t\u00e9"},
+      {0, 800, 1, "n:400"}, {0, 17, 1, "n:8.5"}}},
+    {"ssconvert_excel95.xls", {"excel95.csv"}, {{0, 0, 1, "s:Angle"}, {0, 2, 0, "s:beta"}, {0, 2, 1, "n:20.5"},
+                                            {0, 3, 1, "n:300"}}},
+};
+
+// A minimal .xlsx of our own making around one sheet's XML, with shared
+// strings and styles.
+void WriteHandMadeXlsx(const std::string &path, const std::string &sheetXml, const std::string &sharedXml,
+                       const std::string &stylesXml, bool date1904 = false)
+{
+    const std::pair<std::string, std::string> parts[] = {
+        {"[Content_Types].xml", "<Types/>"},
+        {"xl/workbook.xml", std::string("<workbook xmlns:r=\"r\"><workbookPr date1904=\"") + (date1904 ? "1" : "0") +
+                                "\"/><sheets><sheet name=\"Hand\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships><Relationship Id=\"rId1\" Type=\"http://x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"http://x/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+         "<Relationship Id=\"rId3\" Type=\"http://x/styles\" Target=\"/xl/styles.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", sheetXml},
+        {"xl/sharedStrings.xml", sharedXml},
+        {"xl/styles.xml", stylesXml},
+    };
+    zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_TRUE(zip);
+    for (const auto &[name, xml] : parts) {
+        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6),
+                  ZIP_OK);
+        zipWriteInFileInZip(zip, xml.data(), static_cast<unsigned>(xml.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+}
+
+const char *HandStyles = "<styleSheet><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"dd&quot;.&quot;mm\"/>"
+                         "</numFmts><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"21\"/>"
+                         "</cellXfs></styleSheet>";
+const char *HandShared = "<sst><si><t>plain</t></si><si><r><t>ri</t></r><r><rPr/><t xml:space=\"preserve\">ch &amp; "
+                         "</t></r><rPh><t>phonetic</t></rPh></si><si><t>line_x000D_</t></si></sst>";
+
+} // namespace
+
+TEST(WorkbookReader, HandMadeXlsxCellKinds)
+{
+    zavtest::TempDir dir;
+    const std::string path = dir.file("hand.xlsx").string();
+    WriteHandMadeXlsx(path,
+                      "<worksheet><sheetData><row r=\"2\"><c r=\"B2\" t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c>"
+                      "<c s=\"1\"><v>44260</v></c><c s=\"2\"/><c s=\"2\"><v>0.5</v></c></row>"
+                      "<row><c t=\"inlineStr\"><is><t>in&lt;line</t></is></c><c t=\"b\"><v>1</v></c>"
+                      "<c t=\"str\"><f>A1</f><v>formula text</v></c><c t=\"e\"><v>#N/A</v></c>"
+                      "<c t=\"s\"><v>2</v></c><c r=\"Z3\" s=\"1\"/></row>"
+                      "<row r=\"9\" spans=\"1:2\"/></sheetData></worksheet>",
+                      HandShared, HandStyles, true);
+    const TWorkbook book = ReadWorkbookFile(path);
+    const TSheet &sheet = book.Sheet(0);
+    EXPECT_EQ(sheet.Name(), "Hand");
+    const std::pair<std::pair<int, int>, const char *> cells[] = {
+        {{1, 1}, "s:plain"}, {{1, 2}, "s:rich & "}, {{1, 3}, "d:45722"}, {{1, 4}, ""}, {{1, 5}, "t:0.5"},
+        {{2, 0}, "s:in<line"}, {{2, 1}, "b:1"}, {{2, 2}, "s:formula text"}, {{2, 3}, "e:#N/A"},
+        {{2, 4}, "s:line\r"},
+    };
+    for (const auto &[at, value] : cells)
+        EXPECT_EQ(Show(sheet.Cell(at.first, at.second)), value) << at.first << "," << at.second;
+    // Formatting alone neither in Z3 nor in row 9 widens the used area.
+    EXPECT_EQ(sheet.FirstRow(), 1);
+    EXPECT_EQ(sheet.LastRow(), 2);
+    EXPECT_EQ(sheet.FirstCol(), 0);
+    EXPECT_EQ(sheet.LastCol(), 5);
+
+    for (const char *beyond : {"XFE1", "A1048577", "A99999999999"}) {
+        WriteHandMadeXlsx(path, std::string("<worksheet><sheetData><row><c r=\"") + beyond +
+                                    "\"><v>1</v></c></row></sheetData></worksheet>",
+                          HandShared, HandStyles);
+        try {
+            ReadWorkbookFile(path);
+            ADD_FAILURE() << beyond << " was read";
+        } catch (const EWorkbookError &e) {
+            EXPECT_STREQ(e.what(), "A cell lies beyond the last cell a workbook can hold (XFD1048576).") << beyond;
+        }
+    }
+    WriteHandMadeXlsx(path, "<worksheet><sheetData><row><c t=\"s\"><v>7</v></c></row></sheetData></worksheet>",
+                      HandShared, HandStyles);
+    EXPECT_THROW(ReadWorkbookFile(path), EWorkbookError);
+}
+
+TEST(WorkbookReader, FixturesOfOtherWritersReadToTheirValues)
+{
+    for (const TFixtureCase &c : FixtureCases) {
+        SCOPED_TRACE(c.File);
+        const TWorkbook book = ReadWorkbookFile(Fixture(c.File));
+        ASSERT_EQ(book.SheetCount(), c.Sheets.size());
+        for (size_t s = 0; s < c.Sheets.size(); ++s)
+            EXPECT_EQ(book.Sheet(s).Name(), c.Sheets[s]);
+        for (const TExpectedCell &cell : c.Cells)
+            EXPECT_EQ(Show(book.Sheet(cell.Sheet).Cell(cell.Row, cell.Col)), cell.Value)
+                << "row " << cell.Row << " col " << cell.Col;
+    }
+    const TWorkbook strings = ReadWorkbookFile(Fixture("xlwt_long_sst.xls"));
+    EXPECT_EQ(strings.Sheet(0).Cell(801, 0).Text, std::string(3000, 'W'));
+}
+
+TEST(WorkbookReader, TextInEveryEncoding)
+{
+    TTextReadOptions semicolon;
+    semicolon.Delimiter = ';';
+    semicolon.DecimalComma = true;
+    for (const char *file : {"text_windows1252.csv", "text_utf8_bom.csv"}) {
+        SCOPED_TRACE(file);
+        const TSheet book = ReadDelimitedTextFile(Fixture(file), semicolon).Sheet(0);
+        EXPECT_EQ(Show(book.Cell(0, 0)), "s:Name");
+        EXPECT_EQ(Show(book.Cell(1, 0)), "s:Z\u00fcrich");
+        EXPECT_EQ(Show(book.Cell(1, 1)), "n:12.5");
+        EXPECT_EQ(Show(book.Cell(2, 0)), "s:\u00c5re");
+        EXPECT_EQ(book.LastRow(), 2);
+    }
+    TTextReadOptions tab;
+    tab.Delimiter = '\t';
+    const TSheet utf16 = ReadDelimitedTextFile(Fixture("text_utf16.txt"), tab).Sheet(0);
+    EXPECT_EQ(Show(utf16.Cell(1, 0)), "s:\u00c5re");
+    EXPECT_EQ(Show(utf16.Cell(2, 0)), "s:two\r\nlines");
+    EXPECT_EQ(Show(utf16.Cell(2, 1)), "n:180");
+}
+
+TEST(WorkbookReader, DelimitedTextRules)
+{
+    struct {
+        const char *Text;
+        char Delimiter;
+        bool Blanks, DecimalComma;
+        const char *Expected; // the cells of each row joined by '|', rows by '/'
+    } cases[] = {
+        {"a,b\r\n1,2.5\n", ',', false, false, "s:a|s:b/n:1|n:2.5"},
+        {"\"x,\"\"y\"\"\",3\n", ',', false, false, "s:x,\"y\"|n:3"},
+        {"1,5;2\n", ';', false, true, "n:1.5|n:2"},
+        {"1,5\n", ',', false, true, "n:1|n:5"},
+        {"  1   2\t 3  \n", ' ', true, false, "n:1|n:2|n:3"},
+        {"12abc;-;1e3;-.5; 7 \n", ';', false, false, "s:12abc|s:-|n:1000|n:-0.5|n:7"},
+        {"a;;c", ';', false, false, "s:a||s:c"},
+        {"inf;nan;0x10\n", ';', false, false, "s:inf|s:nan|s:0x10"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        TTextReadOptions options;
+        options.Delimiter = c.Delimiter;
+        options.BlankRuns = c.Blanks;
+        options.DecimalComma = c.DecimalComma;
+        const TWorkbook book = ParseDelimitedText(c.Text, options);
+        const TSheet &sheet = book.Sheet(0);
+        std::string shown;
+        for (int32_t r = 0; r <= sheet.LastRow(); ++r) {
+            if (r > 0)
+                shown += "/";
+            for (int32_t col = 0; col <= sheet.LastCol(); ++col)
+                shown += (col > 0 ? "|" : "") + Show(sheet.Cell(r, col));
+        }
+        EXPECT_EQ(shown, c.Expected);
+    }
+}
+
+TEST(WorkbookReader, DateFormatsAreRecognised)
+{
+    const std::pair<const char *, TNumberShape> codes[] = {
+        {"General", TNumberShape::General}, {"0.00%", TNumberShape::General},
+        {"yyyy-mm-dd", TNumberShape::Date}, {"d/m/yy", TNumberShape::Date},
+        {"mmm yyyy", TNumberShape::Date},   {"hh:mm:ss", TNumberShape::Time},
+        {"[h]:mm", TNumberShape::Time},     {"mm:ss", TNumberShape::Time},
+        {"dd/mm/yyyy hh:mm", TNumberShape::DateTime},
+        {"\"day\" 0", TNumberShape::General}, {"[Red]0.0", TNumberShape::General},
+        {"0\\d", TNumberShape::General},    {"#,##0;[Red]-#,##0", TNumberShape::General},
+    };
+    for (const auto &[code, shape] : codes)
+        EXPECT_EQ(FormatCodeShape(code), shape) << code;
+    EXPECT_EQ(BuiltinFormatShape(14), TNumberShape::Date);
+    EXPECT_EQ(BuiltinFormatShape(21), TNumberShape::Time);
+    EXPECT_EQ(BuiltinFormatShape(22), TNumberShape::DateTime);
+    EXPECT_EQ(BuiltinFormatShape(46), TNumberShape::Time);
+    EXPECT_EQ(BuiltinFormatShape(9), TNumberShape::General);
+}
+
+// Cut short or scrambled, a workbook gives a message, never a crash or a
+// hang; the same under the address sanitizer.
+TEST(WorkbookReader, DamagedWorkbooksGiveAMessage)
+{
+    zavtest::TempDir dir;
+    TWorkbook book;
+    TSheet &sheet = book.AddSheet("S");
+    for (int r = 0; r < 300; ++r) {
+        sheet.SetText(r, 0, "text " + std::to_string(r));
+        sheet.SetNumber(r, 1, r * 1.5, r % 2 ? TNumberShape::Date : TNumberShape::General);
+    }
+    const std::string xls = XlsBytes(book);
+    const std::string xlsx = XlsxBytes(book);
+    std::mt19937 random(25);
+    int errors = 0;
+    const std::pair<std::string, std::string> originals[] = {
+        {"d.xls", xls},
+        {"d.xlsx", xlsx},
+        {"xlwt.xls", zavtest::readFileBytes(Fixture("xlwt_long_sst.xls"))},
+        {"lo.xls", zavtest::readFileBytes(Fixture("libreoffice_formulas.xls"))},
+        {"biff7.xls", zavtest::readFileBytes(Fixture("ssconvert_excel95.xls"))},
+        {"openpyxl.xlsx", zavtest::readFileBytes(Fixture("openpyxl_two_sheets.xlsx"))},
+    };
+    for (const auto &[name, good] : originals) {
+        const std::string path = dir.file(name).string();
+        std::vector<std::string> variants;
+        for (size_t cut = 0; cut < good.size(); cut += std::max<size_t>(1, good.size() / 97))
+            variants.push_back(good.substr(0, cut));
+        for (int flip = 0; flip < 200; ++flip) {
+            std::string bad = good;
+            for (int k = 0; k < 4; ++k)
+                bad[random() % bad.size()] = static_cast<char>(random());
+            variants.push_back(bad);
+        }
+        for (const std::string &bytes : variants) {
+            zavtest::writeFileBytes(path, bytes);
+            try {
+                ReadWorkbookFile(path);
+            } catch (const EWorkbookError &e) {
+                EXPECT_GT(std::string(e.what()).size(), 10u);
+                ++errors;
+            }
+        }
+    }
+    EXPECT_GT(errors, 100);
+}
+
+TEST(WorkbookReader, SizesPastTheEndAndCellsBeyondTheLastAreRefused)
+{
+    zavtest::TempDir dir;
+    TWorkbook book;
+    book.AddSheet("S").SetText(0, 0, "x");
+    // A SST that claims a string longer than its record.
+    std::string xls = XlsBytes(book);
+    const size_t sst = xls.find(std::string("\xFC\x00", 2));
+    ASSERT_NE(sst, std::string::npos);
+    xls[sst + 12] = '\x7F';
+    const std::string path = dir.file("sst.xls").string();
+    zavtest::writeFileBytes(path, xls);
+    EXPECT_THROW(ReadWorkbookFile(path), EWorkbookError);
+
+    TSheet sheet("S");
+    EXPECT_THROW(sheet.SetNumber(0, XlsxLimits.Cols, 1), EWorkbookError);
+    EXPECT_THROW(sheet.SetNumber(XlsxLimits.Rows, 0, 1), EWorkbookError);
+}
+
+TEST(WorkbookReader, OtherFilesAreNoWorkbooks)
+{
+    EXPECT_THROW(ReadWorkbookFile(Fixture("text_utf8_bom.csv")), EWorkbookError);
+    EXPECT_THROW(ReadWorkbookFile(Fixture("no such file.xls")), EWorkbookError);
+}
+
+TEST(WorkbookReader, ProtectedAndUnknownWorkbooksAreClearErrors)
+{
+    const auto record = [](unsigned type, std::string data) {
+        std::string r;
+        r.push_back(static_cast<char>(type & 0xFF));
+        r.push_back(static_cast<char>(type >> 8));
+        r.push_back(static_cast<char>(data.size() & 0xFF));
+        r.push_back(static_cast<char>(data.size() >> 8));
+        return r + data;
+    };
+    const auto bof = [&](char versionHigh) { return record(0x0809, std::string{'\0', versionHigh, 5, 0} + std::string(12, '\0')); };
+    const struct {
+        std::string stream;
+        const char *message;
+    } cases[] = {
+        {bof(6) + record(0x002F, std::string(6, '\0')) + record(0x000A, ""),
+         "The workbook is protected by a password and cannot be read."},
+        {bof(4) + record(0x000A, ""), "The file is not an Excel workbook of a kind that can be read."},
+        {std::string(3, '\x09'), "The file is not an Excel workbook of a kind that can be read."},
+    };
+    for (const auto &c : cases) {
+        try {
+            ReadXlsBytes(CompoundFileBytes(c.stream));
+            ADD_FAILURE() << c.message;
+        } catch (const EWorkbookError &e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
