@@ -1,4 +1,5 @@
 #include "app/AnalysisCommands.h"
+#include "app/DataDefinitionActions.h"
 #include "app/DataEditorActions.h"
 #include "app/GlobalPrefs.h"
 #include "app/SplashScreen.h"
@@ -72,6 +73,7 @@ int main(int argc, char **argv)
         TZavFrame frame;
         WireAnalysisActions(frame);
         WireDataEditorActions(frame);
+        WireDataDefinitionActions(frame);
         QStringList arguments = QApplication::arguments();
         arguments.removeFirst();
         frame.FormShow(arguments);
