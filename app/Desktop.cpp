@@ -71,13 +71,6 @@ public:
     throw EAbort(); // ErrorMsg raises it already; this keeps the compiler informed
 }
 
-std::string lowerExtension(const std::string &fileName)
-{
-    std::string ext = fs::path(fileName).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext.substr(0, 4);
-}
-
 std::vector<QMdiSubWindow *> documentWindowsBottomUp()
 {
     std::vector<QMdiSubWindow *> windows;
@@ -326,6 +319,13 @@ void TDesktop::SaveDesktopAs()
     SaveDesktop(name);
 }
 
+std::string LowerExtension(const std::string &fileName)
+{
+    std::string ext = fs::path(fileName).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext;
+}
+
 std::string ProgramFolder()
 {
     const QString folder = QCoreApplication::applicationDirPath();
@@ -342,7 +342,7 @@ void FilePreview(const std::string &fileName, TPlxInfoStrings &info)
 {
     if (!fs::exists(fileName))
         return;
-    const std::string ext = lowerExtension(fileName);
+    const std::string ext = LowerExtension(fileName).substr(0, 4);
     if (ext == ".zav") {
         TZavDataHeader header;
         if (!ReadDataHeader(fileName, header, true)) {

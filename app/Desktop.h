@@ -78,6 +78,9 @@ private:
 std::string ProgramFolder();
 std::string LastDirOrDefault();
 
+// A file name's extension in lower case, with its point (".zdk").
+std::string LowerExtension(const std::string &fileName);
+
 // The file dialogs' information panel for data and desktop files.
 void FilePreview(const std::string &fileName, TPlxInfoStrings &info);
 

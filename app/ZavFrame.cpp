@@ -54,7 +54,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -78,11 +77,11 @@ constexpr TZavActionId Separator = ActionCount;
 
 const char *const ToolbarNames[] = {"File", "Edit", "Data", "Analyses", "Graphs", "Options", "Window", "Help"};
 
+// The command line, drops and the recent list look at the extension's
+// first four characters only.
 bool isDesktopFile(const std::string &fileName)
 {
-    std::string ext = fs::path(fileName).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext.substr(0, 4) == ".zdk";
+    return LowerExtension(fileName).substr(0, 4) == ".zdk";
 }
 
 bool clipboardHasText()
@@ -752,9 +751,7 @@ void TZavFrame::FileOpenExecute()
         readOnly = dialog.ReadOnlyChecked();
     }
     Desktop->StoreLastDir(name);
-    std::string ext = fs::path(name).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext == ".zdk")
+    if (LowerExtension(name) == ".zdk")
         Desktop->LoadDesktop(name, readOnly);
     else
         Desktop->OpenDataFile(CurrentData, name, true, readOnly, true);

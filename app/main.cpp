@@ -1,3 +1,4 @@
+#include "app/AnalysisCommands.h"
 #include "app/DataEditorActions.h"
 #include "app/GlobalPrefs.h"
 #include "app/SplashScreen.h"
@@ -66,6 +67,7 @@ int main(int argc, char **argv)
     int result = 0;
     {
         TZavFrame frame;
+        WireAnalysisActions(frame);
         WireDataEditorActions(frame);
         QStringList arguments = QApplication::arguments();
         arguments.removeFirst();

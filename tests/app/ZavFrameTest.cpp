@@ -424,3 +424,23 @@ TEST_F(AppFixture, ARecentFileReopensFromTheReopenMenu)
     EXPECT_EQ(sink.Texts().back(), "File " + name + " not found");
     EXPECT_EQ(frame->RecentFileList->Count(), 0);
 }
+
+TEST_F(AppFixture, FileOpenTakesTheReadOnlyChoiceAndRemembersTheFolder)
+{
+    start();
+    const std::string name = writeTwentyCases();
+    frame->OpenDialog = [&](std::string &fileName, bool &readOnly) {
+        fileName = name;
+        readOnly = true;
+        return true;
+    };
+    frame->Action(ActFileOpen)->trigger();
+    ASSERT_NE(StatusWin, nullptr);
+    EXPECT_EQ(StatusWin->DataFilename->text().toStdString(), name + " (read only)");
+    EXPECT_FALSE(CurrentData->IsLocked());
+    EXPECT_EQ(AppSettings->ReadString("Zavina", "LastDir", ""), dir.path().string());
+    frame->Wire(ActDataTitle, {[] {}, {}, {}});
+    EXPECT_FALSE(enabled(ActDataTitle)) << "a read-only title cannot change";
+    CurrentData->ReadOnly = 0;
+    EXPECT_TRUE(enabled(ActDataTitle));
+}
