@@ -1,7 +1,6 @@
 #include "app/AnalysisCommands.h"
 
 #include "app/CommandRoad.h"
-#include "app/FilterNotifier.h"
 #include "app/ZavFrame.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
@@ -372,7 +371,7 @@ void WireAnalysisActions(TZavFrame &frame)
     frame.Wire(ActAnalyStats, writingResults(AnalysesStatsExecute));
     frame.Wire(ActAnalyPair, writingResults(AnalysesPairtestsExecute));
     frame.Wire(ActAnalyCorr, writingResults(AnalyCorrExecute));
-    TFilterNotifier::Instance().SetFilterAction(frame.Action(ActDataFilter));
+    TBaseNewSelDialog::SetFilterAction(frame.Action(ActDataFilter));
 }
 
 } // namespace zav

@@ -1,6 +1,6 @@
 #include "app/AnalysisDialogs.h"
 
-#include "app/RadioGroup.h"
+#include "editor/RadioGroup.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavConsts.h"
@@ -218,12 +218,9 @@ TPairTestDialog::TPairTestDialog(QWidget *parent)
         });
     }
     TestType = new TRadioGroup(QStringLiteral("TestType"), tr("Calculate tests as:"),
-                               {tr("&Pairwise"), tr("Mul&tisample")}, MainPage);
+                               {tr("&Pairwise"), tr("Mul&tisample")}, 1, MainPage);
     TestType->SetItemIndex(ttPairwise);
-    connect(TestType, &TRadioGroup::itemIndexChanged, this, [this](int index) {
-        if (TestType->isEnabled())
-            LastTestType = index;
-    });
+    connect(TestType, &TRadioGroup::Clicked, this, [this](int index) { LastTestType = index; });
     auto *mainLayout = new QVBoxLayout(MainPage);
     mainLayout->addWidget(testBox);
     mainLayout->addWidget(TestType);
@@ -248,7 +245,7 @@ TPairTestDialog::TPairTestDialog(QWidget *parent)
     StoreOption(ChiSq, QStringLiteral("Checked"), "checked");
     StoreOption(DropZero, QStringLiteral("Checked"), "checked");
     StoreOption(MWWTest, QStringLiteral("Checked"), "checked");
-    StoreOption(TestType, QStringLiteral("ItemIndex"), "itemIndex");
+    StoreOption(TestType, QStringLiteral("ItemIndex"), "ItemIndex");
     StoreOption(WatsonU2, QStringLiteral("Checked"), "checked");
     StoreOption(CWidth, QStringLiteral("FloatValue"), "value");
 }

@@ -1,7 +1,7 @@
 #include "app/BaseNewSelDialog.h"
 
-#include "app/FilterNotifier.h"
-#include "app/RadioGroup.h"
+#include "app/AppNotifier.h"
+#include "editor/RadioGroup.h"
 #include "datamodel/DateVariable.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavFloat.h"
@@ -64,6 +64,7 @@ std::string TooFewSelectedMessage(int minSelected)
 } // namespace
 
 QPointer<TBaseNewSelDialog> TBaseNewSelDialog::s_handle;
+QPointer<QAction> TBaseNewSelDialog::s_filterAction;
 
 int32_t TSelChoices::CheckedCount() const
 {
@@ -104,6 +105,16 @@ TBaseNewSelDialog *TBaseNewSelDialog::SelDialogHandle()
     return s_handle;
 }
 
+void TBaseNewSelDialog::SetFilterAction(QAction *action)
+{
+    s_filterAction = action;
+}
+
+QAction *TBaseNewSelDialog::FilterAction()
+{
+    return s_filterAction;
+}
+
 void TBaseNewSelDialog::BuildSelectPage()
 {
     auto *variableBox = new QGroupBox(tr("Variable"), SelectPage);
@@ -136,7 +147,7 @@ void TBaseNewSelDialog::BuildSelectPage()
     SummType = new TRadioGroup(QStringLiteral("SummType"), tr("Summarize Dates As"),
                                {tr("&No Summary"), tr("&Day of the Week"), tr("&Month of the Year"),
                                 tr("&Week of Year (numeric)"), tr("Day of &Year (numeric)")},
-                               groupBox);
+                               1, groupBox);
     SummType->SetItemIndex(0);
     auto *groupLayout = new QGridLayout(groupBox);
     groupLayout->addWidget(NoGrouping, 0, 0, 1, 2);
@@ -156,8 +167,8 @@ void TBaseNewSelDialog::BuildSelectPage()
     FilterButton = new QPushButton(tr("Filtering"), SelectPage);
     FilterButton->setObjectName(QStringLiteral("FilterButton"));
     connect(FilterButton, &QPushButton::clicked, this, [] {
-        if (QAction *filter = TFilterNotifier::Instance().FilterAction())
-            filter->trigger();
+        if (s_filterAction)
+            s_filterAction->trigger();
     });
 
     auto *rightColumn = new QVBoxLayout;
@@ -335,7 +346,7 @@ void TBaseNewSelDialog::FormShow()
     }
     FilterButtonClick();
     s_handle = this;
-    connect(&TFilterNotifier::Instance(), &TFilterNotifier::filterChanged, this,
+    connect(&TAppNotifier::Instance(), &TAppNotifier::filterChanged, this,
             &TBaseNewSelDialog::FilterButtonClick, Qt::UniqueConnection);
     m_loading = false;
 }
@@ -343,7 +354,7 @@ void TBaseNewSelDialog::FormShow()
 void TBaseNewSelDialog::FormClose(int result)
 {
     TBaseBBDialog::FormClose(result);
-    disconnect(&TFilterNotifier::Instance(), &TFilterNotifier::filterChanged, this,
+    disconnect(&TAppNotifier::Instance(), &TAppNotifier::filterChanged, this,
                &TBaseNewSelDialog::FilterButtonClick);
     if (s_handle == this)
         s_handle = nullptr;

@@ -3,6 +3,7 @@
 #include "datamodel/ZavGroup.h"
 #include "foundation/ui/BaseDialog.h"
 
+#include <QAction>
 #include <QPointer>
 
 #include <cstdint>
@@ -55,6 +56,11 @@ public:
 
     // The selection dialog being shown, or none.
     static TBaseNewSelDialog *SelDialogHandle();
+    // The main window's Data > Filter action, which the filter button runs
+    // (none: the button does nothing). The caption follows the filter
+    // through TAppNotifier::filterChanged.
+    static void SetFilterAction(QAction *action);
+    static QAction *FilterAction();
 
     QTabWidget *AdvOfficePager1;
     QWidget *MainPage;
@@ -120,6 +126,7 @@ private:
     // The remembered check of each row while it is disabled.
     std::vector<bool> m_savedChecks;
     static QPointer<TBaseNewSelDialog> s_handle;
+    static QPointer<QAction> s_filterAction;
 };
 
 } // namespace zav

@@ -6,7 +6,6 @@
 
 #include "app/AnalysisCommands.h"
 #include "app/CommandRoad.h"
-#include "app/FilterNotifier.h"
 #include "app/ResultsWin.h"
 #include "foundation/StatusCtrls.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
@@ -75,5 +74,5 @@ TEST_F(AnalysisActions, TheMenuCommandsAddResultsPages)
 
 TEST_F(AnalysisActions, TheFilterButtonRunsTheFrameFilterAction)
 {
-    EXPECT_EQ(TFilterNotifier::Instance().FilterAction(), frame->Action(ActDataFilter));
+    EXPECT_EQ(TBaseNewSelDialog::FilterAction(), frame->Action(ActDataFilter));
 }

@@ -5,8 +5,8 @@
 #include "AnalysisFixture.h"
 
 #include "app/AnalysisDialogs.h"
-#include "app/FilterNotifier.h"
-#include "app/RadioGroup.h"
+#include "app/AppNotifier.h"
+#include "editor/RadioGroup.h"
 #include "datamodel/ZavCircular.h"
 
 #include <QCheckBox>
@@ -268,7 +268,7 @@ TEST_F(Dialogs, WatsonU2RunsPairwiseAndTheOtherTestsGetTheirChoiceBack)
     EXPECT_FALSE(dialog.CWidth->isEnabled());
     EXPECT_EQ(dialog.CWidth->value(), 10);
     EXPECT_EQ(dialog.HelpContext(), 57000);
-    dialog.TestType->SetItemIndex(ttMultisample);
+    dialog.TestType->Button(ttMultisample)->click();
     dialog.WatsonU2->setChecked(true);
     EXPECT_EQ(dialog.TestType->ItemIndex(), ttPairwise);
     EXPECT_FALSE(dialog.TestType->isEnabled());
@@ -276,7 +276,7 @@ TEST_F(Dialogs, WatsonU2RunsPairwiseAndTheOtherTestsGetTheirChoiceBack)
     EXPECT_EQ(dialog.TestType->ItemIndex(), ttMultisample);
     EXPECT_TRUE(dialog.TestType->isEnabled());
     // A choice made after leaving Watson's U² is what the next test keeps.
-    dialog.TestType->SetItemIndex(ttPairwise);
+    dialog.TestType->Button(ttPairwise)->click();
     dialog.ChiSq->setChecked(true);
     EXPECT_EQ(dialog.TestType->ItemIndex(), ttPairwise);
     EXPECT_TRUE(dialog.CWidth->isEnabled());
@@ -328,19 +328,22 @@ TEST_F(Dialogs, FilterCaptionFollowsFilterChanges)
     TStatDialog dialog;
     dialog.show();
     CurrentData->FilterActive = 1;
-    emit TFilterNotifier::Instance().filterChanged();
+    TAppNotifier::PostFilterChanged();
+    EXPECT_EQ(dialog.FilterButton->text(), "Filtering");
+    QApplication::processEvents();
     EXPECT_EQ(dialog.FilterButton->text(), "Filtering - Active");
     CurrentData->FilterActive = 0;
-    emit TFilterNotifier::Instance().filterChanged();
+    TAppNotifier::PostFilterChanged();
+    QApplication::processEvents();
     EXPECT_EQ(dialog.FilterButton->text(), "Filtering");
 
     // The button runs the main window's filter command.
     QAction filter;
     int runs = 0;
     QObject::connect(&filter, &QAction::triggered, [&] { ++runs; });
-    TFilterNotifier::Instance().SetFilterAction(&filter);
+    TBaseNewSelDialog::SetFilterAction(&filter);
     QTest::mouseClick(dialog.FilterButton, Qt::LeftButton);
-    TFilterNotifier::Instance().SetFilterAction(nullptr);
+    TBaseNewSelDialog::SetFilterAction(nullptr);
     EXPECT_EQ(runs, 1);
 }
 
