@@ -369,9 +369,13 @@ void THistDialog::LoadHistChart(const TPlxHistChart &chart)
     RoseType->SetItemIndex(chart.CircHistOpt);
     LinType->SetItemIndex(chart.LinHistOpt);
     const int kind = chart.StatsKind;
-    RVect->setChecked(kind == skRVector || kind == skWeightedRVector);
-    NoStats->setChecked(kind == skNone);
-    Mean->setChecked(kind == skMean || kind == skMean95 || kind == skMean99 || kind == skWeightedMean);
+    // A chosen radio button cannot be unchosen, only another one chosen.
+    if (kind == skRVector || kind == skWeightedRVector)
+        RVect->setChecked(true);
+    else if (kind == skNone)
+        NoStats->setChecked(true);
+    else
+        Mean->setChecked(true);
     ConfInt->setChecked(kind == skMean95 || kind == skMean99);
     if (kind == skMean95 || kind == skMean99) {
         (kind == skMean95 ? Conf95 : Conf99)->setChecked(true);
@@ -383,6 +387,7 @@ void THistDialog::LoadHistChart(const TPlxHistChart &chart)
     }
     WeightedMean->setChecked(kind == skWeightedMean || kind == skWeightedRVector);
     m_fixedWidth = chart.FixedClassWidth;
+    m_editStacked = IsHistKind(chart.HistType, hksStacked);
     if (!m_fixedWidth)
         if (const std::optional<int> bars = BarsForWidth(chart.GetClassWidth()))
             NumBars->setValue(*bars);
@@ -441,7 +446,7 @@ void THistDialog::UpdateControls()
     RVect->setEnabled(!linear);
     if (linear && RVect->isChecked())
         Mean->setChecked(true);
-    SubgroupMeans->setEnabled(Grouping->isChecked() && StackedTypeChosen());
+    SubgroupMeans->setEnabled((EditChart ? m_editStacked : Grouping->isChecked()) && StackedTypeChosen());
     if (EditChart)
         SetEnabledAll({NumBars, LabelOf(NumBars), WidthLabel}, !m_fixedWidth);
     SetEnabledAll({XLabRot, LabelOf(XLabRot), YLabRot, LabelOf(YLabRot)}, linear);
@@ -455,7 +460,7 @@ void THistDialog::UpdateControls()
 void THistDialog::UpdateTitleChecks()
 {
     const bool linear = LinearTypeChosen();
-    const bool legend = Grouping->isChecked() && StackedTypeChosen();
+    const bool legend = (EditChart ? m_editStacked : Grouping->isChecked()) && StackedTypeChosen();
     for (auto [box, edit, enabled] : {std::tuple<QCheckBox *, QLineEdit *, bool>{ShowXTitle, XAxisTitle, linear},
                                       {ShowYTitle, YAxisTitle, linear},
                                       {ShowLegendTitle, LegendTitle, legend}}) {
@@ -521,7 +526,9 @@ void THistDialog::GroupingClick()
 {
     if (m_showing)
         return;
-    const bool grouping = Grouping->isChecked();
+    // An edited chart keeps the subgroups it was drawn with, whatever the
+    // data set's subgrouping is now.
+    const bool grouping = EditChart ? m_editStacked : Grouping->isChecked();
     SetEnabledAll({StackCirc, StackRose, StepCirc, StackLinear}, grouping);
     if (!grouping && StackedTypeChosen())
         Rose->setChecked(true);

@@ -92,6 +92,8 @@ private:
     // The class width is fixed by the data (or the edited chart).
     bool m_fixedWidth = false;
     bool m_showing = false;
+    // The edited chart shows subgroups stacked.
+    bool m_editStacked = false;
 };
 
 // 360 / width as a number of bars: rounded, within 1..360; none for a
