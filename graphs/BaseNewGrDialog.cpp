@@ -188,6 +188,8 @@ TBaseNewGrDialog::TBaseNewGrDialog(const QString &formName, const QString &capti
     BuildSymbolsPage();
     BuildTitlesPage();
     BuildFontsPage();
+    // Room for every page tab down the side and the widest page.
+    setMinimumSize(880, 720);
 
     AxesStyle->SetPenStyle(0);
     AxesWidth->SetPenWidth(1);
