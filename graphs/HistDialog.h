@@ -6,6 +6,8 @@ class QDoubleSpinBox;
 
 namespace zav {
 
+class TPlxHistChart;
+
 // The options of the histogram and rose graphs: the kind of plot, the
 // statistics lines, the angular and circular axes and the arrows.
 class THistDialog : public TBaseNewGrDialog {
@@ -71,9 +73,11 @@ protected:
     virtual void UpdateControls();
     virtual void UpdateTitleChecks();
     // Loads the chart's histogram options; descendants add their own.
-    virtual void LoadHistChart(const class TPlxHistChart &chart);
+    virtual void LoadHistChart(const TPlxHistChart &chart);
     void FillHistOptions(THistOptions &options) const;
 
+    // True while the dialog fills its controls on showing.
+    bool Showing() const { return m_showing; }
     // Whether the chosen type stacks the subgroups.
     bool StackedTypeChosen() const;
     bool LinearTypeChosen() const;

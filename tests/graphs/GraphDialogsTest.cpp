@@ -8,7 +8,9 @@
 #include "editor/RadioGroup.h"
 #include "foundation/PlxIniFile.h"
 #include "graphs/ColorBox.h"
+#include "graphs/ApplyHistOptions.h"
 #include "graphs/HistDialog.h"
+#include "graphs/RawDialog.h"
 #include "graphs/StyleCombos.h"
 
 #include <QCheckBox>
@@ -297,6 +299,46 @@ TEST_F(GraphDialogs, EditingAChartKeepsItsOptions)
     EXPECT_DOUBLE_EQ(o.MaxY, 40);
     EXPECT_EQ(o.Rotation, 1);
     EXPECT_EQ(o.XLabRot, 30);
+    Close(dialog, QDialog::Rejected);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphDialogs, RawDataPlotRules)
+{
+    TRawDialog dialog;
+    dialog.show();
+    EXPECT_FALSE(dialog.TypeGroup->isVisible());
+    EXPECT_FALSE(dialog.MaxY->isVisible());
+    EXPECT_FALSE(dialog.CircleDiam->isHidden());
+    EXPECT_TRUE(dialog.RotateSymb->isChecked());
+    EXPECT_EQ(dialog.CircleDiam->currentText(), QStringLiteral("1/9"));
+    EXPECT_FALSE(dialog.CircleDiam->isEnabled());
+    EXPECT_FALSE(dialog.Stacked->isEnabled());
+    EXPECT_TRUE(dialog.VarArrowhead->isEnabled());
+    dialog.RawMarginOut->setChecked(true);
+    EXPECT_TRUE(dialog.CircleDiam->isEnabled());
+    EXPECT_EQ(dialog.CircleDiam->currentText(), QStringLiteral("7/14"));
+    dialog.RawCenterOut->setChecked(true);
+    EXPECT_EQ(dialog.CircleDiam->currentText(), QStringLiteral("1/9"));
+    EXPECT_EQ(HistKindOf(dialog.RawOptions()), htRawCenter);
+    dialog.AdvOfficePager1->setCurrentWidget(dialog.MainPage);
+    SaveArtifact(dialog, QStringLiteral("raw-dialog-MainPage"));
+    Close(dialog, QDialog::Rejected);
+}
+
+TEST_F(GraphDialogs, RawDialogLoadsTheChartKind)
+{
+    TZavHistChart chart;
+    chart.SetHistType(htStackRawOuter);
+    TRawDialog dialog;
+    dialog.SetEditChart(&chart);
+    dialog.show();
+    EXPECT_TRUE(dialog.RawMarginOut->isChecked());
+    EXPECT_TRUE(dialog.Stacked->isChecked());
+    EXPECT_EQ(HistKindOf(dialog.RawOptions()), htStackRawOuter);
     Close(dialog, QDialog::Rejected);
 }
 
