@@ -1,6 +1,8 @@
 #include "app/CommandRoad.h"
 
 #include "datamodel/ZavCircular.h"
+#include "editor/DataEditor.h"
+#include "foundation/ui/DocumentWindows.h"
 #include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/StatusCtrls.h"
@@ -16,12 +18,6 @@ TCommandRoad::TDialogRunner &DialogRunner()
 {
     static TCommandRoad::TDialogRunner runner;
     return runner;
-}
-
-TCommandRoad::TEndCellEditHook &EndCellEditHook()
-{
-    static TCommandRoad::TEndCellEditHook hook;
-    return hook;
 }
 
 TStatusCtrls &ProgramStatus()
@@ -50,15 +46,10 @@ TCommandRoad::TDialogRunner TCommandRoad::SetDialogRunner(TDialogRunner runner)
     return std::exchange(DialogRunner(), std::move(runner));
 }
 
-TCommandRoad::TEndCellEditHook TCommandRoad::SetEndCellEditHook(TEndCellEditHook hook)
-{
-    return std::exchange(EndCellEditHook(), std::move(hook));
-}
-
 TCommandRoad::TCommandRoad() : m_status(ProgramStatus())
 {
-    if (EndCellEditHook())
-        EndCellEditHook()();
+    if (DataEditor)
+        DataEditor->EndCellEdit();
 }
 
 TCommandRoad::~TCommandRoad()

@@ -51,12 +51,8 @@ public:
     // that fills the dialog and accepts it. Returns the runner it replaces.
     using TDialogRunner = std::function<int(TBaseNewSelDialog &dialog)>;
     static TDialogRunner SetDialogRunner(TDialogRunner runner);
-    // Ends the cell edit of the open data editor; the editor registers it
-    // while it is open. Returns the hook it replaces.
-    using TEndCellEditHook = std::function<void()>;
-    static TEndCellEditHook SetEndCellEditHook(TEndCellEditHook hook);
-
-    // Ends any cell edit. Raises when the program has no status controller.
+    // Ends the data editor's cell edit, so that a typed entry is part of
+    // the data. Raises when the program has no status controller.
     TCommandRoad();
     ~TCommandRoad();
     TCommandRoad(const TCommandRoad &) = delete;

@@ -14,6 +14,7 @@
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/DataFileDialogs.h"
 #include "editor/GridNameLists.h"
+#include "editor/SpreadForm.h"
 #include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
@@ -32,9 +33,9 @@
 #include "foundation/ui/WindowUtils.h"
 
 #include <QAbstractEventDispatcher>
-#include <QCheckBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -106,6 +107,8 @@ TZavFrame::TZavFrame(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("ZavFrame"));
     QApplication::setApplicationName(QStringLiteral("Zavina"));
     setWindowTitle(QString::fromLatin1(MainCaptionText));
+    // Every window of the program, document windows included, shows it.
+    QApplication::setWindowIcon(ProgramIcon());
     setWindowIcon(ProgramIcon());
     InstallHelpViewer();
     SetErrorQueueTarget(this);
@@ -592,6 +595,26 @@ void TZavFrame::showModifiedState() const
         StatusCtrls->SetModifiedText("");
 }
 
+void TZavFrame::arrangeIcons()
+{
+    // The minimized windows in a row along the bottom of the document area,
+    // wrapping upwards when the row is full.
+    const QSize area = m_mdiArea->viewport()->size();
+    int x = 0;
+    int y = area.height();
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= size.height();
+        }
+        window->move(x, y - size.height());
+        x += size.width();
+    }
+}
+
 void TZavFrame::forwardToActive(void (TPlxForm::*operation)())
 {
     if (TPlxForm *active = ActiveForm())
@@ -653,7 +676,7 @@ void TZavFrame::wireOwnActions()
     table.Wire(ActOptFont, forward(&TPlxForm::ChooseFont));
     table.Wire(ActOptFormat, forward(&TPlxForm::ChooseFormat));
     table.Wire(ActOptPref, {[this] { OptionsPreferencesExecute(); }, {}, {}});
-    table.Wire(ActWinArrange, {[this] { m_mdiArea->tileSubWindows(); }, {}, {}});
+    table.Wire(ActWinArrange, {[this] { arrangeIcons(); }, {}, {}});
     table.Wire(ActWinCascade, {[this] { m_mdiArea->cascadeSubWindows(); }, {}, {}});
     table.Wire(ActWinCloseAll, {[] { Desktop->CloseAll(); }, {}, {}});
     table.Wire(ActWinMinimizeAll, {[this] {
@@ -931,8 +954,8 @@ void TZavFrame::OptionsPreferencesExecute()
         return;
     if (auto *editor = dynamic_cast<TSpreadForm *>(DocumentWindow(awDataEditor)))
         editor->SetGridLines(dialog.GridDataEditor->isChecked());
-    if (ResultsWin)
-        ResultsWin->SetGridLines(dialog.GridResWin->isChecked());
+    if (auto *results = dynamic_cast<TSpreadForm *>(DocumentWindow(awResultsWin)))
+        results->SetGridLines(dialog.GridResWin->isChecked());
 }
 
 } // namespace zav

@@ -5,6 +5,9 @@
 #include "AnalysisFixture.h"
 
 #include "app/CommandRoad.h"
+#include "editor/DataEditor.h"
+#include "foundation/ui/DocumentWindows.h"
+#include "platform/grid/ui/PlxSpreadDLL.h"
 #include "datamodel/ZavCircular.h"
 #include "foundation/Exceptions.h"
 #include "foundation/StatusCtrls.h"
@@ -75,11 +78,8 @@ protected:
 
 TEST_F(Road, EachSampleModeAndForcedMedian)
 {
-    int cellEdits = 0;
-    TCommandRoad::SetEndCellEditHook([&] { ++cellEdits; });
     {
         TCommandRoad road;
-        EXPECT_EQ(cellEdits, 1);
         road.PrepareData(GroupedBySite());
         const TZavCircular &wind = road.RowCircular({1, true});
         EXPECT_TRUE(road.IsSourceRow({2, true}));
@@ -104,7 +104,6 @@ TEST_F(Road, EachSampleModeAndForcedMedian)
         EXPECT_THROW(road.RowCircular({2, true}), EAbort);
         EXPECT_THROW(road.RowVariable({7, true}), EAbort);
     }
-    TCommandRoad::SetEndCellEditHook(nullptr);
     EXPECT_EQ(notices, 1);
 
     // Without a subgrouping every mode gives one sample of all cases.
@@ -154,4 +153,18 @@ TEST_F(Road, NoDataLeftAfterFilteringEndsThroughTheRestore)
     EXPECT_EQ(CurrentData, data);
     EXPECT_EQ(notices, 1);
     EXPECT_FALSE(StatusCtrls->Busy());
+}
+
+TEST_F(Road, AnEntryBeingTypedInTheDataEditorIsEndedFirst)
+{
+    auto *editor = new TDataEditor(data);
+    editor->show();
+    editor->Sheet->SetEditMode(true);
+    ASSERT_TRUE(editor->Sheet->IsEditing());
+    {
+        TCommandRoad road;
+        EXPECT_FALSE(editor->Sheet->IsEditing());
+    }
+    delete editor;
+    EXPECT_EQ(DataEditor, nullptr);
 }

@@ -444,3 +444,15 @@ TEST_F(AppFixture, FileOpenTakesTheReadOnlyChoiceAndRemembersTheFolder)
     CurrentData->ReadOnly = 0;
     EXPECT_TRUE(enabled(ActDataTitle));
 }
+
+TEST_F(AppFixture, ArrangeIconsLinesTheMinimizedWindowsUpAtTheBottom)
+{
+    start();
+    open(writeTwentyCases());
+    frame->Action(ActWinMinimizeAll)->trigger();
+    ASSERT_TRUE(StatusWin->isMinimized());
+    StatusWin->move(200, 10);
+    frame->Action(ActWinArrange)->trigger();
+    EXPECT_EQ(StatusWin->x(), 0);
+    EXPECT_EQ(StatusWin->geometry().bottom() + 1, frame->MdiArea()->viewport()->height());
+}
