@@ -268,6 +268,12 @@ void TDesktop::CloseAll()
     }
     if (AppSettings)
         AppSettings->WriteBool(ProgramSection, "ShowNotepad", DocumentWindow(awNotepad) != nullptr);
+    CloseEverything();
+}
+
+void TDesktop::CloseEverything()
+{
+    TFlagScope closing(Closing);
     bool dummy = false;
     bool &closingAll = StatusCtrls ? StatusCtrls->ClosingAll : dummy;
     {
@@ -278,6 +284,7 @@ void TDesktop::CloseAll()
     delete CurrentData;
     CurrentData = nullptr;
     DataFileName.clear();
+    MissingDataFile.clear();
     Reset();
 }
 

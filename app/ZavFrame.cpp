@@ -4,6 +4,7 @@
 #include "app/ActionIcons.h"
 #include "app/AppTheme.h"
 #include "app/Desktop.h"
+#include "app/DesktopCommands.h"
 #include "app/GlobalPrefs.h"
 #include "app/HelpViewer.h"
 #include "app/ResultsWin.h"
@@ -136,6 +137,7 @@ TZavFrame::TZavFrame(QWidget *parent) : QMainWindow(parent)
     buildMenus();
     buildToolbars();
     wireOwnActions();
+    WireDesktopCommands(*this);
 
     IniChangeTimer = new QTimer(this);
     IniChangeTimer->setObjectName(QStringLiteral("IniChangeTimer"));

@@ -140,7 +140,8 @@ TEST_F(AppFixture, WithNoWindowOnlyTheCommandsThatNeedNoneAreEnabled)
         }
     // Commands of windows built elsewhere stay greyed until they are wired,
     // and then follow their rule.
-    for (TZavActionId id : {ActFileNew, ActFileImport, ActFileRestoreDesktop}) {
+    EXPECT_TRUE(enabled(ActFileRestoreDesktop)) << "wired, and needs no window";
+    for (TZavActionId id : {ActFileNew, ActFileImport}) {
         EXPECT_FALSE(enabled(id)) << ActionDef(id).ObjectName;
         frame->Wire(id, {[] {}, {}, {}});
         EXPECT_TRUE(enabled(id)) << ActionDef(id).ObjectName;
