@@ -1,7 +1,7 @@
 #include "graphs/HistDialog.h"
 
 #include "PlxChart/PlxHistChart.h"
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
@@ -139,10 +139,10 @@ void THistDialog::BuildMainPage()
     row = 0;
     for (QRadioButton *button : {StackCirc, StackRose, StepCirc, StackLinear})
         typeLayout->addWidget(button, row++, 1);
-    RoseType = new TRadioGroup(QStringLiteral("RoseType"), tr("Frequency shown as"),
+    RoseType = NamedRadioGroup(QStringLiteral("RoseType"), tr("Frequency shown as"),
                                {tr("&Radius of wedge"), tr("Ar&ea of wedge")}, 1, page);
     RoseType->SetItemIndex(0);
-    LinType = new TRadioGroup(QStringLiteral("LinType"), tr("Linear Width"),
+    LinType = NamedRadioGroup(QStringLiteral("LinType"), tr("Linear Width"),
                               {tr("N&ormal width"), tr("&Half width"), tr("&Double width")}, 1, page);
     LinType->SetItemIndex(0);
     auto *layout = new QGridLayout(page);

@@ -1,7 +1,7 @@
 #include "graphs/RawDialog.h"
 
 #include "PlxChart/PlxHistChart.h"
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "graphs/GraphControls.h"
 
 #include <QButtonGroup>

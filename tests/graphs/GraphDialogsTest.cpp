@@ -5,7 +5,7 @@
 #include "tests/app/AnalysisFixture.h"
 
 #include "PlxChart/ZavHistChart.h"
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "foundation/PlxIniFile.h"
 #include "graphs/ColorBox.h"
 #include "graphs/ApplyHistOptions.h"
