@@ -8,6 +8,7 @@
 #include "datamodel/ui/RadioGroup.h"
 #include "foundation/PlxIniFile.h"
 #include "graphs/ColorBox.h"
+#include "graphs/DistGrDialog.h"
 #include "graphs/ApplyHistOptions.h"
 #include "graphs/HistDialog.h"
 #include "graphs/RawDialog.h"
@@ -340,6 +341,25 @@ TEST_F(GraphDialogs, RawDialogLoadsTheChartKind)
     EXPECT_TRUE(dialog.Stacked->isChecked());
     EXPECT_EQ(HistKindOf(dialog.RawOptions()), htStackRawOuter);
     Close(dialog, QDialog::Rejected);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphDialogs, DistributionPlotRules)
+{
+    TDistGrDialog dialog;
+    dialog.show();
+    EXPECT_FALSE(dialog.SubgrSinglePlot->isEnabled());
+    EXPECT_TRUE(dialog.ExtAxesBox->isEnabled());
+    dialog.DistType->SetItemIndex(1);
+    EXPECT_FALSE(dialog.ExtAxesBox->isEnabled());
+    for (QWidget *page : {dialog.MainPage, dialog.AxesPage}) {
+        dialog.AdvOfficePager1->setCurrentWidget(page);
+        SaveArtifact(dialog, QStringLiteral("dist-dialog-") + page->objectName());
+    }
+    dialog.done(QDialog::Rejected);
 }
 
 } // namespace
