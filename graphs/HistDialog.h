@@ -1,0 +1,107 @@
+#pragma once
+
+#include "graphs/BaseNewGrDialog.h"
+
+class QDoubleSpinBox;
+
+namespace zav {
+
+class TPlxHistChart;
+
+// The options of the histogram and rose graphs: the kind of plot, the
+// statistics lines, the angular and circular axes and the arrows.
+class THistDialog : public TBaseNewGrDialog {
+    Q_OBJECT
+public:
+    explicit THistDialog(QWidget *parent = nullptr);
+
+    THistOptions HistOptions() const;
+
+    QGroupBox *TypeGroup;
+    QRadioButton *Circ;
+    QRadioButton *Rose;
+    QRadioButton *Linear;
+    QRadioButton *Arrow;
+    QRadioButton *StackCirc;
+    QRadioButton *StackRose;
+    QRadioButton *StepCirc;
+    QRadioButton *StackLinear;
+    TRadioGroup *RoseType;
+    TRadioGroup *LinType;
+
+    QRadioButton *Mean;
+    QRadioButton *NoStats;
+    QRadioButton *RVect;
+    QCheckBox *ConfInt;
+    QRadioButton *Conf95;
+    QRadioButton *Conf99;
+    QCheckBox *SubgroupMeans;
+    QCheckBox *PlotCritical;
+    QLabel *PLabel;
+    QDoubleSpinBox *PValue;
+    QCheckBox *WeightedMean;
+    QCheckBox *PrintFreqTab;
+
+    QComboBox *NPlacement;
+    QComboBox *Rotation;
+    QComboBox *MinorDiv;
+    QComboBox *AngDeciPlaces;
+    QSpinBox *XLabRot;
+    QCheckBox *CenterBars;
+    QCheckBox *CompassAlways;
+    QCheckBox *LabelMinDiv;
+    QDoubleSpinBox *MaxY;
+    QComboBox *NumGridLinesY;
+    QComboBox *CircleDiam;
+    QComboBox *CircDeciPlaces;
+    QSpinBox *NumBars;
+    QLabel *WidthLabel;
+    QSpinBox *YLabRot;
+    QCheckBox *ManScale;
+    QCheckBox *PercentScale;
+    QCheckBox *LogScale;
+    QComboBox *LabelYGrid;
+
+    QSpinBox *ArrowSize;
+    QCheckBox *VarArrowhead;
+    QCheckBox *RotateSymb;
+
+protected:
+    THistDialog(const QString &formName, const QString &caption, QWidget *parent);
+
+    void FormShow() override;
+    virtual void UpdateControls();
+    virtual void UpdateTitleChecks();
+    // Loads the chart's histogram options; descendants add their own.
+    virtual void LoadHistChart(const TPlxHistChart &chart);
+    void FillHistOptions(THistOptions &options) const;
+
+    // True while the dialog fills its controls on showing.
+    bool Showing() const { return m_showing; }
+    // Whether the chosen type stacks the subgroups.
+    bool StackedTypeChosen() const;
+    bool LinearTypeChosen() const;
+    void TypeClick();
+    void StatsClick();
+    void ScaleClick();
+    void GroupingClick();
+    void NumBarsChange();
+    void PercentScaleClick();
+
+private:
+    void BuildMainPage();
+    void BuildOptionsPage();
+    void BuildAxesPage();
+    void StoreHistOptions();
+    // The class width is fixed by the data (or the edited chart).
+    bool m_fixedWidth = false;
+    bool m_showing = false;
+    // The edited chart shows subgroups stacked.
+    bool m_editStacked = false;
+};
+
+// 360 / width as a number of bars: rounded, within 1..360; none for a
+// width that gives no such number.
+std::optional<int> BarsForWidth(double width);
+
+} // namespace zav
