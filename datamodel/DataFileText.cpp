@@ -1,5 +1,6 @@
 #include "datamodel/DataFileText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -60,13 +61,47 @@ std::string TrimRightBlanks(const std::string &text)
     return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
+namespace {
+
+constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
+
+bool IsControlByte(char c)
+{
+    return static_cast<unsigned char>(c) < 32;
+}
+
+} // namespace
+
 std::string FileSafeText(const std::string &text)
 {
-    std::string safe = text;
-    for (char &c : safe)
+    std::string safe;
+    safe.reserve(text.size());
+    for (const char c : text) {
         if (c == '\r' || c == '\n' || c == '\t')
-            c = ' ';
+            safe += ' ';
+        else if (IsControlByte(c))
+            safe += ReplacementCharacter;
+        else
+            safe += c;
+    }
     return safe;
+}
+
+std::string VisibleText(const std::string &text)
+{
+    if (std::none_of(text.begin(), text.end(), IsControlByte))
+        return text;
+    std::string visible;
+    visible.reserve(text.size() + 8);
+    for (const char c : text) {
+        if (c == '\t')
+            visible += ' ';
+        else if (IsControlByte(c))
+            visible += ReplacementCharacter;
+        else
+            visible += c;
+    }
+    return visible;
 }
 
 namespace {

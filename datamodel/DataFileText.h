@@ -32,8 +32,14 @@ std::string TrimRightBlanks(const std::string &text);
 
 // A name or label as it may stand between the double quotes of the data
 // file: CR, LF and tab would split the token when read, so each becomes a
-// blank.
+// blank; any other control byte (NUL among them) could not be read back
+// and becomes the visible replacement character U+FFFD.
 std::string FileSafeText(const std::string &text);
+
+// A title, name or label read from a file as it will be written again: a
+// tab becomes a blank and any other control byte U+FFFD, so that nothing
+// of it goes missing unseen.
+std::string VisibleText(const std::string &text);
 
 // The text is valid UTF-8.
 bool IsValidUtf8(std::string_view text);

@@ -64,16 +64,17 @@ std::string TTextStream::ReadToken()
                 token.push_back(static_cast<char>(c));
             continue;
         }
+        // Other control bytes stay in the token, so that the reader can
+        // show them instead of losing them unseen.
         if (quoted) {
             if (c == Quote || c == CR || c == LF)
                 return token;
-            if (c >= 32)
+            if (c != '\t')
                 token.push_back(static_cast<char>(c));
         } else {
             if (c == ' ' || c == '\t' || c == CR || c == LF)
                 return token;
-            if (c >= 33)
-                token.push_back(static_cast<char>(c));
+            token.push_back(static_cast<char>(c));
         }
     }
 }
