@@ -218,7 +218,9 @@ void TZav2Dat::ReadVersion1(TTextStream &stream, const TZavDataHeader &header, b
         const std::string token = stream.ReadToken();
         const std::string name = VisibleText(windows1252 ? Windows1252ToUtf8(token) : token);
         TZavVariable &data = *GetVariable(grouped ? 2 : i);
-        if (!grouped)
+        // Blanks after the last sample read as a name that is empty: the
+        // sample keeps the name it was made with, as a saved file would.
+        if (!grouped && !name.empty())
             data.SetName(name);
         const int32_t label = grouped ? labels.Position(*subgroup, name) : 0;
         int32_t values = 0;

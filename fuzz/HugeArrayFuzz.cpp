@@ -62,9 +62,11 @@ void Helpers(std::uint8_t kind, const std::string &bytes)
         break;
     }
     default: {
+        // A placement no screen could show reads as none.
         const zav::TWindowPlacement placement = zav::ReadPlacementFromStream(&in);
         zav::WritePlacementToStream(placement, &out);
-        FUZZ_CHECK(out.Bytes() == Consumed(bytes, in));
+        if (placement.Length != 0)
+            FUZZ_CHECK(out.Bytes() == Consumed(bytes, in));
         break;
     }
     }

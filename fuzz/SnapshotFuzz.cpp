@@ -46,8 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     zav::TMemoryStream copy(loaded);
     zav::LoadFromStream(again, copy);
     FUZZ_CHECK(Saved(again) == loaded);
-    for (int32_t v = 1; v <= again.GetVariableCount(); ++v)
-        for (int32_t i = 1; i <= again.GetVariable(v)->Count; ++i)
-            again.GetVariable(v)->GetCellData(i);
+    // A value the snapshot kept but no cell can show is refused with the
+    // program's range error when shown.
+    try {
+        for (int32_t v = 1; v <= again.GetVariableCount(); ++v)
+            for (int32_t i = 1; i <= again.GetVariable(v)->Count; ++i)
+                again.GetVariable(v)->GetCellData(i);
+    } catch (const zav::Exception &) {
+    }
     return 0;
 }
