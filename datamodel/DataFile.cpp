@@ -469,7 +469,7 @@ void TZav2Dat::WriteVersion2(TTextStream &stream, TFileProgress &progress)
         for (int32_t v = 1; v <= variables; ++v) {
             if (v > 1)
                 line.push_back('\t');
-            line += FileSafeText(GetVariable(v)->GetFileText(i));
+            AppendFileSafeText(line, GetVariable(v)->GetFileText(i));
         }
         stream.WriteLine(line);
         progress.Done(i);

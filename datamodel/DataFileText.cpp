@@ -55,6 +55,19 @@ double LeadingNumber(const std::string &text)
     return ec == std::errc() && ptr != text.data() && std::isfinite(value) ? value : 0;
 }
 
+void AppendPaddedNumber(std::string &out, int value, int digits)
+{
+    char buffer[16];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value < 0 ? -static_cast<long long>(value)
+                                                                                   : static_cast<long long>(value));
+    (void)ec;
+    if (value < 0)
+        out += '-';
+    for (auto written = end - buffer; written < digits; ++written)
+        out += '0';
+    out.append(buffer, end);
+}
+
 std::string TrimRightBlanks(const std::string &text)
 {
     const size_t last = text.find_last_not_of(' ');
@@ -85,6 +98,14 @@ std::string FileSafeText(const std::string &text)
             safe += c;
     }
     return safe;
+}
+
+void AppendFileSafeText(std::string &out, const std::string &text)
+{
+    if (std::none_of(text.begin(), text.end(), IsControlByte))
+        out += text;
+    else
+        out += FileSafeText(text);
 }
 
 std::string VisibleText(const std::string &text)

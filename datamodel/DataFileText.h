@@ -27,6 +27,15 @@ std::string GeneralNumberText(double value);
 // decimal separator; 0 when it starts with none.
 double LeadingNumber(const std::string &text);
 
+// A whole number with at least digits digits, zeros in front, as
+// printf's "%.<digits>d" writes it; for the dates and times of files,
+// written a million times over.
+void AppendPaddedNumber(std::string &out, int value, int digits);
+
+// Appends a name or label as FileSafeText gives it, without a copy when it
+// needs no change.
+void AppendFileSafeText(std::string &out, const std::string &text);
+
 // The text without trailing blanks.
 std::string TrimRightBlanks(const std::string &text);
 
