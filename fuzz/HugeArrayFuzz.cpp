@@ -40,8 +40,8 @@ void HugeArray(std::uint8_t kind, const std::string &bytes)
     zav::TMemoryStream out;
     array->SaveToStream(out);
     // Booleans are stored as 0 or 1, so other bytes read as true come back
-    // as 1; a PChar element is a C string, which a NUL ends.
-    if (kind % 6 != 3 && kind % 6 != 4)
+    // as 1; a text of the stream form ends at its first NUL.
+    if (kind % 6 < 3)
         FUZZ_CHECK(out.Bytes() == Consumed(bytes, in));
 }
 
