@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <vector>
 
@@ -20,11 +22,27 @@ namespace {
 
 constexpr int32_t Million = 1000000;
 
+// The angles of the file named by ZAV_BENCH_ANGLES (one a line), so that
+// other programs can be timed on the same sample; empty without one.
+std::vector<double> anglesFromFile()
+{
+    std::vector<double> angles;
+    if (const char *file = std::getenv("ZAV_BENCH_ANGLES")) {
+        std::ifstream in(file);
+        for (double a; angles.size() < size_t(Million) && in >> a;)
+            angles.push_back(a);
+        angles.resize(Million, 0.0);
+    }
+    return angles;
+}
+
 // Angles spread about 100 degrees (kappa near 2), so that the von Mises
 // tests have a concentration to work with; whole thousandths of a degree
 // give repeated values as real data have.
 std::vector<double> millionAngles()
 {
+    if (std::vector<double> given = anglesFromFile(); !given.empty())
+        return given;
     std::mt19937_64 random(42);
     std::normal_distribution<double> spread(100, 45);
     std::vector<double> angles(Million);
@@ -158,6 +176,21 @@ void BM_EverythingAxial(benchmark::State &state)
     runStats(state, axial, {true, true, true, true, true, true, true}, tdVonMises);
 }
 BENCHMARK(BM_EverythingAxial)->Unit(benchmark::kMillisecond);
+
+// Descriptive statistics with the median and every test of uniformity on
+// one million angles: what a full one-sample analysis costs.
+void BM_UniformityTestsAndMedian(benchmark::State &state)
+{
+    TStatOptions options;
+    options.MedianAng = true;
+    options.Rayl = true;
+    options.VTest = true;
+    options.RaoSpace = true;
+    options.WatsonsU2 = true;
+    options.Kuipers = true;
+    runStats(state, plainSample(), options);
+}
+BENCHMARK(BM_UniformityTestsAndMedian)->Unit(benchmark::kMillisecond);
 
 // The median's sweep alone, on angles already sorted.
 void BM_MedianSweep(benchmark::State &state)

@@ -1,5 +1,6 @@
 #include "datamodel/CircConvert.h"
 
+#include "datamodel/DataFileText.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/Exceptions.h"
 #include "foundation/PlxDLib.h"
@@ -80,9 +81,15 @@ THourMinSec AngleToHMS(double angle)
 std::string AngleToTimeStr(double angle, bool withSeconds)
 {
     const THourMinSec hms = AngleToHMS(angle);
-    if (withSeconds)
-        return Format("%.2d:%.2d:%.2d", hms.Hour, hms.Min, hms.Sec);
-    return Format("%.2d:%.2d", hms.Hour, hms.Min);
+    std::string text;
+    AppendPaddedNumber(text, hms.Hour, 2);
+    text += ':';
+    AppendPaddedNumber(text, hms.Min, 2);
+    if (withSeconds) {
+        text += ':';
+        AppendPaddedNumber(text, hms.Sec, 2);
+    }
+    return text;
 }
 
 double TimeStrToAngle(const std::string &text)

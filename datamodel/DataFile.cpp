@@ -110,9 +110,10 @@ bool FileIsValidUtf8(const std::string &fileName)
     }
 }
 
+// A name or label token as UTF-8 text that shows every byte it held.
 std::string FileText(const std::string &token, bool windows1252)
 {
-    return windows1252 ? Windows1252ToUtf8(token) : token;
+    return VisibleText(windows1252 ? Windows1252ToUtf8(token) : token);
 }
 
 // The next token, and whether it stood between double quotes: the writer
@@ -435,7 +436,9 @@ void TZav2Dat::WriteVersion2(TTextStream &stream, TFileProgress &progress)
     const int32_t cases = GetCaseCount();
     const int32_t variables = GetVariableCount();
     progress.SetTotal(cases);
-    stream.WriteLine(Format("*ZAV2 %d %d %s", variables, cases, FileSafeText(Title)));
+    // Joined, not formatted: a title is written whole whatever it holds.
+    stream.WriteLine("*ZAV2 " + std::to_string(variables) + " " + std::to_string(cases) + " " +
+                     FileSafeText(Title));
 
     std::string names, types;
     for (int32_t v = 1; v <= variables; ++v) {
@@ -466,7 +469,7 @@ void TZav2Dat::WriteVersion2(TTextStream &stream, TFileProgress &progress)
         for (int32_t v = 1; v <= variables; ++v) {
             if (v > 1)
                 line.push_back('\t');
-            line += FileSafeText(GetVariable(v)->GetFileText(i));
+            AppendFileSafeText(line, GetVariable(v)->GetFileText(i));
         }
         stream.WriteLine(line);
         progress.Done(i);

@@ -103,7 +103,7 @@ void ParseHeaderLine(const std::string &line, const std::string &fileName, TZavD
         ParseVersion1Header(first, line, pos, header);
     // The byte that ended the last token belongs to no field; the title is
     // the rest of the line.
-    header.Title = TextAsUtf8(TrimRightBlanks(pos < line.size() ? line.substr(pos) : std::string()));
+    header.Title = TrimRightBlanks(VisibleText(TextAsUtf8(pos < line.size() ? line.substr(pos) : std::string())));
 }
 
 } // namespace

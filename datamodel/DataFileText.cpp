@@ -2,6 +2,7 @@
 
 #include "platform/Utf8.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -56,19 +57,74 @@ double LeadingNumber(const std::string &text)
     return ec == std::errc() && ptr != text.data() && std::isfinite(value) ? value : 0;
 }
 
+void AppendPaddedNumber(std::string &out, int value, int digits)
+{
+    char buffer[16];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value < 0 ? -static_cast<long long>(value)
+                                                                                   : static_cast<long long>(value));
+    (void)ec;
+    if (value < 0)
+        out += '-';
+    for (auto written = end - buffer; written < digits; ++written)
+        out += '0';
+    out.append(buffer, end);
+}
+
 std::string TrimRightBlanks(const std::string &text)
 {
     const size_t last = text.find_last_not_of(' ');
     return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
+namespace {
+
+constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
+
+bool IsControlByte(char c)
+{
+    return static_cast<unsigned char>(c) < 32;
+}
+
+} // namespace
+
 std::string FileSafeText(const std::string &text)
 {
-    std::string safe = text;
-    for (char &c : safe)
+    std::string safe;
+    safe.reserve(text.size());
+    for (const char c : text) {
         if (c == '\r' || c == '\n' || c == '\t')
-            c = ' ';
+            safe += ' ';
+        else if (IsControlByte(c))
+            safe += ReplacementCharacter;
+        else
+            safe += c;
+    }
     return safe;
+}
+
+void AppendFileSafeText(std::string &out, const std::string &text)
+{
+    if (std::none_of(text.begin(), text.end(), IsControlByte))
+        out += text;
+    else
+        out += FileSafeText(text);
+}
+
+std::string VisibleText(const std::string &text)
+{
+    if (std::none_of(text.begin(), text.end(), IsControlByte))
+        return text;
+    std::string visible;
+    visible.reserve(text.size() + 8);
+    for (const char c : text) {
+        if (c == '\t')
+            visible += ' ';
+        else if (IsControlByte(c))
+            visible += ReplacementCharacter;
+        else
+            visible += c;
+    }
+    return visible;
 }
 
 std::string TextAsUtf8(const std::string &text)

@@ -29,13 +29,28 @@ std::string GeneralNumberText(double value);
 // decimal separator; 0 when it starts with none.
 double LeadingNumber(const std::string &text);
 
+// A whole number with at least digits digits, zeros in front, as
+// printf's "%.<digits>d" writes it; for the dates and times of files,
+// written a million times over.
+void AppendPaddedNumber(std::string &out, int value, int digits);
+
+// Appends a name or label as FileSafeText gives it, without a copy when it
+// needs no change.
+void AppendFileSafeText(std::string &out, const std::string &text);
+
 // The text without trailing blanks.
 std::string TrimRightBlanks(const std::string &text);
 
 // A name or label as it may stand between the double quotes of the data
 // file: CR, LF and tab would split the token when read, so each becomes a
-// blank.
+// blank; any other control byte (NUL among them) could not be read back
+// and becomes the visible replacement character U+FFFD.
 std::string FileSafeText(const std::string &text);
+
+// A title, name or label read from a file as it will be written again: a
+// tab becomes a blank and any other control byte U+FFFD, so that nothing
+// of it goes missing unseen.
+std::string VisibleText(const std::string &text);
 
 // The text as it is when it is valid UTF-8, else taken as Windows-1252.
 std::string TextAsUtf8(const std::string &text);

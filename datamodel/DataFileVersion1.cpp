@@ -7,6 +7,8 @@
 #include "datamodel/NumberText.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
+#include "datamodel/ZavGroup.h"
+#include "datamodel/ZavMarkers.h"
 #include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 namespace zav {
 
@@ -140,6 +143,44 @@ std::string Underscored(std::string text)
     return text;
 }
 
+// A padded version-1 table may hold this many cells for every byte of
+// its file (each value needs two bytes; short samples are filled up).
+constexpr int64_t MaxPaddedCellsPerByte = 128;
+
+std::string EndOfFileMessage()
+{
+    return "Unexpected end of file encountered";
+}
+
+// The label positions of the sample names of a grouped read, found through
+// a map of the names with letter case ignored, as the subgroup variable
+// matches its labels.
+class TSampleLabels {
+public:
+    int32_t Position(TZavGroup &group, const std::string &name)
+    {
+        std::string label = name;
+        std::replace(label.begin(), label.end(), '"', '\'');
+        if (label.empty())
+            return MissingInt;
+        const auto [it, added] = m_positions.try_emplace(Folded(label), group.GetLabelCount());
+        if (added)
+            group.Labels.push_back(label);
+        return it->second;
+    }
+
+private:
+    static std::u32string Folded(const std::string &text)
+    {
+        std::u32string folded;
+        for (std::size_t i = 0; i < text.size();)
+            folded.push_back(LowerCaseChar(NextCodePoint(text, i)));
+        return folded;
+    }
+
+    std::unordered_map<std::u32string, int32_t> m_positions;
+};
+
 int Version1KindOf(int type)
 {
     return type == vtTime ? TZav2Dat::v1Time : type == vtAxial ? TZav2Dat::v1Axial : TZav2Dat::v1Others;
@@ -156,10 +197,10 @@ void TZav2Dat::ReadVersion1(TTextStream &stream, const TZavDataHeader &header, b
     // more samples than the file can hold is damaged.
     const int32_t samples = header.Cases;
     if (samples > stream.Remaining() / 2 + 1)
-        throw EErrorReadingZavFile("Unexpected end of file encountered");
-    TZavVariable *subgroup = nullptr;
+        throw EErrorReadingZavFile(EndOfFileMessage());
+    TZavGroup *subgroup = nullptr;
     if (grouped) {
-        subgroup = AddVariable(vtSubgroup, "Subgroup");
+        subgroup = static_cast<TZavGroup *>(AddVariable(vtSubgroup, "Subgroup"));
         AddVariable(type, Title);
     } else {
         for (int32_t i = 0; i < samples; ++i)
@@ -170,25 +211,36 @@ void TZav2Dat::ReadVersion1(TTextStream &stream, const TZavDataHeader &header, b
         form = ProbeTimeForm(stream);
     progress.SetTotal(samples);
 
+    TSampleLabels labels;
+    const int64_t paddingLimit = MaxPaddedCellsPerByte * std::max<int64_t>(stream.Size(), 1);
     int32_t longest = 0;
     for (int32_t i = 1; i <= samples && !stream.EndOfStream(); ++i) {
         const std::string token = stream.ReadToken();
-        const std::string name = windows1252 ? Windows1252ToUtf8(token) : token;
+        const std::string name = VisibleText(windows1252 ? Windows1252ToUtf8(token) : token);
         TZavVariable &data = *GetVariable(grouped ? 2 : i);
-        if (!grouped)
+        // Blanks after the last sample read as a name that is empty: the
+        // sample keeps the name it was made with, as a saved file would.
+        if (!grouped && !name.empty())
             data.SetName(name);
+        const int32_t label = grouped ? labels.Position(*subgroup, name) : 0;
         int32_t values = 0;
         for (;;) {
             const auto value = type == vtTime ? ReadTimeValue(stream, form, name) : ReadAngleValue(stream, name);
             if (!value)
                 break;
-            if (grouped)
-                data.SetAsFloat(subgroup->AddString(name), *value);
-            else
+            if (grouped) {
+                subgroup->SetLabelIndex(subgroup->Count + 1, label);
+                data.SetAsFloat(subgroup->Count, *value);
+            } else {
                 data.AddFloat(*value);
+            }
             ++values;
         }
         longest = std::max(longest, values);
+        // Every sample is padded to the longest one: a table far larger
+        // than the file could fill is damage, refused before it is built.
+        if (!grouped && static_cast<int64_t>(samples) * longest > paddingLimit)
+            throw EErrorReadingZavFile(EndOfFileMessage());
         progress.Done(i);
     }
     if (!grouped)

@@ -143,21 +143,25 @@ void SaveToStream(const TZav2Dat &data, TStream &stream)
 
 void LoadFromStream(TZav2Dat &data, TStream &stream)
 {
-    data.ClearVariables();
-    data.Title = ReadStrFromStream(stream);
+    // The snapshot is read whole into a data set of its own: one that
+    // fails half-way leaves the data set exactly as it was.
+    TZav2Dat staged;
+    staged.Title = ReadStrFromStream(stream);
     // Every variable takes at least its type byte.
     const int32_t count = stream.ReadCheckedCount(1);
     for (int32_t i = 1; i <= count; ++i) {
         const uint8_t type = stream.ReadByte();
         if (type < vtAngles || type > vtSubgroup)
             throw EZavUnknownVariableType(UnknownTypeReadMsg);
-        TZavVariable *variable = data.AddVariable(type, "");
+        TZavVariable *variable = staged.AddVariable(type, "");
         if (!variable)
             throw std::bad_alloc();
         variable->LoadFromStream(stream);
     }
-    LoadPairs(data, stream);
-    LoadFilters(data, stream);
+    LoadPairs(staged, stream);
+    LoadFilters(staged, stream);
+    data.TakeVariables(staged);
+    data.Title = staged.Title;
 }
 
 void CopyBlockTo(const TZav2Dat &data, TZav2Dat &dest, int32_t firstVar, int32_t lastVar, int32_t firstRow,

@@ -18,10 +18,11 @@ namespace zav {
 // counter, the filter switch and variable and the subgrouping are not
 // part of it.
 void SaveToStream(const TZav2Dat &data, TStream &stream);
-// Clears the variables (and so the subgrouping), then reads a snapshot.
-// A type byte outside 1..14 raises EZavUnknownVariableType; the variables
-// read before it stay. A snapshot that ends before its pairs or its
-// filter relations has none.
+// Reads a snapshot, then puts its title and variables in place of the
+// data set's (which clears the subgrouping). A type byte outside 1..14
+// raises EZavUnknownVariableType; any failure leaves the data set as it
+// was. A snapshot that ends before its pairs or its filter relations has
+// none.
 void LoadFromStream(TZav2Dat &data, TStream &stream);
 
 // Dest's variables are replaced by copies of firstVar..lastVar (type and

@@ -131,7 +131,13 @@ std::string TZavDate::GetFileText(int32_t i) const
         return ".";
     uint16_t year = 0, month = 0, day = 0;
     DecodeDateParts(GetDat(i), year, month, day);
-    return Format("%.4d-%.2d-%.2d", year, month, day);
+    std::string text;
+    AppendPaddedNumber(text, year, 4);
+    text += '-';
+    AppendPaddedNumber(text, month, 2);
+    text += '-';
+    AppendPaddedNumber(text, day, 2);
+    return text;
 }
 
 void TZavDate::SetFileText(int32_t i, const std::string &token)

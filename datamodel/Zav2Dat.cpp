@@ -6,6 +6,7 @@
 #include "datamodel/DateVariable.h"
 #include "datamodel/VariableRegistry.h"
 #include "datamodel/ZavCircular.h"
+#include "datamodel/ZavExceptions.h"
 #include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/StrFormat.h"
@@ -143,6 +144,17 @@ void TZav2Dat::Assign(const TZav2Dat &source)
     }
 }
 
+void TZav2Dat::TakeVariables(TZav2Dat &source)
+{
+    ClearVariables();
+    for (std::size_t i = 1; i < source.m_variables.size(); ++i) {
+        source.m_variables[i]->Owner = this;
+        m_variables.push_back(std::move(source.m_variables[i]));
+    }
+    source.m_variables.resize(1);
+    source.ClearVariables();
+}
+
 TZavVariable *TZav2Dat::GetVariable(int32_t index) const
 {
     if (index < 1 || index > GetVariableCount())
@@ -167,7 +179,7 @@ TZavVariable *TZav2Dat::AddVariable(int typeCode, const std::string &name, int32
     std::unique_ptr<TZavVariable> variable;
     try {
         variable = CreateVariableOfType(typeCode, this, 20, name);
-    } catch (const std::exception &) {
+    } catch (const EZavUnknownVariableType &) {
         return nullptr;
     }
     TZavVariable *added = variable.get();

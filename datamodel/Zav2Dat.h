@@ -75,6 +75,9 @@ public:
     void DeleteVariables(int32_t index, int32_t n);
     // Also clears Prepared and marks FilteredData stale.
     void ClearVariables();
+    // Replaces the variables by those of source, which keeps none: each
+    // moves with its cases, vector pair and filter.
+    void TakeVariables(TZav2Dat &source);
     int32_t MaxNameLength() const;
     // Every variable's storage cut to its Count.
     void TrimStorage();

@@ -3,6 +3,7 @@
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/SettingsFallback.h"
 #include "foundation/Rounding.h"
 #include "foundation/StrFormat.h"
 
@@ -22,7 +23,7 @@ const char *const LinearWarning =
 // Decimal places of the data editor window.
 int EditorDecimals()
 {
-    return AppSettings ? AppSettings->ReadInteger("WindowsInfo", "TDataEditor_Deci", 3) : 3;
+    return ReadIntegerOrDefault("WindowsInfo", "TDataEditor_Deci", 3);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "datamodel/ZavMarkers.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/SettingsFallback.h"
 #include "foundation/StrFormat.h"
 #include "foundation/StreamHelpers.h"
 #include "platform/Utf8.h"
@@ -101,8 +102,9 @@ std::string VariantToString(const TVariant &value)
 
 TZavVariable::TZavVariable(TZavVarOwner *owner, TZavVarType type) : VarType(type), Owner(owner)
 {
+    // A damaged setting must not keep any variable from being made.
     if (AppSettings)
-        Decimals = AppSettings->ReadInteger("WindowsInfo", "TDataEditor_Deci", 3);
+        Decimals = ReadIntegerOrDefault(*AppSettings, "WindowsInfo", "TDataEditor_Deci", 3);
 }
 
 void TZavVariable::FinishCreate(int32_t capacity, const std::string &name)

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zav {
@@ -116,6 +117,15 @@ protected:
             return static_cast<unsigned char>(m_buffer[static_cast<size_t>(m_bufferPos++)]);
         return nextByteSlow();
     }
+    // The bytes read ahead and not yet taken, for readers that scan runs
+    // of them; Take moves past n of them.
+    std::string_view Buffered() const
+    {
+        if (m_state != BufferState::Reading)
+            return {};
+        return {m_buffer.data() + m_bufferPos, static_cast<size_t>(m_bufferLength - m_bufferPos)};
+    }
+    void Take(size_t n) { m_bufferPos += static_cast<int64_t>(n); }
 
 private:
     enum class BufferState { Empty, Reading, Writing };

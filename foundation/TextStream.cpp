@@ -45,36 +45,57 @@ std::string TTextStream::ReadLine()
     }
 }
 
+namespace {
+
+// A byte that ends a token (or, inside quotes, a tab, which is dropped).
+bool StopsRun(char c, bool quoted)
+{
+    if (c == CR || c == LF || c == '\t')
+        return true;
+    return quoted ? c == Quote : c == ' ';
+}
+
+} // namespace
+
 std::string TTextStream::ReadToken()
 {
     std::string token;
-    bool started = false;
-    bool quoted = false;
-    for (;;) {
-        const int c = NextByte();
+    int c;
+    do {
+        c = NextByte();
         if (c < 0)
             return token;
-        if (!started) {
-            if (c < 33)
-                continue;
-            started = true;
-            if (c == Quote)
-                quoted = true;
-            else
+    } while (c < 33);
+    const bool quoted = c == Quote;
+    if (!quoted)
+        token.push_back(static_cast<char>(c));
+    // Runs of the read-ahead buffer are taken whole. Other control bytes
+    // stay in the token, so that the reader can show them instead of
+    // losing them unseen.
+    for (;;) {
+        const std::string_view run = Buffered();
+        if (run.empty()) {
+            c = NextByte();
+            if (c < 0)
+                return token;
+            if (!StopsRun(static_cast<char>(c), quoted))
                 token.push_back(static_cast<char>(c));
+            else if (!(quoted && c == '\t'))
+                return token;
             continue;
         }
-        if (quoted) {
-            if (c == Quote || c == CR || c == LF)
-                return token;
-            if (c >= 32)
-                token.push_back(static_cast<char>(c));
-        } else {
-            if (c == ' ' || c == '\t' || c == CR || c == LF)
-                return token;
-            if (c >= 33)
-                token.push_back(static_cast<char>(c));
+        size_t length = 0;
+        while (length < run.size() && !StopsRun(run[length], quoted))
+            ++length;
+        token.append(run.data(), length);
+        if (length == run.size()) {
+            Take(length);
+            continue;
         }
+        const char stop = run[length];
+        Take(length + 1);
+        if (!(quoted && stop == '\t'))
+            return token;
     }
 }
 

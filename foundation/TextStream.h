@@ -24,10 +24,11 @@ public:
     // nothing) is returned.
     std::string ReadLine();
 
-    // The next token: a run of bytes above the blank, ended by a blank,
-    // tab, CR or LF; or a text in double quotes, ended by the closing
-    // quote, CR or LF, which keeps its blanks and loses its quotes.
-    // Leading separators are skipped and the terminator is consumed.
+    // The next token: a run of bytes that starts above the blank, ended by
+    // a blank, tab, CR or LF; or a text in double quotes, ended by the
+    // closing quote, CR or LF, which keeps its blanks, drops its tabs and
+    // loses its quotes. Leading bytes below 33 are skipped and the
+    // terminator is consumed; other control bytes are kept.
     std::string ReadToken();
 
     bool EndOfStream() { return Position() >= Size(); }

@@ -4,17 +4,28 @@
 
 #include <algorithm>
 #include <fstream>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace zav {
 
 namespace {
 
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool sameName(const std::string &a, const std::string &b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string folded(std::string s)
+{
+    for (char &c : s)
+        c = lower(c);
+    return s;
 }
 
 std::string trimmed(const std::string &s)
@@ -36,14 +47,19 @@ auto findByName(List &list, const std::string &name)
 
 TIniFileStore::TIniFileStore(std::filesystem::path file) : m_file(std::move(file)) {}
 
+// Names are looked up through maps of their folded spelling, so that a file
+// of many sections or values reads in time linear in its size.
 std::vector<TIniFileStore::Section> TIniFileStore::load() const
 {
     std::vector<Section> sections;
     std::ifstream in(m_file, std::ios::binary);
     if (!in)
         return sections;
+    std::unordered_map<std::string, std::size_t> sectionIndex;
+    std::vector<std::unordered_set<std::string>> entryNames;
     std::string line;
-    Section *current = nullptr;
+    std::size_t current = 0;
+    bool inSection = false;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -53,21 +69,21 @@ std::vector<TIniFileStore::Section> TIniFileStore::load() const
         if (t[0] == '[') {
             const auto close = t.find(']');
             const std::string name = trimmed(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            auto it = findByName(sections, name);
-            if (it == sections.end()) {
+            const auto [it, added] = sectionIndex.try_emplace(folded(name), sections.size());
+            if (added) {
                 sections.push_back(Section{name, {}});
-                current = &sections.back();
-            } else {
-                current = &*it;
+                entryNames.emplace_back();
             }
+            current = it->second;
+            inSection = true;
             continue;
         }
         const auto eq = t.find('=');
-        if (!current || eq == std::string::npos)
+        if (!inSection || eq == std::string::npos)
             continue;
         const std::string name = trimmed(t.substr(0, eq));
-        if (findByName(current->Entries, name) == current->Entries.end())
-            current->Entries.push_back(Entry{name, t.substr(eq + 1)});
+        if (entryNames[current].insert(folded(name)).second)
+            sections[current].Entries.push_back(Entry{name, t.substr(eq + 1)});
     }
     return sections;
 }

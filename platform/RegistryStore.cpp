@@ -11,8 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <unordered_map>
 #include <mutex>
-#include <sstream>
 
 namespace zav {
 
@@ -170,10 +170,33 @@ struct StoredValue {
     TRegValue Value;
 };
 
-struct StoredKey {
-    std::string Path; // as first created
-    std::vector<StoredValue> Values;
+// One key of the tree. A key keeps only its own name, so a deep path costs
+// its length once, not once per level; children and values are found
+// through maps of their case-folded names.
+struct KeyNode {
+    std::string Name; // as first created; empty for the root
+    std::vector<std::size_t> Children; // creation order
+    std::unordered_map<std::string, std::size_t> ChildIndex;
+    std::vector<StoredValue> Values; // creation order
+    std::unordered_map<std::string, std::size_t> ValueIndex;
 };
+
+constexpr std::size_t RootNode = 0;
+constexpr std::size_t NoNode = static_cast<std::size_t>(-1);
+
+// Calls visit(part) for every backslash-separated part of a normalised path.
+template <typename Visit>
+void forEachPart(const std::string &path, Visit &&visit)
+{
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find('\\', start);
+        if (end == std::string::npos)
+            end = path.size();
+        visit(path.substr(start, end - start));
+        start = end + 1;
+    }
+}
 
 struct FileSignature {
     bool Exists = false;
@@ -201,11 +224,32 @@ FileSignature signatureOf(const std::filesystem::path &file)
     return sig;
 }
 
+void appendValueLine(std::string &out, const StoredValue &v)
+{
+    out += '"' + escape(v.Name) + "\"=";
+    switch (v.Value.Type) {
+    case TRegValueType::String: out += "sz:\"" + escape(v.Value.Text) + '"'; break;
+    case TRegValueType::ExpandString: out += "expand:\"" + escape(v.Value.Text) + '"'; break;
+    case TRegValueType::Integer: out += "int:" + std::to_string(v.Value.Number); break;
+    case TRegValueType::Binary:
+        out += "hex:";
+        for (uint8_t b : v.Value.Bytes) {
+            out += hexDigits[b >> 4];
+            out += hexDigits[b & 15];
+        }
+        break;
+    }
+    out += "\n";
+}
+
 } // namespace
 
+// The tree in one arena: node 0 is the root, which exists as a key of its
+// own only once something created it (values at the root, or CreateKey("")).
 struct TRegistryStore::Impl {
     std::filesystem::path File;
-    std::vector<StoredKey> Keys;
+    std::vector<KeyNode> Nodes = std::vector<KeyNode>(1);
+    bool RootCreated = false;
     FileSignature Loaded;
     bool LoadedOnce = false;
 
@@ -215,11 +259,17 @@ struct TRegistryStore::Impl {
         const FileSignature now = signatureOf(File);
         if (LoadedOnce && now == Loaded)
             return;
-        Keys.clear();
+        clear();
         if (now.Exists)
             parse(readWholeFile());
         Loaded = now;
         LoadedOnce = true;
+    }
+
+    void clear()
+    {
+        Nodes.assign(1, KeyNode{});
+        RootCreated = false;
     }
 
     std::string readWholeFile() const
@@ -232,32 +282,35 @@ struct TRegistryStore::Impl {
     // those values, never the program.
     void parse(const std::string &text)
     {
-        std::istringstream in(text);
-        std::string line;
-        StoredKey *current = nullptr;
-        while (std::getline(in, line)) {
+        std::size_t lineStart = 0;
+        std::size_t current = NoNode;
+        while (lineStart < text.size()) {
+            std::size_t lineEnd = text.find('\n', lineStart);
+            if (lineEnd == std::string::npos)
+                lineEnd = text.size();
+            std::string line = text.substr(lineStart, lineEnd - lineStart);
+            lineStart = lineEnd + 1;
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             if (line.empty() || line[0] == ';')
                 continue;
             if (line[0] == '[') {
-                current = nullptr;
+                current = NoNode;
                 const auto close = line.rfind(']');
                 if (close == std::string::npos || close == 0)
                     continue;
                 try {
-                    const std::string path = normaliseKey(line.substr(1, close - 1));
-                    current = &ensureKey(path);
+                    current = ensureKey(normaliseKey(line.substr(1, close - 1)));
                 } catch (const ERegistryException &) {
                 }
                 continue;
             }
-            if (current)
-                parseValueLine(line, *current);
+            if (current != NoNode)
+                parseValueLine(line, Nodes[current]);
         }
     }
 
-    static void parseValueLine(const std::string &line, StoredKey &key)
+    static void parseValueLine(const std::string &line, KeyNode &key)
     {
         std::size_t pos = 0;
         std::string name;
@@ -300,29 +353,47 @@ struct TRegistryStore::Impl {
         setValue(key, name, value);
     }
 
+    // Keys in depth-first order, children in creation order. A key without
+    // values that has children needs no header of its own: its first
+    // child's header, which follows at once, recreates it in the same place.
+    // So a deep path is written once, not once per level.
     std::string serialise() const
     {
         std::string out = "; Zavina settings\n";
-        for (const StoredKey &key : Keys) {
-            out += "\n[" + key.Path + "]\n";
-            for (const StoredValue &v : key.Values) {
-                out += '"' + escape(v.Name) + "\"=";
-                switch (v.Value.Type) {
-                case TRegValueType::String: out += "sz:\"" + escape(v.Value.Text) + '"'; break;
-                case TRegValueType::ExpandString: out += "expand:\"" + escape(v.Value.Text) + '"'; break;
-                case TRegValueType::Integer: out += "int:" + std::to_string(v.Value.Number); break;
-                case TRegValueType::Binary:
-                    out += "hex:";
-                    for (uint8_t b : v.Value.Bytes) {
-                        out += hexDigits[b >> 4];
-                        out += hexDigits[b & 15];
-                    }
-                    break;
-                }
-                out += "\n";
-            }
+        if (RootCreated)
+            appendKey(out, "", Nodes[RootNode]);
+        struct Visit {
+            std::size_t Node;
+            std::size_t PathLength;
+        };
+        std::vector<Visit> pending;
+        const auto pushChildren = [&](std::size_t node, std::size_t pathLength) {
+            const auto &children = Nodes[node].Children;
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                pending.push_back(Visit{*it, pathLength});
+        };
+        pushChildren(RootNode, 0);
+        std::string path;
+        while (!pending.empty()) {
+            const Visit visit = pending.back();
+            pending.pop_back();
+            path.resize(visit.PathLength);
+            if (!path.empty())
+                path += '\\';
+            const KeyNode &node = Nodes[visit.Node];
+            path += node.Name;
+            if (!node.Values.empty() || node.Children.empty())
+                appendKey(out, path, node);
+            pushChildren(visit.Node, path.size());
         }
         return out;
+    }
+
+    static void appendKey(std::string &out, const std::string &path, const KeyNode &node)
+    {
+        out += "\n[" + path + "]\n";
+        for (const StoredValue &v : node.Values)
+            appendValueLine(out, v);
     }
 
     void save()
@@ -341,54 +412,106 @@ struct TRegistryStore::Impl {
     auto change(Change &&apply)
     {
         refresh();
-        const std::vector<StoredKey> before = Keys;
+        const std::vector<KeyNode> before = Nodes;
+        const bool rootBefore = RootCreated;
         auto result = apply();
         try {
             save();
         } catch (...) {
-            Keys = before;
+            Nodes = before;
+            RootCreated = rootBefore;
             throw;
         }
         return result;
     }
 
-    StoredKey *findKey(const std::string &path)
+    // The node of a normalised path, or NoNode.
+    std::size_t findKey(const std::string &path) const
     {
-        const std::string f = fold(path);
-        for (StoredKey &k : Keys)
-            if (fold(k.Path) == f)
-                return &k;
-        return nullptr;
+        if (path.empty())
+            return RootCreated ? RootNode : NoNode;
+        std::size_t node = RootNode;
+        forEachPart(path, [&](const std::string &part) {
+            if (node == NoNode)
+                return;
+            const auto &index = Nodes[node].ChildIndex;
+            const auto it = index.find(fold(part));
+            node = it == index.end() ? NoNode : it->second;
+        });
+        return node;
     }
 
-    StoredKey &ensureKey(const std::string &path)
+    // The node of a normalised path, created with its parents when absent.
+    std::size_t ensureKey(const std::string &path)
     {
-        if (StoredKey *k = findKey(path))
-            return *k;
-        if (!path.empty()) {
-            const std::string parent = parentOf(path);
-            if (!parent.empty())
-                ensureKey(parent);
+        if (path.empty()) {
+            RootCreated = true;
+            return RootNode;
         }
-        Keys.push_back(StoredKey{path, {}});
-        return Keys.back();
+        std::size_t node = RootNode;
+        forEachPart(path, [&](const std::string &part) {
+            const auto [it, added] = Nodes[node].ChildIndex.try_emplace(fold(part), Nodes.size());
+            if (added) {
+                Nodes[node].Children.push_back(it->second);
+                Nodes.push_back(KeyNode{part, {}, {}, {}, {}});
+            }
+            node = it->second;
+        });
+        return node;
     }
 
-    static StoredValue *findValue(StoredKey &key, const std::string &name)
+    // Removes a key below the root with everything under it; the arena is
+    // rebuilt from the keys that remain.
+    void removeKey(const std::string &path)
     {
-        const std::string f = fold(name);
-        for (StoredValue &v : key.Values)
-            if (fold(v.Name) == f)
-                return &v;
-        return nullptr;
+        const std::size_t parent = findKey(parentOf(path));
+        const std::size_t node = findKey(path);
+        KeyNode &p = Nodes[parent == NoNode ? RootNode : parent];
+        std::erase(p.Children, node);
+        std::erase_if(p.ChildIndex, [&](const auto &entry) { return entry.second == node; });
+        compact();
     }
 
-    static void setValue(StoredKey &key, const std::string &name, const TRegValue &value)
+    void compact()
     {
-        if (StoredValue *v = findValue(key, name))
-            v->Value = value;
-        else
+        std::vector<KeyNode> kept;
+        kept.reserve(Nodes.size());
+        kept.push_back(std::move(Nodes[RootNode]));
+        for (std::size_t next = 0; next < kept.size(); ++next) {
+            for (std::size_t i = 0; i < kept[next].Children.size(); ++i) {
+                const std::size_t moved = kept.size();
+                kept.push_back(std::move(Nodes[kept[next].Children[i]]));
+                kept[next].ChildIndex[fold(kept[moved].Name)] = moved;
+                kept[next].Children[i] = moved;
+            }
+        }
+        Nodes = std::move(kept);
+    }
+
+    static StoredValue *findValue(KeyNode &key, const std::string &name)
+    {
+        const auto it = key.ValueIndex.find(fold(name));
+        return it == key.ValueIndex.end() ? nullptr : &key.Values[it->second];
+    }
+
+    static void setValue(KeyNode &key, const std::string &name, const TRegValue &value)
+    {
+        const auto [it, added] = key.ValueIndex.try_emplace(fold(name), key.Values.size());
+        if (added)
             key.Values.push_back(StoredValue{name, value});
+        else
+            key.Values[it->second].Value = value;
+    }
+
+    static void eraseValue(KeyNode &key, const std::string &name)
+    {
+        const auto it = key.ValueIndex.find(fold(name));
+        if (it == key.ValueIndex.end())
+            return;
+        key.Values.erase(key.Values.begin() + static_cast<std::ptrdiff_t>(it->second));
+        key.ValueIndex.clear();
+        for (std::size_t i = 0; i < key.Values.size(); ++i)
+            key.ValueIndex.emplace(fold(key.Values[i].Name), i);
     }
 };
 
@@ -446,14 +569,14 @@ const std::filesystem::path &TRegistryStore::File() const
 bool TRegistryStore::KeyExists(const std::string &key) const
 {
     m_impl->refresh();
-    return m_impl->findKey(normaliseKey(key)) != nullptr;
+    return m_impl->findKey(normaliseKey(key)) != NoNode;
 }
 
 void TRegistryStore::CreateKey(const std::string &key)
 {
     const std::string path = normaliseKey(key);
     m_impl->refresh();
-    if (m_impl->findKey(path))
+    if (m_impl->findKey(path) != NoNode)
         return;
     m_impl->change([&] {
         m_impl->ensureKey(path);
@@ -465,14 +588,13 @@ bool TRegistryStore::DeleteKey(const std::string &key)
 {
     const std::string path = normaliseKey(key);
     m_impl->refresh();
-    if (!m_impl->findKey(path))
+    if (m_impl->findKey(path) == NoNode)
         return false;
-    const std::string f = fold(path);
     return m_impl->change([&] {
-        std::erase_if(m_impl->Keys, [&](const StoredKey &k) {
-            const std::string kf = fold(k.Path);
-            return kf == f || f.empty() || kf.rfind(f + '\\', 0) == 0;
-        });
+        if (path.empty())
+            m_impl->clear();
+        else
+            m_impl->removeKey(path);
         return true;
     });
 }
@@ -481,14 +603,11 @@ std::vector<std::string> TRegistryStore::SubKeyNames(const std::string &key) con
 {
     const std::string path = normaliseKey(key);
     m_impl->refresh();
-    const std::string f = fold(path);
+    const std::size_t node = path.empty() ? RootNode : m_impl->findKey(path);
     std::vector<std::string> names;
-    for (const StoredKey &k : m_impl->Keys) {
-        if (k.Path.empty() || fold(parentOf(k.Path)) != f)
-            continue;
-        const auto p = k.Path.rfind('\\');
-        names.push_back(p == std::string::npos ? k.Path : k.Path.substr(p + 1));
-    }
+    if (node != NoNode)
+        for (std::size_t child : m_impl->Nodes[node].Children)
+            names.push_back(m_impl->Nodes[child].Name);
     return names;
 }
 
@@ -496,8 +615,8 @@ std::vector<std::string> TRegistryStore::ValueNames(const std::string &key) cons
 {
     m_impl->refresh();
     std::vector<std::string> names;
-    if (StoredKey *k = m_impl->findKey(normaliseKey(key)))
-        for (const StoredValue &v : k->Values)
+    if (const std::size_t node = m_impl->findKey(normaliseKey(key)); node != NoNode)
+        for (const StoredValue &v : m_impl->Nodes[node].Values)
             names.push_back(v.Name);
     return names;
 }
@@ -510,10 +629,10 @@ bool TRegistryStore::ValueExists(const std::string &key, const std::string &name
 std::optional<TRegValue> TRegistryStore::ReadValue(const std::string &key, const std::string &name) const
 {
     m_impl->refresh();
-    StoredKey *k = m_impl->findKey(normaliseKey(key));
-    if (!k)
+    const std::size_t node = m_impl->findKey(normaliseKey(key));
+    if (node == NoNode)
         return std::nullopt;
-    if (StoredValue *v = Impl::findValue(*k, name))
+    if (StoredValue *v = Impl::findValue(m_impl->Nodes[node], name))
         return v->Value;
     return std::nullopt;
 }
@@ -522,7 +641,7 @@ void TRegistryStore::WriteValue(const std::string &key, const std::string &name,
 {
     const std::string path = normaliseKey(key);
     m_impl->change([&] {
-        Impl::setValue(m_impl->ensureKey(path), name, value);
+        Impl::setValue(m_impl->Nodes[m_impl->ensureKey(path)], name, value);
         return true;
     });
 }
@@ -531,13 +650,11 @@ bool TRegistryStore::DeleteValue(const std::string &key, const std::string &name
 {
     const std::string path = normaliseKey(key);
     m_impl->refresh();
-    StoredKey *k = m_impl->findKey(path);
-    if (!k || !Impl::findValue(*k, name))
+    const std::size_t node = m_impl->findKey(path);
+    if (node == NoNode || !Impl::findValue(m_impl->Nodes[node], name))
         return false;
     return m_impl->change([&] {
-        StoredKey *target = m_impl->findKey(path);
-        const std::string f = fold(name);
-        std::erase_if(target->Values, [&](const StoredValue &v) { return fold(v.Name) == f; });
+        Impl::eraseValue(m_impl->Nodes[m_impl->findKey(path)], name);
         return true;
     });
 }

@@ -11,6 +11,7 @@
 #include "foundation/StatusCtrls.h"
 #include "foundation/StrFormat.h"
 #include "stats/CircularMedian.h"
+#include "stats/DoubleSort.h"
 #include "stats/FrequencyTable.h"
 #include "stats/OneSampleTests.h"
 #include "stats/ResultValues.h"
@@ -39,19 +40,6 @@ bool holdsValue(const TZavVariable &variable, int32_t i)
     return i <= variable.Count && !variable.IsMissing(i) && !variable.IsEmpty(i);
 }
 
-// Cases kept[0], kept[1], ... become cases 1, 2, ...; the rest are cut off.
-// A case beyond the variable's own count (a shorter partner) is missing.
-void keepCases(TZavFloat &variable, const std::vector<int32_t> &kept)
-{
-    const int32_t count = variable.Count;
-    const auto k = static_cast<int32_t>(kept.size());
-    if (variable.GetCapacity() < k)
-        variable.SetLength(k, -1);
-    double *cells = variable.Data.Data();
-    for (size_t j = 0; j < kept.size(); ++j)
-        cells[j] = kept[j] <= count ? cells[kept[j] - 1] : MissingValue;
-    variable.SetLength(k, k);
-}
 
 void abortPoint()
 {
@@ -85,27 +73,39 @@ void TZavBasicStats::SelectCases(const TZavVariable *groupVar, const std::string
 {
     const bool byGroup = groupVar && !groupName.empty();
     const bool missingGroup = byGroup && groupName == MissingGroupName;
-    std::vector<int32_t> kept;
-    kept.reserve(static_cast<size_t>(WorkVar->Count));
-    for (int32_t i = 1; i <= WorkVar->Count; ++i) {
+    // The kept cases move to the front of the copies in one pass; a case
+    // beyond the weights' own count (a shorter partner) has a missing weight.
+    const int32_t count = WorkVar->Count;
+    const int32_t weightCount = WeightVar ? WeightVar->Count : 0;
+    if (WeightVar && WeightVar->GetCapacity() < count)
+        WeightVar->SetLength(count, -1);
+    double *cells = WorkVar->Data.Data();
+    double *weights = WeightVar ? WeightVar->Data.Data() : nullptr;
+    int32_t kept = 0;
+    for (int32_t i = 1; i <= count; ++i) {
         if (!holdsValue(*WorkVar, i))
             continue;
         if (missingGroup && holdsValue(*groupVar, i))
             continue;
         if (byGroup && !missingGroup && (!holdsValue(*groupVar, i) || groupVar->GetAsString(i) != groupName))
             continue;
-        kept.push_back(i);
+        cells[kept] = cells[i - 1];
+        if (weights)
+            weights[kept] = i <= weightCount ? weights[i - 1] : MissingValue;
+        ++kept;
     }
-    keepCases(*WorkVar, kept);
+    WorkVar->SetLength(kept, kept);
     if (WeightVar)
-        keepCases(*WeightVar, kept);
+        WeightVar->SetLength(kept, kept);
 }
 
 void TZavBasicStats::CollectAngles()
 {
     N = WorkVar->Count;
-    Angles.resize(static_cast<size_t>(N));
+    // The angles in case order serve only the weighted mean.
+    Angles.resize(WeightVar ? static_cast<size_t>(N) : 0);
     SortedAngles.resize(static_cast<size_t>(N));
+    const bool axial = IsAxial();
     for (int32_t i = 1; i <= N; ++i) {
         // Week and day-of-year variables store numbers: their angles are
         // what the statistics need.
@@ -114,10 +114,12 @@ void TZavBasicStats::CollectAngles()
             throw Exception(Format("Invalid angle encountered (%g)", a));
         if (a == 360)
             a = 0;
-        Angles[size_t(i - 1)] = a;
-        SortedAngles[size_t(i - 1)] = IsAxial() ? DoubleAxialAngle(a) : a;
+        if (WeightVar)
+            Angles[size_t(i - 1)] = a;
+        SortedAngles[size_t(i - 1)] = axial ? DoubleAxialAngle(a) : a;
     }
-    std::sort(SortedAngles.begin(), SortedAngles.end());
+    // Every statistic and test reads this one sorted copy.
+    SortDoubles(SortedAngles);
 }
 
 double TZavBasicStats::GetSortedAngle(int32_t i) const
@@ -180,15 +182,28 @@ void TZavBasicStats::ResetResults()
     WeightMax = WeightMean = WeightStdDev = ResultNotCalculated;
     RaoPText = WatsonPText = KuiperPText = NotCalculatedText;
     FreqTable.clear();
+    DistValuesState = dvUnknown;
+    DistValues.clear();
 }
 
 void TZavBasicStats::CalcSums()
 {
+    // Sorted, repeated angles come together: each distinct angle's cosine
+    // and sine are worked out once and added as often as it occurs, in the
+    // same order as before.
     SumCos = SumSin = 0;
-    for (double a : SortedAngles) {
-        const double radians = a * DegToRad;
-        SumCos += std::cos(radians);
-        SumSin += std::sin(radians);
+    double previous = 0;
+    double c = 1;
+    double s = 0;
+    for (const double a : SortedAngles) {
+        if (a != previous || std::signbit(a) != std::signbit(previous)) {
+            const double radians = a * DegToRad;
+            c = std::cos(radians);
+            s = std::sin(radians);
+            previous = a;
+        }
+        SumCos += c;
+        SumSin += s;
     }
 }
 
@@ -301,7 +316,14 @@ void TZavBasicStats::CalcRaoSpacing()
     RaoPText = RaoBandTexts[size_t(RaoBand(RaoU, RaoCriticalValues(N)))];
 }
 
-bool TZavBasicStats::DistributionValues(std::vector<double> &values, bool raiseNegatives) const
+const std::vector<double> *TZavBasicStats::DistributionValues()
+{
+    if (DistValuesState == dvUnknown)
+        DistValuesState = FillDistributionValues(DistValues) ? dvReady : dvUnusable;
+    return DistValuesState == dvReady ? &DistValues : nullptr;
+}
+
+bool TZavBasicStats::FillDistributionValues(std::vector<double> &values) const
 {
     values.resize(SortedAngles.size());
     if (TestDist == tdUniform) {
@@ -322,8 +344,7 @@ bool TZavBasicStats::DistributionValues(std::vector<double> &values, bool raiseN
             values[i] = values[i - 1];
             continue;
         }
-        const double f = double(VonMisesCDF(SortedAngles[i] * DegToRad, mu, Kappa));
-        values[i] = raiseNegatives ? std::max(f, 0.0) : f;
+        values[i] = double(VonMisesCDF(SortedAngles[i] * DegToRad, mu, Kappa));
     }
     return true;
 }
@@ -335,11 +356,21 @@ void TZavBasicStats::CalcWatsonU2()
         WatsonPText = GroupedDataText;
         return;
     }
-    std::vector<double> values;
-    if (N < 10 || !DistributionValues(values, true))
+    if (N < 10)
+        return;
+    const std::vector<double> *values = DistributionValues();
+    if (!values)
         return;
     const bool vonMises = TestDist == tdVonMises;
-    WatsonU2 = WatsonU2Statistic(values);
+    // Watson's statistic takes rounding below 0 as 0.
+    if (std::any_of(values->begin(), values->end(), [](double f) { return f < 0; })) {
+        std::vector<double> raised(*values);
+        for (double &f : raised)
+            f = std::max(f, 0.0);
+        WatsonU2 = WatsonU2Statistic(raised);
+    } else {
+        WatsonU2 = WatsonU2Statistic(*values);
+    }
     if (!vonMises)
         WatsonU2 = WatsonUniformModification(WatsonU2, N);
     WatsonPText = WatsonBandTexts[size_t(WatsonBand(WatsonU2, WatsonCriticalValues(vonMises, double(Kappa))))];
@@ -352,10 +383,10 @@ void TZavBasicStats::CalcKuiper()
         KuiperPText = GroupedDataText;
         return;
     }
-    std::vector<double> values;
-    if (!DistributionValues(values, false))
+    const std::vector<double> *values = DistributionValues();
+    if (!values)
         return;
-    KuiperV = KuiperStatistic(values);
+    KuiperV = KuiperStatistic(*values);
     KuiperPText = KuiperBandTexts[size_t(KuiperBand(KuiperV))];
 }
 

@@ -127,18 +127,24 @@ private:
     void CalcRayleigh();
     void CalcVTest();
     void CalcRaoSpacing();
-    // Distribution function values of the sorted angles, or false when
-    // the reference distribution cannot be used for this sample.
-    bool DistributionValues(std::vector<double> &values, bool raiseNegatives) const;
+    // Distribution function values of the sorted angles, worked out once
+    // for the tests that read them; nothing when the reference
+    // distribution cannot be used for this sample.
+    const std::vector<double> *DistributionValues();
+    bool FillDistributionValues(std::vector<double> &values) const;
     void CalcWatsonU2();
     void CalcKuiper();
     void CalcChiSquare();
     bool IsGrouped() const { return WorkVar->IsGrouped(); }
 
-    // The sample's angles in case order (degrees, 360 as 0) and the
+    // The sample's angles in case order (degrees, 360 as 0; kept only for
+    // weighted samples) and the
     // analysed angles sorted ascending (doubled for axial data).
     std::vector<double> Angles;
     std::vector<double> SortedAngles;
+    enum TDistValuesState { dvUnknown, dvReady, dvUnusable };
+    TDistValuesState DistValuesState = dvUnknown;
+    std::vector<double> DistValues;
     std::string VarName;
     long double SumCos = 0;
     long double SumSin = 0;

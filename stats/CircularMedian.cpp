@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace zav {
@@ -21,12 +22,15 @@ constexpr size_t AbortInterval = 65536;
 // way round the circle. j is the first index holding x.
 struct TDeviationSweep {
     std::span<const double> a;
-    std::vector<long double> prefix; // prefix[k] = a[0] + ... + a[k - 1]
+    // prefix[k] = a[0] + ... + a[k - 1]; filled in one pass, never cleared.
+    std::unique_ptr<long double[]> prefix;
     size_t lo = 0;
     size_t hi = 0;
 
-    explicit TDeviationSweep(std::span<const double> sorted) : a(sorted), prefix(sorted.size() + 1, 0.0L)
+    explicit TDeviationSweep(std::span<const double> sorted)
+        : a(sorted), prefix(new long double[sorted.size() + 1])
     {
+        prefix[0] = 0;
         for (size_t k = 0; k < a.size(); ++k)
             prefix[k + 1] = prefix[k] + a[k];
     }

@@ -76,8 +76,8 @@ public:
     {
         if (m_cells.empty())
             return;
-        for (int c = 0; c <= maxCol; ++c)
-            m_cells.erase(Key(c, row));
+        for (std::int64_t c = 0; c <= maxCol; ++c)
+            m_cells.erase(Key(static_cast<int>(c), row));
     }
 
     void Clear()

@@ -20,11 +20,27 @@ const char *const kBadFile = "The sheet file is damaged or not a sheet file.";
 // could not be turned into screen pixels.
 constexpr double kMaxSize = 10000;
 
+// The largest sheet the grid shows; a file claiming more is damaged.
+constexpr std::int32_t kMaxSheetCols = 16384;
+constexpr std::int32_t kMaxSheetRows = 1048576;
+
 double CheckedSize(double size)
 {
     if (!(size >= 0 && size <= kMaxSize))
         throw Exception(kBadFile);
     return size;
+}
+
+// The key of a cell with contents: the sheet keeps contents only at the
+// positions 0..MaxCols and 0..MaxRows (0 being the headers), so a cell
+// beyond them is damage.
+std::uint64_t CheckedCellKey(std::uint64_t key, std::int32_t maxCols, std::int32_t maxRows)
+{
+    const std::uint64_t col = key & 0xFFFFFFFFu;
+    const std::uint64_t row = key >> 32;
+    if (col > static_cast<std::uint64_t>(maxCols) || row > static_cast<std::uint64_t>(maxRows))
+        throw Exception(kBadFile);
+    return key;
 }
 
 class Writer {
@@ -325,8 +341,9 @@ public:
         s.m_defaultColWidth = CheckedSize(r.Pod<double>());
         s.m_rowHeaderWidth = CheckedSize(r.Pod<double>());
         s.m_defaultRowHeight = CheckedSize(r.Pod<double>());
-        if (s.m_maxCols < 0 || s.m_maxRows < 0 || s.m_frozenCols < 0 || s.m_frozenRows < 0 ||
-            s.m_frozenCols > s.m_maxCols || s.m_frozenRows > s.m_maxRows)
+        if (s.m_maxCols < 0 || s.m_maxRows < 0 || s.m_maxCols > kMaxSheetCols || s.m_maxRows > kMaxSheetRows ||
+            s.m_frozenCols < 0 || s.m_frozenRows < 0 || s.m_frozenCols > s.m_maxCols ||
+            s.m_frozenRows > s.m_maxRows)
             throw Exception(kBadFile);
         for (auto *sizes : {&s.m_colWidths, &s.m_rowHeights}) {
             const std::uint32_t n = r.Count(12);
@@ -337,7 +354,7 @@ public:
         }
         const std::uint32_t nCells = r.Count(13);
         for (std::uint32_t i = 0; i < nCells; ++i) {
-            const auto key = r.Pod<std::uint64_t>();
+            const auto key = CheckedCellKey(r.Pod<std::uint64_t>(), s.m_maxCols, s.m_maxRows);
             TGridCell cell;
             cell.Literal = r.Pod<std::uint8_t>() != 0;
             cell.Value = r.Str();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -87,9 +88,10 @@ void TGridStore::ForEachCell(int col, int row, F &&f)
 {
     const int c1 = col == -1 ? 1 : col, c2 = col == -1 ? m_maxCols : col;
     const int r1 = row == -1 ? 1 : row, r2 = row == -1 ? m_maxRows : row;
-    for (int r = r1; r <= r2; ++r)
-        for (int c = c1; c <= c2; ++c)
-            f(c, r);
+    // Wide counters: a range ending at INT_MAX must end, not wrap.
+    for (std::int64_t r = r1; r <= r2; ++r)
+        for (std::int64_t c = c1; c <= c2; ++c)
+            f(static_cast<int>(c), static_cast<int>(r));
 }
 
 void TGridStore::SetMaxCols(int cols)
@@ -425,16 +427,37 @@ std::string TGridStore::CopyText(const TGridRect &area) const
         if (area.AllRows())
             r.Row2 = std::max(1, ext.Row);
     }
+    // Only the cells that exist are looked at; the empty ones between
+    // them are runs of separators.
     std::string out;
-    for (int row = r.Row; row <= r.Row2; ++row) {
-        for (int col = r.Col; col <= r.Col2; ++col) {
-            if (col > r.Col)
-                out += '\t';
-            out += GetData(col, row);
+    const std::vector<std::uint64_t> keys = CellKeysIn(r);
+    auto next = keys.begin();
+    for (std::int64_t row = r.Row; row <= r.Row2; ++row) {
+        std::int64_t col = r.Col;
+        for (; next != keys.end() && static_cast<std::int64_t>(*next >> 32) == row; ++next) {
+            const auto c = static_cast<int>(static_cast<std::uint32_t>(*next));
+            out.append(static_cast<std::size_t>(c - col), '\t');
+            out += GetData(c, static_cast<int>(row));
+            col = c;
         }
+        out.append(static_cast<std::size_t>(std::max<std::int64_t>(r.Col2 - col, 0)), '\t');
         out += "\r\n";
     }
     return out;
+}
+
+std::vector<std::uint64_t> TGridStore::CellKeysIn(const TGridRect &area) const
+{
+    std::vector<std::uint64_t> keys;
+    for (const auto &kv : m_cells) {
+        const int c = static_cast<int>(static_cast<std::uint32_t>(kv.first));
+        const int r = static_cast<int>(kv.first >> 32);
+        if (c >= area.Col && c <= area.Col2 && r >= area.Row && r <= area.Row2)
+            keys.push_back(kv.first);
+    }
+    // Keys hold the row above the column, so their order is row by row.
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 std::vector<TGridCellPos> TGridStore::PasteText(int col, int row, const std::string &text)
@@ -453,14 +476,15 @@ std::vector<TGridCellPos> TGridStore::PasteText(int col, int row, const std::str
         start = nl + 1;
     }
     for (size_t i = 0; i < lines.size(); ++i) {
-        const int r = row + static_cast<int>(i);
-        if (r > m_maxRows)
+        if (row + static_cast<std::int64_t>(i) > m_maxRows)
             break;
+        const int r = row + static_cast<int>(i);
         size_t fieldStart = 0;
-        for (int c = col;; ++c) {
+        for (std::int64_t wide = col;; ++wide) {
             const size_t tab = lines[i].find('\t', fieldStart);
             const std::string field = lines[i].substr(fieldStart, tab - fieldStart);
-            if (c <= m_maxCols && !(m_protect && IsLocked(c, r))) {
+            const int c = static_cast<int>(std::min<std::int64_t>(wide, INT_MAX));
+            if (wide <= m_maxCols && !(m_protect && IsLocked(c, r))) {
                 if (const auto cell = CellType(c, r).ValidateEntry(field, m_locale)) {
                     const TGridCell *old = FindCell(c, r);
                     if (!(old ? *old == *cell : cell->Value.empty())) {
@@ -480,16 +504,14 @@ std::vector<TGridCellPos> TGridStore::PasteText(int col, int row, const std::str
 std::vector<TGridCellPos> TGridStore::ClearBlockByUser(const TGridRect &area)
 {
     std::vector<TGridCellPos> changed;
-    TGridRect r = Resolve(area);
-    const TGridCellPos ext = DataExtent();
-    r.Col2 = std::min(r.Col2, ext.Col);
-    r.Row2 = std::min(r.Row2, ext.Row);
-    for (int row = r.Row; row <= r.Row2; ++row)
-        for (int col = r.Col; col <= r.Col2; ++col)
-            if (HasData(col, row) && !(m_protect && IsLocked(col, row))) {
-                m_cells.erase(Key(col, row));
-                changed.push_back({col, row});
-            }
+    for (const std::uint64_t key : CellKeysIn(Resolve(area))) {
+        const auto col = static_cast<int>(static_cast<std::uint32_t>(key));
+        const auto row = static_cast<int>(key >> 32);
+        if (!(m_protect && IsLocked(col, row))) {
+            m_cells.erase(key);
+            changed.push_back({col, row});
+        }
+    }
     return changed;
 }
 
@@ -505,15 +527,20 @@ std::string TGridStore::QuotedText() const
 {
     const TGridCellPos ext = DataExtent();
     std::string out;
-    for (int row = 1; row <= ext.Row; ++row) {
-        for (int col = 1; col <= ext.Col; ++col) {
+    const std::vector<std::uint64_t> keys = CellKeysIn(TGridRect::Block(1, 1, ext.Col, ext.Row));
+    auto next = keys.begin();
+    for (std::int64_t row = 1; row <= ext.Row; ++row) {
+        for (std::int64_t col = 1; col <= ext.Col; ++col) {
             if (col > 1)
                 out += ',';
             out += '"';
-            for (char ch : GetData(col, row)) {
-                if (ch == '"')
-                    out += '"';
-                out += ch;
+            if (next != keys.end() && *next == Key(static_cast<int>(col), static_cast<int>(row))) {
+                for (char ch : GetData(static_cast<int>(col), static_cast<int>(row))) {
+                    if (ch == '"')
+                        out += '"';
+                    out += ch;
+                }
+                ++next;
             }
             out += '"';
         }
@@ -558,9 +585,10 @@ void TGridStore::LoadFromFile(const std::string &fileName)
 
 void TGridStore::DropRows(int first, int last)
 {
-    for (int r = std::max(first, 1); r <= last; ++r) {
-        for (int c = 0; c <= m_maxCols; ++c)
-            m_cells.erase(Key(c, r));
+    for (std::int64_t wide = std::max(first, 1); wide <= last; ++wide) {
+        const int r = static_cast<int>(wide);
+        for (std::int64_t c = 0; c <= m_maxCols; ++c)
+            m_cells.erase(Key(static_cast<int>(c), r));
         m_types.DropRow(r, m_maxCols);
         m_colors.DropRow(r, m_maxCols);
         m_fonts.DropRow(r, m_maxCols);

@@ -138,6 +138,8 @@ public:
 private:
     template <class F>
     void ForEachCell(int col, int row, F &&f);
+    // Keys of the cells with contents inside a resolved block, row by row.
+    std::vector<std::uint64_t> CellKeysIn(const TGridRect &area) const;
 
     int m_maxCols = 500;
     int m_maxRows = 500;

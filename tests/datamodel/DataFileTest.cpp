@@ -8,6 +8,7 @@
 #include "datamodel/DateVariable.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2Dat.h"
+#include "datamodel/ZavGroup.h"
 #include "datamodel/ZavLabel.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/DateUtils.h"
@@ -27,6 +28,7 @@
 #include <sys/resource.h>
 
 using namespace zav;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -859,4 +861,96 @@ TEST_F(DataFile, DelimitedTextReadsBackThroughPythonsCsvModule)
             GTEST_SKIP() << "python3 is not installed";
         EXPECT_EQ(*rows, "Bearing, true|Note; \u00e9t\u00e9\n22.5|a, b\n|tab\there\n");
     }
+}
+
+// ------------------------------------------------------- malformed input
+
+// Samples are padded to the longest one: a short file whose many empty
+// samples and one long sample would ask for millions of cells is refused
+// before the table is built; a padded table the file can justify reads.
+TEST_F(DataFile, Version1PaddingBeyondWhatTheFileHoldsIsRefused)
+{
+    const auto version1 = [](int samples, int longest) {
+        std::string bytes = std::to_string(samples) + " VECTOR Pad\r\nLong";
+        for (int i = 0; i < longest; ++i)
+            bytes += " 1";
+        bytes += " -1\r\n";
+        for (int i = 1; i < samples; ++i)
+            bytes += "s -1\r\n";
+        return bytes;
+    };
+    TZav2Dat data;
+    EXPECT_THROW(Load(data, WriteFile("pad.zav", version1(3000, 3000))), EAbort);
+    EXPECT_EQ(sink.Texts(), (std::vector<std::string>{"Unexpected end of file encountered"}));
+    EXPECT_EQ(data.GetVariableCount(), 0);
+
+    Load(data, WriteFile("fine.zav", version1(100, 300)));
+    EXPECT_EQ(data.GetVariableCount(), 100);
+    EXPECT_EQ(data.GetCaseCount(), 300);
+    EXPECT_TRUE(data.GetVariable(100)->IsMissing(300));
+}
+
+// Grouped reading finds each sample's label by name with letter case
+// ignored (through a map: forty thousand names once took seconds).
+TEST_F(DataFile, Version1GroupedNamesMatchWithoutRegardToCase)
+{
+    SetPreference("GroupVer1_Checked", true);
+    std::string bytes = "4 VECTOR Sites\r\nNörth 1 -1\r\nSOUTH 2 -1\r\nnÖRTH 3 -1\r\nq\"x 4 -1\r\n";
+    TZav2Dat data;
+    Load(data, WriteFile("g.zav", bytes));
+    const auto &group = dynamic_cast<const TZavGroup &>(*data.GetVariable(1));
+    EXPECT_EQ(group.Labels, (std::vector<std::string>{"Nörth", "SOUTH", "q'x"}));
+    EXPECT_EQ(group.GetAsString(3), "Nörth");
+    EXPECT_EQ(group.GetAsString(4), "q'x");
+    EXPECT_DOUBLE_EQ(data.GetVariable(2)->GetAsFloat(3), 3);
+
+    std::string many = "5000 VECTOR Many\r\n";
+    for (int i = 0; i < 5000; ++i)
+        many += "n" + std::to_string(i % 2500) + " " + std::to_string(i % 360) + " -1\r\n";
+    Load(data, WriteFile("many.zav", many));
+    EXPECT_EQ(dynamic_cast<const TZavGroup &>(*data.GetVariable(1)).GetLabelCount(), 2500);
+    EXPECT_EQ(data.GetCaseCount(), 5000);
+}
+
+// A decimals setting damaged by hand gives the default instead of making
+// every variable, and so every data file, fail to load.
+TEST_F(DataFile, ADamagedDecimalsSettingKeepsFilesReadable)
+{
+    CreateAppSettings(dir.file("settings.store"));
+    AppSettings->WriteString("WindowsInfo", "TDataEditor_Deci", "many");
+    TZav2Dat data;
+    Load(data, zavtest::fixturePath("every_type.zav").string());
+    EXPECT_GT(data.GetVariableCount(), 10);
+    EXPECT_EQ(data.GetVariable(1)->Decimals, 3);
+    EXPECT_TRUE(sink.Texts().empty());
+}
+
+// Control bytes cannot stand in the file: the writer replaces them with
+// U+FFFD (a title is never cut at a NUL), and the reader shows those it
+// meets the same way instead of dropping them.
+TEST_F(DataFile, ControlBytesInTextsAreReplacedVisibly)
+{
+    TZav2Dat data;
+    data.Title = std::string("Run\0two", 7);
+    auto &label = Add(data, vtLabel, "");
+    label.Name = "a\x01" "b";
+    label.SetAsString(1, "x\x7fy\x02");
+    ASSERT_TRUE(data.WriteDataFile(Path("ctrl.zav"), 2));
+    const std::string bytes = zavtest::readFileBytes(Path("ctrl.zav"));
+    EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")), "*ZAV2 1 1 Run\xEF\xBF\xBDtwo");
+
+    TZav2Dat back;
+    Load(back, Path("ctrl.zav"));
+    EXPECT_EQ(back.Title, "Run\xEF\xBF\xBDtwo");
+    EXPECT_EQ(back.GetVarName(1), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(back.GetVariable(1)->GetAsString(1), "x\x7fy\xEF\xBF\xBD");
+
+    const std::string foreign = "*ZAV2 2 1 T\x01tle\tend\t\r\n\"n\x01m\"\tg\x02h\r\n\"Label\"\t\"Label\"\r\n"
+                                "\"v\0w\"\tz\x03\r\n"s;
+    Load(back, WriteFile("foreign.zav", foreign));
+    EXPECT_EQ(back.Title, "T\xEF\xBF\xBDtle end");
+    EXPECT_EQ(back.GetVarName(1), "n\xEF\xBF\xBDm");
+    EXPECT_EQ(back.GetVarName(2), "g\xEF\xBF\xBDh");
+    EXPECT_EQ(back.GetVariable(1)->GetAsString(1), "v\xEF\xBF\xBDw");
+    EXPECT_EQ(back.GetVariable(2)->GetAsString(1), "z\xEF\xBF\xBD");
 }

@@ -146,7 +146,8 @@ TEST_F(Snapshot, DamagedSnapshots)
     } catch (const EZavUnknownVariableType &e) {
         EXPECT_STREQ(e.what(), "An unknown variable type has been read from the stream.");
     }
-    EXPECT_EQ(Names(copy), (std::vector<std::string>{"A"}));
+    // A snapshot that fails half-way leaves the data set as it was.
+    EXPECT_EQ(Names(copy), (std::vector<std::string>{}));
 
     EXPECT_THROW(Load(copy, bytes.substr(0, secondType + 3)), EReadError);
     std::string huge = bytes;
@@ -211,4 +212,29 @@ TEST_F(Snapshot, DeletedColumnsComeBackWithThePairsTheyHead)
     PasteData(*data, block, 5, 0);
     EXPECT_EQ(Names(*data), (std::vector<std::string>{"A", "B", "L", "M", "A", "B"}));
     EXPECT_EQ(Number(*data, 6).GetPairedVar(), data->GetVariable(5));
+}
+
+// A snapshot that fails anywhere, even inside its last variable, leaves
+// the data set exactly as it was; a label index beyond the label list
+// (it once stayed behind, shown as "-2147483648") is never kept.
+TEST_F(Snapshot, AFailedLoadLeavesTheDataSetAsItWas)
+{
+    auto source = MakeData({{vtLinear, "L", {"1", "2"}}, {vtSubgroup, "G", {"x", "y"}}});
+    const std::string bytes = Saved(*source);
+    TZavGroup &group = dynamic_cast<TZavGroup &>(*source->GetVariable(2));
+    group.Data.SetItem(2, INT32_MAX);
+    const std::string badIndex = Saved(*source);
+
+    auto data = MakeData({{vtAngles, "Before", {"10", "20", "30"}}});
+    data->Title = "Kept";
+    for (const std::string &damaged : {badIndex, bytes.substr(0, bytes.size() - 20)}) {
+        EXPECT_THROW(Load(*data, damaged), EReadError);
+        EXPECT_EQ(data->Title, "Kept");
+        EXPECT_EQ(Names(*data), (std::vector<std::string>{"Before"}));
+        EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"10.000", "20.000", "30.000"}));
+    }
+    Load(*data, bytes);
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"L", "G"}));
+    EXPECT_EQ(Cells(*data, 2), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(data->GetVariable(2)->Owner, data.get());
 }

@@ -265,3 +265,52 @@ TEST(RegistryStoreFile, UnwritableFileRaisesTheStoreError)
     EXPECT_THROW(TPlxIniFile(AppSettingsKey, TPlxIniFile::RegistryMode, dir.file("blocked") / "s.ini"),
                  ERegistryException);
 }
+
+// A section header nested thousands of levels deep: reading it, writing
+// next to it and reading again cost time and room in proportion to the
+// file, with no recursion per level.
+TEST(RegistryStoreFile, DeeplyNestedKeysCostTheirLengthOnce)
+{
+    zavtest::TempDir dir;
+    for (const int levels : {5000, 60000}) {
+        SCOPED_TRACE(levels);
+        std::string path = "a";
+        for (int i = 1; i < levels; ++i)
+            path += "\\a";
+        const std::string original = "[" + path + "]\n\"V\"=int:7\n";
+        const auto file = dir.file("deep" + std::to_string(levels) + ".ini");
+        zavtest::writeFileBytes(file, original);
+        auto store = TRegistryStore::Open(file);
+        EXPECT_EQ(store->ReadValue(path, "v")->Number, 7);
+        EXPECT_TRUE(store->KeyExists(path.substr(0, 999))); // an ancestor 500 levels down
+        EXPECT_EQ(store->SubKeyNames("a"), (std::vector<std::string>{"a"}));
+        store->WriteValue("Other", "W", TRegValue::FromString("x"));
+        const std::string rewritten = zavtest::readFileBytes(file);
+        EXPECT_LT(rewritten.size(), original.size() + 100);
+        EXPECT_EQ(store->ReadValue("A\\" + path.substr(2), "V")->Number, 7);
+    }
+}
+
+// Empty keys and keys created before their siblings keep their place in
+// the listings after the file is written and read again.
+TEST(RegistryStoreFile, KeysKeepTheirOrderThroughTheFile)
+{
+    zavtest::TempDir dir;
+    const auto file = dir.file("order.ini");
+    {
+        auto store = TRegistryStore::Open(file);
+        store->CreateKey("P");
+        store->CreateKey("Q");
+        store->WriteValue("P\\Child", "x", TRegValue::FromInteger(1));
+        store->CreateKey("R\\Empty");
+        store->WriteValue("", "Root", TRegValue::FromInteger(2));
+        EXPECT_TRUE(store->DeleteKey("q"));
+        store->CreateKey("Q");
+    }
+    auto store = TRegistryStore::Open(file);
+    EXPECT_EQ(store->SubKeyNames(""), (std::vector<std::string>{"P", "R", "Q"}));
+    EXPECT_EQ(store->SubKeyNames("p"), (std::vector<std::string>{"Child"}));
+    EXPECT_TRUE(store->KeyExists("R\\EMPTY"));
+    EXPECT_EQ(store->ValueNames(""), (std::vector<std::string>{"Root"}));
+    EXPECT_EQ(store->ReadValue("P\\CHILD", "X")->Number, 1);
+}

@@ -1386,18 +1386,24 @@ bool TGridWidget::Print(QPrinter &printer, const TGridPrintOptions &o,
 
     // Pages run down, then across.
     std::vector<std::pair<int, int>> colGroups, rowGroups;
+    // Groups end where the block ends, so that a block reaching INT_MAX
+    // never counts past it.
     for (int c = cells.Col; c <= cells.Col2;) {
         int w = colPx(c), last = c;
-        while (last + 1 <= cells.Col2 && w + colPx(last + 1) <= body.width())
+        while (last < cells.Col2 && w + colPx(last + 1) <= body.width())
             w += colPx(++last);
         colGroups.push_back({c, last});
+        if (last == cells.Col2)
+            break;
         c = last + 1;
     }
     for (int r = cells.Row; r <= cells.Row2;) {
         int h = rowPx(r), last = r;
-        while (last + 1 <= cells.Row2 && h + rowPx(last + 1) <= body.height())
+        while (last < cells.Row2 && h + rowPx(last + 1) <= body.height())
             h += rowPx(++last);
         rowGroups.push_back({r, last});
+        if (last == cells.Row2)
+            break;
         r = last + 1;
     }
 

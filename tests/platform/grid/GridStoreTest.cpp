@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -441,6 +442,61 @@ TEST(GridStore, ShrinkingTheSheetDropsCellsBeyondIt)
     EXPECT_FALSE(s.HasData(5, 5));
     EXPECT_EQ(s.GetData(2, 2), "b");
     EXPECT_EQ(s.ActiveCell(), (TGridCellPos{3, 3}));
+}
+
+
+// A cell stored beyond the sheet, or a sheet larger than the grid shows,
+// is damage: such a file (a couple of hundred bytes) once made select-all
+// and Copy walk billions of empty cells.
+TEST(GridStore, SheetFilesWithCellsBeyondTheSheetOrHugeSizesAreRefused)
+{
+    TGridStore s;
+    s.SetMaxCols(3);
+    s.SetMaxRows(3);
+    s.SetData(2, 2, "x");
+    const std::string bytes = s.SaveToBytes();
+    const std::uint64_t key = TGridStore::Key(2, 2);
+    const size_t keyAt = bytes.find(std::string(reinterpret_cast<const char *>(&key), sizeof key));
+    ASSERT_NE(keyAt, std::string::npos);
+
+    TGridStore t;
+    t.SetData(1, 1, "keep");
+    for (const auto &[col, row] : {std::pair{4, 2}, std::pair{2, 4}, std::pair{INT_MAX, 1}, std::pair{-1, 1}}) {
+        SCOPED_TRACE(testing::Message() << col << "," << row);
+        std::string damaged = bytes;
+        const std::uint64_t beyond = TGridStore::Key(col, row);
+        std::memcpy(damaged.data() + keyAt, &beyond, sizeof beyond);
+        EXPECT_THROW(t.LoadFromBytes(damaged), Exception);
+        EXPECT_EQ(t.GetData(1, 1), "keep");
+    }
+    const size_t maxColsAt = 10;
+    const size_t maxRowsAt = 14;
+    for (const auto &[at, size] : {std::pair{maxColsAt, 16385}, std::pair{maxRowsAt, 1048577},
+                                   std::pair{maxColsAt, INT_MAX}, std::pair{maxRowsAt, INT_MAX}}) {
+        std::string damaged = bytes;
+        std::memcpy(damaged.data() + at, &size, sizeof size);
+        EXPECT_THROW(t.LoadFromBytes(damaged), Exception);
+    }
+    std::string largest = bytes;
+    const std::int32_t cols = 16384, rows = 1048576;
+    std::memcpy(largest.data() + maxColsAt, &cols, sizeof cols);
+    std::memcpy(largest.data() + maxRowsAt, &rows, sizeof rows);
+    t.LoadFromBytes(largest);
+    EXPECT_EQ(t.MaxRows(), rows);
+    EXPECT_EQ(t.TabText(), "\t\r\n\tx\r\n");
+}
+
+// Blocks reaching the last representable row or column end there instead
+// of counting past it, and the text walks only the cells that hold data.
+TEST(GridStore, CopyTextOfBlocksAtTheIntegerLimit)
+{
+    TGridStore s;
+    s.SetMaxCols(INT_MAX);
+    s.SetMaxRows(INT_MAX);
+    s.SetData(2, INT_MAX, "far");
+    s.SetData(INT_MAX, INT_MAX - 1, "edge");
+    EXPECT_EQ(s.CopyText(TGridRect::Block(1, INT_MAX - 1, 3, INT_MAX)), "\t\t\r\n\tfar\t\r\n");
+    EXPECT_EQ(s.CopyText(TGridRect::Block(INT_MAX - 1, INT_MAX - 1, INT_MAX, INT_MAX)), "\tedge\r\n\t\r\n");
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+# One libFuzzer target per reader under fuzz/ (fuzz/<Name>Fuzz.cpp, seeds in
+# fuzz/corpus/<Name>, dictionary fuzz/dict/<Name>.dict, inputs of mended
+# faults in fuzz/regressions/<Name>).
+#
+# With clang and -DZAV_FUZZ=ON each becomes the fuzzer fuzz_<Name>, the core
+# built with coverage, AddressSanitizer and UndefinedBehaviorSanitizer.
+# With the tests on and any compiler, replay_<Name> runs the target once
+# over its corpus and regressions under CTest.
+option(ZAV_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+
+file(GLOB zav_fuzz_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/fuzz/*Fuzz.cpp")
+
+if(ZAV_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ZAV_FUZZ needs clang (CXX=clang++)")
+  endif()
+  set(zav_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_options(zavcore PRIVATE -fsanitize=fuzzer-no-link ${zav_sanitizers})
+  target_link_options(zavcore INTERFACE -fsanitize=address,undefined)
+endif()
+
+foreach(src IN LISTS zav_fuzz_sources)
+  get_filename_component(stem "${src}" NAME_WE)
+  string(REGEX REPLACE "Fuzz$" "" name "${stem}")
+  if(ZAV_FUZZ)
+    add_executable(fuzz_${name} "${src}")
+    set_target_properties(fuzz_${name} PROPERTIES AUTOMOC OFF)
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer ${zav_sanitizers})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(fuzz_${name} PRIVATE zavcore)
+  elseif(ZAV_BUILD_TESTS)
+    add_executable(replay_${name} "${src}" "${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp")
+    set_target_properties(replay_${name} PROPERTIES AUTOMOC OFF)
+    target_link_libraries(replay_${name} PRIVATE zavcore)
+    add_test(NAME fuzz_replay_${name}
+             COMMAND replay_${name} "${CMAKE_SOURCE_DIR}/fuzz/corpus/${name}"
+                     "${CMAKE_SOURCE_DIR}/fuzz/regressions/${name}")
+    set_tests_properties(fuzz_replay_${name} PROPERTIES
+      LABELS fuzz ENVIRONMENT "${zav_test_env}" TIMEOUT 300)
+  endif()
+endforeach()
+
+# Writes the binary seeds and regression inputs; run by hand when a format changes.
+add_executable(fuzz_seedgen EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/fuzz/SeedGen.cpp")
+set_target_properties(fuzz_seedgen PROPERTIES AUTOMOC OFF)
+target_link_libraries(fuzz_seedgen PRIVATE zavcore)

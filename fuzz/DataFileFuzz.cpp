@@ -1,0 +1,71 @@
+// The native data file, versions 1 and 2, read with the grouped reading of
+// version 1 off and on. A file that loads is saved, loaded again and saved
+// again: the second load gives the same title and names, and the two saved
+// files are the same bytes.
+
+#include "FuzzSupport.h"
+
+#include "datamodel/Zav2Dat.h"
+#include "foundation/Exceptions.h"
+
+namespace {
+
+std::vector<std::string> Names(const zav::TZav2Dat &data)
+{
+    std::vector<std::string> names;
+    for (int32_t i = 1; i <= data.GetVariableCount(); ++i)
+        names.push_back(data.GetVarName(i));
+    return names;
+}
+
+// Saves a data set and returns the bytes written.
+std::string Saved(zav::TZav2Dat &data, const std::string &name)
+{
+    const auto file = zavfuzz::Env().Folder.File(name);
+    FUZZ_CHECK(data.WriteDataFile(file.string(), 2));
+    data.UnlockFile();
+    return zavfuzz::ReadScratch(file);
+}
+
+void LoadSaveLoad(const std::filesystem::path &input)
+{
+    zav::TZav2Dat first;
+    first.ReadOnly = 1;
+    try {
+        first.LoadFromFile(input.string());
+    } catch (const zav::Exception &) {
+        FUZZ_CHECK(first.GetVariableCount() == 0);
+        return;
+    }
+    if (first.GetVariableCount() == 0)
+        return;
+    const std::string once = Saved(first, "once.zav");
+
+    zav::TZav2Dat second;
+    second.ReadOnly = 1;
+    try {
+        second.LoadFromFile(zavfuzz::Env().Folder.File("once.zav").string());
+    } catch (const zav::Exception &) {
+        FUZZ_CHECK(!"a file the program saved loads again");
+    }
+    FUZZ_CHECK(second.Title == first.Title);
+    FUZZ_CHECK(Names(second) == Names(first));
+    FUZZ_CHECK(Saved(second, "twice.zav") == once);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    zavfuzz::Env();
+    const auto input = zavfuzz::WriteScratch("input.zav", zavfuzz::Bytes(data, size));
+    for (const bool grouped : {false, true}) {
+        zavfuzz::UseSettings(grouped ? "grouped.store" : "plain.store", grouped);
+        try {
+            LoadSaveLoad(input);
+        } catch (const zav::Exception &) {
+        }
+    }
+    zav::FreeAppSettings();
+    return 0;
+}
