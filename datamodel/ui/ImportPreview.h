@@ -18,7 +18,7 @@ class QTabWidget;
 namespace zav {
 
 class TPlxSpreadDLL;
-class TRadioGroup;
+class TImportRadioGroup;
 class TZav2Dat;
 
 // The import preview: shows the first rows of a workbook or text file in
@@ -54,13 +54,13 @@ public:
     bool GuessNames = true;
 
     QTabWidget *PageControl;
-    TRadioGroup *ColumnNamesChoice;
+    TImportRadioGroup *ColumnNamesChoice;
     QSpinBox *NamesRow;
-    TRadioGroup *TextColumnNamesChoice;
+    TImportRadioGroup *TextColumnNamesChoice;
     QSpinBox *MaxPreview;
     QPushButton *UpdatePrevBtn;
     QPushButton *Button1;
-    TRadioGroup *FieldDelim;
+    TImportRadioGroup *FieldDelim;
     QLineEdit *OtherDelim;
     TPlxSpreadDLL *DataGrid2;
     QTabBar *TabSet1;

@@ -6,7 +6,7 @@
 
 namespace zav {
 
-TRadioGroup::TRadioGroup(const QString &title, const QStringList &items, int columns, QWidget *parent)
+TImportRadioGroup::TImportRadioGroup(const QString &title, const QStringList &items, int columns, QWidget *parent)
     : QGroupBox(title, parent), m_group(new QButtonGroup(this)), m_grid(new QGridLayout(this))
 {
     const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
@@ -19,26 +19,26 @@ TRadioGroup::TRadioGroup(const QString &title, const QStringList &items, int col
         if (checked)
             emit ItemIndexChanged(id);
     });
-    connect(m_group, &QButtonGroup::idClicked, this, &TRadioGroup::Clicked);
+    connect(m_group, &QButtonGroup::idClicked, this, &TImportRadioGroup::Clicked);
 }
 
-int TRadioGroup::ItemIndex() const
+int TImportRadioGroup::ItemIndex() const
 {
     return m_group->checkedId();
 }
 
-void TRadioGroup::SetItemIndex(int index)
+void TImportRadioGroup::SetItemIndex(int index)
 {
     if (QAbstractButton *button = m_group->button(index))
         button->setChecked(true);
 }
 
-QRadioButton *TRadioGroup::Button(int index) const
+QRadioButton *TImportRadioGroup::Button(int index) const
 {
     return qobject_cast<QRadioButton *>(m_group->button(index));
 }
 
-int TRadioGroup::Count() const
+int TImportRadioGroup::Count() const
 {
     return static_cast<int>(m_group->buttons().size());
 }
