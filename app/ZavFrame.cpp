@@ -10,6 +10,7 @@
 #include "app/SplashScreen.h"
 #include "app/StatusWin.h"
 #include "app/SystemLocale.h"
+#include "app/UpdateCheck.h"
 #include "app/ZavPreferences.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/DataFileDialogs.h"
@@ -371,6 +372,7 @@ void TZavFrame::FormShow(const QStringList &arguments)
     ReleaseSplashScreen();
     QCoreApplication::processEvents();
     showFirstRunHelp();
+    RunCommand([] { AutoCheckForUpdates("Zavina", "Zavina", InstalledVersionText, UpdateListAddress); });
     warnAboutSeparators();
     UpdateActions();
 }
