@@ -1,3 +1,4 @@
+#include "app/DataDefinitionActions.h"
 #include "app/DataEditorActions.h"
 #include "app/GlobalPrefs.h"
 #include "app/SplashScreen.h"
@@ -67,6 +68,7 @@ int main(int argc, char **argv)
     {
         TZavFrame frame;
         WireDataEditorActions(frame);
+        WireDataDefinitionActions(frame);
         QStringList arguments = QApplication::arguments();
         arguments.removeFirst();
         frame.FormShow(arguments);

@@ -1,0 +1,39 @@
+#include "editor/OverwriteAllDialog.h"
+
+#include "foundation/StrFormat.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zav {
+
+TOverwriteAllDialog::TOverwriteAllDialog(const std::string &fileName, QWidget *parent)
+    : TBaseDialog(QStringLiteral("OverwriteAllDialog"), parent)
+{
+    setWindowTitle(tr("Confirm File Replace"));
+    Label1 = new QLabel(QString::fromStdString(
+        Format("The folder already contains a file named %s. Do you want to replace it?", fileName)));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    auto *buttons = new QHBoxLayout;
+    const auto add = [&](const char *name, const QString &caption, int result) {
+        auto *button = new QPushButton(caption);
+        button->setObjectName(QLatin1String(name));
+        connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+        buttons->addWidget(button);
+        return button;
+    };
+    YesBtn = add("YesBtn", tr("&Yes"), 6);
+    YesToAllBtn = add("YesToAllBtn", tr("Yes to &All"), 10);
+    NoBtn = add("NoBtn", tr("&No"), 7);
+    NoToAllBtn = add("NoToAllBtn", tr("N&o to All"), 9);
+    CancelBtn = add("CancelBtn", tr("&Cancel"), 2);
+    YesBtn->setDefault(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addLayout(buttons);
+}
+
+} // namespace zav
