@@ -1,5 +1,6 @@
 #include "app/DataDefinitionActions.h"
 #include "app/DataEditorActions.h"
+#include "app/FileDataCommands.h"
 #include "app/GlobalPrefs.h"
 #include "app/SplashScreen.h"
 #include "app/SystemLocale.h"
@@ -69,6 +70,7 @@ int main(int argc, char **argv)
         TZavFrame frame;
         WireDataEditorActions(frame);
         WireDataDefinitionActions(frame);
+        WireFileDataCommands(frame);
         QStringList arguments = QApplication::arguments();
         arguments.removeFirst();
         frame.FormShow(arguments);
