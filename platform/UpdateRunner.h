@@ -21,9 +21,9 @@ bool WaitForMarkerFree(const std::string &lockFile, std::chrono::milliseconds li
 // Exit codes of the runner.
 enum TRunUpdateResult : int {
     ruStarted = 0,
-    ruUsage = 1,      // wrong arguments or no installer file
+    ruUsage = 1,        // wrong arguments or no installer file
     ruStillRunning = 2, // the program did not end in time
-    ruOpenFailed = 3, // the desktop opener could not be started or failed
+    ruOpenFailed = 3,   // the desktop opener could not be started or failed
 };
 
 // Waits for the marker, then runs opener (without a shell) with the

@@ -6,6 +6,8 @@
 
 #include "app/CheckUpdDlg.h"
 #include "app/UpdateCheck.h"
+#include "app/UpdateFrequencyDialogs.h"
+#include "editor/RadioGroup.h"
 #include "foundation/Clock.h"
 #include "foundation/DateUtils.h"
 #include "foundation/PlxDLib.h"
@@ -17,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -387,4 +390,35 @@ TEST_F(UpdateScheduleTest, UnreadableDateBecomesToday)
     check();
     EXPECT_EQ(lastCheck(), "2026-12-12");
     EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(UpdateCheckTest, OptionsKeepTheFrequency)
+{
+    AppSettings->WriteInteger("Zavina", "UpdateCheckFreq", 2);
+    wizard->show();
+    QApplication::processEvents();
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<TCheckUpdateOptsDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Zavina - Update check frequency"));
+        EXPECT_EQ(dialog->CheckFreq->ItemIndex(), 2);
+        EXPECT_EQ(dialog->CheckFreq->Button(4)->text(), QStringLiteral("Never"));
+        fs::create_directories("test-artifacts");
+        dialog->grab().save(QStringLiteral("test-artifacts/update-frequency-options.png"));
+        dialog->CheckFreq->SetItemIndex(0);
+        dialog->accept();
+    });
+    wizard->OptButtonClick();
+    EXPECT_EQ(AppSettings->ReadInteger("Zavina", "UpdateCheckFreq", 1), 0);
+
+    TAskCheckUpdateDialog ask(frame.get());
+    ask.SetProductName("Zavina");
+    ask.show();
+    QApplication::processEvents();
+    EXPECT_EQ(ask.windowTitle(), QStringLiteral("Zavina - Check for updates"));
+    EXPECT_EQ(ask.CheckFreq->ItemIndex(), 1);
+    ask.grab().save(QStringLiteral("test-artifacts/update-first-question.png"));
+    QTest::mouseClick(ask.findChild<QPushButton *>(QStringLiteral("NoBtn")), Qt::LeftButton);
+    EXPECT_EQ(ask.result(), mrNo);
 }
