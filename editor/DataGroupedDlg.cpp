@@ -45,6 +45,11 @@ void TDataGroupedDlg::FormShow()
         "the group width.\r\n\r\n(NB: for time variables, one hour equals 15 degrees)",
         VarName)));
     GrpWidth->setMinimum(10);
+    // The explanation arrives only now: the dialog grows to show it whole.
+    Label1->setMinimumHeight(Label1->heightForWidth(Label1->minimumWidth()));
+    ClientArea()->layout()->activate();
+    layout()->activate();
+    resize(sizeHint().expandedTo(size()));
 }
 
 void InstallGroupedDataDialog()

@@ -366,9 +366,13 @@ void TNewFileWizDlg::StoreCounts() const
 
 void TNewFileWizDlg::done(int result)
 {
-    if (result == QDialog::Accepted)
-        StoreCounts();
+    // The switch leaves whatever the pages hold unchecked.
+    if (result == SwitchToExpert)
+        return QDialog::done(result);
     QWizard::done(result);
+    // Kept only once Finish went through the checks.
+    if (result == QDialog::Accepted && this->result() == QDialog::Accepted)
+        StoreCounts();
 }
 
 } // namespace zav
