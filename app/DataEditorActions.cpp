@@ -1,5 +1,7 @@
 #include "app/DataEditorActions.h"
 
+#include "app/DesktopSections.h"
+
 #include "app/StatusWin.h"
 #include "app/ZavFrame.h"
 #include "datamodel/Zav2Dat.h"
@@ -49,18 +51,16 @@ TActionHandler RowColCommand(void (TDataEditor::*command)(), const char *columns
 
 } // namespace
 
-void DataEditExecute()
+namespace {
+
+TDataEditor *openDataEditor()
 {
-    if (DataEditor) {
-        DataEditor->Sheet->SetEditMode(false);
-        DataEditor->close();
-        return;
-    }
     QMdiArea *area = MainMdiArea();
     if (area)
         area->setUpdatesEnabled(false);
+    TDataEditor *editor = nullptr;
     try {
-        auto *editor = new TDataEditor(CurrentData);
+        editor = new TDataEditor(CurrentData);
         if (area)
             area->addSubWindow(editor);
         editor->show();
@@ -73,10 +73,24 @@ void DataEditExecute()
         area->setUpdatesEnabled(true);
         area->update();
     }
+    return editor;
+}
+
+} // namespace
+
+void DataEditExecute()
+{
+    if (DataEditor) {
+        DataEditor->Sheet->SetEditMode(false);
+        DataEditor->close();
+        return;
+    }
+    openDataEditor();
 }
 
 void WireDataEditorActions(TZavFrame &frame)
 {
+    RegisterDesktopSection({dsDataEditor, "TDataEditor", awDataEditor, {}, {}, [] { return openDataEditor(); }});
     // The drop-down cells list the locale's day and month names.
     BuildGridNameLists();
     QObject::connect(&frame, &TZavFrame::localeRefreshed, [] {

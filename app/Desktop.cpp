@@ -71,13 +71,6 @@ public:
     throw EAbort(); // ErrorMsg raises it already; this keeps the compiler informed
 }
 
-std::string lowerExtension(const std::string &fileName)
-{
-    std::string ext = fs::path(fileName).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext.substr(0, 4);
-}
-
 std::vector<QMdiSubWindow *> documentWindowsBottomUp()
 {
     std::vector<QMdiSubWindow *> windows;
@@ -275,6 +268,12 @@ void TDesktop::CloseAll()
     }
     if (AppSettings)
         AppSettings->WriteBool(ProgramSection, "ShowNotepad", DocumentWindow(awNotepad) != nullptr);
+    CloseEverything();
+}
+
+void TDesktop::CloseEverything()
+{
+    TFlagScope closing(Closing);
     bool dummy = false;
     bool &closingAll = StatusCtrls ? StatusCtrls->ClosingAll : dummy;
     {
@@ -285,6 +284,7 @@ void TDesktop::CloseAll()
     delete CurrentData;
     CurrentData = nullptr;
     DataFileName.clear();
+    MissingDataFile.clear();
     Reset();
 }
 
@@ -326,6 +326,13 @@ void TDesktop::SaveDesktopAs()
     SaveDesktop(name);
 }
 
+std::string LowerExtension(const std::string &fileName)
+{
+    std::string ext = fs::path(fileName).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext;
+}
+
 std::string ProgramFolder()
 {
     const QString folder = QCoreApplication::applicationDirPath();
@@ -342,7 +349,7 @@ void FilePreview(const std::string &fileName, TPlxInfoStrings &info)
 {
     if (!fs::exists(fileName))
         return;
-    const std::string ext = lowerExtension(fileName);
+    const std::string ext = LowerExtension(fileName).substr(0, 4);
     if (ext == ".zav") {
         TZavDataHeader header;
         if (!ReadDataHeader(fileName, header, true)) {

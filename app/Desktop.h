@@ -9,6 +9,9 @@
 namespace zav {
 
 class TFileStream;
+class TStream;
+class TVersionFileStream;
+struct TDesktopHeader;
 class TZav2Dat;
 
 // The workspace manager: the current desktop file (its name and the lock
@@ -55,13 +58,26 @@ public:
     // order up; a window's CloseQuery may raise the silent abort. True when
     // none is left.
     bool CloseAllWindows();
+    // Closes every window and frees the data set without the desktop
+    // question; what refuses to close raises the silent abort.
+    void CloseEverything();
 
     bool SaveDesktopAsDialog(std::string &fileName) const;
     void SaveDesktopAs();
 
-    // The desktop file: written and read by the desktop-file unit.
+    // The desktop file. Saving writes a temporary file beside the target
+    // and renames it over the target (after a backup copy when backups are
+    // on); loading closes everything and rebuilds the windows, notes and
+    // data file the desktop holds.
     void SaveDesktop(const std::string &fileName);
     void LoadDesktop(const std::string &fileName, bool readOnly);
+    // The class keys of the windows with a section, bottom window first;
+    // reading brings them to the front in that order.
+    void WriteWindowOrder(TStream &stream) const;
+    void ReadWindowOrder(TStream &stream) const;
+    // The data file a loaded desktop names but that could not be found; the
+    // empty data set standing in for it is never saved under another name.
+    std::string MissingDataFile;
 
     // Creates the notepad with the data file's name when the settings ask
     // for it after a data file opened; set by the notepad unit (none: no
@@ -70,6 +86,17 @@ public:
 
 private:
     void ResetCaption() const;
+    bool chooseWritableDesktopName(std::string &name) const;
+    bool standsInForMissingData() const;
+    std::string dataFileNameToStore() const;
+    bool saveDataFirst(const std::string &desktopName) const;
+    void writeDesktopFile(const std::string &temporary, const TDesktopHeader &header) const;
+    void replaceByTemporary(const std::string &name, const std::string &temporary) const;
+    void checkDesktopAccess(const std::string &fileName, bool &readOnly, bool &dataInUse);
+    void readDesktopBody(TVersionFileStream &stream, const std::string &fileName,
+                         const TDesktopHeader &header, bool dataInUse);
+    void openStoredDataFile(const std::string &stored, const std::string &desktopFile, bool dataInUse);
+    void discardPartialLoad();
     std::unique_ptr<TFileStream> m_lock;
 };
 
@@ -77,6 +104,9 @@ private:
 // dialogs start in until the user has chosen a folder ("LastDir").
 std::string ProgramFolder();
 std::string LastDirOrDefault();
+
+// A file name's extension in lower case, with its point (".zdk").
+std::string LowerExtension(const std::string &fileName);
 
 // The file dialogs' information panel for data and desktop files.
 void FilePreview(const std::string &fileName, TPlxInfoStrings &info);

@@ -4,6 +4,7 @@
 #include "app/ActionIcons.h"
 #include "app/AppTheme.h"
 #include "app/Desktop.h"
+#include "app/DesktopCommands.h"
 #include "app/GlobalPrefs.h"
 #include "app/HelpViewer.h"
 #include "app/ResultsWin.h"
@@ -15,6 +16,7 @@
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/DataFileDialogs.h"
 #include "editor/GridNameLists.h"
+#include "editor/SpreadForm.h"
 #include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
@@ -33,9 +35,9 @@
 #include "foundation/ui/WindowUtils.h"
 
 #include <QAbstractEventDispatcher>
-#include <QCheckBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -55,7 +57,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -79,11 +80,11 @@ constexpr TZavActionId Separator = ActionCount;
 
 const char *const ToolbarNames[] = {"File", "Edit", "Data", "Analyses", "Graphs", "Options", "Window", "Help"};
 
+// The command line, drops and the recent list look at the extension's
+// first four characters only.
 bool isDesktopFile(const std::string &fileName)
 {
-    std::string ext = fs::path(fileName).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext.substr(0, 4) == ".zdk";
+    return LowerExtension(fileName).substr(0, 4) == ".zdk";
 }
 
 bool clipboardHasText()
@@ -108,6 +109,8 @@ TZavFrame::TZavFrame(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("ZavFrame"));
     QApplication::setApplicationName(QStringLiteral("Zavina"));
     setWindowTitle(QString::fromLatin1(MainCaptionText));
+    // Every window of the program, document windows included, shows it.
+    QApplication::setWindowIcon(ProgramIcon());
     setWindowIcon(ProgramIcon());
     InstallHelpViewer();
     SetErrorQueueTarget(this);
@@ -135,6 +138,7 @@ TZavFrame::TZavFrame(QWidget *parent) : QMainWindow(parent)
     buildMenus();
     buildToolbars();
     wireOwnActions();
+    WireDesktopCommands(*this);
 
     IniChangeTimer = new QTimer(this);
     IniChangeTimer->setObjectName(QStringLiteral("IniChangeTimer"));
@@ -595,6 +599,26 @@ void TZavFrame::showModifiedState() const
         StatusCtrls->SetModifiedText("");
 }
 
+void TZavFrame::arrangeIcons()
+{
+    // The minimized windows in a row along the bottom of the document area,
+    // wrapping upwards when the row is full.
+    const QSize area = m_mdiArea->viewport()->size();
+    int x = 0;
+    int y = area.height();
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= size.height();
+        }
+        window->move(x, y - size.height());
+        x += size.width();
+    }
+}
+
 void TZavFrame::forwardToActive(void (TPlxForm::*operation)())
 {
     if (TPlxForm *active = ActiveForm())
@@ -656,7 +680,7 @@ void TZavFrame::wireOwnActions()
     table.Wire(ActOptFont, forward(&TPlxForm::ChooseFont));
     table.Wire(ActOptFormat, forward(&TPlxForm::ChooseFormat));
     table.Wire(ActOptPref, {[this] { OptionsPreferencesExecute(); }, {}, {}});
-    table.Wire(ActWinArrange, {[this] { m_mdiArea->tileSubWindows(); }, {}, {}});
+    table.Wire(ActWinArrange, {[this] { arrangeIcons(); }, {}, {}});
     table.Wire(ActWinCascade, {[this] { m_mdiArea->cascadeSubWindows(); }, {}, {}});
     table.Wire(ActWinCloseAll, {[] { Desktop->CloseAll(); }, {}, {}});
     table.Wire(ActWinMinimizeAll, {[this] {
@@ -754,9 +778,7 @@ void TZavFrame::FileOpenExecute()
         readOnly = dialog.ReadOnlyChecked();
     }
     Desktop->StoreLastDir(name);
-    std::string ext = fs::path(name).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext == ".zdk")
+    if (LowerExtension(name) == ".zdk")
         Desktop->LoadDesktop(name, readOnly);
     else
         Desktop->OpenDataFile(CurrentData, name, true, readOnly, true);
@@ -936,8 +958,8 @@ void TZavFrame::OptionsPreferencesExecute()
         return;
     if (auto *editor = dynamic_cast<TSpreadForm *>(DocumentWindow(awDataEditor)))
         editor->SetGridLines(dialog.GridDataEditor->isChecked());
-    if (ResultsWin)
-        ResultsWin->SetGridLines(dialog.GridResWin->isChecked());
+    if (auto *results = dynamic_cast<TSpreadForm *>(DocumentWindow(awResultsWin)))
+        results->SetGridLines(dialog.GridResWin->isChecked());
 }
 
 } // namespace zav

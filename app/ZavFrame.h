@@ -145,6 +145,7 @@ private:
     void warnAboutSeparators() const;
     void showFirstRunHelp() const;
     void forwardToActive(void (TPlxForm::*operation)());
+    void arrangeIcons();
 
     QMdiArea *m_mdiArea = nullptr;
     TActionTable *m_actions = nullptr;

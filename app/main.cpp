@@ -1,3 +1,4 @@
+#include "app/AnalysisCommands.h"
 #include "app/DataDefinitionActions.h"
 #include "app/DataEditorActions.h"
 #include "app/FileDataCommands.h"
@@ -68,6 +69,7 @@ int main(int argc, char **argv)
     int result = 0;
     {
         TZavFrame frame;
+        WireAnalysisActions(frame);
         WireDataEditorActions(frame);
         WireDataDefinitionActions(frame);
         WireFileDataCommands(frame);

@@ -2,7 +2,7 @@
 
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +33,7 @@ TChangeVarType::TChangeVarType(const TZav2Dat &data, QWidget *parent)
     ChVar->setObjectName(QStringLiteral("ChVar"));
     auto *varLabel = new QLabel(tr("&Variable: "), ClientArea());
     varLabel->setBuddy(ChVar);
-    BasicVarType = new TRadioGroup(QStringLiteral("BasicVarType"), tr("Basic Type"), typeCaptions(), 2, ClientArea());
+    BasicVarType = NamedRadioGroup(QStringLiteral("BasicVarType"), tr("Basic Type"), typeCaptions(), 2, ClientArea());
     DataGrouped = new QCheckBox(tr("Data are gro&uped"), ClientArea());
     DataGrouped->setObjectName(QStringLiteral("DataGrouped"));
     GrpWidth = new QDoubleSpinBox(ClientArea());

@@ -5,7 +5,7 @@
 #include "datamodel/DateTimeText.h"
 #include "datamodel/EntryValidation.h"
 #include "datamodel/Zav2Dat.h"
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "foundation/Clock.h"
 #include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
@@ -168,7 +168,7 @@ TFillDialog::TFillDialog(const TZav2Dat &data, QWidget *parent)
     QStringList dateKinds;
     for (int kind = fkByDay; kind <= fkByYear; ++kind)
         dateKinds << QString::fromUtf8(FillKindCaptions[static_cast<size_t>(kind)]);
-    DateFill = new TRadioGroup(QStringLiteral("DateFill"), tr("Date Fill"), dateKinds, 1, client);
+    DateFill = NamedRadioGroup(QStringLiteral("DateFill"), tr("Date Fill"), dateKinds, 1, client);
     DateFill->SetItemIndex(0);
 
     auto *layout = new QGridLayout(client);

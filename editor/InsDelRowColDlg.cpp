@@ -1,6 +1,6 @@
 #include "editor/InsDelRowColDlg.h"
 
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -21,10 +21,10 @@ TInsDelRowColDlg::TInsDelRowColDlg(bool deleteMode, QWidget *parent)
     NumAdd->setRange(1, 2000000000);
     NumAdd->setValue(1);
     SpinLabel->setBuddy(NumAdd);
-    InsertType = new TRadioGroup(QStringLiteral("InsertType"), deleteMode ? tr("Delete") : tr("Insert"),
+    InsertType = NamedRadioGroup(QStringLiteral("InsertType"), deleteMode ? tr("Delete") : tr("Insert"),
                                  {tr("&Rows"), tr("&Columns")}, 1, ClientArea());
     InsertType->SetItemIndex(0);
-    InsertWhere = new TRadioGroup(QStringLiteral("InsertWhere"), tr("Where"), {tr("At Cur&sor"), tr("At &End")}, 1,
+    InsertWhere = NamedRadioGroup(QStringLiteral("InsertWhere"), tr("Where"), {tr("At Cur&sor"), tr("At &End")}, 1,
                                   ClientArea());
     InsertWhere->SetItemIndex(0);
 

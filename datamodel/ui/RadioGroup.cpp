@@ -29,8 +29,16 @@ int TImportRadioGroup::ItemIndex() const
 
 void TImportRadioGroup::SetItemIndex(int index)
 {
-    if (QAbstractButton *button = m_group->button(index))
+    if (QAbstractButton *button = m_group->button(index)) {
         button->setChecked(true);
+        return;
+    }
+    // No such item: nothing chosen.
+    if (QAbstractButton *checked = m_group->checkedButton()) {
+        m_group->setExclusive(false);
+        checked->setChecked(false);
+        m_group->setExclusive(true);
+    }
 }
 
 QRadioButton *TImportRadioGroup::Button(int index) const
@@ -41,6 +49,16 @@ QRadioButton *TImportRadioGroup::Button(int index) const
 int TImportRadioGroup::Count() const
 {
     return static_cast<int>(m_group->buttons().size());
+}
+
+TRadioGroup *NamedRadioGroup(const QString &name, const QString &title, const QStringList &items, int columns,
+                             QWidget *parent)
+{
+    auto *group = new TRadioGroup(title, items, columns, parent);
+    group->setObjectName(name);
+    for (int i = 0; i < group->Count(); ++i)
+        group->Button(i)->setObjectName(name + QString::number(i));
+    return group;
 }
 
 } // namespace zav

@@ -36,4 +36,9 @@ private:
     QGridLayout *m_grid;
 };
 
+// A group whose object name (and its buttons' names, name0, name1, ...)
+// is given, so that dialogs can store its choice under that name.
+TRadioGroup *NamedRadioGroup(const QString &name, const QString &title, const QStringList &items, int columns = 1,
+                             QWidget *parent = nullptr);
+
 } // namespace zav

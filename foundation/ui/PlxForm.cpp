@@ -247,8 +247,16 @@ void TPlxForm::loadMarginsAndBorder()
 
 void TPlxForm::LoadPrintSettings()
 {
-    if (!PrintersInstalled() || !AppSettings)
+    if (!AppSettings)
         return;
+    // Without a printer the window still prints to PDF files, within its margins.
+    if (PrintersInstalled())
+        loadPrinterChoice();
+    loadMarginsAndBorder();
+}
+
+void TPlxForm::loadPrinterChoice()
+{
     const std::vector<std::string> printers = InstalledPrinters();
     const std::string stored = AppSettings->ReadString(Section, key("_Printer"), "");
     if (AppSettings->ValueExists(Section, key("_Printer"))) {
@@ -279,7 +287,6 @@ void TPlxForm::LoadPrintSettings()
         ResetPrinterMode();
         PrinterChanged();
     }
-    loadMarginsAndBorder();
 }
 
 void TPlxForm::PrinterChanged()

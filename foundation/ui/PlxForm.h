@@ -146,6 +146,7 @@ private:
     std::string key(const char *suffix) const { return ClassKey + suffix; }
     void storePlacementWhileNormal();
     void loadMarginsAndBorder();
+    void loadPrinterChoice();
     void applyStoredState(const TWindowPlacement &placement);
 
     QRect m_normalGeometry;

@@ -4,10 +4,13 @@
 #include "tests/app/AppFixture.h"
 
 #include "app/AboutBox.h"
+#include "app/DataEditorActions.h"
+#include "foundation/ui/PlxForm.h"
 #include "app/AppTheme.h"
 #include "app/ZavPreferences.h"
 #include "foundation/ui/RecentFileList.h"
 #include "foundation/ui/ThemeColor.h"
+#include "platform/grid/ui/PlxSpreadDLL.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +19,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -168,4 +172,26 @@ TEST_F(AppFixture, TheAboutBoxShowsTheVersion)
     EXPECT_EQ(about.Version->text(), "Version 3.21");
     EXPECT_EQ(about.FixBtn->text(), "Fi&x problems");
     EXPECT_EQ(about.FixBtn->size(), QSize(0, 0));
+}
+
+TEST_F(AppFixture, TheGridChoiceReachesTheOpenDataEditor)
+{
+    WireDataEditorActions(*frame);
+    start();
+    open(writeTwentyCases());
+    frame->Action(ActDataEdit)->trigger();
+    ASSERT_NE(DocumentWindow(awDataEditor), nullptr);
+    auto *grid = DocumentWindow(awDataEditor)->findChild<TPlxSpreadDLL *>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->GetGridShowVert());
+    QTimer::singleShot(0, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<TZavPreferences *>(widget)) {
+                dialog->GridDataEditor->setChecked(false);
+                dialog->accept();
+            }
+    });
+    frame->Action(ActOptPref)->trigger();
+    EXPECT_FALSE(grid->GetGridShowVert());
+    EXPECT_FALSE(GlobalPrefs->GetGridDataEditor());
 }

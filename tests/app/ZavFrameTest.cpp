@@ -140,7 +140,8 @@ TEST_F(AppFixture, WithNoWindowOnlyTheCommandsThatNeedNoneAreEnabled)
         }
     // Commands of windows built elsewhere stay greyed until they are wired,
     // and then follow their rule.
-    for (TZavActionId id : {ActFileNew, ActFileImport, ActFileRestoreDesktop}) {
+    EXPECT_TRUE(enabled(ActFileRestoreDesktop)) << "wired, and needs no window";
+    for (TZavActionId id : {ActFileNew, ActFileImport}) {
         EXPECT_FALSE(enabled(id)) << ActionDef(id).ObjectName;
         frame->Wire(id, {[] {}, {}, {}});
         EXPECT_TRUE(enabled(id)) << ActionDef(id).ObjectName;
@@ -423,4 +424,36 @@ TEST_F(AppFixture, ARecentFileReopensFromTheReopenMenu)
     EXPECT_EQ(CurrentData, nullptr);
     EXPECT_EQ(sink.Texts().back(), "File " + name + " not found");
     EXPECT_EQ(frame->RecentFileList->Count(), 0);
+}
+
+TEST_F(AppFixture, FileOpenTakesTheReadOnlyChoiceAndRemembersTheFolder)
+{
+    start();
+    const std::string name = writeTwentyCases();
+    frame->OpenDialog = [&](std::string &fileName, bool &readOnly) {
+        fileName = name;
+        readOnly = true;
+        return true;
+    };
+    frame->Action(ActFileOpen)->trigger();
+    ASSERT_NE(StatusWin, nullptr);
+    EXPECT_EQ(StatusWin->DataFilename->text().toStdString(), name + " (read only)");
+    EXPECT_FALSE(CurrentData->IsLocked());
+    EXPECT_EQ(AppSettings->ReadString("Zavina", "LastDir", ""), dir.path().string());
+    frame->Wire(ActDataTitle, {[] {}, {}, {}});
+    EXPECT_FALSE(enabled(ActDataTitle)) << "a read-only title cannot change";
+    CurrentData->ReadOnly = 0;
+    EXPECT_TRUE(enabled(ActDataTitle));
+}
+
+TEST_F(AppFixture, ArrangeIconsLinesTheMinimizedWindowsUpAtTheBottom)
+{
+    start();
+    open(writeTwentyCases());
+    frame->Action(ActWinMinimizeAll)->trigger();
+    ASSERT_TRUE(StatusWin->isMinimized());
+    StatusWin->move(200, 10);
+    frame->Action(ActWinArrange)->trigger();
+    EXPECT_EQ(StatusWin->x(), 0);
+    EXPECT_EQ(StatusWin->geometry().bottom() + 1, frame->MdiArea()->viewport()->height());
 }

@@ -7,7 +7,7 @@
 #include "editor/ConvertXYDialog.h"
 #include "editor/FillDialog.h"
 #include "editor/InsDelRowColDlg.h"
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "editor/SortDialog.h"
 
 #include <QCheckBox>

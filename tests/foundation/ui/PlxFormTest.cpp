@@ -112,13 +112,16 @@ TEST_F(PlxFormTest, FirstOpeningOfAClassGivesTheDefaults)
     EXPECT_EQ(window->UndoStack->Capacity(), 134217727);
 }
 
-TEST_F(PlxFormTest, WithoutPrintersMarginsAndBorderAreNotRead)
+// Without a printer the window prints to PDF files, which keep its margins.
+TEST_F(PlxFormTest, WithoutPrintersMarginsAndBorderAreStillRead)
 {
     printers.names.clear();
     AppSettings->WriteString("WindowsInfo", "TNotesWinPageMarg", "2,2,2,2");
+    AppSettings->WriteBool("WindowsInfo", "TNotesWinPrintBorder", true);
     NotesWin *window = open();
-    EXPECT_EQ(window->LeftMargin, 0.0);
-    EXPECT_FALSE(window->PrintBorder);
+    EXPECT_EQ(window->LeftMargin, 2.0);
+    EXPECT_TRUE(window->PrintBorder);
+    EXPECT_EQ(window->PrinterIndex, -1);
 }
 
 TEST_F(PlxFormTest, PlacementIsKeptWhileNormalAndRestoredForTheNextWindowOfTheClass)
