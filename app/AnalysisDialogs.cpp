@@ -1,6 +1,6 @@
 #include "app/AnalysisDialogs.h"
 
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavConsts.h"
@@ -217,7 +217,7 @@ TPairTestDialog::TPairTestDialog(QWidget *parent)
                 FTestClick();
         });
     }
-    TestType = new TRadioGroup(QStringLiteral("TestType"), tr("Calculate tests as:"),
+    TestType = NamedRadioGroup(QStringLiteral("TestType"), tr("Calculate tests as:"),
                                {tr("&Pairwise"), tr("Mul&tisample")}, 1, MainPage);
     TestType->SetItemIndex(ttPairwise);
     connect(TestType, &TRadioGroup::Clicked, this, [this](int index) { LastTestType = index; });

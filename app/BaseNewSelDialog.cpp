@@ -1,7 +1,7 @@
 #include "app/BaseNewSelDialog.h"
 
 #include "app/AppNotifier.h"
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "datamodel/DateVariable.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavFloat.h"
@@ -144,7 +144,7 @@ void TBaseNewSelDialog::BuildSelectPage()
     GroupVar = new QComboBox(groupBox);
     GroupVar->setObjectName(QStringLiteral("GroupVar"));
     GroupVar->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    SummType = new TRadioGroup(QStringLiteral("SummType"), tr("Summarize Dates As"),
+    SummType = NamedRadioGroup(QStringLiteral("SummType"), tr("Summarize Dates As"),
                                {tr("&No Summary"), tr("&Day of the Week"), tr("&Month of the Year"),
                                 tr("&Week of Year (numeric)"), tr("Day of &Year (numeric)")},
                                1, groupBox);

@@ -17,7 +17,7 @@ TRadioGroup *frequencyGroup(const QString &title)
     QStringList names;
     for (const char *name : UpdateFrequencyNames)
         names << QString::fromLatin1(name);
-    auto *group = new TRadioGroup(QStringLiteral("CheckFreq"), title, names, 2);
+    auto *group = NamedRadioGroup(QStringLiteral("CheckFreq"), title, names, 2);
     group->SetItemIndex(1);
     return group;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "foundation/ui/BaseDialog.h"
 
 #include <string>

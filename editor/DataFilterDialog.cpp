@@ -4,7 +4,7 @@
 #include "datamodel/EntryValidation.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/Zav2Dat.h"
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "foundation/MessageSink.h"
 #include "foundation/StrFormat.h"
 
@@ -54,7 +54,7 @@ TDataFilterDialog::TDataFilterDialog(const TZav2Dat &data, QWidget *parent)
     FilterVarLab = new QLabel(tr("&Variable: "), ClientArea());
     FilterVarLab->setObjectName(QStringLiteral("FilterVarLab"));
     FilterVarLab->setBuddy(FilterVar);
-    CompType = new TRadioGroup(QStringLiteral("CompType"), tr("Comparison Type"),
+    CompType = NamedRadioGroup(QStringLiteral("CompType"), tr("Comparison Type"),
                                {tr("E&qual"), tr("&Not equal"), tr("&Greater than"), tr("&Less than"),
                                 tr("G&reater than or equal"), tr("L&ess than or equal"), tr("&Contains"),
                                 tr("D&oesn't contain")},

@@ -2,7 +2,7 @@
 
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/ZavVarType.h"
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
@@ -169,7 +169,7 @@ TNewFileWizDlg::TNewFileWizDlg(QWidget *parent) : QWizard(parent)
                                        "previous question.\r\n \r\nFirst we need to know the main type of circular "
                                        "data you are analyzing. You can later choose to have other types of data "
                                        "included as well.")));
-    PrimaryDataType = new TRadioGroup(QStringLiteral("PrimaryDataType"), tr("What is your primary data type?"),
+    PrimaryDataType = NamedRadioGroup(QStringLiteral("PrimaryDataType"), tr("What is your primary data type?"),
                                       {tr("&Angles (uni-directional, 0-360°)"), tr("A&xial (bi-directional angles)"),
                                        tr("&Compass directions"), tr("&Time "), tr("&Dates"),
                                        tr("&Proportion of circle (0-1)"), tr("P&ercentage of circle (0-100)")});
@@ -181,7 +181,7 @@ TNewFileWizDlg::TNewFileWizDlg(QWidget *parent) : QWizard(parent)
                                       "06/05/2001); these can later be summarized into circular data (e.g. day of "
                                       "week) for circular analysis. \r\n \r\nAlternatively, you can directly enter "
                                       "the circular date data (such as day of week or month of year).")));
-    DateType = new TRadioGroup(QStringLiteral("DateType"), tr("How will dates be entered?"),
+    DateType = NamedRadioGroup(QStringLiteral("DateType"), tr("How will dates be entered?"),
                                {tr("Full dates "), tr("Day of the week"), tr("Month of the year"),
                                 tr("Week of the year"), tr("Day of the year")});
     DateType->SetItemIndex(0);
@@ -218,7 +218,7 @@ TNewFileWizDlg::TNewFileWizDlg(QWidget *parent) : QWizard(parent)
            "This might be distance something has travelled in a direction, or the speed (such as wind speed as "
            "well as direction).\r\n \r\nIf your data are just circular choose the first option below. If they are "
            "vectors choose the second.")));
-    DataOrg = new TRadioGroup(QStringLiteral("DataOrg"), tr("Data"),
+    DataOrg = NamedRadioGroup(QStringLiteral("DataOrg"), tr("Data"),
                               {tr("&Circular data only"), tr("&Vector data (angle and length/distance)"),
                                tr("More comple&x structure")});
     DataOrg->SetItemIndex(0);

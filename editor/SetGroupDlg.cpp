@@ -1,7 +1,7 @@
 #include "editor/SetGroupDlg.h"
 
 #include "datamodel/Zav2Dat.h"
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -39,7 +39,7 @@ TSetGroup::TSetGroup(const TZav2Dat &data, QWidget *parent)
     groupLayout->addWidget(NoGrouping);
     groupLayout->addWidget(Grouping);
     groupLayout->addWidget(GroupVar);
-    SummType = new TRadioGroup(QStringLiteral("SummType"), tr("Summarize Dates As"),
+    SummType = NamedRadioGroup(QStringLiteral("SummType"), tr("Summarize Dates As"),
                                {tr("&No Summary"), tr("&Day of the Week"), tr("&Month of the Year"),
                                 tr("&Week of Year (numeric)"), tr("Day of &Year (numeric)")},
                                1, ClientArea());

@@ -91,13 +91,13 @@ void TImportPreview::BuildControls()
     options->setObjectName(QStringLiteral("OptionsPage"));
     auto *optionsLayout = new QGridLayout(options);
     ColumnNamesChoice =
-        new TImportRadioGroup(tr("Column names"), {tr("&Guess names"), tr("&Names at row:"), tr("&Make up names")});
+        new TRadioGroup(tr("Column names"), {tr("&Guess names"), tr("&Names at row:"), tr("&Make up names")});
     ColumnNamesChoice->setObjectName(QStringLiteral("ColumnNamesChoice"));
     ColumnNamesChoice->setProperty("HelpContext", 2053);
     ColumnNamesChoice->SetItemIndex(cnGuessNames);
     NamesRow = SpinEdit("NamesRow", 1, INT_MAX, 1, 198000);
     ColumnNamesChoice->Grid()->addWidget(NamesRow, 1, 1);
-    TextColumnNamesChoice = new TImportRadioGroup(tr("Column names"), {tr("&Names at row 1"), tr("&Make up names")});
+    TextColumnNamesChoice = new TRadioGroup(tr("Column names"), {tr("&Names at row 1"), tr("&Make up names")});
     TextColumnNamesChoice->setObjectName(QStringLiteral("TextColumnNamesChoice"));
     TextColumnNamesChoice->setProperty("HelpContext", 2053);
     TextColumnNamesChoice->SetItemIndex(0);
@@ -119,7 +119,7 @@ void TImportPreview::BuildControls()
     auto *textOptions = new QWidget;
     textOptions->setObjectName(QStringLiteral("TextOptionsPage"));
     auto *textLayout = new QGridLayout(textOptions);
-    FieldDelim = new TImportRadioGroup(tr("Field delimiter"),
+    FieldDelim = new TRadioGroup(tr("Field delimiter"),
                                  {tr("&Tab"), tr("&Semicolon"), tr("&Comma"), tr("S&pace"), tr("&Other:")}, 3);
     FieldDelim->setObjectName(QStringLiteral("FieldDelim"));
     FieldDelim->setProperty("HelpContext", 2058);
@@ -165,7 +165,7 @@ void TImportPreview::BuildControls()
     connect(Button1, &QPushButton::clicked, this, &TImportPreview::RefillGrid);
     connect(TabSet1, &QTabBar::currentChanged, this, &TImportPreview::TabSet1Change);
     connect(OtherDelim, &QLineEdit::textEdited, this, &TImportPreview::OtherDelimChange);
-    connect(ColumnNamesChoice, &TImportRadioGroup::ItemIndexChanged, this, &TImportPreview::ColumnNamesChoiceClick);
+    connect(ColumnNamesChoice, &TRadioGroup::ItemIndexChanged, this, &TImportPreview::ColumnNamesChoiceClick);
 }
 
 void TImportPreview::GuessDelimiter()

@@ -18,7 +18,7 @@ class QTabWidget;
 namespace zav {
 
 class TPlxSpreadDLL;
-class TImportRadioGroup;
+class TRadioGroup;
 class TZav2Dat;
 
 // The import preview: shows the first rows of a workbook or text file in
@@ -54,13 +54,13 @@ public:
     bool GuessNames = true;
 
     QTabWidget *PageControl;
-    TImportRadioGroup *ColumnNamesChoice;
+    TRadioGroup *ColumnNamesChoice;
     QSpinBox *NamesRow;
-    TImportRadioGroup *TextColumnNamesChoice;
+    TRadioGroup *TextColumnNamesChoice;
     QSpinBox *MaxPreview;
     QPushButton *UpdatePrevBtn;
     QPushButton *Button1;
-    TImportRadioGroup *FieldDelim;
+    TRadioGroup *FieldDelim;
     QLineEdit *OtherDelim;
     TPlxSpreadDLL *DataGrid2;
     QTabBar *TabSet1;

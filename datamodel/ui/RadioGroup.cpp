@@ -6,7 +6,7 @@
 
 namespace zav {
 
-TImportRadioGroup::TImportRadioGroup(const QString &title, const QStringList &items, int columns, QWidget *parent)
+TRadioGroup::TRadioGroup(const QString &title, const QStringList &items, int columns, QWidget *parent)
     : QGroupBox(title, parent), m_group(new QButtonGroup(this)), m_grid(new QGridLayout(this))
 {
     const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
@@ -19,15 +19,15 @@ TImportRadioGroup::TImportRadioGroup(const QString &title, const QStringList &it
         if (checked)
             emit ItemIndexChanged(id);
     });
-    connect(m_group, &QButtonGroup::idClicked, this, &TImportRadioGroup::Clicked);
+    connect(m_group, &QButtonGroup::idClicked, this, &TRadioGroup::Clicked);
 }
 
-int TImportRadioGroup::ItemIndex() const
+int TRadioGroup::ItemIndex() const
 {
     return m_group->checkedId();
 }
 
-void TImportRadioGroup::SetItemIndex(int index)
+void TRadioGroup::SetItemIndex(int index)
 {
     if (QAbstractButton *button = m_group->button(index)) {
         button->setChecked(true);
@@ -41,12 +41,12 @@ void TImportRadioGroup::SetItemIndex(int index)
     }
 }
 
-QRadioButton *TImportRadioGroup::Button(int index) const
+QRadioButton *TRadioGroup::Button(int index) const
 {
     return qobject_cast<QRadioButton *>(m_group->button(index));
 }
 
-int TImportRadioGroup::Count() const
+int TRadioGroup::Count() const
 {
     return static_cast<int>(m_group->buttons().size());
 }

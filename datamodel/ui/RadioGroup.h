@@ -11,12 +11,12 @@ namespace zav {
 
 // A titled group of radio buttons chosen by index, the form the import
 // options take; ItemIndex is a property so that dialogs can keep it.
-class TImportRadioGroup : public QGroupBox {
+class TRadioGroup : public QGroupBox {
     Q_OBJECT
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex NOTIFY ItemIndexChanged)
 public:
     // The items fill the columns top to bottom.
-    TImportRadioGroup(const QString &title, const QStringList &items, int columns = 1, QWidget *parent = nullptr);
+    TRadioGroup(const QString &title, const QStringList &items, int columns = 1, QWidget *parent = nullptr);
 
     int ItemIndex() const;
     void SetItemIndex(int index);

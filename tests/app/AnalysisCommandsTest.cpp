@@ -8,7 +8,7 @@
 
 #include "app/AnalysisCommands.h"
 #include "app/CommandRoad.h"
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "datamodel/ZavCircular.h"
 #include "foundation/Exceptions.h"
 #include "foundation/StatusCtrls.h"

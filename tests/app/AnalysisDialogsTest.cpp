@@ -6,7 +6,7 @@
 
 #include "app/AnalysisDialogs.h"
 #include "app/AppNotifier.h"
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "datamodel/ZavCircular.h"
 
 #include <QCheckBox>

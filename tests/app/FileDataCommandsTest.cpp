@@ -10,7 +10,7 @@
 #include "editor/DataFilterDialog.h"
 #include "editor/NewFileDlg.h"
 #include "editor/NewFileWizDlg.h"
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "foundation/Exceptions.h"
 #include "foundation/PlxIniFile.h"
 #include "tests/platform/spreadsheet/ExternalReaders.h"

@@ -7,7 +7,7 @@
 #include "app/CheckUpdDlg.h"
 #include "app/UpdateCheck.h"
 #include "app/UpdateFrequencyDialogs.h"
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "foundation/Clock.h"
 #include "foundation/DateUtils.h"
 #include "foundation/PlxDLib.h"

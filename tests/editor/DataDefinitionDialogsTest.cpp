@@ -11,7 +11,7 @@
 #include "editor/NewFileDlg.h"
 #include "editor/NewFileWizDlg.h"
 #include "editor/OverwriteAllDialog.h"
-#include "editor/RadioGroup.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "editor/SetGroupDlg.h"
 
 #include <QAbstractButton>
