@@ -1,5 +1,6 @@
 #include "app/FileDataCommands.h"
 
+#include "app/AppNotifier.h"
 #include "app/DataEditorActions.h"
 #include "app/Desktop.h"
 #include "app/StatusWin.h"
@@ -263,8 +264,7 @@ void DataFilterExecute()
     if (!choice)
         return;
     ApplyDataFilter(*CurrentData, *choice);
-    if (ZavFrame)
-        emit ZavFrame->filterChanged();
+    TAppNotifier::PostFilterChanged();
     refreshStatusWindow();
 }
 

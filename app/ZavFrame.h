@@ -115,9 +115,6 @@ signals:
     // The locale-dependent lists were rebuilt after a change of the
     // system's regional settings; the data editor reloads its grid.
     void localeRefreshed();
-    // The data filter changed (Data > Filter Data): an open variable
-    // selection dialog refreshes its filter caption.
-    void filterChanged();
 
 protected:
     bool event(QEvent *event) override;

@@ -4,6 +4,7 @@
 // Python), and the actions' states.
 #include "tests/app/AppFixture.h"
 
+#include "app/AppNotifier.h"
 #include "app/FileDataCommands.h"
 #include "app/StatusWin.h"
 #include "datamodel/ZavFloat.h"
@@ -157,7 +158,7 @@ TEST_F(FileDataCommandsTest, FilterFollowsTheDialogAndABadTextChangesNothing)
     EXPECT_TRUE(enabled(ActDataFilter));
     EXPECT_FALSE(frame->Action(ActDataFilter)->isChecked());
 
-    QSignalSpy changed(frame.get(), &TZavFrame::filterChanged);
+    QSignalSpy changed(&TAppNotifier::Instance(), &TAppNotifier::filterChanged);
     whenShown<TDataFilterDialog>([](TDataFilterDialog &dialog) {
         dialog.FilterData->setChecked(true);
         dialog.FilterVar->setCurrentIndex(2);
@@ -166,6 +167,7 @@ TEST_F(FileDataCommandsTest, FilterFollowsTheDialogAndABadTextChangesNothing)
         dialog.accept();
     });
     frame->ExecuteAction(ActDataFilter);
+    QApplication::processEvents();
     EXPECT_EQ(changed.count(), 1);
     ASSERT_TRUE(CurrentData->FilterActive);
     EXPECT_EQ(CurrentData->FilterVar, 3);
