@@ -11,6 +11,7 @@
 #include "app/SplashScreen.h"
 #include "app/StatusWin.h"
 #include "app/SystemLocale.h"
+#include "app/UpdateCheck.h"
 #include "app/ZavPreferences.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/DataFileDialogs.h"
@@ -375,6 +376,7 @@ void TZavFrame::FormShow(const QStringList &arguments)
     ReleaseSplashScreen();
     QCoreApplication::processEvents();
     showFirstRunHelp();
+    RunCommand([] { AutoCheckForUpdates("Zavina", "Zavina", InstalledVersionText, UpdateListAddress); });
     warnAboutSeparators();
     UpdateActions();
 }

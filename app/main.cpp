@@ -1,6 +1,7 @@
 #include "app/AnalysisCommands.h"
 #include "app/DataDefinitionActions.h"
 #include "app/DataEditorActions.h"
+#include "app/FileDataCommands.h"
 #include "app/GlobalPrefs.h"
 #include "app/SplashScreen.h"
 #include "app/SystemLocale.h"
@@ -74,6 +75,7 @@ int main(int argc, char **argv)
         WireAnalysisActions(frame);
         WireDataEditorActions(frame);
         WireDataDefinitionActions(frame);
+        WireFileDataCommands(frame);
         QStringList arguments = QApplication::arguments();
         arguments.removeFirst();
         frame.FormShow(arguments);
