@@ -36,35 +36,6 @@ namespace {
 
 constexpr const char *ProgramSection = "Zavina";
 
-// Resets a flag when the scope ends, whatever way it ends.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~TFlagScope() { m_flag = false; }
-    TFlagScope(const TFlagScope &) = delete;
-    TFlagScope &operator=(const TFlagScope &) = delete;
-
-private:
-    bool &m_flag;
-};
-
-// The status controller's busy state for the life of the object.
-class TBusyScope {
-public:
-    TBusyScope()
-    {
-        if (StatusCtrls)
-            StatusCtrls->SetBusy(true);
-    }
-    ~TBusyScope()
-    {
-        if (StatusCtrls)
-            StatusCtrls->SetBusy(false);
-    }
-    TBusyScope(const TBusyScope &) = delete;
-    TBusyScope &operator=(const TBusyScope &) = delete;
-};
-
 [[noreturn]] void reportAndAbort(const std::string &message)
 {
     ErrorMsg(message, 0, true);

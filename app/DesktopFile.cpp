@@ -60,17 +60,6 @@ const char *loadingText(TDesktopSlot slot)
     }
 }
 
-class TScopedFlag {
-public:
-    explicit TScopedFlag(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~TScopedFlag() { m_flag = false; }
-    TScopedFlag(const TScopedFlag &) = delete;
-    TScopedFlag &operator=(const TScopedFlag &) = delete;
-
-private:
-    bool &m_flag;
-};
-
 // Busy with a progress total; the busy state and the progress end with
 // the object, whatever way the work ends.
 class TDesktopProgress {
@@ -356,7 +345,7 @@ bool TDesktop::saveDataFirst(const std::string &desktopName) const
 
 void TDesktop::writeDesktopFile(const std::string &temporary, const TDesktopHeader &header) const
 {
-    TScopedFlag saving(DesktopSaving);
+    TFlagScope saving(DesktopSaving);
     const std::string dataFile = dataFileNameToStore();
     try {
         TDesktopProgress progress(progressTotal(header));
@@ -415,7 +404,7 @@ void TDesktop::ReadWindowOrder(TStream &stream) const
 
 void TDesktop::LoadDesktop(const std::string &fileName, bool readOnly)
 {
-    TScopedFlag loading(DesktopLoading);
+    TFlagScope loading(DesktopLoading);
     writeLastDesk("");
     bool dataInUse = false;
     checkDesktopAccess(fileName, readOnly, dataInUse);

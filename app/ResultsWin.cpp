@@ -95,22 +95,6 @@ public:
     TExportStatus &operator=(const TExportStatus &) = delete;
 };
 
-class TBusyScope {
-public:
-    TBusyScope()
-    {
-        if (StatusCtrls)
-            StatusCtrls->SetBusy(true);
-    }
-    ~TBusyScope()
-    {
-        if (StatusCtrls)
-            StatusCtrls->SetBusy(false);
-    }
-    TBusyScope(const TBusyScope &) = delete;
-    TBusyScope &operator=(const TBusyScope &) = delete;
-};
-
 } // namespace
 
 std::string ResultPageCaption(TResultKind kind, const std::string &suffix)

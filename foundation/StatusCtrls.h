@@ -100,4 +100,35 @@ private:
 // before and after.
 extern std::unique_ptr<TStatusCtrls> StatusCtrls;
 
+// The busy state of StatusCtrls (when there is one) for the life of the
+// object, whatever way the work ends.
+class TBusyScope {
+public:
+    TBusyScope()
+    {
+        if (StatusCtrls)
+            StatusCtrls->SetBusy(true);
+    }
+    ~TBusyScope()
+    {
+        if (StatusCtrls)
+            StatusCtrls->SetBusy(false);
+    }
+    TBusyScope(const TBusyScope &) = delete;
+    TBusyScope &operator=(const TBusyScope &) = delete;
+};
+
+// Sets a flag for the life of the object and clears it at the end,
+// whatever way the scope ends.
+class TFlagScope {
+public:
+    explicit TFlagScope(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~TFlagScope() { m_flag = false; }
+    TFlagScope(const TFlagScope &) = delete;
+    TFlagScope &operator=(const TFlagScope &) = delete;
+
+private:
+    bool &m_flag;
+};
+
 } // namespace zav
