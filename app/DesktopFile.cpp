@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -44,7 +45,7 @@ constexpr TDesktopSlot SectionsBeforeNotes[] = {dsStatusWin, dsDataEditor};
 constexpr TDesktopSlot SectionsAfterNotes[] = {dsNotepad, dsGraphicsWin, dsResultsWin};
 
 // The status text shown while a kind's section is read.
-const char *loadingText(TDesktopSlot slot)
+std::string loadingText(TDesktopSlot slot)
 {
     switch (slot) {
     case dsDataEditor:
@@ -56,7 +57,7 @@ const char *loadingText(TDesktopSlot slot)
     case dsResultsWin:
         return "Loading results...";
     default:
-        return nullptr;
+        return {};
     }
 }
 
@@ -77,26 +78,6 @@ public:
     TDesktopProgress(const TDesktopProgress &) = delete;
     TDesktopProgress &operator=(const TDesktopProgress &) = delete;
     void Step() { StatusCtrls->StepProgress(1); }
-};
-
-// A status text for the life of the object.
-class TPushedStatus {
-public:
-    explicit TPushedStatus(const char *text) : m_pushed(text != nullptr)
-    {
-        if (m_pushed)
-            StatusCtrls->PushStatus(text);
-    }
-    ~TPushedStatus()
-    {
-        if (m_pushed)
-            StatusCtrls->PopStatus();
-    }
-    TPushedStatus(const TPushedStatus &) = delete;
-    TPushedStatus &operator=(const TPushedStatus &) = delete;
-
-private:
-    bool m_pushed;
 };
 
 // No repainting of the document area while windows are rebuilt.
@@ -163,28 +144,10 @@ int64_t progressTotal(const TDesktopHeader &header)
     return int64_t{header.SectionCount} + header.ResultsPages + header.GraphPagesMinusOne;
 }
 
-// The stored name after its last folder separator, whichever system wrote it.
-std::string storedBaseName(const std::string &stored)
-{
-    const std::size_t cut = stored.find_last_of("/\\");
-    return cut == std::string::npos ? stored : stored.substr(cut + 1);
-}
-
 // The data file where it was, or beside the desktop file when both moved.
 bool locateDataFile(std::string &name, const std::string &desktopFile)
 {
-    if (name.empty())
-        return false;
-    std::string candidate = name;
-    if (FindMovedFile(candidate, desktopFile)) {
-        name = candidate;
-        return true;
-    }
-    candidate = (fs::path(desktopFile).parent_path() / storedBaseName(name)).string();
-    if (!fs::exists(candidate))
-        return false;
-    name = candidate;
-    return true;
+    return !name.empty() && FindMovedFile(name, desktopFile);
 }
 
 // The window order has no count: a file cut inside its last key can leave
@@ -229,7 +192,9 @@ void readSection(TDesktopSlot slot, TStream &stream, TDesktopProgress &progress)
     // Sections carry no length: one this program cannot read cannot be skipped.
     if (!kind || !kind->Create)
         throw EReadError("Unknown desktop section");
-    TPushedStatus status(loadingText(slot));
+    std::optional<TStatusTextScope> status;
+    if (const std::string text = loadingText(slot); !text.empty())
+        status.emplace(text);
     TPlxForm *window = DocumentWindow(kind->Kind);
     if (!window)
         window = kind->Create();
@@ -393,11 +358,11 @@ void TDesktop::ReadWindowOrder(TStream &stream) const
     QMdiArea *area = MainMdiArea();
     // The data file's time (8 bytes) follows the keys.
     while (stream.Size() - stream.Position() > 8) {
-        const QString key = QString::fromStdString(ReadStrFromStream(stream));
+        const std::string key = ReadStrFromStream(stream);
         if (!area)
             continue;
         for (QMdiSubWindow *window : area->subWindowList())
-            if (auto *form = qobject_cast<TPlxForm *>(window); form && form->objectName() == key)
+            if (auto *form = qobject_cast<TPlxForm *>(window); form && form->ClassKey == key)
                 area->setActiveSubWindow(form);
     }
 }

@@ -576,19 +576,15 @@ void TNotepad::PrintContents()
     if (!ChoosePrinter || !ChoosePrinter(printer))
         return;
     PrinterChanged();
-    StatusCtrls->SetBusy(true);
-    StatusCtrls->PushStatus("Printing...");
+    TBusyScope busy;
+    TStatusTextScope status("Printing...");
     try {
         printLines(printer);
     } catch (...) {
-        StatusCtrls->PopStatus();
         StatusCtrls->ResetProgress();
-        StatusCtrls->SetBusy(false);
         throw;
     }
-    StatusCtrls->PopStatus();
     StatusCtrls->ResetProgress();
-    StatusCtrls->SetBusy(false);
 }
 
 // ---- settings and desktop ----

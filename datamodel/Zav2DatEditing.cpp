@@ -181,28 +181,6 @@ bool HoldsValue(const TZavVariable &variable, int32_t i)
     return !variable.IsMissing(i) && !variable.IsEmpty(i);
 }
 
-// Pushes a status text for the lifetime of the object (without a status
-// controller, nothing).
-class TStatusText {
-public:
-    explicit TStatusText(const std::string &text)
-    {
-        if (StatusCtrls)
-            StatusCtrls->PushStatus(text);
-    }
-    ~TStatusText()
-    {
-        if (!StatusCtrls)
-            return;
-        try {
-            StatusCtrls->PopStatus();
-        } catch (...) {
-        }
-    }
-    TStatusText(const TStatusText &) = delete;
-    TStatusText &operator=(const TStatusText &) = delete;
-};
-
 } // namespace
 
 void InsertCases(TZav2Dat &data, int32_t index, int32_t n)
@@ -417,7 +395,7 @@ void SortCases(TZav2Dat &data, int32_t key, int32_t secondKey, int32_t lastVar, 
     if (lastVar == -1)
         lastVar = data.GetVariableCount();
     const int32_t cases = data.GetCaseCount();
-    TStatusText status("Sorting...");
+    TStatusTextScope status("Sorting...");
     if (cases < 2)
         return;
     if (!data.GetVariable(secondKey))

@@ -64,8 +64,8 @@ std::string FileNameWithoutExt(const std::string &fileName);
 // 0 when it cannot be read.
 double FileDateOrDefault(const std::string &fileName);
 // Finds a file named in a saved file after the files were moved: the name
-// as it stands, else the same name in the folder of refFile. fileName is
-// changed only when the moved file was found.
+// as it stands, else its last part (after "/" or "\") in the folder of
+// refFile. fileName is changed only when the moved file was found.
 bool FindMovedFile(std::string &fileName, const std::string &refFile);
 // The user's data folder of the program: $XDG_DATA_HOME (default
 // ~/.local/share) + "/Dravikon/" + appTitle, created when missing. Without

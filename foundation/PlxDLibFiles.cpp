@@ -217,7 +217,11 @@ bool FindMovedFile(std::string &fileName, const std::string &refFile)
     std::error_code ec;
     if (fs::exists(fileName, ec))
         return true;
-    const fs::path candidate = fs::path(refFile).parent_path() / fs::path(fileName).filename();
+    // The name may come from a file written on another system: its folders
+    // may be separated by either slash.
+    const std::size_t cut = fileName.find_last_of("/\\");
+    const std::string baseName = cut == std::string::npos ? fileName : fileName.substr(cut + 1);
+    const fs::path candidate = fs::path(refFile).parent_path() / baseName;
     if (fs::exists(candidate, ec)) {
         fileName = candidate.string();
         return true;

@@ -118,6 +118,29 @@ public:
     TBusyScope &operator=(const TBusyScope &) = delete;
 };
 
+// Pushes a status text for the life of the object (without a status
+// controller, nothing). Popping is an abort point; an abort asked for just
+// then is left to the next one, since a destructor cannot raise it.
+class TStatusTextScope {
+public:
+    explicit TStatusTextScope(const std::string &text)
+    {
+        if (StatusCtrls)
+            StatusCtrls->PushStatus(text);
+    }
+    ~TStatusTextScope()
+    {
+        if (!StatusCtrls)
+            return;
+        try {
+            StatusCtrls->PopStatus();
+        } catch (...) {
+        }
+    }
+    TStatusTextScope(const TStatusTextScope &) = delete;
+    TStatusTextScope &operator=(const TStatusTextScope &) = delete;
+};
+
 // Sets a flag for the life of the object and clears it at the end,
 // whatever way the scope ends.
 class TFlagScope {

@@ -322,6 +322,9 @@ TEST_F(PlxDLibFiles, NamesAndFolders)
     std::string name = "/old/place/d.zav";
     EXPECT_TRUE(FindMovedFile(name, file("moved/desk.zdk")));
     EXPECT_EQ(name, file("moved/d.zav"));
+    name = "C:\\Surveys\\d.zav"; // stored by a program on another system
+    EXPECT_TRUE(FindMovedFile(name, file("moved/desk.zdk")));
+    EXPECT_EQ(name, file("moved/d.zav"));
     name = "/old/place/other.zav";
     EXPECT_FALSE(FindMovedFile(name, file("moved/desk.zdk")));
     EXPECT_EQ(name, "/old/place/other.zav");
