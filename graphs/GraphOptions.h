@@ -135,12 +135,54 @@ struct THistOptions : TGraphOptions {
     bool StepCirc2 = false;
     bool StackLinear2 = false;
     bool ExcludeZeros = false;
+    // Segments of the second variable.
+    int NumSegs = 5;
+    bool AutoSeg = true;
+    bool ManualSeg = false;
+    bool UniqueSegments = false;
+    bool LogSegments = false;
+    std::vector<double> Bounds; // manual lower bounds, ascending
 
     // Circular-linear plots.
     bool ArrowBtn = false;
     bool BarBtn = false;
     bool WedgeBtn = false;
     bool ScatterBtn = true;
+    bool SubgrSinglePlot = false;
+};
+
+// The options of the two-sample plots (scatterplot and Q-Q plot).
+struct TScatterOptions : TGraphOptions {
+    int GraphType = 0; // 0 scatterplot, 1 Q-Q plot
+    bool SubgrSinglePlot = false;
+    bool ReverseXY = false;
+    bool Scale360 = true;
+    int DeciPlacesX = 0; // 0 "Auto"
+    int DeciPlacesY = 0;
+    int NumGridLinesX = 0; // 0 "Auto", 1 "0", 2 "1", ...
+    int NumGridLinesY = 0;
+    int XLabRot = 0;
+    int YLabRot = 0;
+    double MinX = 0;
+    double MaxX = 100;
+    double MinY = 0;
+    double MaxY = 100;
+    bool LogScaleX = false;
+    bool LogScaleY = false;
+    bool ManScaleX = false;
+    bool ManScaleY = false;
+};
+
+// The options of the distribution plots.
+struct TDistOptions : TGraphOptions {
+    bool SubgrSinglePlot = false;
+    int DistType = 0; // 0 uniform, 1 von Mises
+    int NumGridLines = 0;
+    int ExtAxesBox = 0; // 1 extended uniform axes
+    int DeciPlacesX = 0;
+    int DeciPlacesY = 0;
+    int XLabRot = 0;
+    int YLabRot = 0;
 };
 
 } // namespace zav

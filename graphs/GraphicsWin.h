@@ -1,0 +1,114 @@
+#pragma once
+
+#include "foundation/ui/PlxForm.h"
+#include "graphs/GraphOptions.h"
+
+#include <memory>
+#include <string>
+
+class QAction;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace zav {
+
+class TPlxBaseChart;
+class TStream;
+class TZavBasicStats;
+class TZavFloat;
+
+// The window of the graphs: one page per chart, listed in named groups in
+// the inspector bar on the left (one group per graph command run). A
+// group's pages are always consecutive page indexes, in the group's order.
+class TGraphicsWin : public TPlxForm {
+public:
+    explicit TGraphicsWin(QWidget *parent = nullptr);
+    ~TGraphicsWin() override;
+
+    QWidget *Panel2 = nullptr;
+    QTreeWidget *InspectorBar1 = nullptr;
+    QSplitter *AdvSplitter1 = nullptr;
+    QStackedWidget *Notebook = nullptr;
+    QMenu *PopupMenu = nullptr;
+    QMenu *ItemAdvPopupMenu = nullptr;
+    QAction *ActOpenAll = nullptr;
+    QAction *ActCloseAll = nullptr;
+    QAction *ActDelPage = nullptr;
+    QAction *ActDelGroup = nullptr;
+
+    // ---- pages and groups
+    // position -1 appends; withTime adds " - " and the current time.
+    void AddGroup(const std::string &name, int position, bool withTime);
+    // Takes the chart; returns the new page's index (-1 for a null chart).
+    // pageIndex -1 appends to the last group; otherwise the page goes to
+    // pageIndex, its item to itemIndex of group groupIndex.
+    int AddPage(std::unique_ptr<TPlxBaseChart> chart, const std::string &caption,
+                const std::string &groupName, int itemIndex, int groupIndex, int pageIndex);
+    void RemovePage(int index, bool dropEmptyGroup);
+    int PageCount() const;
+    int GroupCount() const;
+    std::string GroupCaption(int group) const;
+    int GroupPageCount(int group) const;
+    int ActivePageIndex() const;
+    // Never blocked by a running command.
+    void SetActivePageIndex(int index);
+    TPlxBaseChart *ActiveChart() const;
+    TPlxBaseChart *ChartOfPage(int index) const;
+    std::string GetPageCaption(int index) const;
+    void SetPageCaption(int index, const std::string &caption);
+    bool IsEmpty() const override { return ActiveChart() == nullptr; }
+
+    // Class name and chart stream with data.
+    void WritePage(TStream &stream, int index) const;
+    // Reads what WritePage wrote; an unknown class name raises the read error.
+    std::unique_ptr<TPlxBaseChart> ReadChart(TStream &stream) const;
+
+    // -1: the active page. Undoable.
+    void DeletePage(int index);
+    void DeleteGroup(int group);
+    // Reopens the active chart's options dialog; on OK the new options,
+    // undoable.
+    void EditGraph(bool fontsPage);
+    // The group panels' colours after a theme change (-1: every group).
+    void StyleGroups(int group = -1);
+
+    // ---- builders: each adds one page at the end of the last group and
+    // removes it again when nothing can be drawn or an error is raised.
+    void BuildHistogram(const TZavBasicStats &sample, const THistOptions &options);
+    void AddStatsLines(const TZavBasicStats &sample, const std::string &secondName, bool keepSecondOutOfTitle);
+    void ShowFrequencyTable();
+    void BuildTwoVarHistogram(const TZavBasicStats &sample, TZavFloat &secondVar, const THistOptions &options);
+    void BuildCircLinPlot(const TZavBasicStats &sample, TZavFloat &secondVar, const THistOptions &options);
+    void BuildDistributionPlot(const TZavBasicStats &sample, const TDistOptions &options);
+    void BuildQQPlot(const TZavBasicStats &first, const TZavBasicStats &second, const TScatterOptions &options);
+    // groupName: a subgroup label, MissingGroupName for the cases whose
+    // group is missing, or empty for every case.
+    void BuildScatterplot(TZavFloat &xVar, TZavFloat &yVar, const TScatterOptions &options,
+                          const std::string &groupName);
+
+    // ---- base window
+    bool GetModified() const override;
+    void SetModified(bool value) override;
+    void SaveAs() override;
+    void PrintContents() override;
+    void ChooseFont() override;
+    void CopyToClipboard() override;
+    void LoadWindowSettings() override;
+    void WriteWindowState(TStream *stream) override;
+    void ReadWindowState(TStream *stream) override;
+    bool CloseQuery() override;
+
+protected:
+    void FormShow() override;
+    void FormKeyDown(QKeyEvent *event) override;
+    bool ConfirmCloseWhileBusy() override;
+
+private:
+    bool m_modified = false;
+};
+
+} // namespace zav
