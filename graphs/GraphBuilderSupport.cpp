@@ -16,9 +16,7 @@ void BuildChartPage(TGraphicsWin &window, std::unique_ptr<TPlxBaseChart> chart, 
         return;
     try {
         if (!build()) {
-            const bool modified = window.GetModified();
             window.RemovePage(page, false);
-            window.SetModified(modified);
             return;
         }
     } catch (...) {
