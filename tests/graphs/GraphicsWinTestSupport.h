@@ -4,6 +4,7 @@
 // scripted message answers and charts made by hand.
 
 #include "PlxChart/PlxUniformChart.h"
+#include "PlxChart/SubStats.h"
 #include "PlxChart/ZavHistChart.h"
 #include "foundation/BusyCursor.h"
 #include "foundation/MessageSink.h"
@@ -40,8 +41,11 @@ inline std::unique_ptr<zav::TZavHistChart> MakeHistChart(const std::string &titl
     const bool stacked = zav::IsHistKind(type, zav::hksStacked);
     chart->SetData(&angles, nullptr, -1, static_cast<int32_t>(angles.size()), stacked ? &names : nullptr,
                    stacked ? &groups : nullptr, nullptr);
-    if (stacked)
-        chart->SeriesCount = 2;
+    if (stacked) {
+        chart->SetSeriesCountValue(2);
+        chart->SubStats.Add(std::make_unique<zav::TSubStats>("North pier", 40, 0, 0, 0.5, 0, 0, 0, false));
+        chart->SubStats.Add(std::make_unique<zav::TSubStats>("South pier", 200, 0, 0, 0.4, 0, 0, 0, false));
+    }
     chart->CalcFrequencies();
     chart->Title = title;
     chart->ShowMainTitle = true;
