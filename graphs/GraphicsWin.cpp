@@ -55,19 +55,10 @@ constexpr int CaptionRole = Qt::UserRole;
 constexpr int SheetRole = Qt::UserRole + 1;
 constexpr const char *SheetCaptionProperty = "PageCaption";
 
-// Captions are stored as given; the bar shows "&&" as "&" and drops a
-// single "&", which would mark a shortcut key.
+// Captions are stored as given; the bar shows "&&" as "&".
 QString DisplayText(const std::string &caption)
 {
-    const QString text = QString::fromStdString(caption);
-    QString shown;
-    shown.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
-            ++i;
-        shown += text[i];
-    }
-    return shown;
+    return QString::fromStdString(caption).replace(QLatin1String("&&"), QLatin1String("&"));
 }
 
 // What the user typed into the bar, as a caption that shows it unchanged.
