@@ -18,6 +18,7 @@
 #include "foundation/VersionFileStream.h"
 #include "foundation/ui/HelpContext.h"
 #include "foundation/ui/MainForm.h"
+#include "graphs/EditLabelDialog.h"
 #include "graphs/GraphUndo.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QSplitter>
@@ -507,10 +509,16 @@ void TGraphicsWin::ItemClicked(QTreeWidgetItem *item)
 
 void TGraphicsWin::ItemDoubleClicked(QTreeWidgetItem *item)
 {
-    if (PageOfItem(item) < 0)
+    const int index = PageOfItem(item);
+    if (index < 0)
         return;
-    SetActivePageIndex(PageOfItem(item));
-    RenameActivePage();
+    SetActivePageIndex(index);
+    TEditLabelDialog dialog(this);
+    dialog.Edit1->setText(QString::fromStdString(GetPageCaption(index)));
+    if (!dialog.Execute())
+        return;
+    SetPageCaption(index, dialog.Edit1->text().toStdString());
+    m_modified = true;
 }
 
 void TGraphicsWin::ItemChanged(QTreeWidgetItem *item)

@@ -4,6 +4,10 @@
 #include "tests/graphs/GraphicsWinTestSupport.h"
 
 #include "graphs/GraphUndo.h"
+#include "graphs/HistDialog.h"
+
+#include <QRadioButton>
+#include <QTabWidget>
 
 #include <filesystem>
 
@@ -126,6 +130,36 @@ TEST_F(GraphUndoTest, EditGraphUndoRestoresKindCaptionAndUnstreamedFlags)
     EXPECT_FALSE(after->YLabelsCentred);
     EXPECT_EQ(win->GetPageCaption(0), "circular");
     EXPECT_EQ(win->InspectorBar1->topLevelItem(0)->child(0)->text(0), QString("circular"));
+}
+
+TEST_F(GraphUndoTest, EditGraphAppliesTheDialogAsOneUndoableStep)
+{
+    fill(*win, {1});
+    bool selectPageShown = true;
+    win->ExecuteEditDialog = [&](TBaseNewGrDialog &dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        selectPageShown = dialog.AdvOfficePager1->isTabVisible(dialog.AdvOfficePager1->indexOf(dialog.SelectPage));
+        auto &hist = dynamic_cast<THistDialog &>(dialog);
+        EXPECT_TRUE(hist.Rose->isChecked()) << "the dialog shows the edited chart";
+        hist.Circ->setChecked(true);
+        dialog.accept();
+        return int(QDialog::Accepted);
+    };
+    win->EditGraph(false);
+    EXPECT_FALSE(selectPageShown);
+    EXPECT_EQ(dynamic_cast<TZavHistChart &>(*win->ActiveChart()).HistType, htCirc);
+    EXPECT_TRUE(win->ActiveChart()->Valid);
+    EXPECT_EQ(win->UndoStack->GetUndoState().Caption, "&Undo edit graph");
+    win->Undo();
+    EXPECT_EQ(dynamic_cast<TZavHistChart &>(*win->ActiveChart()).HistType, htRose);
+
+    // Cancelled: nothing changes, nothing to undo.
+    win->ExecuteEditDialog = [](TBaseNewGrDialog &) { return int(QDialog::Rejected); };
+    win->Redo();
+    const int items = win->UndoStack->Count();
+    win->EditGraph(true);
+    EXPECT_EQ(win->UndoStack->Count(), items);
 }
 
 TEST_F(GraphUndoTest, QuantileChartsComputeTheirPointsOnUndo)

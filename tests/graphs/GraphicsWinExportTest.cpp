@@ -4,6 +4,7 @@
 #include "tests/graphs/GraphicsWinTestSupport.h"
 
 #include "editor/OverwriteAllDialog.h"
+#include "graphs/PlxPrintDialog.h"
 #include "platform/ui/QtPrinterDevice.h"
 
 #include <QLabel>
@@ -211,6 +212,27 @@ TEST_F(GraphicsExportTest, PrintingAllPagesMakesOnePdfPagePerGraph)
         win->PrintPages(device, false, 1);
     }
     EXPECT_NE(RunTool(QStringLiteral("pdfinfo"), {QString::fromStdString(one)}).find("Pages:           1"),
+              std::string::npos);
+}
+
+TEST_F(GraphicsExportTest, FilePrintAsksThroughThePrintDialog)
+{
+    const std::string pdf = name("printed.pdf");
+    bool currentPreset = false;
+    const auto previous = TPlxPrintDialog::SetRunner([&](TPlxPrintDialog &dialog) {
+        currentPreset = dialog.CurrentPageOnly();
+        dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer()->setOutputFileName(QString::fromStdString(pdf));
+        return int(QDialog::Accepted);
+    });
+    win->PrintContents();
+    TPlxPrintDialog::SetRunner(previous);
+    EXPECT_TRUE(currentPreset) << "the current page comes chosen";
+    ASSERT_TRUE(fs::exists(pdf));
+    if (!HaveTool("pdfinfo"))
+        GTEST_SKIP() << "pdfinfo is not installed";
+    EXPECT_NE(RunTool(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf)}).find("Pages:           3"),
               std::string::npos);
 }
 

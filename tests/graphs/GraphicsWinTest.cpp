@@ -10,6 +10,10 @@
 #include "foundation/WindowPlacement.h"
 #include "foundation/ui/PendingClose.h"
 #include "PlxChart/ChartStream.h"
+#include "PlxChart/PlxScatterChart.h"
+#include "graphs/EditLabelDialog.h"
+
+#include <QLineEdit>
 
 #include <QAction>
 #include <QMenu>
@@ -121,6 +125,29 @@ TEST_F(GraphicsWinTest, CaptionsAreStoredAsGivenAndFollowTheChart)
     QTreeWidgetItem *group = win->InspectorBar1->topLevelItem(0);
     group->setText(0, "Roses & more");
     EXPECT_EQ(win->GroupCaption(0), "Roses && more");
+    EXPECT_TRUE(win->GetModified());
+}
+
+TEST_F(GraphicsWinTest, DoubleClickingAPageItemRenamesIt)
+{
+    TGraphicsWin *win = open();
+    fill(*win, {2});
+    win->SetModified(false);
+    std::string offered;
+    const auto previous = TEditLabelDialog::SetRunner([&](TEditLabelDialog &dialog) {
+        offered = dialog.Edit1->text().toStdString();
+        dialog.Edit1->setText("Morning & evening");
+        return int(QDialog::Accepted);
+    });
+    QTreeWidgetItem *item = win->InspectorBar1->topLevelItem(0)->child(0);
+    const QPoint at = win->InspectorBar1->visualItemRect(item).center();
+    QTest::mouseClick(win->InspectorBar1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(win->InspectorBar1->viewport(), Qt::LeftButton, {}, at);
+    TEditLabelDialog::SetRunner(previous);
+    EXPECT_EQ(offered, "p0.0");
+    EXPECT_EQ(win->GetPageCaption(0), "Morning & evening");
+    EXPECT_EQ(win->ChartOfPage(0)->PageTitle, "Morning & evening");
+    EXPECT_EQ(win->ActivePageIndex(), 0);
     EXPECT_TRUE(win->GetModified());
 }
 
@@ -301,6 +328,24 @@ TEST_F(GraphicsDesktopTest, SectionRoundTripKeepsGroupsPagesAndEmptyGroups)
     EXPECT_TRUE(section(*read(again)) == again);
 }
 
+// A scatter chart as a version-3 desktop kept it: the base fields up to
+// the automatic scale flags, then the scatter chart's own twelve bytes.
+std::string VersionThreeScatterStream(const std::string &pageTitle)
+{
+    TPlxScatterChart chart;
+    const TPlxDynArrayDouble x{1, 2, 3};
+    const TPlxDynArrayDouble y{3, 1, 2};
+    chart.SetData(&x, &y, -1, 3, nullptr, nullptr, nullptr);
+    chart.PageTitle = pageTitle;
+    TMemoryStream current;
+    WriteChartToStream(current, chart);
+    const std::string bytes = current.Bytes();
+    const std::size_t scatterFields = 12;
+    const std::size_t laterBaseFields = 70 + 4 * chart.SeriesSymbols.size();
+    return bytes.substr(0, bytes.size() - scatterFields - laterBaseFields) +
+           bytes.substr(bytes.size() - scatterFields);
+}
+
 TEST_F(GraphicsDesktopTest, VersionThreeSectionGoesIntoOneGroup)
 {
     TGraphicsWin *win = open();
@@ -308,18 +353,18 @@ TEST_F(GraphicsDesktopTest, VersionThreeSectionGoesIntoOneGroup)
     const std::string base = basePart(*win);
     old.WriteBuffer(base.data(), static_cast<int64_t>(base.size()));
     old.WriteInt32(2);
-    auto first = MakeHistChart("one");
-    auto second = MakeQQChart("two");
-    WriteChartToStream(old, *first);
-    WriteStrToStream(old, "one");
-    WriteChartToStream(old, *second);
-    WriteStrToStream(old, "two");
-    old.WriteInt32(0);
+    for (const char *caption : {"one", "two"}) {
+        const std::string chart = VersionThreeScatterStream(caption);
+        old.WriteBuffer(chart.data(), static_cast<int64_t>(chart.size()));
+        WriteStrToStream(old, caption);
+    }
+    old.WriteInt32(1);
 
     TGraphicsWin *back = read(old.Bytes(), 3);
     EXPECT_EQ(layout(*back), (Layout{{"Graphs", {"one", "two"}}}));
-    EXPECT_EQ(back->ActivePageIndex(), 0);
-    EXPECT_FALSE(back->ChartOfPage(1)->XData.empty()) << "the Q-Q points are computed again";
+    EXPECT_EQ(back->ActivePageIndex(), 1);
+    EXPECT_STREQ(back->ChartOfPage(1)->ClassName(), "TPlxScatterChart");
+    EXPECT_EQ(back->ChartOfPage(1)->XData, (TPlxDynArrayDouble{1, 2, 3}));
 }
 
 TEST_F(GraphicsDesktopTest, DamagedSectionsRaiseTheReadError)
