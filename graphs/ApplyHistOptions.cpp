@@ -8,9 +8,7 @@
 #include "foundation/PlxDLib.h"
 #include "foundation/StrFormat.h"
 #include "graphs/ApplyCommonOptions.h"
-
-#include <QString>
-#include <QTime>
+#include "graphs/AxisLabelText.h"
 
 #include <cmath>
 
@@ -77,11 +75,6 @@ int LabelledDivisionsOf(const TZavHistChart &chart)
     }
 }
 
-std::string TimeLabel(int hour, int minute)
-{
-    return QTime(hour, minute).toString(QString::fromStdString(CurrentLocale().ShortTimeFormat)).toStdString();
-}
-
 void SetEmptyTitle(TPlxBaseChart &chart, const char *title)
 {
     if (chart.XAxisTitle.empty())
@@ -111,17 +104,11 @@ TStringList TimeLabels(TZavHistChart &chart, const TLabelRun &run)
     for (double v = 0; v <= 23; v += step) {
         if (run.Sparse && std::lround(v) % 6 != 0)
             labels.push_back("");
-        else if (v == std::floor(v))
-            labels.push_back(TimeLabel(static_cast<int>(v), 0));
         else
-            labels.push_back(TimeLabel(static_cast<int>(v), static_cast<int>(std::lround((v - std::floor(v)) * 60))));
+            labels.push_back(ShortTimeLabel(v));
     }
-    if (run.Linear) {
-        std::string last = TimeLabel(23, 0);
-        if (const size_t at = last.find("23"); at != std::string::npos)
-            last.replace(at, 2, "24");
-        labels.push_back(last);
-    }
+    if (run.Linear)
+        labels.push_back(EndOfDayLabel());
     if (chart.MinorDivisions == 3)
         chart.SetLabelledDivisions(24);
     SetEmptyTitle(chart, "Time");
@@ -141,8 +128,7 @@ TStringList CountLabels(TZavHistChart &chart, int count, int every, const char *
 TStringList CompassLabels(TZavHistChart &chart, const TLabelRun &run, const THistOptions &o)
 {
     TStringList labels;
-    const TZavCompassObj compass;
-    const TZavCompassObj &points = CompassObj ? *CompassObj : compass;
+    const TZavCompassObj &points = ProgramCompass();
     const double step = LabelStep(chart, run, {2, 1, 4}, 4);
     for (double p = 1; p <= points.GetCount(); p += step) {
         const int point = static_cast<int>(std::lround(p));
@@ -296,8 +282,8 @@ void ApplyHistOptions(TZavHistChart &chart, const THistOptions &o)
     chart.SetCompassLabels(o.CompassAlways);
     chart.SetLogY(o.LogScale);
     chart.SetPercentScale(o.PercentScale);
-    chart.SetXLabelRotation(o.XLabRot < 1 ? -o.XLabRot : 360 - o.XLabRot);
-    chart.SetYLabelRotation(o.YLabRot < 1 ? -o.YLabRot : 360 - o.YLabRot);
+    chart.SetXLabelRotation(ChartLabelRotation(o.XLabRot));
+    chart.SetYLabelRotation(ChartLabelRotation(o.YLabRot));
     chart.SetCircleDiameter(o.CircleDiam == 0 ? 0 : o.CircleDiam + 2);
     chart.SetLabelledDivisions(LabelledDivisionsOf(chart));
 

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QString>
 
+#include <initializer_list>
+
 namespace zav {
 
 template <typename Widget>
@@ -31,6 +33,19 @@ inline QLabel *MakeLabel(const QString &caption, QWidget *buddy)
     label->setObjectName(buddy->objectName() + QStringLiteral("Label"));
     label->setBuddy(buddy);
     return label;
+}
+
+// The caption MakeLabel made for buddy, or none.
+inline QLabel *LabelOf(QWidget *buddy)
+{
+    return buddy->parentWidget()->findChild<QLabel *>(buddy->objectName() + QStringLiteral("Label"));
+}
+
+inline void SetEnabledAll(std::initializer_list<QWidget *> widgets, bool enabled)
+{
+    for (QWidget *widget : widgets)
+        if (widget)
+            widget->setEnabled(enabled);
 }
 
 } // namespace zav

@@ -74,17 +74,6 @@ QStringList CircleItems()
     return items;
 }
 
-void SetEnabledAll(std::initializer_list<QWidget *> widgets, bool enabled)
-{
-    for (QWidget *widget : widgets)
-        widget->setEnabled(enabled);
-}
-
-QLabel *LabelOf(QWidget *buddy)
-{
-    return buddy->parentWidget()->findChild<QLabel *>(buddy->objectName() + QStringLiteral("Label"));
-}
-
 // The type of the variables when every circular one shares it, else 0.
 int SharedCircularType()
 {
@@ -461,17 +450,20 @@ void THistDialog::UpdateTitleChecks()
 {
     const bool linear = LinearTypeChosen();
     const bool legend = (EditChart ? m_editStacked : Grouping->isChecked()) && StackedTypeChosen();
-    for (auto [box, edit, enabled] : {std::tuple<QCheckBox *, QLineEdit *, bool>{ShowXTitle, XAxisTitle, linear},
-                                      {ShowYTitle, YAxisTitle, linear},
-                                      {ShowLegendTitle, LegendTitle, legend}}) {
-        const bool wasEnabled = box->isEnabled();
-        box->setEnabled(enabled);
-        if (enabled && !wasEnabled)
-            box->setChecked(StoredTitleCheck(box));
-        else if (!enabled)
-            box->setChecked(false);
-        edit->setEnabled(enabled && box->isChecked());
-    }
+    SetTitleCheck(ShowXTitle, XAxisTitle, linear);
+    SetTitleCheck(ShowYTitle, YAxisTitle, linear);
+    SetTitleCheck(ShowLegendTitle, LegendTitle, legend);
+}
+
+void THistDialog::SetTitleCheck(QCheckBox *box, QLineEdit *edit, bool enabled)
+{
+    const bool wasEnabled = box->isEnabled();
+    box->setEnabled(enabled);
+    if (enabled && !wasEnabled)
+        box->setChecked(StoredTitleCheck(box));
+    else if (!enabled)
+        box->setChecked(false);
+    edit->setEnabled(enabled && box->isChecked());
 }
 
 void THistDialog::StatsClick()

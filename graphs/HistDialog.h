@@ -15,6 +15,8 @@ class THistDialog : public TBaseNewGrDialog {
 public:
     explicit THistDialog(QWidget *parent = nullptr);
 
+    // The choices of every control, for the appliers and builders; each
+    // descendant adds its own and names its class.
     THistOptions HistOptions() const;
 
     QGroupBox *TypeGroup;
@@ -74,7 +76,12 @@ protected:
     virtual void UpdateTitleChecks();
     // Loads the chart's histogram options; descendants add their own.
     virtual void LoadHistChart(const TPlxHistChart &chart);
-    void FillHistOptions(THistOptions &options) const;
+    virtual void FillHistOptions(THistOptions &options) const;
+    // Enables a title box with its edit; a box that becomes enabled takes
+    // its remembered check, a disabled one is unchecked.
+    void SetTitleCheck(QCheckBox *box, QLineEdit *edit, bool enabled);
+    // The class width follows the data (or the edited chart's).
+    bool FixedClassWidth() const { return m_fixedWidth; }
 
     // True while the dialog fills its controls on showing.
     bool Showing() const { return m_showing; }

@@ -138,13 +138,17 @@ void TRawDialog::SetCircleEntries(const QStringList &entries)
 
 THistOptions TRawDialog::RawOptions() const
 {
-    THistOptions options = HistOptions();
+    return HistOptions();
+}
+
+void TRawDialog::FillHistOptions(THistOptions &options) const
+{
+    THistDialog::FillHistOptions(options);
     options.DialogClass = TGraphDialogClass::Raw;
     options.Stacked = Stacked->isChecked();
     options.RawMarginIn = RawMarginIn->isChecked();
     options.RawMarginOut = RawMarginOut->isChecked();
     options.RawCenterOut = RawCenterOut->isChecked();
-    return options;
 }
 
 } // namespace zav

@@ -23,6 +23,7 @@ protected:
     void FormShow() override;
     void UpdateControls() override;
     void LoadHistChart(const TPlxHistChart &chart) override;
+    void FillHistOptions(THistOptions &options) const override;
 
 private:
     void SetCircleEntries(const QStringList &entries);
