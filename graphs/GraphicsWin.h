@@ -3,6 +3,7 @@
 #include "foundation/ui/PlxForm.h"
 #include "graphs/GraphOptions.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,7 +17,10 @@ class QWidget;
 
 namespace zav {
 
+class TBaseNewGrDialog;
+class TChartWidget;
 class TPlxBaseChart;
+class TPrinterDevice;
 class TStream;
 class TZavBasicStats;
 class TZavFloat;
@@ -25,6 +29,7 @@ class TZavFloat;
 // the inspector bar on the left (one group per graph command run). A
 // group's pages are always consecutive page indexes, in the group's order.
 class TGraphicsWin : public TPlxForm {
+    Q_OBJECT
 public:
     explicit TGraphicsWin(QWidget *parent = nullptr);
     ~TGraphicsWin() override;
@@ -49,6 +54,10 @@ public:
     int AddPage(std::unique_ptr<TPlxBaseChart> chart, const std::string &caption,
                 const std::string &groupName, int itemIndex, int groupIndex, int pageIndex);
     void RemovePage(int index, bool dropEmptyGroup);
+    // Removes a group that holds no page.
+    void RemoveEmptyGroup(int group);
+    // Puts another chart on a page; the page's old chart goes.
+    void ReplaceChart(int index, std::unique_ptr<TPlxBaseChart> chart);
     int PageCount() const;
     int GroupCount() const;
     std::string GroupCaption(int group) const;
@@ -62,6 +71,13 @@ public:
     void SetPageCaption(int index, const std::string &caption);
     bool IsEmpty() const override { return ActiveChart() == nullptr; }
 
+    // The group holding a page, and the page's place in it; -1 and -1 when
+    // no group holds it.
+    int GroupOfPage(int index) const;
+    int ItemIndexOfPage(int index) const;
+    // The first page of a group (-1 for an empty or unknown group).
+    int FirstPageOfGroup(int group) const;
+
     // Class name and chart stream with data.
     void WritePage(TStream &stream, int index) const;
     // Reads what WritePage wrote; an unknown class name raises the read error.
@@ -73,8 +89,22 @@ public:
     // Reopens the active chart's options dialog; on OK the new options,
     // undoable.
     void EditGraph(bool fontsPage);
+    // Runs Edit Graph's dialog and returns its result; by default the
+    // dialog's exec(). Tests put scripted choices here.
+    std::function<int(TBaseNewGrDialog &)> ExecuteEditDialog;
     // The group panels' colours after a theme change (-1: every group).
     void StyleGroups(int group = -1);
+    // Asks for a new caption of the active page (double click on a page).
+    void RenameActivePage();
+
+    // ---- output, without the dialogs
+    // Writes the active page, or every page numbered 1, 2, ... after the
+    // name, as the image type of filterIndex (1 EMF .. 6 GIF), asking
+    // before an existing file is replaced.
+    void ExportGraphs(const std::string &fileName, int filterIndex, bool allPages);
+    // Prints the active page or every page, one printed page each, in one
+    // print job.
+    void PrintPages(TPrinterDevice &printer, bool allPages, int copies);
 
     // ---- builders: each adds one page at the end of the last group and
     // removes it again when nothing can be drawn or an error is raised.
@@ -92,6 +122,8 @@ public:
 
     // ---- base window
     bool GetModified() const override;
+    // true marks the window modified (the builders after a new page);
+    // false marks the present state as saved.
     void SetModified(bool value) override;
     void SaveAs() override;
     void PrintContents() override;
@@ -107,8 +139,38 @@ protected:
     void FormKeyDown(QKeyEvent *event) override;
     bool ConfirmCloseWhileBusy() override;
 
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    TChartWidget *Sheet(int index) const;
+    QTreeWidgetItem *Group(int group) const;
+    QTreeWidgetItem *ItemOfSheet(const QWidget *sheet) const;
+    void SelectItemOfSheet(const QWidget *sheet);
+    int PageOfItem(const QTreeWidgetItem *item) const;
+    // Where an item's page belongs in the notebook: the number of page
+    // items above it in the inspector bar.
+    int PagePositionOfItem(const QTreeWidgetItem *item) const;
+    void SetAutoRedrawOfAll(bool value);
+    void BuildInspectorBar();
+    void BuildPopupMenus();
+    void ItemClicked(QTreeWidgetItem *item);
+    void ItemDoubleClicked(QTreeWidgetItem *item);
+    void ItemChanged(QTreeWidgetItem *item);
+    void InspectorContextMenu(const QPoint &pos);
+    void InspectorPopupOpening();
+    void DeleteRememberedPage();
+    void DeleteRememberedGroup();
+    void DoUndoItem(std::unique_ptr<TUndoItem> item);
+    void ApplyFormColour();
+    bool SaveChartFile(TPlxBaseChart &chart);
+    void StorePanelWidth() const;
+
     bool m_modified = false;
+    bool m_destroying = false;
+    bool m_closeConfirmed = false;
+    QTreeWidgetItem *m_rememberedGroup = nullptr;
+    QTreeWidgetItem *m_rememberedItem = nullptr;
 };
 
 } // namespace zav
