@@ -1,7 +1,9 @@
 #include "app/DesktopSections.h"
 
 #include "app/Notepad.h"
+#include "app/ResultsWin.h"
 #include "app/StatusWin.h"
+#include "graphs/GraphicsWin.h"
 #include "foundation/ui/MainForm.h"
 #include "foundation/ui/PlxForm.h"
 
@@ -23,6 +25,29 @@ std::array<std::optional<TDesktopSectionKind>, DesktopSlotCount> &sectionKinds()
 TPlxForm *createNotepad()
 {
     return ShowNotepad(MainMdiArea());
+}
+
+TPlxForm *createGraphicsWin()
+{
+    auto *window = new TGraphicsWin;
+    window->show();
+    return window;
+}
+
+TPlxForm *createResultsWin()
+{
+    auto *window = new TResultsWin(nullptr, 0, TResultKind::Unknown, "");
+    window->show();
+    return window;
+}
+
+bool graphsHaveAChart(TPlxForm &window)
+{
+    auto &graphs = static_cast<TGraphicsWin &>(window);
+    for (int page = 0; page < graphs.PageCount(); ++page)
+        if (graphs.ChartOfPage(page))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -62,6 +87,17 @@ void RegisterStandardDesktopSections()
 {
     RegisterDesktopSection({dsStatusWin, "TStatusWin", awStatusWin, {}, {}, [] { return TStatusWin::Create(); }});
     RegisterDesktopSection({dsNotepad, "TNotepad", awNotepad, {}, {}, createNotepad});
+    RegisterDesktopSection({dsGraphicsWin, "TGraphicsWin", awGraphicsWin, graphsHaveAChart,
+                            [](TPlxForm &window) {
+                                return static_cast<uint16_t>(static_cast<TGraphicsWin &>(window).PageCount() - 1);
+                            },
+                            createGraphicsWin});
+    RegisterDesktopSection({dsResultsWin, "TResultsWin", awResultsWin,
+                            [](TPlxForm &window) { return static_cast<TResultsWin &>(window).PageCount() > 0; },
+                            [](TPlxForm &window) {
+                                return static_cast<uint16_t>(static_cast<TResultsWin &>(window).PageCount());
+                            },
+                            createResultsWin});
 }
 
 } // namespace zav

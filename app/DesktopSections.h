@@ -46,7 +46,8 @@ TPlxForm *WindowWithSection(TDesktopSlot slot);
 // The kind of an open document window when it has a section to write.
 const TDesktopSectionKind *SectionOfWindow(const TPlxForm &window);
 
-// The status window's and the notepad's kinds.
+// The kinds of the status window, the notepad, the graphics window and the
+// results window.
 void RegisterStandardDesktopSections();
 
 } // namespace zav

@@ -8,6 +8,7 @@
 #include "app/GlobalPrefs.h"
 #include "app/HelpViewer.h"
 #include "app/ResultsWin.h"
+#include "graphs/GraphicsWin.h"
 #include "app/SplashScreen.h"
 #include "app/StatusWin.h"
 #include "app/SystemLocale.h"
@@ -675,8 +676,15 @@ void TZavFrame::wireOwnActions()
     table.Wire(ActEditDeletePage, {[this] {
                                        if (ActiveWindowKind() == awResultsWin)
                                            ResultsWin->DeletePage();
+                                       else if (ActiveWindowKind() == awGraphicsWin)
+                                           GraphicsWin->DeletePage(-1);
                                    },
                                    {}, {}});
+    table.Wire(ActGraEdit, {[] {
+                                if (GraphicsWin && GraphicsWin->ActiveChart())
+                                    GraphicsWin->EditGraph(false);
+                            },
+                            {}, {}});
     table.Wire(ActOptFont, forward(&TPlxForm::ChooseFont));
     table.Wire(ActOptFormat, forward(&TPlxForm::ChooseFormat));
     table.Wire(ActOptPref, {[this] { OptionsPreferencesExecute(); }, {}, {}});
@@ -949,6 +957,8 @@ void TZavFrame::ApplyColors()
     m_mdiArea->setBackground(color.darker(115));
     for (QMdiSubWindow *window : m_mdiArea->subWindowList())
         ApplyThemeColor(window);
+    if (GraphicsWin)
+        GraphicsWin->StyleGroups();
 }
 
 void TZavFrame::OptionsPreferencesExecute()

@@ -3,6 +3,7 @@
 #include "datamodel/CircText.h"
 #include "datamodel/ZavFloat.h"
 #include "datamodel/ZavMarkers.h"
+#include "foundation/GraphConsts.h"
 #include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"

@@ -5,7 +5,6 @@
 // to the next one.
 
 #include "PlxChart/ChartAxis.h"
-#include "foundation/GraphConsts.h"
 #include "graphs/GraphOptions.h"
 
 #include <cstdint>

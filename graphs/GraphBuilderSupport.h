@@ -6,7 +6,6 @@
 // subgrouping.
 
 #include "PlxChart/ChartAxis.h"
-#include "foundation/GraphConsts.h"
 #include "graphs/GraphicsWin.h"
 
 #include <cstdint>

@@ -18,6 +18,7 @@
 #include "foundation/VersionFileStream.h"
 #include "foundation/ui/HelpContext.h"
 #include "foundation/ui/MainForm.h"
+#include "graphs/EditLabelDialog.h"
 #include "graphs/GraphUndo.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QSplitter>
@@ -55,19 +57,10 @@ constexpr int CaptionRole = Qt::UserRole;
 constexpr int SheetRole = Qt::UserRole + 1;
 constexpr const char *SheetCaptionProperty = "PageCaption";
 
-// Captions are stored as given; the bar shows "&&" as "&" and drops a
-// single "&", which would mark a shortcut key.
+// Captions are stored as given; the bar shows "&&" as "&".
 QString DisplayText(const std::string &caption)
 {
-    const QString text = QString::fromStdString(caption);
-    QString shown;
-    shown.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
-            ++i;
-        shown += text[i];
-    }
-    return shown;
+    return QString::fromStdString(caption).replace(QLatin1String("&&"), QLatin1String("&"));
 }
 
 // What the user typed into the bar, as a caption that shows it unchanged.
@@ -516,10 +509,16 @@ void TGraphicsWin::ItemClicked(QTreeWidgetItem *item)
 
 void TGraphicsWin::ItemDoubleClicked(QTreeWidgetItem *item)
 {
-    if (PageOfItem(item) < 0)
+    const int index = PageOfItem(item);
+    if (index < 0)
         return;
-    SetActivePageIndex(PageOfItem(item));
-    RenameActivePage();
+    SetActivePageIndex(index);
+    TEditLabelDialog dialog(this);
+    dialog.Edit1->setText(QString::fromStdString(GetPageCaption(index)));
+    if (!dialog.Execute())
+        return;
+    SetPageCaption(index, dialog.Edit1->text().toStdString());
+    m_modified = true;
 }
 
 void TGraphicsWin::ItemChanged(QTreeWidgetItem *item)

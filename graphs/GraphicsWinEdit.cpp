@@ -4,7 +4,9 @@
 
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavHistChart.h"
+#include "graphs/ApplyDistOptions.h"
 #include "graphs/ApplyHistOptions.h"
+#include "graphs/DistGrDialog.h"
 #include "graphs/GraphUndo.h"
 #include "graphs/HistDialog.h"
 #include "graphs/RawDialog.h"
@@ -30,9 +32,23 @@ void ApplyHistogramChoices(TPlxBaseChart &chart, const THistOptions &options)
     ApplyHistScale(histogram, options);
 }
 
+void ApplyDistributionChoices(TPlxBaseChart &chart, const TDistOptions &options)
+{
+    auto &uniform = dynamic_cast<TPlxUniformChart &>(chart);
+    ApplyDistOptions(uniform, options);
+    uniform.CalcQuantiles();
+}
+
 TGraphEditor EditorOf(TPlxBaseChart &chart, QWidget *parent)
 {
     TGraphEditor editor;
+    if (auto *uniform = dynamic_cast<TPlxUniformChart *>(&chart); uniform && uniform->DistKind != dkTwoSample) {
+        auto dialog = std::make_unique<TDistGrDialog>(parent);
+        TDistGrDialog *dist = dialog.get();
+        editor.Apply = [dist](TPlxBaseChart &target) { ApplyDistributionChoices(target, dist->DistOptions()); };
+        editor.Dialog = std::move(dialog);
+        return editor;
+    }
     auto *histogram = dynamic_cast<TZavHistChart *>(&chart);
     if (!histogram)
         return editor;

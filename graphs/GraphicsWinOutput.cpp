@@ -13,6 +13,7 @@
 #include "foundation/StrFormat.h"
 #include "foundation/ui/PlxFileDialogs.h"
 #include "foundation/ui/PrinterSelection.h"
+#include "graphs/PlxPrintDialog.h"
 #include "platform/ui/QtPrinterDevice.h"
 
 #include <QCheckBox>
@@ -218,12 +219,14 @@ void TGraphicsWin::PrintContents()
 {
     if (!ActiveChart())
         return;
+    // Without a printer the dialog offers printing to a PDF file.
     QPrinter &printer = CurrentPrinter();
-    if (!ChooseDefaultPrinterOrPdf(printer, this))
+    TPlxPrintDialog dialog(printer, this);
+    if (!dialog.Execute())
         return;
     PrinterChanged();
     TQtPrinterDevice device(printer);
-    PrintPages(device, false, 1);
+    PrintPages(device, !dialog.CurrentPageOnly(), dialog.Copies());
 }
 
 void TGraphicsWin::PrintPages(TPrinterDevice &printer, bool allPages, int copies)

@@ -194,7 +194,7 @@ TEST_F(GraphBuildersHistTest, FrequencyTableGoesToTheResultsWindow)
     EXPECT_EQ(win->PageCount(), 2);
 }
 
-TEST_F(GraphBuildersHistTest, AxialRawDataAndArrowPages)
+TEST_F(GraphBuildersHistTest, AxialArrowAndRawDataPages)
 {
     Use(MakeData({{vtAxial, "Axes", {"10", "20", "190", "100"}}}));
     THistOptions options;
@@ -208,6 +208,19 @@ TEST_F(GraphBuildersHistTest, AxialRawDataAndArrowPages)
     EXPECT_DOUBLE_EQ(chart.ClassWidth, 45);
     EXPECT_EQ(chart.HistType, htArrow);
     SaveArtifact(*win, "GraphBuildersHist_arrow");
+
+    // Raw data count each degree: the class width of the options stays for
+    // a later change of kind.
+    THistOptions raw;
+    raw.DialogClass = TGraphDialogClass::Raw;
+    raw.NumBars = 7;
+    win->BuildHistogram(*Sample(1), raw);
+    const auto &points = Active<TZavHistChart>();
+    EXPECT_EQ(points.HistType, htRaw);
+    EXPECT_DOUBLE_EQ(points.ClassWidth, 45);
+    ASSERT_EQ(points.FreqTable.size(), 1u);
+    EXPECT_EQ(points.FreqTable[0].size(), 360u);
+    EXPECT_EQ(points.YDataMax, 4);
 }
 
 } // namespace
