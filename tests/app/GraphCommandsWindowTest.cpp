@@ -11,6 +11,7 @@
 #include "foundation/StatusCtrls.h"
 #include "graphs/DistGrDialog.h"
 #include "graphs/GraphicsWin.h"
+#include "graphs/Hist2Dialog.h"
 #include "graphs/HistDialog.h"
 #include "graphs/Scatter2Dialog.h"
 
@@ -285,4 +286,33 @@ TEST_F(GraphActions, ClosingTheGraphicsWindowDuringACommandEndsItQuietly)
     EXPECT_EQ(sink.Texts()[0].rfind("Do you want to close this window?", 0), 0u) << sink.Texts()[0];
     EXPECT_EQ(CurrentData, data);
     EXPECT_FALSE(StatusCtrls->Busy());
+}
+
+TEST_F(GraphActions, TwoVariableGraphsDrawAgainstTheChosenSecondVariableWithTheFilterOn)
+{
+    start();
+    open(writeWinds());
+    TZav2Dat *data = CurrentData;
+    ASSERT_NE(data, nullptr);
+    data->GetVariable(3)->FilterRelation = frLess;
+    data->GetVariable(3)->SetFilterValue(TVariant(6.0));
+    data->SetFilterVar(3);
+    data->SetFilterActive(true);
+
+    const TFill speed = [](TBaseNewSelDialog &dialog) {
+        auto &twoVar = dynamic_cast<THist2Dialog &>(dialog);
+        const int row = ListVarRow(*twoVar.Var2, 3);
+        ASSERT_GE(row, 0);
+        twoVar.Var2->item(row)->setCheckState(Qt::Checked);
+    };
+    run(ActGraHisto2, speed);
+    run(ActGra2Vect, speed);
+    ASSERT_NE(GraphicsWin, nullptr);
+    const std::vector<std::string> groups = groupCaptions();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_TRUE(IsGroupOf(groups[0], "2-var Rose")) << groups[0];
+    EXPECT_TRUE(IsGroupOf(groups[1], "Circ-lin Scatterplot")) << groups[1];
+    EXPECT_EQ(pageCaptions(), (std::vector<std::string>{"Wind && Speed", "Wind && Speed"}));
+    EXPECT_EQ(CurrentData, data);
+    EXPECT_TRUE(sink.Texts().empty()) << sink.Texts().front();
 }
