@@ -445,12 +445,17 @@ TEST_F(TwoVarDialogs, EditedScatterplotKeepsItsOptions)
     EXPECT_EQ(o.MainTitle, "Wind against depth");
     dialog.done(QDialog::Rejected);
 
+    // The graphics window hides the variables of an edited chart and
+    // asks for none.
     TPlxUniformChart qq;
     TScatter2Dialog qqDialog;
     qqDialog.SetEditChart(&qq);
+    qqDialog.MinSelected = 0;
     qqDialog.show();
     EXPECT_EQ(qqDialog.GraphType->ItemIndex(), 1);
-    qqDialog.done(QDialog::Rejected);
+    qqDialog.SelectAll(false);
+    qqDialog.done(QDialog::Accepted);
+    EXPECT_FALSE(qqDialog.isVisible());
 }
 
 } // namespace
