@@ -18,6 +18,21 @@ std::string separatorIn(const QString &format, const char *fallback)
     return fallback;
 }
 
+// Qt's long time formats end in the time zone ("t"), a field the program's
+// time formatting does not know and would print as a letter.
+QString withoutTimeZone(const QString &format)
+{
+    QString result;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted || c != u't')
+            result += c;
+    }
+    return result.trimmed();
+}
+
 } // namespace
 
 TLocale SystemLocale(const QLocale &locale)
@@ -30,8 +45,8 @@ TLocale SystemLocale(const QLocale &locale)
     result.ListSeparator.assign(1, result.DecimalSeparator == "," ? ';' : ',');
     result.ShortDateFormat = text(locale.dateFormat(QLocale::ShortFormat));
     result.LongDateFormat = text(locale.dateFormat(QLocale::LongFormat));
-    result.ShortTimeFormat = text(locale.timeFormat(QLocale::ShortFormat));
-    result.LongTimeFormat = text(locale.timeFormat(QLocale::LongFormat));
+    result.ShortTimeFormat = text(withoutTimeZone(locale.timeFormat(QLocale::ShortFormat)));
+    result.LongTimeFormat = text(withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
     result.DateSeparator = separatorIn(locale.dateFormat(QLocale::ShortFormat), "/");
     result.TimeSeparator = separatorIn(locale.timeFormat(QLocale::ShortFormat), ":");
     result.TimeAMString = text(locale.amText());
