@@ -4,6 +4,7 @@
 
 #include "PlxChart/ZavHistChart.h"
 #include "foundation/Locale.h"
+#include "foundation/MessageSink.h"
 #include "graphs/ApplyCommonOptions.h"
 #include "graphs/ApplyHistOptions.h"
 
@@ -156,6 +157,46 @@ TEST(ApplyCommonOptions, EveryChoiceReachesTheChart)
     EXPECT_EQ(chart.GetSeriesColor(1), clLime);
     EXPECT_EQ(chart.GetSeriesPattern(1), 6);
     EXPECT_EQ(chart.GetSeriesSymbol(0), 9);
+}
+
+} // namespace
+
+namespace {
+
+// A circular-linear chart whose linear values include one below zero.
+void NegativeLinearValues(TZavHistChart &chart)
+{
+    chart.SetHistType(htCircLinScatter);
+    chart.FreqTable = {{10, 20}, {-1, 4}};
+    chart.FreqTabMin = -1;
+    chart.SetYAxisTitle("Depth");
+}
+
+TEST(ApplyHistScale, LogScaleOfNonPositiveDataIsReportedOnce)
+{
+    ScriptedMessageSink sink;
+    const ScopedMessageSink scoped(sink);
+    THistOptions o;
+    o.DialogClass = TGraphDialogClass::TwoVarVect;
+    o.LogScale = true;
+    TZavHistChart chart;
+    NegativeLinearValues(chart);
+    ApplyHistOptions(chart, o);
+    NegativeLinearValues(chart);
+    ApplyHistScale(chart, o);
+    ASSERT_EQ(sink.Requests().size(), 1u);
+    EXPECT_EQ(sink.Requests()[0].type, mtInformation);
+    EXPECT_NE(sink.Requests()[0].text.find("variable \"Depth\""), std::string::npos);
+
+    // Without the log scale, or with positive values, nothing is said.
+    o.LogScale = false;
+    ApplyHistOptions(chart, o);
+    ApplyHistScale(chart, o);
+    chart.FreqTabMin = 1;
+    o.LogScale = true;
+    ApplyHistOptions(chart, o);
+    ApplyHistScale(chart, o);
+    EXPECT_EQ(sink.Requests().size(), 1u);
 }
 
 } // namespace

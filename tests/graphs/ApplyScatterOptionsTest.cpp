@@ -56,7 +56,7 @@ TEST(ApplyScatterOptions, AxisLabelsByVariableType)
     for (const ScatterCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " period " << c.period);
         TZavScatterChart chart;
-    SetTypes(chart, c.type, c.period);
+        SetTypes(chart, c.type, c.period);
         chart.SetScale360(c.scale360);
         MakeAxisLabels(chart, 'x', c.type, true, 0, 0);
         EXPECT_EQ(chart.XLabels, c.labels);
