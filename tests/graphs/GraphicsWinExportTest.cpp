@@ -258,6 +258,9 @@ TEST_F(GraphicsExportTest, ScreenshotOfTwoGroups)
     fs::create_directories("test-artifacts");
     ASSERT_TRUE(image.save("test-artifacts/graphics-window.png"));
     EXPECT_GT(image.width(), 600);
+    win->SetActivePageIndex(2);
+    QApplication::processEvents();
+    ASSERT_TRUE(win->grab().toImage().save("test-artifacts/graphics-window-qq.png"));
 }
 
 } // namespace
