@@ -3,6 +3,7 @@
 #include "app/DataEditorActions.h"
 #include "app/FileDataCommands.h"
 #include "app/GlobalPrefs.h"
+#include "app/GraphCommands.h"
 #include "app/SplashScreen.h"
 #include "app/SystemLocale.h"
 #include "app/ZavFrame.h"
@@ -73,6 +74,7 @@ int main(int argc, char **argv)
     {
         TZavFrame frame;
         WireAnalysisActions(frame);
+        WireGraphActions(frame);
         WireDataEditorActions(frame);
         WireDataDefinitionActions(frame);
         WireFileDataCommands(frame);

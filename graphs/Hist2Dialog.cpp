@@ -476,7 +476,8 @@ void THist2Dialog::FormClose(int result)
     if (result != QDialog::Accepted)
         return;
     StoreBounds();
-    if (CurrentData) {
+    // Editing a chart chooses no variables: the remembered pair stays.
+    if (CurrentData && !EditChart) {
         CurrentData->SetHist2SecondVar(CurrentData->GetVariable(CheckedListVar(*Var2)));
         CurrentData->SetHist2FirstVar(CurrentData->GetVariable(CheckedListVar(*VarSelect)));
     }

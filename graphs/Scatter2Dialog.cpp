@@ -177,7 +177,9 @@ void TScatter2Dialog::FormShow()
 {
     m_showing = true;
     TBaseNewGrDialog::FormShow();
-    MinSelected = 2;
+    // An edited chart keeps its variables: the caller decides the minimum.
+    if (!EditChart)
+        MinSelected = 2;
     for (QComboBox *combo : {DeciPlacesX, DeciPlacesY, NumGridLinesX, NumGridLinesY})
         if (combo->currentIndex() < 0)
             combo->setCurrentIndex(0);
@@ -265,7 +267,8 @@ void TScatter2Dialog::ScaleClick()
 void TScatter2Dialog::done(int result)
 {
     // A Q-Q plot of subgroups compares the groups of one variable.
-    MinSelected = Grouping->isChecked() && GraphType->ItemIndex() == 1 ? 1 : 2;
+    if (!EditChart)
+        MinSelected = Grouping->isChecked() && GraphType->ItemIndex() == 1 ? 1 : 2;
     TBaseNewGrDialog::done(result);
 }
 

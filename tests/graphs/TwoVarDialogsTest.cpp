@@ -262,6 +262,40 @@ TEST_F(TwoVarDialogs, EditingATwoVariableHistogram)
     dialog.done(QDialog::Rejected);
 }
 
+TEST_F(TwoVarDialogs, EditedTwoVariableChartKeepsItsOptions)
+{
+    THistOptions chosen;
+    chosen.DialogClass = TGraphDialogClass::Hist2;
+    chosen.StackRose2 = false;
+    chosen.StackLinear2 = true;
+    chosen.LinType = lhoDouble;
+    chosen.ExcludeZeros = true;
+    chosen.SubgroupMeans = true;
+    chosen.NumBars = 24;
+    chosen.XLabRot = -30;
+    chosen.Mean = false;
+    chosen.NoStats = true;
+    chosen.LegendTitle = "Depth bands";
+    TZavHistChart chart;
+    chart.TwoVariable = true;
+    ApplyHistOptions(chart, chosen);
+
+    THist2Dialog dialog;
+    dialog.SetEditChart(&chart);
+    dialog.show();
+    const THistOptions o = dialog.HistOptions();
+    EXPECT_TRUE(o.StackLinear2);
+    EXPECT_EQ(o.LinType, lhoDouble);
+    EXPECT_TRUE(o.ExcludeZeros);
+    EXPECT_TRUE(o.SubgroupMeans);
+    EXPECT_EQ(o.NumBars, 24);
+    EXPECT_EQ(o.XLabRot, -30);
+    EXPECT_TRUE(o.NoStats);
+    EXPECT_EQ(o.LegendTitle, "Depth bands");
+    EXPECT_EQ(HistKindOf(o), htStackLin);
+    dialog.done(QDialog::Rejected);
+}
+
 TEST_F(TwoVarDialogs, CircularLinearPlotRules)
 {
     TTwoVarVectDialog dialog;
@@ -445,12 +479,17 @@ TEST_F(TwoVarDialogs, EditedScatterplotKeepsItsOptions)
     EXPECT_EQ(o.MainTitle, "Wind against depth");
     dialog.done(QDialog::Rejected);
 
+    // The graphics window hides the variables of an edited chart and
+    // asks for none.
     TPlxUniformChart qq;
     TScatter2Dialog qqDialog;
     qqDialog.SetEditChart(&qq);
+    qqDialog.MinSelected = 0;
     qqDialog.show();
     EXPECT_EQ(qqDialog.GraphType->ItemIndex(), 1);
-    qqDialog.done(QDialog::Rejected);
+    qqDialog.SelectAll(false);
+    qqDialog.done(QDialog::Accepted);
+    EXPECT_FALSE(qqDialog.isVisible());
 }
 
 } // namespace

@@ -1,0 +1,159 @@
+// Speed of the graphics window on a million angles: building a rose page,
+// building a stacked page of ten subgroups, and writing and reading the
+// window's desktop section holding both. The samples are calculated once
+// beforehand; only the builders and the section are timed.
+#include "datamodel/Zav2Dat.h"
+#include "datamodel/ZavCircular.h"
+#include "datamodel/ZavGroup.h"
+#include "foundation/Stream.h"
+#include "graphs/GraphicsWin.h"
+#include "stats/BasicStats.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int32_t Cases = 1'000'000;
+constexpr int32_t Subgroups = 10;
+
+QApplication &App()
+{
+    static int argc = 1;
+    static char name[] = "GraphBench";
+    static char *argv[] = {name, nullptr};
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// A million angles clustered about 100 degrees, in ten subgroups that each
+// lean their own way; the subgrouping is set on the data set.
+struct TMillionAngles {
+    TMillionAngles()
+    {
+        auto *angles = data.AddVariable(zav::vtAngles, "Wind");
+        auto *sites = data.AddVariable(zav::vtSubgroup, "Site");
+        for (int32_t g = 0; g < Subgroups; ++g)
+            static_cast<zav::TZavGroup *>(sites)->Labels.push_back("Site " + std::to_string(g + 1));
+        for (int32_t i = 1; i <= Cases; ++i) {
+            const int32_t group = i % Subgroups;
+            const double spread = 60 * std::sin(i * 0.618) + 15 * std::sin(i * 1.3);
+            angles->SetAsFloat(i, std::fmod(100 + group * 12 + spread + 360, 360.0));
+            sites->SetAsInteger(i, group);
+        }
+        data.SetGrouping(sites, zav::dsNone);
+        variable = static_cast<const zav::TZavCircular *>(angles);
+    }
+
+    std::unique_ptr<zav::TZavBasicStats> Sample(bool stacked) const
+    {
+        return std::make_unique<zav::TZavBasicStats>(*variable, stacked ? data.Grouping.get() : nullptr, "", 0,
+                                                     zav::tdUniform, nullptr, false);
+    }
+
+    zav::TZav2Dat data;
+    const zav::TZavCircular *variable = nullptr;
+};
+
+const TMillionAngles &Angles()
+{
+    static const TMillionAngles angles;
+    return angles;
+}
+
+zav::THistOptions RoseOptions()
+{
+    return zav::THistOptions{};
+}
+
+zav::THistOptions StackedRoseOptions()
+{
+    zav::THistOptions options;
+    options.Rose = false;
+    options.StackRose = true;
+    return options;
+}
+
+void TimeOnePage(benchmark::State &state, bool stacked, const zav::THistOptions &options)
+{
+    App();
+    zav::CurrentData = const_cast<zav::TZav2Dat *>(&Angles().data);
+    const auto sample = Angles().Sample(stacked);
+    zav::TGraphicsWin win;
+    win.AddGroup(stacked ? "Rose" : "Stacked", -1, false);
+    for (auto _ : state) {
+        win.BuildHistogram(*sample, options);
+        state.PauseTiming();
+        win.RemovePage(win.PageCount() - 1, false);
+        state.ResumeTiming();
+    }
+    zav::CurrentData = nullptr;
+}
+
+void BM_RosePageOfAMillionAngles(benchmark::State &state)
+{
+    TimeOnePage(state, false, RoseOptions());
+}
+BENCHMARK(BM_RosePageOfAMillionAngles)->Unit(benchmark::kMillisecond);
+
+void BM_StackedPageOfTenSubgroups(benchmark::State &state)
+{
+    TimeOnePage(state, true, StackedRoseOptions());
+}
+BENCHMARK(BM_StackedPageOfTenSubgroups)->Unit(benchmark::kMillisecond);
+
+// The window with both pages, and its desktop section.
+std::unique_ptr<zav::TGraphicsWin> WindowWithBothPages()
+{
+    zav::CurrentData = const_cast<zav::TZav2Dat *>(&Angles().data);
+    auto win = std::make_unique<zav::TGraphicsWin>();
+    win->AddGroup("Rose", -1, false);
+    win->BuildHistogram(*Angles().Sample(false), RoseOptions());
+    win->AddGroup("Stacked", -1, false);
+    win->BuildHistogram(*Angles().Sample(true), StackedRoseOptions());
+    zav::CurrentData = nullptr;
+    return win;
+}
+
+void BM_DesktopSectionWritten(benchmark::State &state)
+{
+    App();
+    const auto win = WindowWithBothPages();
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        zav::TMemoryStream stream;
+        win->WriteWindowState(&stream);
+        bytes = stream.Size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_DesktopSectionWritten)->Unit(benchmark::kMillisecond);
+
+void BM_DesktopSectionRead(benchmark::State &state)
+{
+    App();
+    zav::TMemoryStream written;
+    WindowWithBothPages()->WriteWindowState(&written);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto win = std::make_unique<zav::TGraphicsWin>();
+        zav::TMemoryStream stream(written.Bytes());
+        state.ResumeTiming();
+        win->ReadWindowState(&stream);
+        state.PauseTiming();
+        if (win->PageCount() != 2)
+            state.SkipWithError("the section did not give both pages back");
+        win.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DesktopSectionRead)->Unit(benchmark::kMillisecond);
+
+} // namespace
