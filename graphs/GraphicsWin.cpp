@@ -607,6 +607,8 @@ void TGraphicsWin::SetModified(bool value)
 
 void TGraphicsWin::LoadWindowSettings()
 {
+    // The base window's settings are all there is: the window took its
+    // GraphicsWin slot when it was made.
     TPlxForm::LoadWindowSettings();
 }
 

@@ -4,9 +4,14 @@
 
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavHistChart.h"
+#include "PlxChart/ZavScatterChart.h"
 #include "graphs/ApplyDistOptions.h"
 #include "graphs/ApplyHistOptions.h"
+#include "graphs/ApplyScatterOptions.h"
 #include "graphs/DistGrDialog.h"
+#include "graphs/Hist2Dialog.h"
+#include "graphs/Scatter2Dialog.h"
+#include "graphs/TwoVarVectDialog.h"
 #include "graphs/GraphUndo.h"
 #include "graphs/HistDialog.h"
 #include "graphs/RawDialog.h"
@@ -39,9 +44,59 @@ void ApplyDistributionChoices(TPlxBaseChart &chart, const TDistOptions &options)
     uniform.CalcQuantiles();
 }
 
+// Exchanges the X and Y sides of a two-sample chart, for a dialog that
+// reversed the axes.
+void SwapChartXY(TPlxBaseChart &chart)
+{
+    std::swap(chart.XData, chart.YData);
+    std::swap(chart.XAxisTitle, chart.YAxisTitle);
+    std::swap(chart.XLabels, chart.YLabels);
+    std::swap(chart.XDivisions, chart.YDivisions);
+    std::swap(chart.XMax, chart.YMax);
+    std::swap(chart.XMin, chart.YMin);
+    std::swap(chart.XLabelsCentred, chart.YLabelsCentred);
+    std::swap(chart.AutoScaleX, chart.AutoScaleY);
+    std::swap(chart.AutoXDivisions, chart.AutoYDivisions);
+    if (auto *scatter = dynamic_cast<TZavScatterChart *>(&chart)) {
+        std::swap(scatter->XType, scatter->YType);
+        std::swap(scatter->XPeriod, scatter->YPeriod);
+    }
+    // The data's ranges follow the data.
+    chart.UpdateRanges();
+    chart.ReversedXY = !chart.ReversedXY;
+}
+
+void ApplyTwoSampleChoices(TPlxBaseChart &chart, const TScatterOptions &options)
+{
+    ApplyScatterOptions(dynamic_cast<TPlxScatterChart &>(chart), options);
+    if (options.ReverseXY != chart.ReversedXY)
+        SwapChartXY(chart);
+}
+
+template <class TDialog>
+TGraphEditor HistogramEditor(QWidget *parent)
+{
+    auto dialog = std::make_unique<TDialog>(parent);
+    TDialog *hist = dialog.get();
+    return {std::move(dialog), [hist](TPlxBaseChart &target) { ApplyHistogramChoices(target, hist->HistOptions()); }};
+}
+
+bool IsTwoSamplePlot(const TPlxBaseChart &chart)
+{
+    const auto *uniform = dynamic_cast<const TPlxUniformChart *>(&chart);
+    return dynamic_cast<const TZavScatterChart *>(&chart) || (uniform && uniform->DistKind == dkTwoSample);
+}
+
 TGraphEditor EditorOf(TPlxBaseChart &chart, QWidget *parent)
 {
     TGraphEditor editor;
+    if (IsTwoSamplePlot(chart)) {
+        auto dialog = std::make_unique<TScatter2Dialog>(parent);
+        TScatter2Dialog *scatter = dialog.get();
+        editor.Apply = [scatter](TPlxBaseChart &target) { ApplyTwoSampleChoices(target, scatter->ScatterOptions()); };
+        editor.Dialog = std::move(dialog);
+        return editor;
+    }
     if (auto *uniform = dynamic_cast<TPlxUniformChart *>(&chart); uniform && uniform->DistKind != dkTwoSample) {
         auto dialog = std::make_unique<TDistGrDialog>(parent);
         TDistGrDialog *dist = dialog.get();
@@ -57,13 +112,13 @@ TGraphEditor EditorOf(TPlxBaseChart &chart, QWidget *parent)
         TRawDialog *raw = dialog.get();
         editor.Apply = [raw](TPlxBaseChart &target) { ApplyHistogramChoices(target, raw->RawOptions()); };
         editor.Dialog = std::move(dialog);
-    } else if (!IsHistKind(histogram->HistType, hksCircLin) && !histogram->TwoVariable) {
-        auto dialog = std::make_unique<THistDialog>(parent);
-        THistDialog *hist = dialog.get();
-        editor.Apply = [hist](TPlxBaseChart &target) { ApplyHistogramChoices(target, hist->HistOptions()); };
-        editor.Dialog = std::move(dialog);
+        return editor;
     }
-    return editor;
+    if (IsHistKind(histogram->HistType, hksCircLin))
+        return HistogramEditor<TTwoVarVectDialog>(parent);
+    if (histogram->TwoVariable)
+        return HistogramEditor<THist2Dialog>(parent);
+    return HistogramEditor<THistDialog>(parent);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include "graphs/GraphUndo.h"
 #include "graphs/HistDialog.h"
+#include "graphs/Scatter2Dialog.h"
+
+#include <QCheckBox>
 
 #include <QRadioButton>
 #include <QTabWidget>
@@ -160,6 +163,41 @@ TEST_F(GraphUndoTest, EditGraphAppliesTheDialogAsOneUndoableStep)
     const int items = win->UndoStack->Count();
     win->EditGraph(true);
     EXPECT_EQ(win->UndoStack->Count(), items);
+}
+
+TEST_F(GraphUndoTest, ReversingTheAxesOfAQQPlotIsUndoneWithItsFlag)
+{
+    win->AddGroup("Q", -1, false);
+    addPage(*win, MakeQQChart("qq"), "qq");
+    TPlxBaseChart &chart = *win->ActiveChart();
+    chart.XAxisTitle = "Morning";
+    chart.YAxisTitle = "Evening";
+    const TPlxDynArrayDouble x = chart.XData;
+    const TPlxDynArrayDouble y = chart.YData;
+    bool reverseShown = true;
+    win->ExecuteEditDialog = [&](TBaseNewGrDialog &dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        auto &scatter = dynamic_cast<TScatter2Dialog &>(dialog);
+        reverseShown = scatter.ReverseXY->isChecked();
+        scatter.ReverseXY->setChecked(true);
+        dialog.accept();
+        return int(QDialog::Accepted);
+    };
+    win->EditGraph(false);
+    EXPECT_FALSE(reverseShown);
+    TPlxBaseChart *swapped = win->ActiveChart();
+    EXPECT_TRUE(swapped->ReversedXY);
+    EXPECT_EQ(swapped->XAxisTitle, "Evening");
+    EXPECT_EQ(swapped->XData, y);
+
+    win->Undo();
+    const TPlxBaseChart *before = win->ActiveChart();
+    EXPECT_FALSE(before->ReversedXY) << "flag and data stay in step";
+    EXPECT_EQ(before->XAxisTitle, "Morning");
+    win->Redo();
+    EXPECT_TRUE(win->ActiveChart()->ReversedXY);
+    EXPECT_EQ(win->ActiveChart()->XAxisTitle, "Evening");
 }
 
 TEST_F(GraphUndoTest, QuantileChartsComputeTheirPointsOnUndo)

@@ -213,6 +213,19 @@ TEST_F(GraphicsExportTest, PrintingAllPagesMakesOnePdfPagePerGraph)
     }
     EXPECT_NE(RunTool(QStringLiteral("pdfinfo"), {QString::fromStdString(one)}).find("Pages:           1"),
               std::string::npos);
+
+    // Two copies of every page, where the file cannot make copies itself.
+    const std::string copies = name("copies.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(copies));
+        TQtPrinterDevice device(printer);
+        ASSERT_FALSE(device.MakesCopies());
+        win->PrintPages(device, true, 2);
+    }
+    EXPECT_NE(RunTool(QStringLiteral("pdfinfo"), {QString::fromStdString(copies)}).find("Pages:           6"),
+              std::string::npos);
 }
 
 TEST_F(GraphicsExportTest, FilePrintAsksThroughThePrintDialog)
@@ -245,6 +258,9 @@ TEST_F(GraphicsExportTest, ScreenshotOfTwoGroups)
     fs::create_directories("test-artifacts");
     ASSERT_TRUE(image.save("test-artifacts/graphics-window.png"));
     EXPECT_GT(image.width(), 600);
+    win->SetActivePageIndex(2);
+    QApplication::processEvents();
+    ASSERT_TRUE(win->grab().toImage().save("test-artifacts/graphics-window-qq.png"));
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 #include "PlxChart/PlxScatterChart.h"
 #include "graphs/EditLabelDialog.h"
 
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <QAction>
 #include <QMenu>
@@ -149,6 +151,25 @@ TEST_F(GraphicsWinTest, DoubleClickingAPageItemRenamesIt)
     EXPECT_EQ(win->ChartOfPage(0)->PageTitle, "Morning & evening");
     EXPECT_EQ(win->ActivePageIndex(), 0);
     EXPECT_TRUE(win->GetModified());
+}
+
+TEST_F(GraphicsWinTest, DoubleClickingAGraphAsksForItsTabLabel)
+{
+    TGraphicsWin *win = open();
+    fill(*win, {2});
+    win->SetActivePageIndex(1);
+    QString prompt;
+    QTimer::singleShot(50, [&] {
+        if (auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+            prompt = input->labelText();
+            input->setTextValue("Afternoon");
+            input->accept();
+        }
+    });
+    QTest::mouseDClick(win->Notebook->currentWidget(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(prompt, QString("Enter new tab label"));
+    EXPECT_EQ(win->GetPageCaption(1), "Afternoon");
+    EXPECT_EQ(win->InspectorBar1->topLevelItem(0)->child(1)->text(0), QString("Afternoon"));
 }
 
 TEST_F(GraphicsWinTest, ClickingAnItemShowsItsPageAlsoWhileBusy)

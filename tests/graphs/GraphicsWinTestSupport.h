@@ -7,6 +7,7 @@
 #include "PlxChart/SubStats.h"
 #include "PlxChart/ZavHistChart.h"
 #include "foundation/BusyCursor.h"
+#include "graphs/ApplyScatterOptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/StatusCtrls.h"
@@ -56,10 +57,15 @@ inline std::unique_ptr<zav::TZavHistChart> MakeHistChart(const std::string &titl
 inline std::unique_ptr<zav::TPlxUniformChart> MakeQQChart(const std::string &title)
 {
     auto chart = std::make_unique<zav::TPlxUniformChart>();
-    chart->SetDistKind(zav::dkTwoSample);
-    const zav::TPlxDynArrayDouble x{10, 40, 80, 120, 170, 230, 300};
-    const zav::TPlxDynArrayDouble y{20, 50, 70, 140, 160, 250, 310};
-    chart->SetData(&x, &y, -1, 7, nullptr, nullptr, nullptr);
+    zav::TScatterOptions options;
+    options.GraphType = 1;
+    zav::ApplyScatterOptions(*chart, options);
+    // Half the distance from the median as a sine, as the builder plots it.
+    const zav::TPlxDynArrayDouble x{-0.9, -0.55, -0.2, 0, 0.3, 0.6, 0.85};
+    const zav::TPlxDynArrayDouble y{-0.8, -0.6, -0.1, 0.05, 0.2, 0.7, 0.9};
+    const zav::TPlxDynArrayInt groups(7, 0);
+    chart->SetData(&x, &y, -1, 7, nullptr, &groups, nullptr);
+    chart->SetPlotStyle(5);
     chart->Title = title;
     chart->ShowMainTitle = true;
     chart->PageTitle = title;
