@@ -26,7 +26,7 @@ ms() { awk -v s="$1" 'BEGIN { printf "%.0f ms", s * 1000 }'; }
 ratio() {
   awk -v ref="$1" -v own="$2" -v goal="$3" 'BEGIN {
     r = ref / own
-    printf "Zavina is %.1f times faster (goal %d): %s\n", r, goal, r >= goal ? "met" : "missed" }'
+    printf "Zavina is %.1f times faster (goal %d): %s\n", r, goal, (r >= goal) ? "met" : "missed" }'
 }
 
 # The sample: normal about 100 degrees (sd 45), wrapped, whole thousandths.
