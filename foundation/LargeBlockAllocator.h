@@ -13,6 +13,20 @@ namespace zav {
 // costs a page fault on its first touch.
 constexpr std::size_t LargeBlockSize = std::size_t{1} << 21;
 
+// Under the address sanitizer every block comes from the heap, where its
+// bounds are checked.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool LargeBlocksMapped = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool LargeBlocksMapped = false;
+#else
+constexpr bool LargeBlocksMapped = true;
+#endif
+#else
+constexpr bool LargeBlocksMapped = true;
+#endif
+
 // A block of at least `bytes` bytes, its contents unset; throws
 // std::bad_alloc when the system has no room. Freed blocks are kept for a
 // while (64 MB at most) to serve the next request of the same size.
@@ -57,7 +71,7 @@ public:
     }
 
 private:
-    static bool IsLarge(std::size_t n) { return n >= LargeBlockSize / sizeof(T); }
+    static bool IsLarge(std::size_t n) { return LargeBlocksMapped && n >= LargeBlockSize / sizeof(T); }
 };
 
 template <typename T>
