@@ -177,6 +177,19 @@ void BM_EverythingAxial(benchmark::State &state)
 }
 BENCHMARK(BM_EverythingAxial)->Unit(benchmark::kMillisecond);
 
+// Descriptive statistics with the Rayleigh, Rao spacing, Watson U2 and
+// Kuiper tests: the results bench/compare.sh asks of R's circular package.
+void BM_UniformityTests(benchmark::State &state)
+{
+    TStatOptions options;
+    options.Rayl = true;
+    options.RaoSpace = true;
+    options.WatsonsU2 = true;
+    options.Kuipers = true;
+    runStats(state, plainSample(), options);
+}
+BENCHMARK(BM_UniformityTests)->Unit(benchmark::kMillisecond);
+
 // Descriptive statistics with the median and every test of uniformity on
 // one million angles: what a full one-sample analysis costs.
 void BM_UniformityTestsAndMedian(benchmark::State &state)

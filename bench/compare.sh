@@ -1,16 +1,33 @@
 #!/usr/bin/env bash
 # Times Zavina beside two outside references on the same data:
-#  - one-sample statistics and the Rayleigh, Rao, Watson U2 and Kuiper tests
-#    on a million angles against R's circular package (r-cran-circular);
+#  - descriptive statistics and the Rayleigh, Rao spacing, Watson U2 and
+#    Kuiper tests on a million angles against R's circular package
+#    (r-cran-circular); goal: 25 times faster;
 #  - reading a 1,000,000 x 4 numeric file against Python's csv module
-#    turning every field into a float.
-# Each reference is skipped when it is not installed. Run from the source
-# folder after building: bash bench/compare.sh [build folder]
+#    turning every field into a float; goal: 7 times faster.
+# Every figure is the median of several runs, so that a busy machine
+# disturbs it less. Each reference is skipped when it is not installed.
+# Run from the source folder after building:
+#   bash bench/compare.sh [build folder] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+runs=${2:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# The median, in seconds, of a benchmark's repetitions.
+zavina() {
+  "$build/$1" --benchmark_filter="$2" --benchmark_repetitions="$runs" \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+    awk -F, '/_median"?,/ { print $3 / 1000 }'
+}
+ms() { awk -v s="$1" 'BEGIN { printf "%.0f ms", s * 1000 }'; }
+ratio() {
+  awk -v ref="$1" -v own="$2" -v goal="$3" 'BEGIN {
+    r = ref / own
+    printf "Zavina is %.1f times faster (goal %d): %s\n", r, goal, (r >= goal) ? "met" : "missed" }'
+}
 
 # The sample: normal about 100 degrees (sd 45), wrapped, whole thousandths.
 python3 - "$work/angles.txt" <<'PY'
@@ -22,51 +39,54 @@ with open(sys.argv[1], "w") as out:
         out.write("%.3f\n" % (0 if a >= 360 else a))
 PY
 
-ms() { awk '{ printf "%.0f", $1 * 1000 }'; }
-
-echo "== one-sample statistics, 1,000,000 angles"
-zav=$(ZAV_BENCH_ANGLES="$work/angles.txt" "$build/bench_OneSampleBench" \
-        --benchmark_filter='BM_UniformityTestsAndMedian$' --benchmark_format=csv 2>/dev/null |
-      awk -F, '/UniformityTestsAndMedian/ { print $3 / 1000 }')
-echo "Zavina (descriptive, median, Rayleigh, V, Rao, Watson U2, Kuiper): $(echo "$zav" | ms) ms"
+echo "== one-sample statistics, 1,000,000 angles (median of $runs runs)"
+export ZAV_BENCH_ANGLES="$work/angles.txt"
+zav=$(zavina bench_OneSampleBench 'BM_UniformityTests$')
+all=$(zavina bench_OneSampleBench 'BM_UniformityTestsAndMedian$')
+unset ZAV_BENCH_ANGLES
+echo "Zavina (descriptive, Rayleigh, Rao, Watson U2, Kuiper): $(ms "$zav")"
+echo "Zavina (the same with the median and the V test): $(ms "$all")"
 if command -v Rscript >/dev/null && Rscript -e 'library(circular)' >/dev/null 2>&1; then
-  r=$(Rscript - "$work/angles.txt" <<'R'
+  r=$(Rscript - "$work/angles.txt" "$runs" <<'R'
 suppressMessages(library(circular))
-x <- circular(scan(commandArgs(TRUE)[1], quiet = TRUE), units = "degrees")
-t <- system.time({
+args <- commandArgs(TRUE)
+x <- circular(scan(args[1], quiet = TRUE), units = "degrees")
+times <- replicate(as.integer(args[2]), system.time({
   m <- mean(x); r <- rho.circular(x); k <- A1inv(r); v <- var(x); s <- sd(x)
   rayleigh.test(x); rao.spacing.test(x); watson.test(x); kuiper.test(x)
-})
-cat(t[["elapsed"]], "\n")
+})[["elapsed"]])
+cat(median(times), "\n")
 R
 )
-  echo "R circular (mean, rho, A1inv, var, sd, Rayleigh, Rao, Watson, Kuiper): $(echo "$r" | ms) ms"
-  awk -v z="$zav" -v r="$r" 'BEGIN { printf "Zavina is %.1f times faster\n", r / z }'
+  echo "R circular (mean, rho, A1inv, var, sd, Rayleigh, Rao, Watson, Kuiper): $(ms "$r")"
+  ratio "$r" "$zav" 25
 else
   echo "R with the circular package is not installed: skipped"
 fi
 
-echo "== reading 1,000,000 cases x 4 variables"
-zav=$("$build/bench_DataFileBench" --benchmark_filter='BM_ReadMillionCases' --benchmark_format=csv 2>/dev/null |
-      awk -F, '/ReadMillionCases/ { print $3 / 1000 }')
-echo "Zavina data file: $(echo "$zav" | ms) ms"
+echo "== reading 1,000,000 cases x 4 variables (median of $runs runs)"
+zav=$(zavina bench_DataFileBench 'BM_ReadMillionCases')
+echo "Zavina data file: $(ms "$zav")"
 if command -v python3 >/dev/null; then
-  py=$(python3 - "$work/table.csv" <<'PY'
-import csv, random, sys, time
-path = sys.argv[1]
-random.seed(1)
+  py=$(python3 - "$work/table.csv" "$runs" <<'PY'
+import csv, statistics, sys, time
+path, runs = sys.argv[1], int(sys.argv[2])
 with open(path, "w", newline="") as out:
     w = csv.writer(out)
     for i in range(1, 1000001):
         w.writerow(["%.2f" % ((i * 37) % 36000 / 100), "%.3f" % ((i * 11) % 86400 / 240), "%.3f" % (i * 0.001), str(36526 + i % 9000)])
-start = time.perf_counter()
-with open(path, newline="") as f:
-    rows = [[float(x) for x in row] for row in csv.reader(f)]
-print(time.perf_counter() - start)
+times = []
+for _ in range(runs):
+    start = time.perf_counter()
+    with open(path, newline="") as f:
+        rows = [[float(x) for x in row] for row in csv.reader(f)]
+    times.append(time.perf_counter() - start)
+    del rows
+print(statistics.median(times))
 PY
 )
-  echo "Python csv, every field a float: $(echo "$py" | ms) ms"
-  awk -v z="$zav" -v p="$py" 'BEGIN { printf "Zavina is %.1f times faster\n", p / z }'
+  echo "Python csv, every field a float: $(ms "$py")"
+  ratio "$py" "$zav" 7
 else
   echo "python3 is not installed: skipped"
 fi

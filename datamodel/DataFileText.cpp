@@ -28,7 +28,7 @@ std::string NextLineToken(const std::string &line, size_t &pos)
     return token;
 }
 
-std::optional<int32_t> ParseWholeNumber(const std::string &text)
+std::optional<int32_t> ParseWholeNumber(std::string_view text)
 {
     const char *begin = text.data();
     const char *end = begin + text.size();

@@ -19,7 +19,7 @@ std::string NextLineToken(const std::string &line, size_t &pos);
 
 // A whole number written with an optional sign and decimal digits only;
 // nothing for any other text or a number outside the 32-bit range.
-std::optional<int32_t> ParseWholeNumber(const std::string &text);
+std::optional<int32_t> ParseWholeNumber(std::string_view text);
 
 // The shortest general form of a number with up to 15 significant digits
 // and a point as decimal separator, whatever the process locale.

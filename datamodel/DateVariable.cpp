@@ -47,7 +47,7 @@ int IsoField(const std::string &token, size_t pos, size_t length)
 {
     if (token.size() < pos + length)
         throw EConvertError(InvalidIsoDate(token));
-    const auto value = ParseWholeNumber(token.substr(pos, length));
+    const auto value = ParseWholeNumber(std::string_view(token).substr(pos, length));
     if (!value)
         throw EConvertError(InvalidIsoDate(token));
     return *value;

@@ -54,17 +54,6 @@ void TZavFloat::SetEmpty(int32_t i)
     Data.SetItem(i, EmptyValue);
 }
 
-bool TZavFloat::IsMissing(int32_t i) const
-{
-    const double value = Data.GetItem(i);
-    return value == MissingValue || value == MissingInt;
-}
-
-bool TZavFloat::IsEmpty(int32_t i) const
-{
-    return Data.GetItem(i) == EmptyValue;
-}
-
 double TZavFloat::GetDat(int32_t i) const
 {
     return Data.GetItem(i);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datamodel/ZavMarkers.h"
 #include "datamodel/ZavVariable.h"
 
 #include <vector>
@@ -28,8 +29,14 @@ public:
     const THugeArray &GetData() const override { return Data; }
     void SetMissingValue(int32_t i) override;
     void SetEmpty(int32_t i) override;
-    bool IsMissing(int32_t i) const override;
-    bool IsEmpty(int32_t i) const override;
+    // Final and inline, so that loops over a million cases of a known
+    // number variable pay no call per case.
+    bool IsMissing(int32_t i) const final
+    {
+        const double value = Data.GetItem(i);
+        return value == MissingValue || value == MissingInt;
+    }
+    bool IsEmpty(int32_t i) const final { return Data.GetItem(i) == EmptyValue; }
     bool FailsFilter(int32_t i) const override;
     std::string GetFileText(int32_t i) const override;
     void SetFileText(int32_t i, const std::string &token) override;

@@ -501,7 +501,7 @@ void THugeStringArray::AssignSkipping(const THugeArray &source, const THugeBoolA
     }
     if (skipFlags->Count() < other->m_count)
         skipFlags->GetItem(other->m_count);
-    std::vector<std::string> kept;
+    decltype(m_data) kept;
     kept.reserve(static_cast<size_t>(other->m_count));
     const uint8_t *skip = skipFlags->Data();
     for (int32_t i = 0; i < other->m_count; ++i) {

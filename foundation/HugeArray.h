@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Exceptions.h"
+#include "foundation/LargeBlockAllocator.h"
 #include "foundation/Stream.h"
 
 #include <algorithm>
@@ -145,7 +146,8 @@ protected:
         SetCount(count);
     }
 
-    std::vector<Elem> m_data;
+    // A million cases take few pages: see TLargeBlockAllocator.
+    TLargeVector<Elem> m_data;
 };
 
 // The kinds held by value with a fixed-width stream form: doubles,

@@ -81,9 +81,10 @@ void TZavBasicStats::SelectCases(const TZavVariable *groupVar, const std::string
         WeightVar->SetLength(count, -1);
     double *cells = WorkVar->Data.Data();
     double *weights = WeightVar ? WeightVar->Data.Data() : nullptr;
+    const TZavFloat &work = *WorkVar;
     int32_t kept = 0;
     for (int32_t i = 1; i <= count; ++i) {
-        if (!holdsValue(*WorkVar, i))
+        if (work.IsMissing(i) || work.IsEmpty(i))
             continue;
         if (missingGroup && holdsValue(*groupVar, i))
             continue;
@@ -104,7 +105,8 @@ void TZavBasicStats::CollectAngles()
     N = WorkVar->Count;
     // The angles in case order serve only the weighted mean.
     Angles.resize(WeightVar ? static_cast<size_t>(N) : 0);
-    SortedAngles.resize(static_cast<size_t>(N));
+    SortedAngles.clear();
+    SortedAngles.reserve(static_cast<size_t>(N));
     const bool axial = IsAxial();
     for (int32_t i = 1; i <= N; ++i) {
         // Week and day-of-year variables store numbers: their angles are
@@ -116,7 +118,7 @@ void TZavBasicStats::CollectAngles()
             a = 0;
         if (WeightVar)
             Angles[size_t(i - 1)] = a;
-        SortedAngles[size_t(i - 1)] = axial ? DoubleAxialAngle(a) : a;
+        SortedAngles.push_back(axial ? DoubleAxialAngle(a) : a);
     }
     // Every statistic and test reads this one sorted copy.
     SortDoubles(SortedAngles);
@@ -316,14 +318,14 @@ void TZavBasicStats::CalcRaoSpacing()
     RaoPText = RaoBandTexts[size_t(RaoBand(RaoU, RaoCriticalValues(N)))];
 }
 
-const std::vector<double> *TZavBasicStats::DistributionValues()
+const TLargeVector<double> *TZavBasicStats::DistributionValues()
 {
     if (DistValuesState == dvUnknown)
         DistValuesState = FillDistributionValues(DistValues) ? dvReady : dvUnusable;
     return DistValuesState == dvReady ? &DistValues : nullptr;
 }
 
-bool TZavBasicStats::FillDistributionValues(std::vector<double> &values) const
+bool TZavBasicStats::FillDistributionValues(TLargeVector<double> &values) const
 {
     values.resize(SortedAngles.size());
     if (TestDist == tdUniform) {
@@ -358,13 +360,13 @@ void TZavBasicStats::CalcWatsonU2()
     }
     if (N < 10)
         return;
-    const std::vector<double> *values = DistributionValues();
+    const TLargeVector<double> *values = DistributionValues();
     if (!values)
         return;
     const bool vonMises = TestDist == tdVonMises;
     // Watson's statistic takes rounding below 0 as 0.
     if (std::any_of(values->begin(), values->end(), [](double f) { return f < 0; })) {
-        std::vector<double> raised(*values);
+        TLargeVector<double> raised(*values);
         for (double &f : raised)
             f = std::max(f, 0.0);
         WatsonU2 = WatsonU2Statistic(raised);
@@ -383,7 +385,7 @@ void TZavBasicStats::CalcKuiper()
         KuiperPText = GroupedDataText;
         return;
     }
-    const std::vector<double> *values = DistributionValues();
+    const TLargeVector<double> *values = DistributionValues();
     if (!values)
         return;
     KuiperV = KuiperStatistic(*values);

@@ -2,6 +2,7 @@
 
 #include "datamodel/ZavCircular.h"
 #include "foundation/GraphConsts.h"
+#include "foundation/LargeBlockAllocator.h"
 
 #include <cstdint>
 #include <memory>
@@ -130,8 +131,8 @@ private:
     // Distribution function values of the sorted angles, worked out once
     // for the tests that read them; nothing when the reference
     // distribution cannot be used for this sample.
-    const std::vector<double> *DistributionValues();
-    bool FillDistributionValues(std::vector<double> &values) const;
+    const TLargeVector<double> *DistributionValues();
+    bool FillDistributionValues(TLargeVector<double> &values) const;
     void CalcWatsonU2();
     void CalcKuiper();
     void CalcChiSquare();
@@ -140,11 +141,11 @@ private:
     // The sample's angles in case order (degrees, 360 as 0; kept only for
     // weighted samples) and the
     // analysed angles sorted ascending (doubled for axial data).
-    std::vector<double> Angles;
-    std::vector<double> SortedAngles;
+    TLargeVector<double> Angles;
+    TLargeVector<double> SortedAngles;
     enum TDistValuesState { dvUnknown, dvReady, dvUnusable };
     TDistValuesState DistValuesState = dvUnknown;
-    std::vector<double> DistValues;
+    TLargeVector<double> DistValues;
     std::string VarName;
     long double SumCos = 0;
     long double SumSin = 0;

@@ -5,7 +5,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 namespace zav {
@@ -16,37 +15,46 @@ constexpr long double DegToRad = 0.017453292519943295L;
 // Candidates between two calls of the abort point.
 constexpr size_t AbortInterval = 65536;
 
-// Σ over all angles of the angular distance to x, from the running sums of
+// Σ over all angles of the angular distance to x, from running sums of
 // the sorted angles. Below lo the angles lie more than 180 degrees under
 // x, from hi on more than 180 over it; the distance then goes the other
-// way round the circle. j is the first index holding x.
+// way round the circle. j is the first index holding x; the candidates
+// come in ascending order, so lo, j and hi only move up.
 struct TDeviationSweep {
-    std::span<const double> a;
-    // prefix[k] = a[0] + ... + a[k - 1]; filled in one pass, never cleared.
-    std::unique_ptr<long double[]> prefix;
-    size_t lo = 0;
-    size_t hi = 0;
+    // The sum of a[0] .. a[at - 1], added in that order: the same number
+    // whichever cursor reaches a position.
+    struct TCursor {
+        size_t at = 0;
+        long double sum = 0;
+        void pass(std::span<const double> a) { sum += a[at++]; }
+    };
 
-    explicit TDeviationSweep(std::span<const double> sorted)
-        : a(sorted), prefix(new long double[sorted.size() + 1])
+    std::span<const double> a;
+    long double total = 0;
+    TCursor lo;
+    TCursor mid;
+    TCursor hi;
+
+    explicit TDeviationSweep(std::span<const double> sorted) : a(sorted)
     {
-        prefix[0] = 0;
-        for (size_t k = 0; k < a.size(); ++k)
-            prefix[k + 1] = prefix[k] + a[k];
+        for (const double x : a)
+            total += x;
     }
 
     long double distanceSum(size_t j)
     {
         const size_t n = a.size();
         const long double x = a[j];
-        while (lo < n && a[lo] < x - 180)
-            ++lo;
-        while (hi < n && a[hi] <= x + 180)
-            ++hi;
-        const long double below = (long double)lo * (360 - x) + prefix[lo];
-        const long double left = (long double)(j - lo) * x - (prefix[j] - prefix[lo]);
-        const long double right = (prefix[hi] - prefix[j]) - (long double)(hi - j) * x;
-        const long double above = (long double)(n - hi) * (360 + x) - (prefix[n] - prefix[hi]);
+        while (lo.at < n && a[lo.at] < x - 180)
+            lo.pass(a);
+        while (mid.at < j)
+            mid.pass(a);
+        while (hi.at < n && a[hi.at] <= x + 180)
+            hi.pass(a);
+        const long double below = (long double)lo.at * (360 - x) + lo.sum;
+        const long double left = (long double)(j - lo.at) * x - (mid.sum - lo.sum);
+        const long double right = (hi.sum - mid.sum) - (long double)(hi.at - j) * x;
+        const long double above = (long double)(n - hi.at) * (360 + x) - (total - hi.sum);
         return below + left + right + above;
     }
 };

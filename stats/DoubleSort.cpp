@@ -1,5 +1,7 @@
 #include "stats/DoubleSort.h"
 
+#include "foundation/LargeBlockAllocator.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -53,7 +55,9 @@ void SortDoubles(std::span<double> values)
     }
 
     // Every pass writes each cell, so the scratch needs no clearing first.
-    const std::unique_ptr<double[]> scratch(new double[n]);
+    TLargeBlockAllocator<double> allocator;
+    const auto release = [&](double *block) { allocator.deallocate(block, n); };
+    const std::unique_ptr<double[], decltype(release)> scratch(allocator.allocate(n), release);
     double *from = values.data();
     double *to = scratch.get();
     for (int d = 0; d < Digits; ++d) {

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
 using namespace zav;
 
 TEST(NumberText, ReadsTheLocaleNotationOnly)
@@ -41,4 +46,35 @@ TEST(NumberText, WritesFixedAndGeneralForms)
     EXPECT_EQ(FloatToGeneralText(360), "360");
     EXPECT_EQ(FloatToFileText(1.5, 2), "1.50");
     EXPECT_EQ(TextToFloat("0,5"), 0.5);
+}
+
+// Plain decimals take a short road; a blank around the text sends it down
+// the full reading, which must give the very same double.
+TEST(NumberText, PlainDecimalsReadAsTheFullReadingDoes)
+{
+    std::vector<std::string> texts = {"0", "-0", "007.50", "0.1000000000000000055511151231257827", "-359.999",
+                                      "1.", ".5", "-", "1-", "--1", std::string(309, '9'), std::string(400, '9')};
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int> digits(0, 9), length(1, 20), sign(0, 3);
+    for (int n = 0; n < 20000; ++n) {
+        std::string text = sign(random) == 0 ? "-" : "";
+        for (int k = length(random); k > 0; --k)
+            text += char('0' + digits(random));
+        if (sign(random) != 0) {
+            text += '.';
+            for (int k = length(random); k > 0; --k)
+                text += char('0' + digits(random));
+        }
+        texts.push_back(text);
+    }
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text);
+        const std::optional<double> plain = TextToFloatWith(text, ".");
+        const std::optional<double> full = TextToFloatWith(" " + text + " ", ".");
+        ASSERT_EQ(plain.has_value(), full.has_value());
+        if (plain) {
+            EXPECT_EQ(*plain, *full);
+            EXPECT_EQ(std::signbit(*plain), std::signbit(*full));
+        }
+    }
 }
