@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace zav {
 
 namespace {
@@ -40,15 +42,20 @@ QString MainFormCaption()
 
 void CentreOnMainForm(QWidget *widget)
 {
-    QRect area;
-    if (g_mainForm && g_mainForm->isVisible())
-        area = g_mainForm->frameGeometry();
-    else if (QScreen *screen = widget->screen() ? widget->screen() : QApplication::primaryScreen())
-        area = screen->availableGeometry();
+    QScreen *screen = widget->screen() ? widget->screen() : QApplication::primaryScreen();
+    const QRect screenArea = screen ? screen->availableGeometry() : QRect();
+    const QRect area = g_mainForm && g_mainForm->isVisible() ? g_mainForm->frameGeometry() : screenArea;
     if (area.isEmpty())
         return;
     const QSize size = widget->frameGeometry().size().expandedTo(widget->sizeHint());
-    widget->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    QPoint topLeft = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    // A dialog larger than a small main window would reach off the screen,
+    // out of the user's reach; it stays on the screen, its title bar first.
+    if (!screenArea.isEmpty()) {
+        topLeft.setX(std::max(std::min(topLeft.x(), screenArea.right() + 1 - size.width()), screenArea.left()));
+        topLeft.setY(std::max(std::min(topLeft.y(), screenArea.bottom() + 1 - size.height()), screenArea.top()));
+    }
+    widget->move(topLeft);
 }
 
 } // namespace zav

@@ -1,6 +1,7 @@
 #include "foundation/PlxIniFile.h"
 #include "foundation/ui/BaseDialog.h"
 #include "foundation/ui/HelpContext.h"
+#include "foundation/ui/MainForm.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 
@@ -174,4 +176,22 @@ TEST_F(BaseDialogTest, RendersReadably)
             EXPECT_GE(child->width(), child->minimumSizeHint().width()) << child->objectName().toStdString();
         }
     }
+}
+
+// A dialog taller and wider than a small main window in the screen's corner
+// is centred on it only as far as the screen allows: no part of it, least
+// of all its title bar and buttons, ends up off the screen.
+TEST_F(BaseDialogTest, ADialogLargerThanTheMainWindowStaysOnTheScreen)
+{
+    QWidget mainForm;
+    const QRect screen = mainForm.screen()->availableGeometry();
+    mainForm.setGeometry(screen.left(), screen.top(), 300, 200);
+    mainForm.show();
+    SetMainForm(&mainForm);
+    OptionsDialog dialog;
+    dialog.resize(std::min(700, screen.width()), std::min(600, screen.height()));
+    dialog.show();
+    SetMainForm(nullptr);
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << dialog.frameGeometry().x() << ","
+                                                         << dialog.frameGeometry().y();
 }
