@@ -44,7 +44,7 @@ constexpr const char *DefaultGroupName = "Graphs";
 constexpr const char *PanelWidthKey = "GraphWindow_PanelWidth";
 constexpr const char *CloseQuestion = "Do you want to close this window?\r\n\r\n";
 constexpr int KeyHelpContext = 65002;
-constexpr int DesignPanelWidth = 160;
+constexpr int DesignPanelWidth = 190;
 constexpr int ItemHeight = 20;
 // The desktop layout from which groups are kept.
 constexpr uint16_t FirstGroupedVersion = 4;
@@ -134,6 +134,9 @@ void TGraphicsWin::BuildInspectorBar()
     InspectorBar1->setHeaderHidden(true);
     InspectorBar1->setColumnCount(1);
     InspectorBar1->setRootIsDecorated(true);
+    // Pages sit one short step under their group, leaving the narrow bar's
+    // width to their captions.
+    InspectorBar1->setIndentation(10);
     InspectorBar1->setExpandsOnDoubleClick(false);
     InspectorBar1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     InspectorBar1->setSelectionMode(QAbstractItemView::SingleSelection);
