@@ -16,31 +16,11 @@ namespace zav {
 
 namespace {
 
-QComboBox *MakeList(const QString &name, const QStringList &items, QWidget *parent)
-{
-    auto *combo = MakeNamed<QComboBox>(name, parent);
-    combo->addItems(items);
-    combo->setCurrentIndex(0);
-    return combo;
-}
-
 QSpinBox *MakeAngle(const QString &name, QWidget *parent)
 {
     auto *spin = MakeNamed<QSpinBox>(name, parent);
     spin->setRange(-90, 90);
     return spin;
-}
-
-QStringList Decimals()
-{
-    return {QStringLiteral("Auto"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-            QStringLiteral("4")};
-}
-
-// A label angle as the dialog shows it: turned anticlockwise, -90..90.
-int ShownAngle(int rotation)
-{
-    return rotation > 179 ? 360 - rotation : -rotation;
 }
 
 } // namespace
@@ -53,11 +33,7 @@ TDistGrDialog::TDistGrDialog(QWidget *parent)
     DistType = NamedRadioGroup(QStringLiteral("DistType"), tr("Distribution type"), {tr("&Uniform"), tr("&Von Mises")},
                                1, page);
     DistType->SetItemIndex(0);
-    NumGridLines = MakeList(QStringLiteral("NumGridLines"), {}, page);
-    NumGridLines->addItem(QStringLiteral("Auto"));
-    for (int i = 0; i <= 12; ++i)
-        NumGridLines->addItem(QString::number(i));
-    NumGridLines->setCurrentIndex(0);
+    NumGridLines = MakeList(QStringLiteral("NumGridLines"), GridLineItems(), 0, page);
     ExtAxesBox = NamedRadioGroup(QStringLiteral("ExtAxesBox"), tr("Extent of Uniform Axes"),
                                  {tr("&Basic (0-1)"), tr("&Extended (-0.2 - 1.2)")}, 1, page);
     ExtAxesBox->SetItemIndex(0);
@@ -74,7 +50,7 @@ TDistGrDialog::TDistGrDialog(QWidget *parent)
                             const QString &angleCaption, QComboBox *&decimals, QSpinBox *&angle) {
         auto *group = new QGroupBox(title, AxesPage);
         auto *grid = new QGridLayout(group);
-        decimals = MakeList(QStringLiteral("DeciPlaces") + suffix, Decimals(), group);
+        decimals = MakeList(QStringLiteral("DeciPlaces") + suffix, DecimalItems(), 0, group);
         angle = MakeAngle(suffix + QStringLiteral("LabRot"), group);
         grid->addWidget(MakeLabel(decimalsCaption, decimals), 0, 0);
         grid->addWidget(decimals, 0, 1);
@@ -122,8 +98,8 @@ void TDistGrDialog::FormShow()
         DistType->SetItemIndex(chart->DistKind == dkVonMises ? 1 : 0);
         DeciPlacesX->setCurrentIndex(std::clamp(chart->XDecimals, 0, 4));
         DeciPlacesY->setCurrentIndex(std::clamp(chart->YDecimals, 0, 4));
-        XLabRot->setValue(ShownAngle(chart->XLabelRotation));
-        YLabRot->setValue(ShownAngle(chart->YLabelRotation));
+        XLabRot->setValue(ShownLabelAngle(chart->XLabelRotation));
+        YLabRot->setValue(ShownLabelAngle(chart->YLabelRotation));
         NumGridLines->setCurrentIndex(chart->AutoScaleX ? 0 : std::clamp(chart->XDivisions - 1, 0, 13));
         SubgrSinglePlot->setEnabled(false);
     } else {

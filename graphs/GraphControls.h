@@ -3,8 +3,12 @@
 // Small makers of the named controls the graph dialogs are built from.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -24,6 +28,52 @@ inline QCheckBox *MakeCheck(const QString &name, const QString &caption, bool ch
     box->setObjectName(name);
     box->setChecked(checked);
     return box;
+}
+
+inline QRadioButton *MakeRadio(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *button = new QRadioButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+inline QComboBox *MakeList(const QString &name, const QStringList &items, int index, QWidget *parent)
+{
+    auto *combo = MakeNamed<QComboBox>(name, parent);
+    combo->addItems(items);
+    combo->setCurrentIndex(index);
+    return combo;
+}
+
+inline QSpinBox *MakeIntSpin(const QString &name, int low, int high, int value, QWidget *parent)
+{
+    auto *spin = MakeNamed<QSpinBox>(name, parent);
+    spin->setRange(low, high);
+    spin->setValue(value);
+    return spin;
+}
+
+// The decimal-places lists: "Auto", then 1 to 4.
+inline QStringList DecimalItems()
+{
+    return {QStringLiteral("Auto"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+            QStringLiteral("4")};
+}
+
+// The grid-line lists: "Auto", then 0 to 12.
+inline QStringList GridLineItems()
+{
+    QStringList items{QStringLiteral("Auto")};
+    for (int i = 0; i <= 12; ++i)
+        items << QString::number(i);
+    return items;
+}
+
+// A chart's label rotation as the dialogs show it: -90..90, positive
+// anticlockwise; ChartLabelRotation turns it back.
+constexpr int ShownLabelAngle(int rotation)
+{
+    return rotation > 179 ? 360 - rotation : -rotation;
 }
 
 // A caption for buddy, named after it with "Label".

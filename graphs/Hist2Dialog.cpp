@@ -30,13 +30,6 @@ namespace {
 
 const char *const BoundsValue = "SegBoundListbox_Items";
 
-QRadioButton *MakeRadio(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QRadioButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
 QString ListName(const TZavVariable &variable, int32_t index)
 {
     if (!variable.Name.empty())

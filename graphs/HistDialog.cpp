@@ -29,43 +29,6 @@ namespace zav {
 
 namespace {
 
-QRadioButton *MakeRadio(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QRadioButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-QComboBox *MakeList(const QString &name, const QStringList &items, int index, QWidget *parent)
-{
-    auto *combo = MakeNamed<QComboBox>(name, parent);
-    combo->addItems(items);
-    combo->setCurrentIndex(index);
-    return combo;
-}
-
-QSpinBox *MakeIntSpin(const QString &name, int low, int high, int value, QWidget *parent)
-{
-    auto *spin = MakeNamed<QSpinBox>(name, parent);
-    spin->setRange(low, high);
-    spin->setValue(value);
-    return spin;
-}
-
-QStringList DecimalItems()
-{
-    return {QStringLiteral("Auto"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-            QStringLiteral("4")};
-}
-
-QStringList GridLineItems()
-{
-    QStringList items{QStringLiteral("Auto")};
-    for (int i = 0; i <= 12; ++i)
-        items << QString::number(i);
-    return items;
-}
-
 QStringList CircleItems()
 {
     QStringList items{QStringLiteral("None")};
@@ -398,8 +361,8 @@ void THistDialog::LoadHistChart(const TPlxHistChart &chart)
     NumGridLinesY->setCurrentIndex(chart.AutoYDivisions ? 0 : std::clamp(chart.YDivisions - 1, 0, NumGridLinesY->count() - 1));
     CircDeciPlaces->setCurrentIndex(std::clamp(chart.YDecimals, 0, 4));
     AngDeciPlaces->setCurrentIndex(std::clamp(chart.XDecimals, 0, 4));
-    XLabRot->setValue(chart.XLabelRotation > 179 ? 360 - chart.XLabelRotation : -chart.XLabelRotation);
-    YLabRot->setValue(chart.YLabelRotation > 179 ? 360 - chart.YLabelRotation : -chart.YLabelRotation);
+    XLabRot->setValue(ShownLabelAngle(chart.XLabelRotation));
+    YLabRot->setValue(ShownLabelAngle(chart.YLabelRotation));
     Rotation->setCurrentIndex(chart.Clockwise ? 0 : 1);
     LogScale->setChecked(chart.LogY);
     CircleDiam->setCurrentIndex(chart.CircleDiameter > 2 ? std::min(chart.CircleDiameter - 2, CircleDiam->count() - 1)

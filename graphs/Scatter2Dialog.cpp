@@ -22,28 +22,6 @@ namespace zav {
 
 namespace {
 
-QComboBox *MakeList(const QString &name, const QStringList &items, QWidget *parent)
-{
-    auto *combo = MakeNamed<QComboBox>(name, parent);
-    combo->addItems(items);
-    combo->setCurrentIndex(0);
-    return combo;
-}
-
-QStringList DecimalItems()
-{
-    return {QStringLiteral("Auto"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-            QStringLiteral("4")};
-}
-
-QStringList GridLineItems()
-{
-    QStringList items{QStringLiteral("Auto")};
-    for (int i = 0; i <= 12; ++i)
-        items << QString::number(i);
-    return items;
-}
-
 QDoubleSpinBox *MakeBound(const QString &name, double value, QWidget *parent)
 {
     auto *spin = MakeNamed<QDoubleSpinBox>(name, parent);
@@ -51,13 +29,6 @@ QDoubleSpinBox *MakeBound(const QString &name, double value, QWidget *parent)
     spin->setRange(-1e9, 1e9);
     spin->setValue(value);
     return spin;
-}
-
-// A chart's label rotation as the dialogs show it: -90..90, positive
-// anticlockwise.
-int ShownAngle(int rotation)
-{
-    return rotation > 179 ? 360 - rotation : -rotation;
 }
 
 int GridLinesIndex(bool automatic, int divisions, const QComboBox &list)
@@ -85,8 +56,8 @@ QGroupBox *BuildAxis(QWidget *page, const TAxisCaptions &c, TAxisControls contro
     auto *group = new QGroupBox(c.Title, page);
     group->setObjectName(c.Suffix + QStringLiteral("AxisGroup"));
     auto *grid = new QGridLayout(group);
-    controls.Decimals = MakeList(QStringLiteral("DeciPlaces") + c.Suffix, DecimalItems(), group);
-    controls.GridLines = MakeList(QStringLiteral("NumGridLines") + c.Suffix, GridLineItems(), group);
+    controls.Decimals = MakeList(QStringLiteral("DeciPlaces") + c.Suffix, DecimalItems(), 0, group);
+    controls.GridLines = MakeList(QStringLiteral("NumGridLines") + c.Suffix, GridLineItems(), 0, group);
     controls.Angle = MakeNamed<QSpinBox>(c.Suffix + QStringLiteral("LabRot"), group);
     controls.Angle->setRange(-90, 90);
     controls.Min = MakeBound(QStringLiteral("Min") + c.Suffix, 0, group);
@@ -212,8 +183,8 @@ void TScatter2Dialog::LoadChart(const TPlxBaseChart &chart)
     MaxX->setValue(chart.XMax);
     MinY->setValue(chart.YMin);
     MaxY->setValue(chart.YMax);
-    XLabRot->setValue(ShownAngle(chart.XLabelRotation));
-    YLabRot->setValue(ShownAngle(chart.YLabelRotation));
+    XLabRot->setValue(ShownLabelAngle(chart.XLabelRotation));
+    YLabRot->setValue(ShownLabelAngle(chart.YLabelRotation));
 }
 
 void TScatter2Dialog::ListVariables(bool includeLinear)

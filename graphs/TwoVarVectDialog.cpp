@@ -16,17 +16,6 @@
 
 namespace zav {
 
-namespace {
-
-QRadioButton *MakeRadio(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QRadioButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-} // namespace
-
 TTwoVarVectDialog::TTwoVarVectDialog(QWidget *parent)
     : THist2Dialog(QStringLiteral("TwoVarVectDialog"), tr("Circular-Linear Plot"), parent)
 {
