@@ -26,9 +26,9 @@ TOverwriteAllDialog::TOverwriteAllDialog(const std::string &fileName, QWidget *p
         return button;
     };
     YesBtn = add("YesBtn", tr("&Yes"), 6);
-    YesToAllBtn = add("YesToAllBtn", tr("Yes to &All"), 10);
+    YesAllBtn = add("YesAllBtn", tr("Yes to &All"), 10);
     NoBtn = add("NoBtn", tr("&No"), 7);
-    NoToAllBtn = add("NoToAllBtn", tr("N&o to All"), 9);
+    NoAllBtn = add("NoAllBtn", tr("N&o to All"), 9);
     CancelBtn = add("CancelBtn", tr("&Cancel"), 2);
     YesBtn->setDefault(true);
     auto *layout = new QVBoxLayout(this);

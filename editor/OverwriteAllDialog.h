@@ -17,7 +17,7 @@ public:
     explicit TOverwriteAllDialog(const std::string &fileName, QWidget *parent = nullptr);
 
     QLabel *Label1;
-    QPushButton *YesBtn, *YesToAllBtn, *NoBtn, *NoToAllBtn, *CancelBtn;
+    QPushButton *YesBtn, *YesAllBtn, *NoBtn, *NoAllBtn, *CancelBtn;
 };
 
 } // namespace zav

@@ -75,8 +75,8 @@ int AskOverwrite(const std::string &fileName, bool allButtons, QWidget *parent)
     dialog.Label1->setText(QString::fromStdString(
         Format("The folder %s already contains a file named %s. Do you want to replace it?",
                name.parent_path().string(), name.filename().string())));
-    dialog.YesToAllBtn->setEnabled(allButtons);
-    dialog.NoToAllBtn->setEnabled(allButtons);
+    dialog.YesAllBtn->setEnabled(allButtons);
+    dialog.NoAllBtn->setEnabled(allButtons);
     return dialog.exec();
 }
 

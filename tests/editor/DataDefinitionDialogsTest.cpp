@@ -243,8 +243,8 @@ TEST_F(DataDefinitionTest, OverwriteAnswers)
 {
     TOverwriteAllDialog dialog("chart.png");
     EXPECT_EQ(dialog.Label1->text(), "The folder already contains a file named chart.png. Do you want to replace it?");
-    const std::pair<QPushButton *, int> answers[] = {{dialog.YesBtn, 6}, {dialog.YesToAllBtn, 10}, {dialog.NoBtn, 7},
-                                                     {dialog.NoToAllBtn, 9}, {dialog.CancelBtn, 2}};
+    const std::pair<QPushButton *, int> answers[] = {{dialog.YesBtn, 6}, {dialog.YesAllBtn, 10}, {dialog.NoBtn, 7},
+                                                     {dialog.NoAllBtn, 9}, {dialog.CancelBtn, 2}};
     for (const auto &[button, result] : answers) {
         dialog.show();
         button->click();

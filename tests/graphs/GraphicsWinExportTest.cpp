@@ -48,7 +48,7 @@ private:
         auto *dialog = qobject_cast<TOverwriteAllDialog *>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
-        questions.push_back({dialog->Label1->text().toStdString(), dialog->YesToAllBtn->isEnabled()});
+        questions.push_back({dialog->Label1->text().toStdString(), dialog->YesAllBtn->isEnabled()});
         const std::string button = m_buttons.empty() ? "CancelBtn" : m_buttons.front();
         if (!m_buttons.empty())
             m_buttons.pop_front();
@@ -126,7 +126,7 @@ TEST_F(GraphicsExportTest, NoToAllSkipsEveryExistingFileWithoutAskingAgain)
 {
     writeFileBytes(name("graph1.png"), "old one");
     writeFileBytes(name("graph3.png"), "old three");
-    OverwriteScript script({"NoToAllBtn"});
+    OverwriteScript script({"NoAllBtn"});
     win->ExportGraphs(name("graph.png"), 4, true);
     ASSERT_EQ(script.questions.size(), 1u);
     EXPECT_EQ(script.questions[0].text, "The folder " + dir.path().string() +
@@ -151,7 +151,7 @@ TEST_F(GraphicsExportTest, CancelStopsTheExportAndYesToAllStopsAsking)
     EXPECT_EQ(readFileBytes(name("graph3.png")), "old three");
     EXPECT_FALSE(StatusCtrls->Busy());
 
-    OverwriteScript yesToAll({"YesToAllBtn"});
+    OverwriteScript yesToAll({"YesAllBtn"});
     win->ExportGraphs(name("graph.png"), 4, true);
     EXPECT_EQ(yesToAll.questions.size(), 1u);
     EXPECT_NE(readFileBytes(name("graph3.png")), "old three");
