@@ -35,6 +35,10 @@ std::string DamagedText(const std::string &fileName)
     return Format("The file %s is damaged or is no Paradox table.", fs::path(fileName).filename().string());
 }
 
+// The header's first encryption field holds this when the second one,
+// in the header of version 4 and later tables, has the value.
+constexpr uint32_t EncryptionInDataHeader = 0xFF00FF00;
+
 // pxlib reports through a handler; the last message is kept for the
 // failure that follows it.
 void RecordError(pxdoc_t *, int, const char *message, void *data)
@@ -106,6 +110,17 @@ void CheckHeader(const std::string &fileName)
         r.Damaged();
     r.Seek(0x0E);
     CheckBlockChain(in, r, r.U16(), fileBlocks, headerSize, blockSize);
+    // pxlib reads the blocks of a password-protected table through its
+    // decryption, so the chain checked above is not the one it follows.
+    r.Seek(0x25);
+    uint32_t encryption = r.U32();
+    if (encryption == EncryptionInDataHeader && fieldInfo == 0x78) {
+        r.Seek(0x5C);
+        encryption = r.U32();
+    }
+    if (encryption != 0)
+        throw EOexError(Format("The file %s is protected by a password and cannot be read.",
+                               fs::path(fileName).filename().string()));
 }
 
 uint32_t Big32(const unsigned char *p)
