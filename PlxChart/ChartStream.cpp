@@ -439,6 +439,8 @@ void TPlxHistChart::ReadFields(TStream &stream, bool withData, uint16_t version)
         MinorDivisions = readEnum(stream, MinorDivisionCount);
         readBools(stream, {&LabelMinorDivisions, &CyclicLabels});
         LabelledDivisions = stream.ReadInt32();
+        if (LabelledDivisions < -MaxDivisions || LabelledDivisions > MaxDivisions)
+            throw EReadError();
         readBools(stream, {&FixedClassWidth, &CompassLabels});
         CircleDiameter = stream.ReadInt32();
         if (CircleDiameter != 0 && (CircleDiameter < 3 || CircleDiameter > 15))
