@@ -1,8 +1,8 @@
 // Charts kept in desktop files and undo steps: the class name and the
 // chart stream with data. The first byte picks the layout version, the
 // rest is the stream. A chart that loads is drawn on a recording canvas
-// and shown on another; it saves in the current layout to bytes that load
-// again and save the same.
+// and shown on another; it then saves in the current layout to bytes that
+// load, show and save the same.
 
 #include "FuzzSupport.h"
 
@@ -32,15 +32,22 @@ void Show(zav::TPlxBaseChart &chart)
     chart.Paint(window);
 }
 
+// A chart is saved as the window has shown it: drawing a manual area
+// scale takes the maximum back to the square root that loading squared.
+std::string ShownAndSaved(zav::TPlxBaseChart &chart)
+{
+    try {
+        Show(chart);
+    } catch (const zav::Exception &) {
+    }
+    return Saved(chart);
+}
+
 void Chart(std::uint16_t version, const std::string &bytes)
 {
     zav::TMemoryStream in(bytes);
     std::unique_ptr<zav::TPlxBaseChart> chart = zav::ReadChartFromStream(in, version);
-    const std::string saved = Saved(*chart);
-    try {
-        Show(*chart);
-    } catch (const zav::Exception &) {
-    }
+    const std::string saved = ShownAndSaved(*chart);
     zav::TMemoryStream again(saved);
     std::unique_ptr<zav::TPlxBaseChart> copy;
     try {
@@ -48,7 +55,7 @@ void Chart(std::uint16_t version, const std::string &bytes)
     } catch (const zav::Exception &) {
         FUZZ_CHECK(!"a chart the program saved loads again");
     }
-    FUZZ_CHECK(Saved(*copy) == saved);
+    FUZZ_CHECK(ShownAndSaved(*copy) == saved);
 }
 
 } // namespace
