@@ -35,6 +35,11 @@ constexpr int LinHistOptCount = 3;
 constexpr int DistKindCount = 3;
 // Tick counts beyond this are damage: drawing them would take minutes.
 constexpr int32_t MaxDivisions = 1000;
+// A double has no more digits after the point than this.
+constexpr int32_t MaxDecimals = 17;
+// Pen widths and symbol and arrow sizes (the dialogs offer up to 10)
+// beyond this are damage: drawing them would overflow the coordinates.
+constexpr int32_t MaxDrawingSize = 100;
 constexpr int32_t MinFontSize = 1;
 constexpr int32_t MaxFontSize = 1000;
 // More classes than this cannot be meant; fewer keeps the range loops short.
@@ -88,6 +93,22 @@ int32_t readDivisions(TStream &stream)
     if (divisions < 0 || divisions > MaxDivisions)
         throw EReadError();
     return divisions;
+}
+
+int32_t readDecimals(TStream &stream)
+{
+    const int32_t decimals = stream.ReadInt32();
+    if (decimals < 0 || decimals > MaxDecimals)
+        throw EReadError();
+    return decimals;
+}
+
+int32_t readDrawingSize(TStream &stream)
+{
+    const int32_t size = stream.ReadInt32();
+    if (size < 0 || size > MaxDrawingSize)
+        throw EReadError();
+    return size;
 }
 
 // Desktops of older versions kept their texts in Windows-1252.
@@ -244,8 +265,8 @@ void TPlxBaseChart::ReadFields(TStream &stream, bool withData, uint16_t version)
     TitleBoxStyle = readBoxStyle(stream);
     AxesStyle = readPenStyle(stream);
     GridStyle = readPenStyle(stream);
-    AxesWidth = stream.ReadInt32();
-    GridWidth = stream.ReadInt32();
+    AxesWidth = readDrawingSize(stream);
+    GridWidth = readDrawingSize(stream);
     readBools(stream, {&PatternedBars, &OutlineShapes, &OutlineSymbols});
     for (TStringList *list : {&XLabels, &YLabels, &ReservedList1, &GroupNames, &ReservedList2})
         readTexts(stream, *list);
@@ -265,23 +286,23 @@ void TPlxBaseChart::ReadFields(TStream &stream, bool withData, uint16_t version)
         readBools(stream, {&AutoScaleX, &AutoScaleY});
     }
     if (version > 3) {
-        YDecimals = stream.ReadInt32();
-        XDecimals = stream.ReadInt32();
+        YDecimals = readDecimals(stream);
+        XDecimals = readDecimals(stream);
         SparseXLabels = readBool(stream);
         XLabelRotation = stream.ReadInt32();
         YLabelRotation = stream.ReadInt32();
         readBools(stream, {&LogX, &LogY, &ReservedFlag2, &PercentScale});
         ReadIntArray(stream, SeriesSymbols);
-        SymbolSize = stream.ReadInt32();
+        SymbolSize = readDrawingSize(stream);
         readBools(stream, {&AutoXDivisions, &AutoYDivisions});
         Representation = readEnum(stream, RepresentationCount);
         readDoubles(stream, {&XDataMinPositive, &YDataMinPositive, &WeightMinPositive});
-        ArrowSize = stream.ReadInt32();
+        ArrowSize = readDrawingSize(stream);
     }
     if (version > 4) {
         InaccStatsColor = readColor(stream);
         StatsStyle = readPenStyle(stream);
-        StatsWidth = stream.ReadInt32();
+        StatsWidth = readDrawingSize(stream);
         AppendSubgroup = readBool(stream);
     }
 }
@@ -405,7 +426,7 @@ void TPlxHistChart::ReadFields(TStream &stream, bool withData, uint16_t version)
 {
     TPlxBaseHistChart::ReadFields(stream, withData, version);
     HistType = static_cast<THistType>(readEnum(stream, HistTypeCount));
-    LegacySize = stream.ReadInt32();
+    LegacySize = readDrawingSize(stream);
     CircHistOpt = static_cast<TCircHistOpt>(readEnum(stream, CircHistOptCount));
     readBools(stream, {&LegacyFlag, &CompassAgainstLinear});
     ZeroPercent = stream.ReadDouble();
@@ -418,6 +439,8 @@ void TPlxHistChart::ReadFields(TStream &stream, bool withData, uint16_t version)
         MinorDivisions = readEnum(stream, MinorDivisionCount);
         readBools(stream, {&LabelMinorDivisions, &CyclicLabels});
         LabelledDivisions = stream.ReadInt32();
+        if (LabelledDivisions < -MaxDivisions || LabelledDivisions > MaxDivisions)
+            throw EReadError();
         readBools(stream, {&FixedClassWidth, &CompassLabels});
         CircleDiameter = stream.ReadInt32();
         if (CircleDiameter != 0 && (CircleDiameter < 3 || CircleDiameter > 15))

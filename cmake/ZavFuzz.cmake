@@ -9,27 +9,45 @@
 option(ZAV_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
 file(GLOB zav_fuzz_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/fuzz/*Fuzz.cpp")
+# Readers kept beside Qt code that need no Qt themselves are built into
+# their target.
+set(zav_fuzz_extra_Desktop "${CMAKE_SOURCE_DIR}/app/DesktopHeader.cpp")
 
 if(ZAV_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "ZAV_FUZZ needs clang (CXX=clang++)")
   endif()
-  set(zav_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  target_compile_options(zavcore PRIVATE -fsanitize=fuzzer-no-link ${zav_sanitizers})
-  target_link_options(zavcore INTERFACE -fsanitize=address,undefined)
+  # Light optimisation and line tables only: enough for the fuzzer's speed
+  # and for readable stack traces, and quick to build on a small CI machine.
+  foreach(config IN ITEMS "" _RELWITHDEBINFO _RELEASE _DEBUG)
+    set(CMAKE_CXX_FLAGS${config} "")
+  endforeach()
+  set(zav_sanitizers -O1 -gline-tables-only
+      -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # The core without the units no reader needs (network, mail, the
+  # statistical tests, error reports), built with coverage for the targets.
+  set(zav_fuzz_core_sources ${zav_core_sources})
+  list(FILTER zav_fuzz_core_sources EXCLUDE REGEX
+       "/(platform/(HttpClient|SmtpMailer|UpdateRunner|InstanceMarker)|foundation/(ErrorReport|ErrorQueue|LinePrinter|NumberToWords|UndoStack)|datamodel/(FillData|FilterValue)|stats/(BasicStats|CircularMedian|Correlation|Correlations|CorrelationMath|DoubleSort|Matrices|Multisample[A-Za-z]*|OneSample[A-Za-z]*|Pair[A-Za-z]*|SpecialFunctions|StatsList|WatsonU2[A-Za-z]*))\\.cpp$")
+  add_library(zavfuzzcore STATIC ${zav_fuzz_core_sources})
+  target_include_directories(zavfuzzcore PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(zavfuzzcore PUBLIC $<TARGET_PROPERTY:zavcore,INTERFACE_COMPILE_DEFINITIONS>)
+  target_link_libraries(zavfuzzcore PUBLIC $<TARGET_PROPERTY:zavcore,INTERFACE_LINK_LIBRARIES>)
+  target_compile_options(zavfuzzcore PRIVATE -fsanitize=fuzzer-no-link ${zav_sanitizers})
+  target_link_options(zavfuzzcore INTERFACE -fsanitize=address,undefined)
 endif()
 
 foreach(src IN LISTS zav_fuzz_sources)
   get_filename_component(stem "${src}" NAME_WE)
   string(REGEX REPLACE "Fuzz$" "" name "${stem}")
   if(ZAV_FUZZ)
-    add_executable(fuzz_${name} "${src}")
+    add_executable(fuzz_${name} "${src}" ${zav_fuzz_extra_${name}})
     set_target_properties(fuzz_${name} PROPERTIES AUTOMOC OFF)
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer ${zav_sanitizers})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(fuzz_${name} PRIVATE zavcore)
+    target_link_libraries(fuzz_${name} PRIVATE zavfuzzcore)
   elseif(ZAV_BUILD_TESTS)
-    add_executable(replay_${name} "${src}" "${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp")
+    add_executable(replay_${name} "${src}" ${zav_fuzz_extra_${name}} "${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp")
     set_target_properties(replay_${name} PROPERTIES AUTOMOC OFF)
     target_link_libraries(replay_${name} PRIVATE zavcore)
     add_test(NAME fuzz_replay_${name}
@@ -41,6 +59,6 @@ foreach(src IN LISTS zav_fuzz_sources)
 endforeach()
 
 # Writes the binary seeds and regression inputs; run by hand when a format changes.
-add_executable(fuzz_seedgen EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/fuzz/SeedGen.cpp")
+add_executable(fuzz_seedgen EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/fuzz/SeedGen.cpp" ${zav_fuzz_extra_Desktop})
 set_target_properties(fuzz_seedgen PROPERTIES AUTOMOC OFF)
 target_link_libraries(fuzz_seedgen PRIVATE zavcore)

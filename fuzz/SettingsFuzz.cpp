@@ -56,10 +56,18 @@ void IniMode(const std::filesystem::path &file)
 // not keep any of them from being made.
 void EveryVariableType(const std::filesystem::path &file)
 {
-    zav::CreateAppSettings(file);
+    try {
+        zav::CreateAppSettings(file);
+    } catch (const zav::Exception &) {
+        return;
+    }
     zav::TZav2Dat data;
-    for (int type = zav::vtAngles; type <= zav::vtSubgroup; ++type)
-        FUZZ_CHECK(data.AddVariable(type, "v") != nullptr);
+    try {
+        for (int type = zav::vtAngles; type <= zav::vtSubgroup; ++type)
+            FUZZ_CHECK(data.AddVariable(type, "v") != nullptr);
+    } catch (const zav::Exception &) {
+        FUZZ_CHECK(!"every kind of variable can be made, whatever the settings hold");
+    }
     zav::FreeAppSettings();
 }
 
@@ -73,11 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         RegistryMode(zavfuzz::WriteScratch("registry.ini", bytes));
     } catch (const zav::Exception &) {
     }
-    try {
-        EveryVariableType(zavfuzz::WriteScratch("registry.ini", bytes));
-    } catch (const zav::Exception &) {
-        zav::FreeAppSettings();
-    }
+    EveryVariableType(zavfuzz::WriteScratch("registry.ini", bytes));
     try {
         IniMode(zavfuzz::WriteScratch("plain.ini", bytes));
     } catch (const zav::Exception &) {

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The fuzzing job of the CI: when clang is installed, builds every fuzz
-# target and runs each for 30 seconds (FUZZ_SECONDS to change); without
-# clang it says so and succeeds. A finding fails the job.
+# The fuzzing job of the CI: when clang is installed, builds the fuzz
+# targets (and nothing else) and runs them 30 seconds each (FUZZ_SECONDS
+# to change), as many at once as there are cores (ZAV_FUZZ_JOBS to
+# change); without clang it says so and succeeds. A finding fails the job
+# and shows the end of that target's log; every log stays in
+# build-fuzz/logs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,15 +13,33 @@ if ! command -v clang++ >/dev/null; then
   exit 0
 fi
 build=${ZAV_FUZZ_BUILD:-build-fuzz}
+jobs=${ZAV_FUZZ_JOBS:-$(nproc)}
+seconds=${FUZZ_SECONDS:-30}
+started=$SECONDS
+
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZAV_FUZZ=ON -DZAV_BUILD_TESTS=OFF -DZAV_BUILD_BENCHMARKS=OFF >/dev/null
 targets=()
 for source in fuzz/*Fuzz.cpp; do
-  name=$(basename "$source" Fuzz.cpp)
-  targets+=("$name")
+  targets+=("$(basename "$source" Fuzz.cpp)")
 done
-cmake --build "$build" -j "${ZAV_FUZZ_JOBS:-4}" --target "${targets[@]/#/fuzz_}"
-for name in "${targets[@]}"; do
-  echo "== $name"
-  ZAV_FUZZ_NO_BUILD=1 bash fuzz/run.sh "$name" "${FUZZ_SECONDS:-30}" 2>&1 | tail -n 12
-done
+cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+echo "fuzz targets built in $((SECONDS - started)) s"
+
+mkdir -p "$build/logs"
+export ZAV_FUZZ_BUILD=$build ZAV_FUZZ_NO_BUILD=1
+run_one() {
+  local name=$1 log=$ZAV_FUZZ_BUILD/logs/$1.log
+  if bash fuzz/run.sh "$name" "$2" >"$log" 2>&1; then
+    echo "== $name: $(grep -a -m1 -E '^#[0-9]+[[:space:]]+DONE' "$log" || tail -n 1 "$log")"
+  else
+    echo "== $name: FINDING (log $log)"
+    tail -n 40 "$log"
+    return 1
+  fi
+}
+export -f run_one
+status=0
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1" "$2"' _ {} "$seconds" || status=1
+echo "fuzzing took $((SECONDS - started)) s in all"
+exit $status

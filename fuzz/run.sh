@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds one fuzz target with clang (sanitizers on) and runs it:
 #   fuzz/run.sh NAME [SECONDS] [more libFuzzer flags]
+# ZAV_FUZZ_TIMEOUT (seconds, 10 unless set) is the time one input may take.
 # NAME is a target under fuzz/ without "Fuzz" (DataFile, GridSheet,
-# Settings, HugeArray, Snapshot, ClipboardText, TypedText). New inputs go to
-# build-fuzz/corpus/NAME, findings to build-fuzz/findings/.
+# Settings, HugeArray, Snapshot, ClipboardText, TypedText, Desktop,
+# ChartStream, Workbook, DelimitedText, Conversion, UpdateList). New inputs
+# go to build-fuzz/corpus/NAME, findings to build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +13,7 @@ name=${1:?usage: fuzz/run.sh NAME [SECONDS] [libFuzzer flags]}
 seconds=${2:-60}
 shift $(( $# >= 2 ? 2 : 1 ))
 build=${ZAV_FUZZ_BUILD:-build-fuzz}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 
 if [[ ! -x $build/fuzz_$name || -z ${ZAV_FUZZ_NO_BUILD:-} ]]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -22,5 +25,5 @@ mkdir -p "$build/corpus/$name" "$build/findings"
 seeds=("fuzz/corpus/$name")
 [[ -d fuzz/regressions/$name ]] && seeds+=("fuzz/regressions/$name")
 exec "$build/fuzz_$name" -max_total_time="$seconds" -dict="fuzz/dict/$name.dict" \
-  -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+  -rss_limit_mb=2048 -timeout="${ZAV_FUZZ_TIMEOUT:-10}" -print_final_stats=1 \
   -artifact_prefix="$build/findings/$name-" "$@" "$build/corpus/$name" "${seeds[@]}"

@@ -11,6 +11,7 @@ packages=(
   python3-openpyxl python3-xlrd python3-dbfread libwps-tools
   xvfb xauth
   poppler-utils imagemagick
+  clang libclang-rt-14-dev
 )
 
 missing=()

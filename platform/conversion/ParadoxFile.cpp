@@ -16,6 +16,7 @@ extern "C" {
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 
 namespace zav {
@@ -34,6 +35,10 @@ std::string DamagedText(const std::string &fileName)
 {
     return Format("The file %s is damaged or is no Paradox table.", fs::path(fileName).filename().string());
 }
+
+// The header's first encryption field holds this when the second one,
+// in the header of version 4 and later tables, has the value.
+constexpr uint32_t EncryptionInDataHeader = 0xFF00FF00;
 
 // pxlib reports through a handler; the last message is kept for the
 // failure that follows it.
@@ -106,6 +111,17 @@ void CheckHeader(const std::string &fileName)
         r.Damaged();
     r.Seek(0x0E);
     CheckBlockChain(in, r, r.U16(), fileBlocks, headerSize, blockSize);
+    // pxlib reads the blocks of a password-protected table through its
+    // decryption, so the chain checked above is not the one it follows.
+    r.Seek(0x25);
+    uint32_t encryption = r.U32();
+    if (encryption == EncryptionInDataHeader && fieldInfo == 0x78) {
+        r.Seek(0x5C);
+        encryption = r.U32();
+    }
+    if (encryption != 0)
+        throw EOexError(Format("The file %s is protected by a password and cannot be read.",
+                               fs::path(fileName).filename().string()));
 }
 
 uint32_t Big32(const unsigned char *p)
@@ -187,19 +203,27 @@ struct TPxColumn {
     std::size_t length = 0;
 };
 
+struct TPxDocClose {
+    void operator()(pxdoc_t *doc) const
+    {
+        PX_close(doc);
+        PX_delete(doc);
+    }
+};
+
 class TParadoxReader : public TOexTableReader {
 public:
     explicit TParadoxReader(const std::string &fileName)
     {
         CheckHeader(fileName);
-        m_doc = PX_new3(RecordError, nullptr, nullptr, nullptr, &m_error);
-        if (m_doc == nullptr || PX_open_file(m_doc, fileName.c_str()) < 0)
+        m_doc.reset(PX_new3(RecordError, nullptr, nullptr, nullptr, &m_error));
+        if (!m_doc || PX_open_file(m_doc.get(), fileName.c_str()) < 0)
             throw EOexError(DamagedText(fileName));
         m_damaged = DamagedText(fileName);
         m_page = PageOf(m_doc->px_head->px_doscodepage);
-        m_count = std::max(0, PX_get_num_records(m_doc));
-        const int fieldCount = PX_get_num_fields(m_doc);
-        const pxfield_t *fields = PX_get_fields(m_doc);
+        m_count = std::max(0, PX_get_num_records(m_doc.get()));
+        const int fieldCount = PX_get_num_fields(m_doc.get());
+        const pxfield_t *fields = PX_get_fields(m_doc.get());
         std::size_t offset = 0;
         for (int i = 0; i < fieldCount; ++i) {
             const pxfield_t &f = fields[i];
@@ -211,15 +235,7 @@ public:
             }
             offset += static_cast<std::size_t>(f.px_flen);
         }
-        m_record.resize(std::max<std::size_t>(offset, static_cast<std::size_t>(PX_get_recordsize(m_doc))));
-    }
-
-    ~TParadoxReader() override
-    {
-        if (m_doc != nullptr) {
-            PX_close(m_doc);
-            PX_delete(m_doc);
-        }
+        m_record.resize(std::max<std::size_t>(offset, static_cast<std::size_t>(PX_get_recordsize(m_doc.get()))));
     }
 
     TParadoxReader(const TParadoxReader &) = delete;
@@ -231,7 +247,7 @@ public:
     {
         if (m_next >= m_count)
             return oexEnd;
-        if (PX_get_record(m_doc, m_next++, m_record.data()) == nullptr)
+        if (PX_get_record(m_doc.get(), m_next++, m_record.data()) == nullptr)
             throw EOexError(m_damaged);
         values.assign(m_columns.size(), TOexValue{});
         for (std::size_t i = 0; i < m_columns.size(); ++i)
@@ -268,8 +284,9 @@ private:
         }
     }
 
-    pxdoc_t *m_doc = nullptr;
     std::string m_error;
+    // Closed and freed also when the constructor fails once pxlib made it.
+    std::unique_ptr<pxdoc_t, TPxDocClose> m_doc;
     std::string m_damaged;
     TCodePage m_page = cpWindows1252;
     int32_t m_count = 0;

@@ -116,4 +116,20 @@ TEST(OexDamaged, ParadoxHeadersThatPointPastTheEnd)
     ExpectFailure(dir, oftParadox, With16(bytes, 0x0E, 0x7FFF), "first block outside the file");
 }
 
+// pxlib follows the blocks of a password-protected table through its
+// decryption, past the chain checked before: such a chain could send it
+// round for ever, so these tables are refused.
+TEST(OexDamaged, ParadoxTablesProtectedByAPasswordAreRefused)
+{
+    TempDir dir;
+    const std::string bytes = ValidFile(dir, oftParadox);
+    for (const std::string &protectedTable : {With32(bytes, 0x25, 0x1234ABCD),
+                                              With32(With32(bytes, 0x25, 0xFF00FF00), 0x5C, 0x1234ABCD)}) {
+        writeFileBytes(dir.file("protected.db").string(), protectedTable);
+        const OexReadResult read = ReadOexFile(oftParadox, dir.file("protected.db").string());
+        EXPECT_LT(read.result, 0);
+        EXPECT_EQ(read.message, "The file protected.db is protected by a password and cannot be read.");
+    }
+}
+
 } // namespace

@@ -1,0 +1,82 @@
+// Delimited text read by the workbook layer and imported. The first byte
+// picks the delimiter, blank runs and the decimal comma; the rest is the
+// text. The sheet read holds the fields in its used area; the text file is
+// shown in the import preview and imported into a data set where its used
+// area allows.
+
+#include "ImportSupport.h"
+
+#include "platform/spreadsheet/WorkbookReader.h"
+
+namespace {
+
+// The delimiters the import preview offers, and one typed by the user.
+constexpr char Delimiters[] = {',', '\t', ';', ' ', '|', '/'};
+
+zav::TTextReadOptions OptionsOf(std::uint8_t choice)
+{
+    zav::TTextReadOptions options;
+    options.Delimiter = Delimiters[choice % sizeof Delimiters];
+    options.BlankRuns = (choice & 0x08) != 0;
+    options.DecimalComma = (choice & 0x10) != 0;
+    return options;
+}
+
+void CheckSheet(const zav::TWorkbook &workbook)
+{
+    FUZZ_CHECK(workbook.SheetCount() == 1);
+    const zav::TSheet &sheet = workbook.Sheet(0);
+    for (int32_t row = 0; row < sheet.RowSpan(); ++row)
+        for (const zav::TCell &cell : sheet.RowCells(row)) {
+            FUZZ_CHECK(row <= sheet.LastRow() && cell.Col <= sheet.LastCol());
+            FUZZ_CHECK(cell.Kind == zav::TCellKind::Number || cell.Kind == zav::TCellKind::Text);
+            FUZZ_CHECK(cell.Kind != zav::TCellKind::Text || !sheet.TextOf(cell).empty());
+        }
+}
+
+void Import(const std::filesystem::path &file, const zav::TTextReadOptions &options, const zav::TSheet &sheet)
+{
+    zav::TImportRequest request;
+    request.FileType = options.Delimiter == '\t' ? zav::iftTabText : zav::iftCommaText;
+    request.FileName = file.string();
+    request.Delimiter = options.Delimiter;
+    request.BlankRuns = options.BlankRuns;
+    zavfuzz::NullImportGrid grid;
+    request.Grid = &grid;
+    zav::TSpreadsheetImport reader;
+    zav::TImportResult result;
+    try {
+        reader.Read(request, result);
+    } catch (const zav::Exception &) {
+    }
+    if (sheet.IsEmpty() || !zavfuzz::WorthImporting(sheet.LastRow() + 1, sheet.LastCol() + 1))
+        return;
+    zav::TZav2Dat data;
+    request.Grid = nullptr;
+    request.Target = &data;
+    try {
+        reader.Read(request, result);
+    } catch (const zav::Exception &) {
+    }
+    zavfuzz::CheckImported(data);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    zavfuzz::Env();
+    if (size == 0)
+        return 0;
+    const zav::TTextReadOptions options = OptionsOf(data[0]);
+    const std::string text = zavfuzz::Bytes(data + 1, size - 1);
+    zav::TWorkbook workbook;
+    try {
+        workbook = zav::ParseDelimitedText(text, options);
+    } catch (const zav::Exception &) {
+        return 0;
+    }
+    CheckSheet(workbook);
+    Import(zavfuzz::WriteScratch("input.txt", text), options, workbook.Sheet(0));
+    return 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// What the import targets share: the import preview's grid with nothing
+// behind it, and the import of a read file into a data set, asked for
+// only where the file's used area fits the fuzzer's memory or lies beyond
+// the data-set limits (which the import must refuse before it allocates).
+
+#include "FuzzSupport.h"
+
+#include "datamodel/DataSetLimits.h"
+#include "datamodel/ImportData.h"
+#include "datamodel/Zav2Dat.h"
+#include "foundation/Exceptions.h"
+
+namespace zavfuzz {
+
+// Holds the grid's size only; every text set lies inside it.
+class NullImportGrid : public zav::TImportGrid {
+public:
+    void ResetGrid() override { SetGridSize(20, 20); }
+    void SetGridSize(int32_t cols, int32_t rows) override
+    {
+        FUZZ_CHECK(cols >= 0 && rows >= 0);
+        m_cols = cols;
+        m_rows = rows;
+    }
+    int32_t GridRows() const override { return m_rows; }
+    void SetGridText(int32_t col, int32_t row, const std::string &) override
+    {
+        FUZZ_CHECK(col >= 1 && col <= m_cols && row >= 0 && row <= m_rows);
+    }
+    void SetColumnKind(int32_t col, TColumnKind) override { FUZZ_CHECK(col >= 1 && col <= m_cols); }
+
+private:
+    int32_t m_cols = 0;
+    int32_t m_rows = 0;
+};
+
+// Areas this large are imported in the fuzzer's memory in good time.
+constexpr int64_t MaxImportedCells = 1 << 18;
+
+inline bool WorthImporting(int64_t rows, int64_t cols)
+{
+    return rows * cols <= MaxImportedCells || rows > zav::MaxDataCases || cols > zav::MaxDataVariables ||
+           rows * cols > zav::MaxDataCells;
+}
+
+// Every variable of an imported data set holds every case.
+inline void CheckImported(const zav::TZav2Dat &data)
+{
+    for (int32_t v = 2; v <= data.GetVariableCount(); ++v)
+        FUZZ_CHECK(data.GetVariable(v)->Count == data.GetVariable(1)->Count);
+}
+
+} // namespace zavfuzz
