@@ -41,24 +41,9 @@ void Import(const std::filesystem::path &file, const zav::TTextReadOptions &opti
     request.FileName = file.string();
     request.Delimiter = options.Delimiter;
     request.BlankRuns = options.BlankRuns;
-    zavfuzz::NullImportGrid grid;
-    request.Grid = &grid;
     zav::TSpreadsheetImport reader;
-    zav::TImportResult result;
-    try {
-        reader.Read(request, result);
-    } catch (const zav::Exception &) {
-    }
-    if (sheet.IsEmpty() || !zavfuzz::WorthImporting(sheet.LastRow() + 1, sheet.LastCol() + 1))
-        return;
-    zav::TZav2Dat data;
-    request.Grid = nullptr;
-    request.Target = &data;
-    try {
-        reader.Read(request, result);
-    } catch (const zav::Exception &) {
-    }
-    zavfuzz::CheckImported(data);
+    const bool empty = sheet.IsEmpty();
+    zavfuzz::PreviewThenImport(reader, request, empty ? 0 : sheet.LastRow() + 1, empty ? 0 : sheet.LastCol() + 1);
 }
 
 } // namespace

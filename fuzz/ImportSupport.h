@@ -52,4 +52,27 @@ inline void CheckImported(const zav::TZav2Dat &data)
         FUZZ_CHECK(data.GetVariable(v)->Count == data.GetVariable(1)->Count);
 }
 
+// Reads the file as the import preview does and then, where its used area
+// of rows x cols is worth it, into a data set whose variables are checked.
+inline void PreviewThenImport(zav::TSpreadsheetImport &reader, zav::TImportRequest request, int64_t rows, int64_t cols)
+{
+    NullImportGrid grid;
+    request.Grid = &grid;
+    zav::TImportResult result;
+    try {
+        reader.Read(request, result);
+    } catch (const zav::Exception &) {
+    }
+    if (rows <= 0 || cols <= 0 || !WorthImporting(rows, cols))
+        return;
+    zav::TZav2Dat data;
+    request.Grid = nullptr;
+    request.Target = &data;
+    try {
+        reader.Read(request, result);
+    } catch (const zav::Exception &) {
+    }
+    CheckImported(data);
+}
+
 } // namespace zavfuzz

@@ -28,24 +28,9 @@ void Import(const std::filesystem::path &file, zav::TSpreadsheetImport &reader, 
     request.FileType = zav::iftExcel2007;
     request.FileName = file.string();
     request.Page = page;
-    zavfuzz::NullImportGrid grid;
-    request.Grid = &grid;
-    zav::TImportResult result;
-    try {
-        reader.Read(request, result);
-    } catch (const zav::Exception &) {
-    }
-    if (sheet.IsEmpty() || !zavfuzz::WorthImporting(sheet.LastRow() - sheet.FirstRow() + 1,
-                                                    sheet.LastCol() - sheet.FirstCol() + 1))
-        return;
-    zav::TZav2Dat data;
-    request.Grid = nullptr;
-    request.Target = &data;
-    try {
-        reader.Read(request, result);
-    } catch (const zav::Exception &) {
-    }
-    zavfuzz::CheckImported(data);
+    const bool empty = sheet.IsEmpty();
+    zavfuzz::PreviewThenImport(reader, request, empty ? 0 : sheet.LastRow() - sheet.FirstRow() + 1,
+                               empty ? 0 : sheet.LastCol() - sheet.FirstCol() + 1);
 }
 
 } // namespace
