@@ -42,13 +42,11 @@ foreach(src IN LISTS zav_fuzz_sources)
   string(REGEX REPLACE "Fuzz$" "" name "${stem}")
   if(ZAV_FUZZ)
     add_executable(fuzz_${name} "${src}" ${zav_fuzz_extra_${name}})
-    set_target_properties(fuzz_${name} PROPERTIES AUTOMOC OFF)
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer ${zav_sanitizers})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(fuzz_${name} PRIVATE zavfuzzcore)
   elseif(ZAV_BUILD_TESTS)
     add_executable(replay_${name} "${src}" ${zav_fuzz_extra_${name}} "${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp")
-    set_target_properties(replay_${name} PROPERTIES AUTOMOC OFF)
     target_link_libraries(replay_${name} PRIVATE zavcore)
     add_test(NAME fuzz_replay_${name}
              COMMAND replay_${name} "${CMAKE_SOURCE_DIR}/fuzz/corpus/${name}"
@@ -60,5 +58,4 @@ endforeach()
 
 # Writes the binary seeds and regression inputs; run by hand when a format changes.
 add_executable(fuzz_seedgen EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/fuzz/SeedGen.cpp" ${zav_fuzz_extra_Desktop})
-set_target_properties(fuzz_seedgen PROPERTIES AUTOMOC OFF)
 target_link_libraries(fuzz_seedgen PRIVATE zavcore)
