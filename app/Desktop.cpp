@@ -347,4 +347,9 @@ void FilePreview(const std::string &fileName, TPlxInfoStrings &info)
     info[1] = "File is not an Zavina file";
 }
 
+bool EverythingClosing()
+{
+    return (Desktop && Desktop->Closing) || (StatusCtrls && StatusCtrls->ClosingAll);
+}
+
 } // namespace zav

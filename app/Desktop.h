@@ -118,4 +118,8 @@ bool ReadDesktopDataFileName(const std::string &desktopFile, std::string &dataFi
 // The program's desktop manager, created by the main window.
 extern TDesktop *Desktop;
 
+// True while the desktop or the whole program closes: windows then close
+// without their questions.
+bool EverythingClosing();
+
 } // namespace zav

@@ -575,15 +575,6 @@ void TResultsWin::ReadWindowState(TStream *stream)
 
 // ---- closing ----
 
-namespace {
-
-bool EverythingClosing()
-{
-    return (Desktop && Desktop->Closing) || (StatusCtrls && StatusCtrls->ClosingAll);
-}
-
-} // namespace
-
 bool TResultsWin::CloseQuery()
 {
     if (m_closeConfirmed || EverythingClosing() || !GetModified())
@@ -605,10 +596,7 @@ bool TResultsWin::ClosePending() const
 bool TResultsWin::ConfirmCloseWhileBusy()
 {
     const bool yes = EverythingClosing() || !GetModified() ||
-                     TaskMessageDlg(std::string(CloseQuestion) +
-                                        "Warning - closing this window while calculations are being performed "
-                                        "can cause program errors. ",
-                                    mtConfirmation, mbYesNo) == mrYes;
+                     ConfirmCloseDuringCalculations();
     if (yes && StatusCtrls)
         StatusCtrls->AbortRequested = true;
     m_closeConfirmed = yes;

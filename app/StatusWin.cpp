@@ -9,6 +9,7 @@
 #include "foundation/StrFormat.h"
 #include "foundation/ui/MadErrorDlg.h"
 #include "foundation/ui/MainForm.h"
+#include "foundation/ui/PendingClose.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -156,16 +157,9 @@ void TStatusWin::SetModified(bool value)
     ShowModifiedState();
 }
 
-int TStatusWin::askCloseWhileBusy() const
-{
-    return TaskMessageDlg("Do you want to close this window?\r\n\r\nWarning - closing this window while calculations "
-                          "are being performed can cause program errors. ",
-                          mtConfirmation, mbYesNo);
-}
-
 bool TStatusWin::ConfirmCloseWhileBusy()
 {
-    if (askCloseWhileBusy() == mrNo)
+    if (!ConfirmCloseDuringCalculations())
         return false;
     // No second question: the abort is requested at once.
     if (StatusCtrls)
@@ -192,7 +186,7 @@ bool TStatusWin::CloseRequested()
 bool TStatusWin::CloseQuery()
 {
     if (StatusCtrls && StatusCtrls->Busy())
-        return askCloseWhileBusy() == mrYes;
+        return ConfirmCloseDuringCalculations();
     return !CurrentData || CurrentData->QuerySave() != 0;
 }
 

@@ -36,9 +36,6 @@ protected:
     void FormShow() override;
     bool CloseRequested() override;
     bool ConfirmCloseWhileBusy() override;
-
-private:
-    int askCloseWhileBusy() const;
 };
 
 } // namespace zav

@@ -18,6 +18,7 @@
 #include "foundation/VersionFileStream.h"
 #include "foundation/ui/HelpContext.h"
 #include "foundation/ui/MainForm.h"
+#include "foundation/ui/PendingClose.h"
 #include "graphs/EditLabelDialog.h"
 #include "graphs/GraphUndo.h"
 
@@ -69,10 +70,6 @@ std::string CaptionOfDisplayText(const QString &text)
     return QString(text).replace(QLatin1String("&"), QLatin1String("&&")).toStdString();
 }
 
-bool EverythingClosing()
-{
-    return (Desktop && Desktop->Closing) || (StatusCtrls && StatusCtrls->ClosingAll);
-}
 
 std::string CaptionWithTime(const std::string &name)
 {
@@ -654,10 +651,7 @@ bool TGraphicsWin::ConfirmCloseWhileBusy()
 {
     StorePanelWidth();
     const bool yes = EverythingClosing() || !GetModified() ||
-                     TaskMessageDlg(std::string(CloseQuestion) +
-                                        "Warning - closing this window while calculations are being performed "
-                                        "can cause program errors. ",
-                                    mtConfirmation, mbYesNo) == mrYes;
+                     ConfirmCloseDuringCalculations();
     if (yes && StatusCtrls)
         StatusCtrls->AbortRequested = true;
     m_closeConfirmed = yes;

@@ -1,5 +1,6 @@
 #include "foundation/ui/PendingClose.h"
 
+#include "foundation/MessageSink.h"
 #include "foundation/StatusCtrls.h"
 
 #include <QCoreApplication>
@@ -103,6 +104,13 @@ void ScheduleCarryOutOfPendingCloses()
         return;
     g_carryOutPosted = true;
     QMetaObject::invokeMethod(QCoreApplication::instance(), carryOut, Qt::QueuedConnection);
+}
+
+bool ConfirmCloseDuringCalculations()
+{
+    return TaskMessageDlg("Do you want to close this window?\r\n\r\nWarning - closing this window while calculations "
+                          "are being performed can cause program errors. ",
+                          mtConfirmation, mbYesNo) == mrYes;
 }
 
 } // namespace zav

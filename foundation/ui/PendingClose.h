@@ -51,6 +51,11 @@ TCloseDecision ApplyPendingCloseRule(QWidget *window, const std::function<bool()
 // operation?"; true when the user confirmed.
 bool ConfirmAbortOfOperation();
 
+// The question of a window whose close would lose work while an operation
+// runs: "Do you want to close this window?" and the warning about
+// calculations; true on Yes.
+bool ConfirmCloseDuringCalculations();
+
 // Whether a close of the window is waiting.
 bool ClosePending(const QWidget *window);
 
