@@ -200,9 +200,11 @@ TEST(ChartWidgetTest, SmallestPointSymbolsStayVisible)
     const QImage image = widget.grab().toImage();
     const int px = chart.PlotLeft + chart.PlotWidth / 2;
     const int py = chart.PlotBottom - chart.PlotHeight / 2;
+    // The centre rounds half away and the symbol's box ends short of it, so
+    // the pixel may sit two rows off the plot's arithmetic middle.
     int blue = 0;
-    for (int y = py - 1; y <= py + 1; ++y)
-        for (int x = px - 1; x <= px + 1; ++x)
+    for (int y = py - 2; y <= py + 2; ++y)
+        for (int x = px - 2; x <= px + 2; ++x)
             blue += image.pixel(x, y) == qRgb(0, 0, 255);
     EXPECT_GT(blue, 0);
 }
