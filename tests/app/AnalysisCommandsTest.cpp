@@ -4,7 +4,7 @@
 // command builds, the progress, and that every way out ends the busy
 // state, puts the unfiltered data back and sends one data-changed notice.
 
-#include "AnalysisFixture.h"
+#include "CommandFixture.h"
 
 #include "app/AnalysisCommands.h"
 #include "app/CommandRoad.h"
@@ -29,15 +29,8 @@ namespace {
 
 // Keeps every status text and the progress seen at each abort point; can
 // have the user cancel once the progress reaches a position.
-class RecordingStatusBar : public TStatusAdapter {
+class RecordingStatusBar : public TextStatusBar {
 public:
-    std::string StatusText() const override { return text; }
-    void SetStatusText(const std::string &value) override { text = value; }
-    void SetModifiedText(const std::string &) override {}
-    void SetAbortEnabled(bool) override {}
-    void SetProgressPercent(int) override {}
-    void SetHintsSuspended(bool) override {}
-    void UpdatePointerCursor(bool) override {}
     void ProcessPendingEvents() override
     {
         if (!StatusCtrls->Busy())
@@ -49,9 +42,6 @@ public:
             StatusCtrls->RequestAbort();
         }
     }
-    bool ConfirmAbort(const std::string &) override { return true; }
-
-    std::string text;
     std::vector<int64_t> totals;
     std::vector<int64_t> positions;
     int64_t abortAt = -1;
@@ -103,60 +93,11 @@ public:
     std::vector<std::string> results;
 };
 
-using TFill = std::function<void(TBaseNewSelDialog &)>;
-
-class Commands : public AnalysisTest {
+class Commands : public CommandTest<RecordingStatusBar> {
 protected:
-    Commands()
-    {
-        StatusCtrls = std::make_unique<TStatusCtrls>(bar);
-        SetDataChangedHandler([this](const std::string &fileName, int kind) {
-            if (fileName.empty() && kind == 0)
-                ++commandNotices;
-        });
-        Answer(QDialog::Accepted);
-    }
-    ~Commands() override
-    {
-        TCommandRoad::SetDialogRunner(nullptr);
-        SetDataChangedHandler(nullptr);
-        StatusCtrls.reset();
-    }
-
-    // The dialog is shown, filled and closed with the given result.
-    void Answer(int result, TFill fill = {})
-    {
-        TCommandRoad::SetDialogRunner([result, fill](TBaseNewSelDialog &dialog) {
-            dialog.show();
-            if (fill)
-                fill(dialog);
-            dialog.done(result);
-            return dialog.result();
-        });
-    }
-
-    // Names each test data set so that its own subgrouping notices are not
-    // counted with the command's.
-    TZav2Dat &UseNamed(std::unique_ptr<TZav2Dat> data)
-    {
-        data->FileName = "/tmp/winds.zav";
-        return Use(std::move(data));
-    }
-
-    // After every command: not busy, no status text left, the unfiltered
-    // data current.
-    void ExpectRoadClosed(TZav2Dat &data)
-    {
-        EXPECT_FALSE(StatusCtrls->Busy());
-        EXPECT_EQ(bar.text, "");
-        EXPECT_EQ(CurrentData, &data);
-    }
-
     int64_t FinalPosition() const { return bar.positions.empty() ? 0 : bar.positions.back(); }
 
-    RecordingStatusBar bar;
     RecordingOutput output;
-    int commandNotices = 0;
 };
 
 TFill GroupBy(int comboIndex)

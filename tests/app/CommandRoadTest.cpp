@@ -2,7 +2,7 @@
 // the sample modes, force-median, the switch to the drawing phase and
 // messages that let the command go on; and a preparation that fails.
 
-#include "AnalysisFixture.h"
+#include "CommandFixture.h"
 
 #include "app/CommandRoad.h"
 #include "editor/DataEditor.h"
@@ -19,37 +19,12 @@ using namespace zavtest;
 
 namespace {
 
-class SilentStatusBar : public TStatusAdapter {
-public:
-    std::string StatusText() const override { return text; }
-    void SetStatusText(const std::string &value) override { text = value; }
-    void SetModifiedText(const std::string &) override {}
-    void SetAbortEnabled(bool) override {}
-    void SetProgressPercent(int) override {}
-    void SetHintsSuspended(bool) override {}
-    void UpdatePointerCursor(bool) override {}
-    void ProcessPendingEvents() override {}
-    bool ConfirmAbort(const std::string &) override { return true; }
-    std::string text;
-};
-
-class Road : public AnalysisTest {
+class Road : public CommandTest<TextStatusBar> {
 protected:
     Road()
     {
-        StatusCtrls = std::make_unique<TStatusCtrls>(bar);
-        SetDataChangedHandler([this](const std::string &fileName, int kind) {
-            if (fileName.empty() && kind == 0)
-                ++notices;
-        });
-        data = &Use(MakeData({{vtAngles, "Wind", {"10", "20", "30", "350", "15"}},
-                              {vtSubgroup, "Site", {"a", "b", "a", "", "b"}}}));
-        data->FileName = "/tmp/winds.zav";
-    }
-    ~Road() override
-    {
-        SetDataChangedHandler(nullptr);
-        StatusCtrls.reset();
+        data = &UseNamed(MakeData({{vtAngles, "Wind", {"10", "20", "30", "350", "15"}},
+                                   {vtSubgroup, "Site", {"a", "b", "a", "", "b"}}}));
     }
 
     static TSelChoices GroupedBySite()
@@ -69,9 +44,7 @@ protected:
         return names;
     }
 
-    SilentStatusBar bar;
     TZav2Dat *data = nullptr;
-    int notices = 0;
 };
 
 } // namespace
@@ -104,7 +77,7 @@ TEST_F(Road, EachSampleModeAndForcedMedian)
         EXPECT_THROW(road.RowCircular({2, true}), EAbort);
         EXPECT_THROW(road.RowVariable({7, true}), EAbort);
     }
-    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(commandNotices, 1);
 
     // Without a subgrouping every mode gives one sample of all cases.
     TCommandRoad road;
@@ -135,7 +108,7 @@ TEST_F(Road, TheDrawingPhaseAndMessagesKeepTheRoadGoing)
     EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot create von Mises distribution plot for Wind"});
     EXPECT_EQ(bar.text, "");
     EXPECT_FALSE(StatusCtrls->Busy());
-    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(commandNotices, 1);
 }
 
 TEST_F(Road, NoDataLeftAfterFilteringEndsThroughTheRestore)
@@ -151,7 +124,7 @@ TEST_F(Road, NoDataLeftAfterFilteringEndsThroughTheRestore)
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].rfind("No data left after filtering", 0), 0u);
     EXPECT_EQ(CurrentData, data);
-    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(commandNotices, 1);
     EXPECT_FALSE(StatusCtrls->Busy());
 }
 

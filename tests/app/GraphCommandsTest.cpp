@@ -5,7 +5,7 @@
 // (per subgroup, stacked, pairs), the von Mises rule, the group names and
 // that an abort ends the road with the pages drawn so far kept.
 
-#include "AnalysisFixture.h"
+#include "CommandFixture.h"
 
 #include "app/CommandRoad.h"
 #include "app/GraphCommands.h"
@@ -33,15 +33,8 @@ using namespace zavtest;
 
 namespace {
 
-class RecordingStatusBar : public TStatusAdapter {
+class RecordingStatusBar : public TextStatusBar {
 public:
-    std::string StatusText() const override { return text; }
-    void SetStatusText(const std::string &value) override { text = value; }
-    void SetModifiedText(const std::string &) override {}
-    void SetAbortEnabled(bool) override {}
-    void SetProgressPercent(int) override {}
-    void SetHintsSuspended(bool) override {}
-    void UpdatePointerCursor(bool) override {}
     // Cancels once the drawing phase has reached the position.
     void ProcessPendingEvents() override
     {
@@ -54,9 +47,6 @@ public:
             StatusCtrls->RequestAbort();
         }
     }
-    bool ConfirmAbort(const std::string &) override { return true; }
-
-    std::string text;
     int64_t drawingTotal = -1;
     int64_t drawingPosition = -1;
     int64_t abortAt = -1;
@@ -113,55 +103,11 @@ public:
     TZav2Dat *dataAtDrawing = nullptr;
 };
 
-using TFill = std::function<void(TBaseNewSelDialog &)>;
-
-class GraphCommands : public AnalysisTest {
+class GraphCommands : public CommandTest<RecordingStatusBar> {
 protected:
-    GraphCommands()
-    {
-        StatusCtrls = std::make_unique<TStatusCtrls>(bar);
-        SetDataChangedHandler([this](const std::string &fileName, int kind) {
-            if (fileName.empty() && kind == 0)
-                ++commandNotices;
-        });
-        Answer(QDialog::Accepted);
-    }
-    ~GraphCommands() override
-    {
-        TCommandRoad::SetDialogRunner(nullptr);
-        SetDataChangedHandler(nullptr);
-        StatusCtrls.reset();
-    }
-
-    void Answer(int result, TFill fill = {})
-    {
-        TCommandRoad::SetDialogRunner([result, fill](TBaseNewSelDialog &dialog) {
-            dialog.show();
-            if (fill)
-                fill(dialog);
-            dialog.done(result);
-            return dialog.result();
-        });
-    }
-
-    TZav2Dat &UseNamed(std::unique_ptr<TZav2Dat> data)
-    {
-        data->FileName = "/tmp/winds.zav";
-        return Use(std::move(data));
-    }
-
-    void ExpectRoadClosed(TZav2Dat &data)
-    {
-        EXPECT_FALSE(StatusCtrls->Busy());
-        EXPECT_EQ(bar.text, "");
-        EXPECT_EQ(CurrentData, &data);
-    }
-
-    RecordingStatusBar bar;
     RecordingOutput output;
     ScriptedMessageSink sink;
     ScopedMessageSink sinkScope{sink};
-    int commandNotices = 0;
 };
 
 TFill GroupBy(int comboIndex)
