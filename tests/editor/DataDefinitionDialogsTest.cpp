@@ -13,6 +13,7 @@
 #include "editor/OverwriteAllDialog.h"
 #include "datamodel/ui/RadioGroup.h"
 #include "editor/SetGroupDlg.h"
+#include "tests/support/WidgetShot.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -38,8 +39,7 @@ void SaveShot(QWidget &widget, const char *name)
 {
     widget.show();
     QApplication::processEvents();
-    std::filesystem::create_directories("test-artifacts");
-    EXPECT_TRUE(widget.grab().toImage().save(QStringLiteral("test-artifacts/%1.png").arg(QLatin1String(name))));
+    SaveWidgetShot(widget, QLatin1String(name));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "graphs/EditLabelDialog.h"
 #include "graphs/PlxPrintDialog.h"
+#include "tests/support/WidgetShot.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,12 +21,6 @@ using namespace zavtest;
 
 namespace {
 
-void SaveArtifact(QWidget &widget, const QString &name)
-{
-    std::filesystem::create_directories("test-artifacts");
-    EXPECT_TRUE(widget.grab().toImage().save(QStringLiteral("test-artifacts/%1.png").arg(name)));
-}
-
 class ChartDialogs : public AnalysisTest {};
 
 TEST_F(ChartDialogs, EditLabelShowsTheTextFocusedWithoutHelp)
@@ -40,7 +35,7 @@ TEST_F(ChartDialogs, EditLabelShowsTheTextFocusedWithoutHelp)
     EXPECT_TRUE(dialog.OKBtn()->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), dialog.Edit1);
     EXPECT_EQ(dialog.Edit1->property("HelpContext").toInt(), 320000);
-    SaveArtifact(dialog, QStringLiteral("edit-label-dialog"));
+    SaveWidgetShot(dialog, QStringLiteral("edit-label-dialog"));
     dialog.reject();
 }
 
@@ -89,7 +84,7 @@ TEST_F(ChartDialogs, PrintDialogOffersAndPresetsTheCurrentPage)
         if (button->text().startsWith(QStringLiteral("&Options")))
             button->click();
     QApplication::processEvents();
-    SaveArtifact(dialog, QStringLiteral("plx-print-dialog"));
+    SaveWidgetShot(dialog, QStringLiteral("plx-print-dialog"));
     dialog.reject();
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/ui/DocumentWindows.h"
 #include "graphs/GraphicsWin.h"
 #include "stats/BasicStats.h"
+#include "tests/support/WidgetShot.h"
 
 #include <QImage>
 #include <QWidget>
@@ -61,12 +62,6 @@ protected:
     TChart &Active() const
     {
         return dynamic_cast<TChart &>(*win->ActiveChart());
-    }
-
-    static void SaveArtifact(QWidget &widget, const std::string &name)
-    {
-        std::filesystem::create_directories("test-artifacts");
-        EXPECT_TRUE(widget.grab().toImage().save(QString::fromStdString("test-artifacts/" + name + ".png")));
     }
 
     std::unique_ptr<zav::TGraphicsWin> win;

@@ -207,7 +207,7 @@ TEST_F(GraphBuildersHistTest, AxialArrowAndRawDataPages)
     // 360/7 does not divide the half circle: the width fits it.
     EXPECT_DOUBLE_EQ(chart.ClassWidth, 45);
     EXPECT_EQ(chart.HistType, htArrow);
-    SaveArtifact(*win, "GraphBuildersHist_arrow");
+    SaveWidgetShot(*win, "GraphBuildersHist_arrow");
 
     // Raw data count each degree: the class width of the options stays for
     // a later change of kind.

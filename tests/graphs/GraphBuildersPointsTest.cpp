@@ -196,9 +196,9 @@ TEST_F(GraphBuildersPointsTest, TwoGroupsOfPagesOnScreen)
     EXPECT_EQ(win->GroupPageCount(1), 2);
     EXPECT_EQ(win->GroupPageCount(2), 1);
     win->SetActivePageIndex(1);
-    SaveArtifact(*win, "GraphBuilders_stacked");
+    SaveWidgetShot(*win, "GraphBuilders_stacked");
     win->SetActivePageIndex(2);
-    SaveArtifact(*win, "GraphBuilders_qq");
+    SaveWidgetShot(*win, "GraphBuilders_qq");
 }
 
 } // namespace

@@ -164,7 +164,7 @@ TEST_F(GraphBuildersTwoVarTest, CircularLinearSubgroupsInOnePlotAndAnEmptySubgro
     EXPECT_EQ(win->PageCount(), 1);
     EXPECT_EQ(win->GroupCount(), 1);
     EXPECT_TRUE(Messages().empty());
-    SaveArtifact(*win, "GraphBuildersTwoVar_circlin");
+    SaveWidgetShot(*win, "GraphBuildersTwoVar_circlin");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "graphs/HistDialog.h"
 #include "graphs/RawDialog.h"
 #include "graphs/StyleCombos.h"
+#include "tests/support/WidgetShot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,12 +33,6 @@ using namespace zav;
 using namespace zavtest;
 
 namespace {
-
-void SaveArtifact(QWidget &widget, const QString &name)
-{
-    std::filesystem::create_directories("test-artifacts");
-    EXPECT_TRUE(widget.grab().toImage().save(QStringLiteral("test-artifacts/%1.png").arg(name)));
-}
 
 QStringList Texts(const QListWidget &list)
 {
@@ -229,7 +224,7 @@ TEST_F(GraphDialogs, HistogramRules)
     for (QWidget *page : {dialog.MainPage, dialog.OptPage, dialog.AxesPage, dialog.ColorsPage, dialog.LinesPage,
                           dialog.SymbolsPage, dialog.TitlesPage, dialog.FontsPage, dialog.SelectPage}) {
         dialog.AdvOfficePager1->setCurrentWidget(page);
-        SaveArtifact(dialog, QStringLiteral("hist-dialog-") + page->objectName());
+        SaveWidgetShot(dialog, QStringLiteral("hist-dialog-") + page->objectName());
     }
     Close(dialog, QDialog::Rejected);
 }
@@ -326,7 +321,7 @@ TEST_F(GraphDialogs, RawDataPlotRules)
     EXPECT_EQ(dialog.CircleDiam->currentText(), QStringLiteral("1/9"));
     EXPECT_EQ(HistKindOf(dialog.RawOptions()), htRawCenter);
     dialog.AdvOfficePager1->setCurrentWidget(dialog.MainPage);
-    SaveArtifact(dialog, QStringLiteral("raw-dialog-MainPage"));
+    SaveWidgetShot(dialog, QStringLiteral("raw-dialog-MainPage"));
     Close(dialog, QDialog::Rejected);
 }
 
@@ -357,7 +352,7 @@ TEST_F(GraphDialogs, DistributionPlotRules)
     EXPECT_FALSE(dialog.ExtAxesBox->isEnabled());
     for (QWidget *page : {dialog.MainPage, dialog.AxesPage}) {
         dialog.AdvOfficePager1->setCurrentWidget(page);
-        SaveArtifact(dialog, QStringLiteral("dist-dialog-") + page->objectName());
+        SaveWidgetShot(dialog, QStringLiteral("dist-dialog-") + page->objectName());
     }
     dialog.done(QDialog::Rejected);
 }

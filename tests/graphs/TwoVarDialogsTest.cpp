@@ -15,6 +15,7 @@
 #include "graphs/Hist2Dialog.h"
 #include "graphs/Scatter2Dialog.h"
 #include "graphs/TwoVarVectDialog.h"
+#include "tests/support/WidgetShot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,12 +35,6 @@ using namespace zav;
 using namespace zavtest;
 
 namespace {
-
-void SaveArtifact(QWidget &widget, const QString &name)
-{
-    std::filesystem::create_directories("test-artifacts");
-    EXPECT_TRUE(widget.grab().toImage().save(QStringLiteral("test-artifacts/%1.png").arg(name)));
-}
 
 QStringList Texts(const QListWidget &list)
 {
@@ -109,7 +104,7 @@ TEST_F(TwoVarDialogs, SecondListNeverNamesTheFirstVariable)
     dialog.Var2->item(1)->setCheckState(Qt::Unchecked);
     EXPECT_EQ(CheckedText(*dialog.Var2), QStringLiteral("Gust"));
     dialog.AdvOfficePager1->setCurrentWidget(dialog.SelectPage);
-    SaveArtifact(dialog, QStringLiteral("hist2-dialog-SelectPage"));
+    SaveWidgetShot(dialog, QStringLiteral("hist2-dialog-SelectPage"));
     dialog.done(QDialog::Rejected);
 }
 
@@ -189,7 +184,7 @@ TEST_F(TwoVarDialogs, ManualBoundsAreSortedAndKept)
         EXPECT_EQ(Texts(*dialog.SegBoundListbox), QStringList({"5", "12.5", "20"}));
         EXPECT_EQ(dialog.HistOptions().Bounds, std::vector<double>({5, 12.5, 20}));
         dialog.AdvOfficePager1->setCurrentWidget(dialog.MainPage);
-        SaveArtifact(dialog, QStringLiteral("hist2-dialog-MainPage"));
+        SaveWidgetShot(dialog, QStringLiteral("hist2-dialog-MainPage"));
         dialog.done(QDialog::Accepted);
     }
     EXPECT_EQ(AppSettings->ReadString("Hist2Dialog", "SegBoundListbox_Items", ""), "5,12.5,20");
@@ -333,7 +328,7 @@ TEST_F(TwoVarDialogs, CircularLinearPlotRules)
     dialog.WedgeBtn->setChecked(true);
     for (QWidget *page : {dialog.MainPage, dialog.AxesPage}) {
         dialog.AdvOfficePager1->setCurrentWidget(page);
-        SaveArtifact(dialog, QStringLiteral("twovarvect-dialog-") + page->objectName());
+        SaveWidgetShot(dialog, QStringLiteral("twovarvect-dialog-") + page->objectName());
     }
     dialog.done(QDialog::Rejected);
 }
@@ -407,7 +402,7 @@ TEST_F(TwoVarDialogs, TwoSamplePlotRules)
     dialog.GraphType->SetItemIndex(0);
     for (QWidget *page : {dialog.MainPage, dialog.AxesPage}) {
         dialog.AdvOfficePager1->setCurrentWidget(page);
-        SaveArtifact(dialog, QStringLiteral("scatter2-dialog-") + page->objectName());
+        SaveWidgetShot(dialog, QStringLiteral("scatter2-dialog-") + page->objectName());
     }
     dialog.done(QDialog::Rejected);
 }
