@@ -282,15 +282,21 @@ void TGraphicsWin::BuildHistogram(const TZavBasicStats &sample, const THistOptio
         if (partner)
             chart.SetWeightVarName(partner->Name);
         AddStatsLines(sample, "", false);
-        if (sample.GroupVar && chart.LegendTitle.empty())
-            chart.SetLegendTitle(sample.GroupVar->Name);
-        chart.CalcFrequencies();
-        ApplyHistScale(chart, options);
-        chart.SetValid(true);
-        if (options.PrintFreqTab)
-            ShowFrequencyTable();
+        FinishHistogramPage(chart, options, sample.GroupVar ? sample.GroupVar->Name : "");
         return true;
     });
+}
+
+void TGraphicsWin::FinishHistogramPage(TZavHistChart &chart, const THistOptions &options,
+                                       const std::string &legendTitle)
+{
+    if (!legendTitle.empty() && chart.LegendTitle.empty())
+        chart.SetLegendTitle(legendTitle);
+    chart.CalcFrequencies();
+    ApplyHistScale(chart, options);
+    chart.SetValid(true);
+    if (options.PrintFreqTab)
+        ShowFrequencyTable();
 }
 
 void TGraphicsWin::AddStatsLines(const TZavBasicStats &sample, const std::string &secondName,

@@ -145,13 +145,7 @@ void TGraphicsWin::BuildTwoVarHistogram(const TZavBasicStats &sample, TZavFloat 
 
         ApplyHistOptions(chart, options);
         AddStatsLines(sample, secondVar.Name, true);
-        if (chart.LegendTitle.empty())
-            chart.SetLegendTitle(secondVar.Name);
-        chart.CalcFrequencies();
-        ApplyHistScale(chart, options);
-        chart.SetValid(true);
-        if (options.PrintFreqTab)
-            ShowFrequencyTable();
+        FinishHistogramPage(chart, options, secondVar.Name);
         return true;
     });
 }

@@ -24,6 +24,7 @@ class TPrinterDevice;
 class TStream;
 class TZavBasicStats;
 class TZavFloat;
+class TZavHistChart;
 
 // The window of the graphs: one page per chart, listed in named groups in
 // the inspector bar on the left (one group per graph command run). A
@@ -152,6 +153,9 @@ private:
     // items above it in the inspector bar.
     int PagePositionOfItem(const QTreeWidgetItem *item) const;
     void SetAutoRedrawOfAll(bool value);
+    // The common end of a histogram page: the legend title where none is
+    // set, frequencies, scale, the drawing and, when asked, the table.
+    void FinishHistogramPage(TZavHistChart &chart, const THistOptions &options, const std::string &legendTitle);
     void BuildInspectorBar();
     void BuildPopupMenus();
     void ItemClicked(QTreeWidgetItem *item);
