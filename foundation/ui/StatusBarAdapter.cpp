@@ -36,6 +36,8 @@ TStatusBarAdapter::TStatusBarAdapter(QStatusBar *bar)
     m_progress->setObjectName(QStringLiteral("ProgressPanel"));
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
+    // The bar alone: an idle "0%" read as an operation that never started.
+    m_progress->setTextVisible(false);
     m_progress->setMinimumWidth(50);
     m_progress->setFixedWidth(200);
     bar->addWidget(m_status, 1);
