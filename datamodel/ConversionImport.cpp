@@ -2,6 +2,7 @@
 
 #include "datamodel/ConversionExport.h"
 #include "datamodel/DataFileProgress.h"
+#include "datamodel/DataSetLimits.h"
 #include "datamodel/ImportData.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2Dat.h"
@@ -215,8 +216,12 @@ private:
         if (Previewing()) {
             m_view->SetGridSize(m_counts.ColCount, std::min(rows, m_options.MaxPreview));
             WriteGridHeaders();
-        } else if (rows > 0)
+        } else if (rows > 0) {
+            // The count comes from the file's header: past the data set's
+            // limits it is refused before anything is allocated.
+            CheckDataSetGrowth(*m_target, rows, m_counts.ColCount);
             InsertCases(*m_target, 1, rows);
+        }
     }
 
     void ReadRows()

@@ -1,6 +1,7 @@
 #include "datamodel/ImportData.h"
 
 #include "datamodel/DataFileText.h"
+#include "datamodel/DataSetLimits.h"
 #include "datamodel/DateTimeText.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/Zav2DatEditing.h"
@@ -288,6 +289,9 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     result.LastRow = dataStart + rowsRead - 1;
     auto madeUpName = [&](int32_t s) { return request.MakeUpNames ? "C" + std::to_string(s) : std::string(" "); };
     if (data) {
+        // A used area of a few kilobytes may claim hundreds of millions of
+        // cells: refuse it before anything is allocated.
+        CheckDataSetSize(result.RowCount, result.ColCount);
         data->ClearVariables();
         for (int32_t s = 1; s <= result.ColCount; ++s)
             data->AddVariable(vtLinear, madeUpName(s));

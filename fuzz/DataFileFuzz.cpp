@@ -10,6 +10,10 @@
 
 namespace {
 
+// Larger data sets are read but not saved and read again: under the
+// sanitizers their round trip takes longer than one input may.
+constexpr int64_t MaxRoundTripCells = 1 << 20;
+
 std::vector<std::string> Names(const zav::TZav2Dat &data)
 {
     std::vector<std::string> names;
@@ -37,7 +41,8 @@ void LoadSaveLoad(const std::filesystem::path &input)
         FUZZ_CHECK(first.GetVariableCount() == 0);
         return;
     }
-    if (first.GetVariableCount() == 0)
+    if (first.GetVariableCount() == 0 ||
+        static_cast<int64_t>(first.GetVariableCount()) * first.GetCaseCount() > MaxRoundTripCells)
         return;
     const std::string once = Saved(first, "once.zav");
 

@@ -10,6 +10,8 @@
 #include "tests/datamodel/DataSetFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <gmock/gmock.h>
+
 #include <map>
 
 using namespace zav;
@@ -223,6 +225,29 @@ TEST_F(ImportData, AnEmptySheetIsNoData)
         EXPECT_THROW(Import(request), EAbort);
         EXPECT_EQ(Messages().back(), NoDataFoundMessage);
     }
+}
+
+TEST_F(ImportData, AUsedAreaBeyondTheDataSetLimitsIsRefusedBeforeAnythingIsMade)
+{
+    // Three cells span a million rows of a thousand columns.
+    TWorkbook book;
+    TSheet &s = book.AddSheet("Sparse");
+    s.SetText(0, 0, "A");
+    s.SetText(0, 1, "B");
+    s.SetNumber(1'000'000, 999, 1);
+    auto data = std::make_unique<TZav2Dat>();
+    data->AddVariable(vtLinear, "Kept");
+    TImportRequest request = Request(Write(book, "sparse.xlsx"));
+    request.Target = data.get();
+    TImportResult result;
+    try {
+        import.Read(request, result);
+        FAIL() << "imported";
+    } catch (const Exception &error) {
+        EXPECT_THAT(error.what(), testing::StartsWith("The data set would become too large (1000000 cases of 1000"));
+    }
+    ASSERT_EQ(data->GetVariableCount(), 1);
+    EXPECT_EQ(data->GetVariable(1)->Name, "Kept");
 }
 
 TEST_F(ImportData, TextFilesWithTheChosenDelimiter)
