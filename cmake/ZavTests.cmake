@@ -24,6 +24,9 @@ foreach(src IN LISTS zav_test_sources)
   string(REGEX REPLACE "\\.cpp$" "" name "${rel}")
   string(REPLACE "/" "_" name "test_${name}")
   add_executable(${name} "${src}")
+  # The units under test keep their optimisation; the test code itself
+  # needs little and compiles faster without it.
+  target_compile_options(${name} PRIVATE -O1)
   if(rel MATCHES "(^|/)ui/" OR rel MATCHES "^(editor|app|graphs)/")
     target_link_libraries(${name} PRIVATE zavqttestmain)
   else()
