@@ -2,7 +2,10 @@
 # The fuzzing job of the CI: when clang is installed, builds the fuzz
 # targets (and nothing else) and runs them 30 seconds each (FUZZ_SECONDS
 # to change), as many at once as there are cores (ZAV_FUZZ_JOBS to
-# change); without clang it says so and succeeds. A finding fails the job
+# change); without clang it says so and succeeds. The mutations start
+# from a fixed seed (FUZZ_SEED, 1 unless set), so that a run that passed
+# passes again on a machine as fast: a change fails the job by what it
+# changed, not by the draw. Long runs (fuzz/run.sh) draw a new seed each. A finding fails the job
 # and shows the end of that target's log; every log stays in
 # build-fuzz/logs.
 set -euo pipefail
@@ -15,6 +18,7 @@ fi
 build=${ZAV_FUZZ_BUILD:-build-fuzz}
 jobs=${ZAV_FUZZ_JOBS:-$(nproc)}
 seconds=${FUZZ_SECONDS:-30}
+seed=${FUZZ_SEED:-1}
 started=$SECONDS
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -30,7 +34,7 @@ mkdir -p "$build/logs"
 export ZAV_FUZZ_BUILD=$build ZAV_FUZZ_NO_BUILD=1
 run_one() {
   local name=$1 log=$ZAV_FUZZ_BUILD/logs/$1.log
-  if bash fuzz/run.sh "$name" "$2" >"$log" 2>&1; then
+  if bash fuzz/run.sh "$name" "$2" -seed="$3" >"$log" 2>&1; then
     echo "== $name: $(grep -a -m1 -E '^#[0-9]+[[:space:]]+DONE' "$log" || tail -n 1 "$log")"
   else
     echo "== $name: FINDING (log $log)"
@@ -40,6 +44,6 @@ run_one() {
 }
 export -f run_one
 status=0
-printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1" "$2"' _ {} "$seconds" || status=1
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1" "$2" "$3"' _ {} "$seconds" "$seed" || status=1
 echo "fuzzing took $((SECONDS - started)) s in all"
 exit $status

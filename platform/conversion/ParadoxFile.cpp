@@ -96,7 +96,10 @@ void CheckHeader(const std::string &fileName)
     const std::size_t fieldInfo = (fileType == 0 || fileType == 2) && version >= 5 ? 0x78 : 0x58;
     const bool blockSizeKnown = blockKb == 1 || blockKb == 2 || blockKb == 3 || blockKb == 4 || blockKb == 8 ||
                                 blockKb == 16 || blockKb == 32;
-    if ((fileType != 0 && fileType != 2) || !blockSizeKnown || recordSize == 0 || fieldCount == 0 ||
+    // Tables are of versions 3.0 (code 3) to 7 (code 12); pxlib reads the
+    // header of another code differently, its encryption field included.
+    const bool versionKnown = version >= 3 && version <= 12;
+    if ((fileType != 0 && fileType != 2) || !blockSizeKnown || !versionKnown || recordSize == 0 || fieldCount == 0 ||
         fieldCount > 255 || headerSize > fileSize || fieldInfo + 2u * fieldCount > headerSize)
         r.Damaged();
     r.Seek(fieldInfo);
