@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -46,6 +47,8 @@ constexpr const char *PanelWidthKey = "GraphWindow_PanelWidth";
 constexpr const char *CloseQuestion = "Do you want to close this window?\r\n\r\n";
 constexpr int KeyHelpContext = 65002;
 constexpr int DesignPanelWidth = 190;
+// Room beside a caption's text: frame, item margins and a scroll bar.
+constexpr int PanelTextMargin = 32;
 constexpr int ItemHeight = 20;
 // The desktop layout from which groups are kept.
 constexpr uint16_t FirstGroupedVersion = 4;
@@ -234,6 +237,23 @@ void TGraphicsWin::AddGroup(const std::string &name, int position, bool withTime
         InspectorBar1->insertTopLevelItem(position, group);
     group->setExpanded(true);
     StyleGroups(InspectorBar1->indexOfTopLevelItem(group));
+    WidenPanelForGroups();
+}
+
+// A command's group caption carries the time: the bar widens to show the
+// captions whole, up to half the window, and never narrows for them.
+void TGraphicsWin::WidenPanelForGroups()
+{
+    int needed = 0;
+    for (int index = 0; index < GroupCount(); ++index) {
+        const QTreeWidgetItem *item = Group(index);
+        needed = std::max(needed, QFontMetrics(item->font(0)).horizontalAdvance(item->text(0)));
+    }
+    const QList<int> sizes = AdvSplitter1->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int width = std::min(needed + InspectorBar1->indentation() + PanelTextMargin, total / 2);
+    if (width > sizes.value(0))
+        AdvSplitter1->setSizes({width, total - width});
 }
 
 void TGraphicsWin::StyleGroups(int group)
@@ -619,6 +639,7 @@ void TGraphicsWin::FormShow()
     const QList<int> sizes = AdvSplitter1->sizes();
     const int total = std::max(sizes.value(0) + sizes.value(1), width + 1);
     AdvSplitter1->setSizes({width, total - width});
+    WidenPanelForGroups();
 }
 
 void TGraphicsWin::FormKeyDown(QKeyEvent *event)

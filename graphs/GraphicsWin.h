@@ -153,6 +153,7 @@ private:
     // items above it in the inspector bar.
     int PagePositionOfItem(const QTreeWidgetItem *item) const;
     void SetAutoRedrawOfAll(bool value);
+    void WidenPanelForGroups();
     // The common end of a histogram page: the legend title where none is
     // set, frequencies, scale, the drawing and, when asked, the table.
     void FinishHistogramPage(TZavHistChart &chart, const THistOptions &options, const std::string &legendTitle);

@@ -14,6 +14,7 @@
 #include "graphs/Hist2Dialog.h"
 #include "graphs/HistDialog.h"
 #include "graphs/Scatter2Dialog.h"
+#include "tests/support/WidgetSupport.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -26,7 +27,6 @@
 #include <QtTest/QTest>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 
 using namespace zav;
@@ -112,10 +112,18 @@ protected:
         timer->start();
     }
 
-    void saveScreenshot(const char *name)
+    // Opens the winds with the filter "Len < 6" on; null when nothing opened.
+    TZav2Dat *openFilteredWinds()
     {
-        std::filesystem::create_directories("test-artifacts");
-        EXPECT_TRUE(GraphicsWin->grab().toImage().save(QStringLiteral("test-artifacts/%1.png").arg(name)));
+        open(writeWinds());
+        TZav2Dat *data = CurrentData;
+        if (!data)
+            return nullptr;
+        data->GetVariable(3)->FilterRelation = frLess;
+        data->GetVariable(3)->SetFilterValue(TVariant(6.0));
+        data->SetFilterVar(3);
+        data->SetFilterActive(true);
+        return data;
     }
 
     TFill fill;
@@ -220,7 +228,7 @@ TEST_F(GraphActions, EachCommandAddsANamedGroupOfPages)
                                      std::pair{4, "graph-commands-qq"}}) {
         GraphicsWin->SetActivePageIndex(page);
         QApplication::processEvents();
-        saveScreenshot(name);
+        zavtest::SaveWidgetShot(*GraphicsWin, QLatin1String(name));
     }
 }
 
@@ -245,13 +253,8 @@ TEST_F(GraphActions, AVonMisesPlotIsRefusedForASubgroupWithoutConcentration)
 TEST_F(GraphActions, AnAbortInTheSecondSampleKeepsTheFirstPage)
 {
     start();
-    open(writeWinds());
-    TZav2Dat *data = CurrentData;
+    TZav2Dat *data = openFilteredWinds();
     ASSERT_NE(data, nullptr);
-    data->GetVariable(3)->FilterRelation = frLess;
-    data->GetVariable(3)->SetFilterValue(TVariant(6.0));
-    data->SetFilterVar(3);
-    data->SetFilterActive(true);
 
     sink.Answer(mrYes);
     whenPages(1, [] { StatusCtrls->RequestAbort(); });
@@ -291,13 +294,8 @@ TEST_F(GraphActions, ClosingTheGraphicsWindowDuringACommandEndsItQuietly)
 TEST_F(GraphActions, TwoVariableGraphsDrawAgainstTheChosenSecondVariableWithTheFilterOn)
 {
     start();
-    open(writeWinds());
-    TZav2Dat *data = CurrentData;
+    TZav2Dat *data = openFilteredWinds();
     ASSERT_NE(data, nullptr);
-    data->GetVariable(3)->FilterRelation = frLess;
-    data->GetVariable(3)->SetFilterValue(TVariant(6.0));
-    data->SetFilterVar(3);
-    data->SetFilterActive(true);
 
     const TFill speed = [](TBaseNewSelDialog &dialog) {
         auto &twoVar = dynamic_cast<THist2Dialog &>(dialog);

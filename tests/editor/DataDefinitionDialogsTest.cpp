@@ -13,7 +13,7 @@
 #include "editor/OverwriteAllDialog.h"
 #include "datamodel/ui/RadioGroup.h"
 #include "editor/SetGroupDlg.h"
-#include "tests/support/WidgetShot.h"
+#include "tests/support/WidgetSupport.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

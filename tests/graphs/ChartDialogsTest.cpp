@@ -5,7 +5,7 @@
 
 #include "graphs/EditLabelDialog.h"
 #include "graphs/PlxPrintDialog.h"
-#include "tests/support/WidgetShot.h"
+#include "tests/support/WidgetSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <filesystem>
 
 using namespace zav;
 using namespace zavtest;

@@ -12,12 +12,11 @@
 #include "foundation/ui/DocumentWindows.h"
 #include "graphs/GraphicsWin.h"
 #include "stats/BasicStats.h"
-#include "tests/support/WidgetShot.h"
+#include "tests/support/WidgetSupport.h"
 
 #include <QImage>
 #include <QWidget>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 

@@ -13,7 +13,7 @@
 #include "graphs/HistDialog.h"
 #include "graphs/RawDialog.h"
 #include "graphs/StyleCombos.h"
-#include "tests/support/WidgetShot.h"
+#include "tests/support/WidgetSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,14 +33,6 @@ using namespace zav;
 using namespace zavtest;
 
 namespace {
-
-QStringList Texts(const QListWidget &list)
-{
-    QStringList texts;
-    for (int i = 0; i < list.count(); ++i)
-        texts << list.item(i)->text();
-    return texts;
-}
 
 TEST(StyleCombos, OutOfRangeChoicesKeepTheSelection)
 {

@@ -13,6 +13,7 @@
 #include "PlxChart/PlxScatterChart.h"
 #include "graphs/EditLabelDialog.h"
 
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QTimer>
@@ -128,6 +129,20 @@ TEST_F(GraphicsWinTest, CaptionsAreStoredAsGivenAndFollowTheChart)
     group->setText(0, "Roses & more");
     EXPECT_EQ(win->GroupCaption(0), "Roses && more");
     EXPECT_TRUE(win->GetModified());
+}
+
+TEST_F(GraphicsWinTest, TheBarWidensToShowACommandsGroupCaptionWhole)
+{
+    TGraphicsWin *win = open();
+    QApplication::processEvents();
+    const int before = win->InspectorBar1->width();
+    win->AddGroup("Circ-lin Scatterplot", -1, true);
+    QApplication::processEvents();
+    QTreeWidgetItem *group = win->InspectorBar1->topLevelItem(win->GroupCount() - 1);
+    const int text = QFontMetrics(group->font(0)).horizontalAdvance(group->text(0));
+    EXPECT_GT(win->InspectorBar1->width(), before);
+    EXPECT_GE(win->InspectorBar1->visualItemRect(group).right(), win->InspectorBar1->indentation() + text);
+    EXPECT_LE(win->InspectorBar1->width(), win->width() / 2);
 }
 
 TEST_F(GraphicsWinTest, DoubleClickingAPageItemRenamesIt)

@@ -15,7 +15,7 @@
 #include "graphs/Hist2Dialog.h"
 #include "graphs/Scatter2Dialog.h"
 #include "graphs/TwoVarVectDialog.h"
-#include "tests/support/WidgetShot.h"
+#include "tests/support/WidgetSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,20 +29,11 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include <filesystem>
 
 using namespace zav;
 using namespace zavtest;
 
 namespace {
-
-QStringList Texts(const QListWidget &list)
-{
-    QStringList texts;
-    for (int i = 0; i < list.count(); ++i)
-        texts << list.item(i)->text();
-    return texts;
-}
 
 QString CheckedText(const QListWidget &list)
 {
