@@ -166,7 +166,7 @@ void TDataEditor::FormShow()
     PrintJobName = "Zavina Data";
     PrintTitle = m_dataSet ? m_dataSet->Title : std::string();
     PrintSubtitle = m_dataSet ? m_dataSet->FileName : std::string();
-    Sheet->GetCellColor(1, HeaderRows + 1, DataCellBack, DataCellFore);
+    GetShownCellColors(*Sheet, 1, HeaderRows + 1, DataCellBack, DataCellFore);
     Sheet->SetActiveCell(1, HeaderRows + 1);
 }
 

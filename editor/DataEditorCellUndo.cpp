@@ -1,18 +1,15 @@
 #include "editor/DataEditorCellUndo.h"
 
-#include "datamodel/CircConvert.h"
-#include "datamodel/CompassObj.h"
 #include "datamodel/DataClipboard.h"
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/DataSnapshot.h"
-#include "datamodel/NumberText.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/Zav2DatEditing.h"
 #include "datamodel/ZavFloat.h"
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavMarkers.h"
+#include "editor/CellEntry.h"
 #include "editor/DataEditor.h"
-#include "foundation/DateUtils.h"
 #include "foundation/Exceptions.h"
 #include "foundation/StrFormat.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
@@ -40,31 +37,6 @@ bool IsRealValued(const TZavVariable &variable)
     return dynamic_cast<const TZavFloat *>(&variable) != nullptr;
 }
 
-// A drop-down cell's raw value: the chosen item's position (0 is the
-// empty first item).
-int ItemPosition(const std::string &raw)
-{
-    const auto value = TextToInteger(raw);
-    return value ? *value : 0;
-}
-
-double TimeAngleOfRaw(const std::string &raw)
-{
-    const auto time = GridParseRawTime(raw);
-    if (!time)
-        return MissingValue;
-    return TimeToAngle((time->Hour * 3600.0 + time->Minute * 60.0 + time->Second) / 86400.0);
-}
-
-double DateOfRaw(const std::string &raw)
-{
-    const auto date = GridParseRawDate(raw);
-    if (!date)
-        return MissingValue;
-    return EncodeDateParts(static_cast<uint16_t>(date->Year), static_cast<uint16_t>(date->Month),
-                           static_cast<uint16_t>(date->Day));
-}
-
 } // namespace
 
 // ------------------------------------------------------------ change cell
@@ -81,7 +53,7 @@ TSSChangeCellUndoItem::TSSChangeCellUndoItem(int32_t sheetIndex, int32_t col, in
     } else if (Row == TypeRow) {
         OldValue = variable.VarType - 1;
         OldText = variable.GetTypeName();
-        NewValue = ItemPosition(raw);
+        NewValue = EnteredItem(sheet, Col, Row);
         NewText = sheet.GetData(Col, Row);
         OldVariable.Take(Data(), VarIndex);
     } else {
@@ -93,10 +65,13 @@ TSSChangeCellUndoItem::TSSChangeCellUndoItem(int32_t sheetIndex, int32_t col, in
 void TSSChangeCellUndoItem::ReadOldCase()
 {
     const TZavVariable &variable = VariableAt(Data(), VarIndex);
+    if (const auto *group = dynamic_cast<const TZavGroup *>(&variable))
+        LabelsBefore = group->GetLabelCount();
     if (CaseIndex > variable.Count)
         return;
-    if (IsRealValued(variable)) {
-        OldValue = VariantToDouble(variable.GetAsVariant(CaseIndex));
+    if (const auto *number = dynamic_cast<const TZavFloat *>(&variable)) {
+        // The stored double itself, so that undo gives it back bit for bit.
+        OldValue = number->GetDat(CaseIndex);
         OldText = variable.GetCellData(CaseIndex);
     } else if (const auto *group = dynamic_cast<const TZavGroup *>(&variable)) {
         OldValue = group->GetLabelIndex(CaseIndex);
@@ -108,36 +83,7 @@ void TSSChangeCellUndoItem::ReadOldCase()
 
 void TSSChangeCellUndoItem::ReadNewValue()
 {
-    const TZavVariable &variable = VariableAt(Data(), VarIndex);
-    const TPlxSpreadDLL &sheet = *Editor().Sheet;
-    const std::string raw = sheet.GetValue(Col, Row);
-    const std::string display = sheet.GetData(Col, Row);
-    const bool blank = display.find_first_not_of(' ') == std::string::npos;
-    switch (variable.VarType) {
-    case vtTime:
-        NewValue = TimeAngleOfRaw(raw);
-        break;
-    case vtDate:
-        NewValue = DateOfRaw(raw);
-        break;
-    case vtDayOfWeek:
-        NewValue = blank ? MissingValue : DayOfWeekToAngle(ItemPosition(raw));
-        break;
-    case vtMonthOfYear:
-        NewValue = blank ? MissingValue : MonthToAngle(ItemPosition(raw));
-        break;
-    case vtCompass:
-        NewValue = blank || !CompassObj ? MissingValue : CompassObj->SortedIndexToAngle(ItemPosition(raw));
-        break;
-    case vtLabel:
-    case vtSubgroup:
-        NewValue = EmptyValue;
-        break;
-    default: {
-        const auto number = TextToFloat(display);
-        NewValue = number ? *number : MissingValue;
-    }
-    }
+    NewValue = EnteredValue(*Editor().Sheet, Col, Row, VariableAt(Data(), VarIndex).VarType);
 }
 
 void TSSChangeCellUndoItem::Apply()
@@ -196,11 +142,14 @@ void TSSChangeCellUndoItem::Undo()
         OldVariable.PutBack(data, VarIndex);
     } else {
         TZavVariable &variable = VariableAt(data, VarIndex);
-        if (IsRealValued(variable) && variable.VarType != vtWeekOfYear && variable.VarType != vtDayOfYear)
-            variable.SetAsVariant(CaseIndex, TVariant(OldValue));
+        if (auto *number = dynamic_cast<TZavFloat *>(&variable))
+            number->SetDat(CaseIndex, OldValue);
         else
             variable.SetAsString(CaseIndex, OldText);
     }
+    // A label the edit brought into a subgroup variable goes with it.
+    if (auto *group = dynamic_cast<TZavGroup *>(&VariableAt(data, VarIndex)); group && Row > NameRow)
+        group->Labels.resize(std::min<size_t>(group->Labels.size(), static_cast<size_t>(LabelsBefore)));
     MarkUndone();
     Finish();
 }
@@ -212,7 +161,7 @@ void TSSChangeCellUndoItem::Redo()
         NewVariable.PutBack(Data(), VarIndex);
     else
         Apply();
-    MarkDone();
+    MarkRedone();
     Finish();
 }
 
@@ -275,7 +224,7 @@ void TSSClearCellsUndoItem::Undo()
 void TSSClearCellsUndoItem::Redo()
 {
     TSSBaseUndoItem::Redo();
-    MarkDone();
+    MarkRedone();
     PutBack(*m_after);
 }
 
@@ -296,6 +245,7 @@ TSSPasteCellsUndoItem::TSSPasteCellsUndoItem(int32_t sheetIndex, int32_t col, in
     // Every target variable is kept whole: a paste may also give an empty
     // column the type of its text.
     CopyBlockTo(Data(), *m_before, VarIndex, std::min(LastVar, Data().GetVariableCount()), 0, 0);
+    m_settingsBefore = std::make_unique<TDataSetSettings>(Data());
 }
 
 TSSPasteCellsUndoItem::~TSSPasteCellsUndoItem() = default;
@@ -339,6 +289,7 @@ void TSSPasteCellsUndoItem::Execute()
     }
     m_lines.clear();
     CopyBlockTo(data, *m_after, VarIndex, LastVar, 0, 0);
+    m_settingsAfter = std::make_unique<TDataSetSettings>(data);
     MarkDone();
     Editor().LoadGrid();
     RefreshStatusWindow();
@@ -349,6 +300,7 @@ void TSSPasteCellsUndoItem::Undo()
     TSSBaseUndoItem::Undo();
     RemoveGrowth();
     PutBack(*m_before);
+    m_settingsBefore->PutInto(Data());
     MarkUndone();
     Editor().LoadGrid();
     Editor().RestoreScrollPosition(LeftCol, TopRow);
@@ -362,7 +314,9 @@ void TSSPasteCellsUndoItem::Redo()
     GrowToCases(int64_t{data.GetCaseCount()} + CasesAdded);
     data.AddVariables(vtAngles, -1, ColsAdded);
     PutBack(*m_after);
-    MarkDone();
+    if (m_settingsAfter)
+        m_settingsAfter->PutInto(data);
+    MarkRedone();
     Editor().LoadGrid();
     Editor().RestoreScrollPosition(LeftCol, TopRow);
     RefreshStatusWindow();

@@ -27,6 +27,8 @@ public:
     long double NewValue;
     TVariableCopy OldVariable, NewVariable;
     int32_t CasesAdded = 0;
+    // The labels a subgroup variable had before the edit.
+    int32_t LabelsBefore = 0;
 
 private:
     void ReadOldCase();
@@ -89,6 +91,8 @@ private:
 
     std::vector<std::string> m_lines;
     std::unique_ptr<TZav2Dat> m_before, m_after;
+    // A pasted type may part a vector pair.
+    std::unique_ptr<TDataSetSettings> m_settingsBefore, m_settingsAfter;
 };
 
 } // namespace zav

@@ -3,6 +3,7 @@
 #include "datamodel/CircText.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/EntryValidation.h"
+#include "datamodel/NumberText.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavVariable.h"
 #include "editor/DataEditor.h"
@@ -86,6 +87,46 @@ std::optional<std::string> SuitedText(const std::string &text, int type)
     case vtLinear: return when(IsFloatStr(text));
     default: return text;
     }
+}
+
+// A number in the shortest text that reads back as the same double.
+std::string ExactNumberText(double value)
+{
+    std::string text;
+    for (int precision = 15; precision <= 17; ++precision) {
+        text = FloatToGeneralText(value, precision);
+        if (TextToFloat(text) == value)
+            break;
+    }
+    return text;
+}
+
+// The text of case k that a replacement works on: the whole stored value,
+// not the rounded text the cell shows, so that the parts not replaced keep
+// every decimal and second.
+std::string StoredText(const TZavVariable &variable, int32_t k)
+{
+    if (variable.IsMissing(k) || variable.IsEmpty(k))
+        return {};
+    if (IsXYNumericType(variable.VarType))
+        return ExactNumberText(variable.GetAsFloat(k));
+    if (variable.VarType == vtTime)
+        return variable.GetAsString(k);
+    return variable.GetEditorText(k);
+}
+
+// Case k with the find text replaced; nothing when the text lies only in
+// the rounding of what the cell shows. A whole-word hit is the cell's
+// whole text, which becomes the replacement as typed.
+std::optional<std::string> ReplacedText(const TZavVariable &variable, int32_t k, const std::string &replacement,
+                                        const TSearchOptions &options)
+{
+    if (options.WholeWord)
+        return replacement;
+    const std::string text = StoredText(variable, k);
+    if (!CellTextMatches(text, options))
+        return std::nullopt;
+    return ReplaceMatches(text, replacement, options);
 }
 
 } // namespace
@@ -180,6 +221,7 @@ void TDataEditorFind::FindDialog1Show(TFindReplaceDialog &dialog)
 
 void TDataEditorFind::FindDialog1Close(TFindReplaceDialog &dialog)
 {
+    DropHitUnless(HitInPlace());
     if (HitCol >= 0) {
         ShowHit(false);
         m_editor.Sheet->SetActiveCell(HitCol, HitRow);
@@ -221,6 +263,36 @@ void TDataEditorFind::ShowHit(bool swapped)
         m_editor.Sheet->SetCellColor(HitCol, HitRow, m_editor.DataCellBack, m_editor.DataCellFore);
 }
 
+TSearchOptions TDataEditorFind::Options(const TFindReplaceDialog &dialog)
+{
+    return {dialog.FindText(), dialog.MatchCase(), dialog.WholeWord(), dialog.Up()};
+}
+
+bool TDataEditorFind::HitInPlace() const
+{
+    const TZav2Dat *data = m_editor.GetDataSet();
+    if (HitCol < 1 || !data || data->GetVariableCount() != m_hitShape.Variables ||
+        m_editor.CaseCount() != m_hitShape.Cases)
+        return false;
+    const TZavVariable *variable = data->GetVariable(HitCol);
+    const int32_t k = HitRow - HeaderRows;
+    return variable && k >= 1 && k <= variable->Count;
+}
+
+bool TDataEditorFind::HitIsCurrent(const TFindReplaceDialog &dialog) const
+{
+    return HitInPlace() &&
+           TDataSearch(*m_editor.GetDataSet(), SearchArea(), Options(dialog)).Matches({HitCol, HitRow});
+}
+
+void TDataEditorFind::DropHitUnless(bool keep)
+{
+    if (HitCol < 0 || keep)
+        return;
+    ShowHit(false);
+    HitCol = HitRow = -1;
+}
+
 TSearchCell TDataEditorFind::FindNext(TFindReplaceDialog &dialog, bool interactive)
 {
     TZav2Dat *data = m_editor.GetDataSet();
@@ -229,8 +301,10 @@ TSearchCell TDataEditorFind::FindNext(TFindReplaceDialog &dialog, bool interacti
     std::optional<THourGlass> hourGlass;
     if (interactive)
         hourGlass.emplace();
-    const TSearchOptions options{dialog.FindText(), dialog.MatchCase(), dialog.WholeWord(), dialog.Up()};
-    const TDataSearch search(*data, SearchArea(), options);
+    // A hit found before the data changed shape is not trusted: the search
+    // starts again from the active cell.
+    DropHitUnless(HitInPlace());
+    const TDataSearch search(*data, SearchArea(), Options(dialog));
     TSearchCell result;
     bool searchedAll = false;
     if (HitCol < 0) {
@@ -244,7 +318,10 @@ TSearchCell TDataEditorFind::FindNext(TFindReplaceDialog &dialog, bool interacti
     SearchedAll = searchedAll;
     HitCol = result.Col;
     HitRow = result.Row;
+    m_hitShape = {data->GetVariableCount(), m_editor.CaseCount()};
     if (interactive && HitCol >= 0) {
+        // The hit is where the user's eye and the next edit go.
+        m_editor.Sheet->SetActiveCell(HitCol, HitRow);
         ShowHit(true);
         if (!m_editor.Sheet->IsCellVisible(HitCol, HitRow, 1))
             m_editor.Sheet->ShowCell(HitCol, HitRow, 1);
@@ -275,18 +352,23 @@ void TDataEditorFind::ResetFindState()
 
 bool TDataEditorFind::ReplaceInCell(TFindReplaceDialog &dialog, bool all)
 {
+    // Never write outside the data or into a cell that no longer holds
+    // what was found.
+    if (!HitIsCurrent(dialog))
+        return false;
     TZavVariable *variable = m_editor.GetDataSet()->GetVariable(HitCol);
     const int32_t k = HitRow - HeaderRows;
-    const TSearchOptions options{dialog.FindText(), dialog.MatchCase(), dialog.WholeWord(), dialog.Up()};
-    const std::string replaced = ReplaceMatches(variable->GetEditorText(k), dialog.ReplaceText(), options);
+    const std::optional<std::string> replaced = ReplacedText(*variable, k, dialog.ReplaceText(), Options(dialog));
+    if (!replaced)
+        return false;
     TPlxSpreadDLL &sheet = *m_editor.Sheet;
-    if (replaced.empty()) {
+    if (replaced->empty()) {
         if (all)
             variable->SetMissing(k);
         else
             sheet.ClearData(HitCol, HitRow);
     } else {
-        const std::optional<std::string> text = SuitedText(replaced, variable->VarType);
+        const std::optional<std::string> text = SuitedText(*replaced, variable->VarType);
         if (!text) {
             if (StatusCtrls)
                 StatusCtrls->ShowMessage("Replace text invalid for this variable");
@@ -311,6 +393,9 @@ void TDataEditorFind::ReplaceDialog1Replace(TFindReplaceDialog &dialog, bool all
     if (m_editor.RefuseWhileBusy() || !m_editor.GetDataSet())
         return;
     m_editor.EndCellEdit();
+    // Only what the user saw found is replaced: a hit whose cell moved or
+    // changed since is searched for again.
+    DropHitUnless(HitIsCurrent(dialog));
     if (!all) {
         if (HitCol < 0)
             FindNext(dialog, true);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPoint>
 
+#include <cstdint>
 #include <string>
 
 class QSize;
@@ -48,6 +49,20 @@ public:
     bool SearchedAll = false;
 
 private:
+    // The data set's size when the hit was found.
+    struct TShape {
+        int32_t Variables = 0;
+        int32_t Cases = 0;
+    };
+
+    static TSearchOptions Options(const TFindReplaceDialog &dialog);
+    // The hit still lies in the data, which kept their shape since it was
+    // found.
+    bool HitInPlace() const;
+    // ... and its cell still matches.
+    bool HitIsCurrent(const TFindReplaceDialog &dialog) const;
+    // Forgets the hit unless keep (its cell gets its colours back).
+    void DropHitUnless(bool keep);
     TFindReplaceDialog &Dialog(bool replacing);
     void Open(bool replacing);
     TSearchArea SearchArea() const;
@@ -55,6 +70,7 @@ private:
     void ResetFindState();
     std::string SearchedMessage() const;
     TDataEditor &m_editor;
+    TShape m_hitShape;
 };
 
 // Where a find or replace dialog opens: the stored "x,y" text, a part off

@@ -23,7 +23,8 @@ int32_t CasesOf(const TZav2Dat &data)
 // ---------------------------------------------------------------- columns
 
 TSSDelColsUndoItem::TSSDelColsUndoItem(int32_t sheetIndex, int32_t count, int32_t col, TDataEditor *editor)
-    : TSSDataUndoItem(sheetIndex, col, 1, editor), m_before(std::make_unique<TZav2Dat>())
+    : TSSDataUndoItem(sheetIndex, col, 1, editor), m_before(std::make_unique<TZav2Dat>()),
+      m_settings(*editor->GetDataSet())
 {
     Count = std::clamp(count, 0, std::max(Data().GetVariableCount() - Col + 1, 0));
     CopyBlockTo(Data(), *m_before, Col, Col + Count - 1, 0, 0);
@@ -56,6 +57,7 @@ void TSSDelColsUndoItem::Undo()
     if (PlaceholderAdded)
         data.DeleteVariables(1, 1);
     PasteData(data, *m_before, Col, 0);
+    m_settings.PutInto(data);
     MarkUndone();
     Editor().LoadGrid();
     Editor().RestoreScrollPosition(LeftCol, TopRow);
@@ -102,7 +104,8 @@ void TSSInsColsUndoItem::Redo()
 // ------------------------------------------------------------------- rows
 
 TSSDelRowsUndoItem::TSSDelRowsUndoItem(int32_t sheetIndex, int32_t count, int32_t row, TDataEditor *editor)
-    : TSSDataUndoItem(sheetIndex, 1, std::max(row, 3), editor), m_before(std::make_unique<TZav2Dat>())
+    : TSSDataUndoItem(sheetIndex, 1, std::max(row, 3), editor), m_before(std::make_unique<TZav2Dat>()),
+      m_settings(*editor->GetDataSet())
 {
     const TZav2Dat &data = Data();
     Count = std::clamp(count, 0, std::max(CasesOf(data) - CaseIndex + 1, 0));
@@ -118,8 +121,8 @@ void TSSDelRowsUndoItem::Execute()
         DeleteCases(Data(), CaseIndex, Count);
         Editor().LoadGrid();
         Editor().RestoreScrollPosition(LeftCol, TopRow);
+        MarkDone();
     }
-    MarkDone();
     RefreshStatusWindow();
 }
 
@@ -128,6 +131,7 @@ void TSSDelRowsUndoItem::Undo()
     TSSBaseUndoItem::Undo();
     if (Count > 0)
         PasteData(Data(), *m_before, -1, CaseIndex);
+    m_settings.PutInto(Data());
     MarkUndone();
     Editor().LoadGrid();
     Editor().RestoreScrollPosition(LeftCol, TopRow);

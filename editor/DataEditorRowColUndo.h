@@ -29,6 +29,8 @@ public:
 
 private:
     std::unique_ptr<TZav2Dat> m_before;
+    // The subgrouping, filter and pairs that the deleted columns took along.
+    TDataSetSettings m_settings;
 };
 
 // Count cases deleted from case CaseIndex on (as far as they exist).
@@ -50,6 +52,8 @@ public:
 
 private:
     std::unique_ptr<TZav2Dat> m_before;
+    // With the subgrouping's cases, which reinserted rows would leave missing.
+    TDataSetSettings m_settings;
 };
 
 // Count empty Angles variables inserted at column Col.

@@ -3,35 +3,11 @@
 #include "datamodel/DataSnapshot.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/Zav2DatEditing.h"
-#include "datamodel/ZavGroup.h"
 #include "editor/DataEditor.h"
 #include "foundation/VersionFileStream.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
 
 namespace zav {
-
-// The subgrouping of a snapshot (none when the data set had none).
-struct TSSBaseDataManip::TSnapshotGrouping {
-    std::unique_ptr<TZavTempGroup> Group;
-
-    explicit TSnapshotGrouping(const TZav2Dat &data)
-    {
-        if (!data.Grouping)
-            return;
-        Group = std::make_unique<TZavTempGroup>(nullptr, 0, data.Grouping->Name);
-        Group->Assign(*data.Grouping);
-    }
-
-    void PutInto(TZav2Dat &data) const
-    {
-        if (!Group) {
-            data.Grouping.reset();
-            return;
-        }
-        data.Grouping = std::make_unique<TZavTempGroup>(&data, 0, Group->Name);
-        data.Grouping->Assign(*Group);
-    }
-};
 
 namespace {
 
@@ -47,27 +23,27 @@ void WriteSnapshot(const TZav2Dat &data, const std::string &fileName)
 
 TSSBaseDataManip::TSSBaseDataManip(int32_t sheetIndex, int32_t col, int32_t row, TDataEditor *editor)
     : TSSDataUndoItem(sheetIndex, col, row, editor),
-      m_groupingBefore(std::make_unique<TSnapshotGrouping>(Data()))
+      m_settingsBefore(std::make_unique<TDataSetSettings>(Data()))
 {
     WriteSnapshot(Data(), m_before.FileName());
 }
 
 TSSBaseDataManip::~TSSBaseDataManip() = default;
 
-void TSSBaseDataManip::Load(const std::string &fileName, const TSnapshotGrouping &grouping)
+void TSSBaseDataManip::Load(const std::string &fileName, const TDataSetSettings &settings)
 {
     TZav2Dat &data = Data();
     TVersionFileStream stream(fileName, fmOpenRead);
     stream.Version = 0;
     LoadFromStream(data, stream);
-    grouping.PutInto(data);
+    settings.PutInto(data);
     Editor().LoadGrid();
     RefreshStatusWindow();
 }
 
 void TSSBaseDataManip::RestoreBefore()
 {
-    Load(m_before.FileName(), *m_groupingBefore);
+    Load(m_before.FileName(), *m_settingsBefore);
 }
 
 void TSSBaseDataManip::Undo()
@@ -76,7 +52,7 @@ void TSSBaseDataManip::Undo()
     if (!m_after) {
         auto after = std::make_unique<TTempFile>();
         WriteSnapshot(Data(), after->FileName());
-        m_groupingAfter = std::make_unique<TSnapshotGrouping>(Data());
+        m_settingsAfter = std::make_unique<TDataSetSettings>(Data());
         m_after = std::move(after);
     }
     RestoreBefore();
@@ -86,8 +62,8 @@ void TSSBaseDataManip::Undo()
 void TSSBaseDataManip::Redo()
 {
     TSSBaseUndoItem::Redo();
-    Load(m_after->FileName(), *m_groupingAfter);
-    MarkDone();
+    Load(m_after->FileName(), *m_settingsAfter);
+    MarkRedone();
 }
 
 TSSSortDataUndoItem::TSSSortDataUndoItem(int32_t sheetIndex, bool ascending2, bool ascending1, int32_t key2,

@@ -8,11 +8,10 @@
 
 namespace zav {
 
-class TZavTempGroup;
-
 // Base of the commands that change the whole data set: the data set is
 // kept before the change in a temporary file, and after it in a second
-// one written at the first undo. The subgrouping goes with each snapshot.
+// one written at the first undo. The data set's settings go with each
+// snapshot.
 // The files go with the item.
 class TSSBaseDataManip : public TSSDataUndoItem {
 public:
@@ -29,12 +28,11 @@ public:
     std::string AfterFile() const { return m_after ? m_after->FileName() : std::string(); }
 
 private:
-    struct TSnapshotGrouping;
-    void Load(const std::string &fileName, const TSnapshotGrouping &grouping);
+    void Load(const std::string &fileName, const TDataSetSettings &settings);
 
     TTempFile m_before;
     std::unique_ptr<TTempFile> m_after;
-    std::unique_ptr<TSnapshotGrouping> m_groupingBefore, m_groupingAfter;
+    std::unique_ptr<TDataSetSettings> m_settingsBefore, m_settingsAfter;
 };
 
 // The cases reordered by one or two keys, of the whole columns selected

@@ -10,6 +10,7 @@ namespace zav {
 
 class TDataEditor;
 class TZav2Dat;
+class TZavTempGroup;
 
 // A copy of one whole variable with the vector pairs of the data set when
 // it was taken, put back at its index as a type change does: the
@@ -31,6 +32,24 @@ private:
     std::vector<int32_t> m_pairs;
 };
 
+// What a data set keeps beside the contents of its variables: the
+// subgrouping, the filter variable and switch, and the vector pairs (which
+// join by index). Taken before a change that may lose them (a deleted
+// column, a pasted type), put back by its undo.
+class TDataSetSettings {
+public:
+    explicit TDataSetSettings(const TZav2Dat &data);
+    ~TDataSetSettings();
+
+    void PutInto(TZav2Dat &data) const;
+
+private:
+    std::unique_ptr<TZavTempGroup> m_grouping;
+    int32_t m_filterVar;
+    uint8_t m_filterActive;
+    std::vector<int32_t> m_pairs;
+};
+
 // Base of every data-editor item: the case and variable the command is
 // about, the editor whose data set it changes, and the move of the data
 // set's modification count (+1 when done or redone, -1 when undone).
@@ -49,8 +68,12 @@ public:
 protected:
     TDataEditor &Editor() const { return *m_editor; }
     TZav2Dat &Data() const { return *GetDataSet(); }
+    // Execute counts one change when it made one; undo takes back and redo
+    // puts back exactly what Execute counted, so that an item that changed
+    // nothing never moves the count and undo never hides unsaved work.
     void MarkDone();
     void MarkUndone();
+    void MarkRedone();
     // Missing cases appended until there are cases (nothing when there are).
     void GrowToCases(int64_t cases);
     // The last n cases removed (nothing for n <= 0).
@@ -58,6 +81,7 @@ protected:
 
 private:
     TDataEditor *m_editor;
+    bool m_counted = false;
 };
 
 } // namespace zav

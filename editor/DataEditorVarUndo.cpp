@@ -62,7 +62,7 @@ void TSSChangeVarTypeUndoItem::Redo()
         NewVariable.InsertAt(Data(), VarIndex);
     else
         NewVariable.PutBack(Data(), VarIndex);
-    MarkDone();
+    MarkRedone();
     Editor().LoadGrid();
 }
 
@@ -113,7 +113,7 @@ void TSSFillDataUndoItem::Redo()
 {
     GrowToCases(int64_t{Data().GetCaseCount()} + CasesAdded);
     NewVariable.PutBack(Data(), Params.Column);
-    MarkDone();
+    MarkRedone();
     Finish();
 }
 
@@ -153,7 +153,7 @@ void TSSConvertXYUndoItem::Redo()
 {
     TSSBaseUndoItem::Redo();
     PasteData(Data(), *m_copy, FirstNewCol, 0);
-    MarkDone();
+    MarkRedone();
     Editor().LoadGrid();
     RefreshStatusWindow();
 }

@@ -54,7 +54,7 @@ void TSSFreqDataEditUndoItem::Redo()
 {
     GrowToCases(int64_t{Data().GetCaseCount()} + CasesAdded);
     NewVariable.PutBack(Data(), VarIndex);
-    MarkDone();
+    MarkRedone();
     Finish();
 }
 

@@ -1,7 +1,5 @@
 #include "editor/FreqModeEdit.h"
 
-#include "datamodel/CircConvert.h"
-#include "datamodel/CircText.h"
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/VariableRegistry.h"
@@ -9,6 +7,8 @@
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavMarkers.h"
 #include "datamodel/ZavVariable.h"
+#include "datamodel/ZavFloat.h"
+#include "editor/CellEntry.h"
 #include "editor/SpreadForm.h"
 #include "editor/SpreadFormCellTypes.h"
 #include "foundation/Exceptions.h"
@@ -26,8 +26,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace zav {
 
@@ -62,21 +60,6 @@ bool IsTextType(int type)
 }
 
 } // namespace
-
-double FreqTextToValue(const std::string &text, int type)
-{
-    constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
-    if (type == vtTime) {
-        const double time = StrToTimeValue(text);
-        return time == MissingValue ? NotANumber : TimeToAngle(time);
-    }
-    const double value = TextToFloat(text).value_or(NotANumber);
-    if (type == vtCircProport)
-        return value * 360;
-    if (type == vtCircPercent)
-        return value * 3.6;
-    return value;
-}
 
 TFreqModeEdit::TFreqModeEdit(QWidget *parent)
     : QDialog(parent), SS(new TPlxSpreadDLL(this)), ButtonPanel(new QWidget(this))
@@ -171,10 +154,12 @@ void TFreqModeEdit::SetData(const TZavVariable &variable)
         m_dataVariables = std::max(data->GetVariableCount(), 1);
     SetFreqCellTypes(1, SS->GetMaxRows());
 
-    std::unique_ptr<TZavVariable> copy = CreateVariableLike(variable, nullptr, variable.GetCapacity(), variable.Name);
+    m_values = CreateVariableLike(variable, nullptr, variable.GetCapacity(), variable.Name);
+    TZavVariable *copy = m_values.get();
     copy->Assign(variable);
     copy->RemoveMissing();
     copy->SortValues();
+    m_shown.clear();
 
     TGridUpdate update(SS);
     const bool text = IsTextType(type);
@@ -199,14 +184,27 @@ void TFreqModeEdit::SetData(const TZavVariable &variable)
         else
             SS->SetValue(ValueCol, row, copy->GetCellData(first));
         SS->SetData(FreqCol, row, std::to_string(last - first + 1));
+        m_shown.push_back({SS->GetValue(ValueCol, row), first});
         first = last + 1;
     }
+}
+
+double TFreqModeEdit::StoredValue(int row, TZavVariable &entry) const
+{
+    const size_t index = static_cast<size_t>(row - 1);
+    if (m_values && index < m_shown.size() && SS->GetValue(ValueCol, row) == m_shown[index].Raw)
+        return static_cast<const TZavFloat &>(*m_values).GetDat(m_shown[index].Case);
+    entry.SetAsVariant(1, TVariant(EnteredValue(*SS, ValueCol, row, VarType)));
+    return static_cast<const TZavFloat &>(entry).GetDat(1);
 }
 
 void TFreqModeEdit::ReadTable()
 {
     FreqList.clear();
     const size_t valueLength = static_cast<size_t>(ValueTextLength(VarType));
+    // Takes a typed entry the way the variable takes it.
+    const std::unique_ptr<TZavVariable> entry =
+        IsTextType(VarType) ? nullptr : CreateVariableOfType(VarType, nullptr, 1, "");
     for (int row = 1; row <= SS->GetMaxRows(); ++row) {
         const std::string value = SS->GetData(ValueCol, row);
         const std::string frequency = SS->GetValue(FreqCol, row);
@@ -215,8 +213,10 @@ void TFreqModeEdit::ReadTable()
         const std::optional<double> count = TextToFloatWith(frequency, ".");
         if (!count)
             continue;
-        FreqList.push_back({value.substr(0, valueLength),
-                            static_cast<int32_t>(std::clamp(*count, 0.0, 2147483647.0))});
+        TFreqRec rec{value.substr(0, valueLength), static_cast<int32_t>(std::clamp(*count, 0.0, 2147483647.0)), {}};
+        if (entry)
+            rec.Stored = StoredValue(row, *entry);
+        FreqList.push_back(std::move(rec));
     }
 }
 
@@ -246,10 +246,15 @@ void TFreqModeEdit::done(int result)
 void TFreqModeEdit::ApplyToData(TZav2Dat &dataSet, int32_t varIndex)
 {
     TZavVariable &variable = *dataSet.GetVariable(varIndex);
+    auto *number = dynamic_cast<TZavFloat *>(&variable);
     int32_t k = 1;
     for (const TFreqRec &rec : FreqList)
-        for (int32_t n = 0; n < rec.Frequency; ++n)
-            variable.SetAsString(k++, rec.ValueText);
+        for (int32_t n = 0; n < rec.Frequency; ++n) {
+            if (number && rec.Stored)
+                number->SetDat(k++, *rec.Stored);
+            else
+                variable.SetAsString(k++, rec.ValueText);
+        }
     for (int32_t i = k; i <= variable.Count; ++i)
         variable.SetMissing(i);
     auto *circular = dynamic_cast<TZavCircular *>(&variable);
@@ -262,12 +267,14 @@ void TFreqModeEdit::DetectFreqGroupWidth(TZavVariable &variable)
 {
     if (FreqList.size() < 2)
         return;
+    // The groupable kinds store degrees.
     std::vector<double> values;
     values.reserve(FreqList.size());
-    for (const TFreqRec &rec : FreqList)
-        values.push_back(FreqTextToValue(rec.ValueText, variable.VarType));
-    if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); }))
-        return;
+    for (const TFreqRec &rec : FreqList) {
+        if (!rec.Stored || IsMarkerValue(*rec.Stored))
+            return;
+        values.push_back(*rec.Stored);
+    }
     std::sort(values.begin(), values.end());
     double minGap = 360.1;
     double prevGap = 0;

@@ -3,6 +3,8 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +19,13 @@ class TZav2Dat;
 class TZavVariable;
 
 // One row of the frequency table: a value as the grid shows it and the
-// number of cases that hold it.
+// number of cases that hold it. Number kinds also carry the value itself:
+// the stored double, bit for bit, of a row nobody typed into, else what
+// the user entered in its storage form.
 struct TFreqRec {
     std::string ValueText;
     int32_t Frequency = 0;
+    std::optional<double> Stored;
 };
 
 // "Frequency Editor": one column of the data set as a table of distinct
@@ -74,14 +79,20 @@ private:
     // Sets the group width of a variable whose grouping nobody settled
     // when the table's values lie on a regular grid wider than 10 degrees.
     void DetectFreqGroupWidth(TZavVariable &variable);
+    // The stored value of a number row: the shown case's own double while
+    // the cell holds what SetData put there, else the entry parsed.
+    double StoredValue(int row, TZavVariable &entry) const;
     double m_circleMax = 360;
     int64_t m_dataVariables = 1;
+    // The sorted working copy the table was made from, and per table row
+    // the cell's raw value as filled and the copy's case it shows.
+    struct TShownRow {
+        std::string Raw;
+        int32_t Case = 0;
+    };
+    std::unique_ptr<TZavVariable> m_values;
+    std::vector<TShownRow> m_shown;
 };
-
-// A frequency text as a number in degrees for the comparison of table
-// rows: a time as its angle, a proportion or percentage scaled to 360,
-// anything else as the number it spells (NaN when it spells none).
-double FreqTextToValue(const std::string &text, int type);
 
 // Data > Edit Frequencies on the open editor's active column: warns that
 // paired data lose their order, shows the frequency editor at the column's

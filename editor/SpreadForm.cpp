@@ -130,6 +130,15 @@ bool TSpreadForm::eventFilter(QObject *watched, QEvent *event)
     return TPlxForm::eventFilter(watched, event);
 }
 
+void GetShownCellColors(const TPlxSpreadDLL &grid, int col, int row, QColor &back, QColor &fore)
+{
+    grid.GetCellColor(col, row, back, fore);
+    if (!back.isValid())
+        back = grid.CellBackColor;
+    if (!fore.isValid())
+        fore = grid.palette().color(QPalette::Text);
+}
+
 void TSpreadForm::InitSheet(TPlxSpreadDLL *grid)
 {
     if (!grid)

@@ -3,6 +3,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/ui/PlxForm.h"
 
+#include <QColor>
 #include <QFont>
 
 #include <cstdint>
@@ -44,6 +45,10 @@ public:
 private:
     TPlxSpreadDLL *m_grid;
 };
+
+// The colours a data cell is painted in: its own, or the grid's defaults
+// where it has none.
+void GetShownCellColors(const TPlxSpreadDLL &grid, int col, int row, QColor &back, QColor &fore);
 
 // Base of the document windows that show grid sheets: their fonts, the
 // print, clipboard, font and number-format commands carried out on the

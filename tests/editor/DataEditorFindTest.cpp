@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include <filesystem>
+#include <functional>
 
 using namespace zav;
 using namespace zavtest;
@@ -105,6 +106,14 @@ protected:
     }
     TDataEditorFind &Find() { return TDataEditorFind::Of(*editor); }
     TSearchCell Hit() { return {Find().HitCol, Find().HitRow}; }
+    // The background the grid paints near the right edge of a cell, clear
+    // of its text and of the active cell's frame.
+    QColor PaintedBack(int col, int row)
+    {
+        QApplication::processEvents();
+        const QRect cell = editor->Sheet->GetCellRect(col, row);
+        return editor->Sheet->grab().toImage().pixelColor(cell.right() - 5, cell.top() + 4);
+    }
 };
 
 TEST_F(DataEditorFindTest, WholeWordTenSkipsAHundred)
@@ -119,14 +128,16 @@ TEST_F(DataEditorFindTest, WholeWordTenSkipsAHundred)
     dialog.WholeWordBox->setChecked(false);
     ed.Sheet->SetActiveCell(1, 3);
     OpenDialog(false, "10");
+    const QColor normal = PaintedBack(1, 3);
     Find().FindDialog1Find(dialog);
     EXPECT_EQ(Hit(), (TSearchCell{1, 3}));
-    QColor back, fore;
-    ed.Sheet->GetCellColor(1, 3, back, fore);
-    EXPECT_EQ(back, ed.DataCellFore) << "a hit shows with swapped colours";
+    EXPECT_EQ(normal, ed.DataCellBack);
+    EXPECT_EQ(PaintedBack(1, 3), ed.DataCellFore) << "a hit is painted with swapped colours";
+    EXPECT_NE(ed.DataCellFore, ed.DataCellBack);
+    EXPECT_EQ(ed.Sheet->GetActiveCol(), 1);
+    EXPECT_EQ(ed.Sheet->GetActiveRow(), 3) << "the hit is the active cell";
     dialog.reject();
-    ed.Sheet->GetCellColor(1, 3, back, fore);
-    EXPECT_EQ(back, ed.DataCellBack);
+    EXPECT_EQ(PaintedBack(1, 3), normal);
     EXPECT_EQ(AppSettings->ReadString("WindowsInfo", "FindDialogPos", "").find(','), 3u);
 }
 
@@ -239,4 +250,86 @@ TEST_F(DataEditorFindTest, ReplaceDialogScreenshot)
     TFindReplaceDialog &find = OpenDialog(false, "10");
     QApplication::processEvents();
     EXPECT_TRUE(find.grab().toImage().save(QStringLiteral("test-artifacts/find-dialog.png")));
+}
+
+// A hit remembered by the dialog is not trusted once the data changed
+// under it: the search starts again, and nothing is written outside the data.
+TEST_F(DataEditorFindTest, ReplaceAfterTheDataChangedUnderTheHit)
+{
+    struct Case {
+        const char *name;
+        std::vector<EditorColumn> columns;
+        std::function<void(TDataEditor &)> change;
+        // The labels of every column afterwards, per case.
+        std::vector<std::vector<std::string>> after;
+    };
+    const std::vector<Case> cases = {
+        {"hit column deleted",
+         {{vtLabel, "A", {"a", "b"}}, {vtLabel, "B", {"x", "y"}}},
+         [](TDataEditor &ed) { ed.DeleteCols(2, 2); },
+         {{"a", "b"}}},
+        {"hit case deleted",
+         {{vtLabel, "A", {"a", "b", "x"}}},
+         [](TDataEditor &ed) { ed.DeleteRows(4, 5); },
+         {{"a"}}},
+        {"hit cell edited",
+         {{vtLabel, "A", {"x", "b", "x"}}},
+         [](TDataEditor &ed) {
+             ed.Sheet->SetData(1, 3, "c");
+             int col = 1, row = 3;
+             ed.Sheet->OnChange(*ed.Sheet, col, row);
+         },
+         {{"c", "b", "Q"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TDataEditor &ed = Open(MakeEditorData(c.columns));
+        ed.Sheet->SetActiveCell(1, 3);
+        TFindReplaceDialog &dialog = OpenDialog(true, "x", "Q");
+        Find().FindDialog1Find(dialog);
+        ASSERT_GE(Find().HitCol, 1);
+        c.change(ed);
+        ed.Sheet->SetActiveCell(1, 3);
+        Find().ReplaceDialog1Replace(dialog, false);
+        ASSERT_EQ(data->GetVariableCount(), static_cast<int32_t>(c.after.size()));
+        for (size_t v = 0; v < c.after.size(); ++v) {
+            const TZavVariable &variable = *data->GetVariable(static_cast<int32_t>(v + 1));
+            std::vector<std::string> cells;
+            for (int32_t i = 1; i <= variable.Count; ++i)
+                cells.push_back(variable.GetAsString(i));
+            EXPECT_EQ(cells, c.after[v]);
+        }
+        dialog.reject();
+        delete &ed;
+    }
+}
+
+// A replacement works on the whole stored value, not on the rounded text
+// the cell shows: the parts not replaced keep their decimals and seconds.
+TEST_F(DataEditorFindTest, ReplaceKeepsWhatTheCellDoesNotShow)
+{
+    struct Case {
+        const char *name;
+        int type;
+        const char *stored;
+        const char *find, *replacement;
+        bool all;
+        double expected; // GetAsFloat afterwards (a time as its angle)
+    };
+    const Case cases[] = {
+        {"time, single", vtTime, "10:15:30", "10", "11", false, 168.875},
+        {"angle, all", vtAngles, "10.12345", "1", "2", true, 20.22345},
+        {"angle, single", vtAngles, "10.12345", "10", "30", false, 30.12345},
+        {"linear, all", vtLinear, "5.0001234", "5", "7", true, 7.0001234},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TDataEditor &ed = Open(MakeEditorData({{c.type, "V", {c.stored}}}));
+        ed.Sheet->SetActiveCell(1, 3);
+        TFindReplaceDialog &dialog = OpenDialog(true, c.find, c.replacement);
+        Find().ReplaceDialog1Replace(dialog, c.all);
+        EXPECT_EQ(data->GetVariable(1)->GetAsFloat(1), c.expected);
+        dialog.reject();
+        delete &ed;
+    }
 }

@@ -1,6 +1,7 @@
 // Execute, undo and redo of every data-editor item on small data sets:
-// undo must give back the snapshot bytes of before, redo those of after,
-// and each step moves the modification count by one.
+// undo must give back the snapshot bytes and the settings of before, redo
+// those of after, and each step moves the modification count by what the
+// item changed.
 #include "tests/editor/DataEditorFixture.h"
 
 #include "datamodel/DataClipboard.h"
@@ -12,6 +13,8 @@
 #include "editor/DataEditorRowColUndo.h"
 #include "editor/DataEditorSnapshotUndo.h"
 #include "editor/DataEditorVarUndo.h"
+#include "editor/FreqDataEditUndo.h"
+#include "editor/FreqModeEdit.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -42,6 +45,37 @@ std::unique_ptr<TZav2Dat> TwentyCases()
     return set;
 }
 
+// What the snapshot bytes leave out: the subgrouping, the filter variable
+// and switch; and, to be plain, the pairs and every subgroup label list.
+std::string Settings(const TZav2Dat &data)
+{
+    std::string text;
+    if (data.Grouping) {
+        text += "grouping " + std::to_string(data.Grouping->SourceIndex) + " " +
+                std::to_string(data.Grouping->Summary) + ":";
+        for (const std::string &label : data.Grouping->Labels)
+            text += " " + label;
+        text += "; cases";
+        for (int32_t i = 1; i <= data.Grouping->Count; ++i)
+            text += " " + data.Grouping->GetAsString(i);
+    }
+    text += "; filter " + std::to_string(data.FilterVar) + (data.FilterActive ? " on" : " off") + "; pairs";
+    for (int32_t i = 1; i <= data.GetVariableCount(); ++i) {
+        const TZavVariable *variable = data.GetVariable(i);
+        if (const auto *number = dynamic_cast<const TZavFloat *>(variable))
+            text += " " + std::to_string(number->PairedVar);
+        if (const auto *group = dynamic_cast<const TZavGroup *>(variable)) {
+            text += " labels";
+            for (const std::string &label : group->Labels)
+                text += " " + label;
+        }
+    }
+    return text;
+}
+
+void NoCheck(const TZav2Dat &) {}
+void NoPrepare(TZav2Dat &) {}
+
 struct ItemCase {
     const char *name;
     std::function<std::unique_ptr<TUndoItem>(TDataEditor &)> make;
@@ -49,9 +83,12 @@ struct ItemCase {
     std::function<void(const TZav2Dat &)> checkDone;
     // Checked after Undo, besides the bytes.
     std::function<void(const TZav2Dat &)> checkUndone;
+    // The changes the item counts: none for one that changed nothing.
+    int changes = 1;
+    // Run on the data set before the item is made.
+    std::function<void(TZav2Dat &)> prepare = NoPrepare;
 };
 
-void NoCheck(const TZav2Dat &) {}
 
 } // namespace
 
@@ -61,6 +98,7 @@ TEST_F(DataEditorUndoTest, EveryItemUndoesAndRedoesExactly)
 {
     TMemoryDataClipboard clipboard;
     TDataClipboard *previous = SetDataClipboard(&clipboard);
+    std::unique_ptr<TFreqModeEdit> freq;
     std::string tenLines;
     for (int i = 0; i < 10; ++i)
         tenLines += std::to_string(100 + i) + "\t" + std::to_string(i) + "\r\n";
@@ -165,26 +203,99 @@ TEST_F(DataEditorUndoTest, EveryItemUndoesAndRedoesExactly)
                  EXPECT_LE(d.GetVariable(1)->GetAsFloat(i - 1), d.GetVariable(1)->GetAsFloat(i));
          },
          NoCheck},
+        {"empty paste",
+         [&](TDataEditor &ed) {
+             clipboard.SetTextOnly("");
+             return std::make_unique<TSSPasteCellsUndoItem>(-1, 1, 3, &ed);
+         },
+         NoCheck, NoCheck, 0},
+        {"subgrouping column deleted",
+         [](TDataEditor &ed) { return std::make_unique<TSSDelColsUndoItem>(-1, 1, 3, &ed); },
+         [](const TZav2Dat &d) { EXPECT_FALSE(d.Grouping); }, NoCheck},
+        {"linear partner and filter variable deleted",
+         [](TDataEditor &ed) { return std::make_unique<TSSDelColsUndoItem>(-1, 1, 2, &ed); },
+         [](const TZav2Dat &d) {
+             EXPECT_EQ(static_cast<const TZavFloat *>(d.GetVariable(1))->PairedVar, 0);
+             EXPECT_EQ(d.FilterVar, 0);
+         },
+         NoCheck},
+        {"new subgroup label typed",
+         [](TDataEditor &ed) {
+             ed.Sheet->SetData(3, 4, "C");
+             return std::make_unique<TSSChangeCellUndoItem>(-1, 3, 4, &ed);
+         },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetVariable(3)->GetAsString(2), "C"); }, NoCheck},
+        {"number typed with more decimals than shown",
+         [](TDataEditor &ed) {
+             ed.Sheet->SetData(2, 3, "10.12345");
+             return std::make_unique<TSSChangeCellUndoItem>(-1, 2, 3, &ed);
+         },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetVariable(2)->GetAsFloat(1), 10.12345); }, NoCheck},
+        {"type change parting the pair",
+         [](TDataEditor &ed) {
+             return std::make_unique<TSSChangeVarTypeUndoItem>(-1, 0, false, false, vtLabel, 2, 2, 3, &ed);
+         },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetVariable(2)->VarType, vtLabel); }, NoCheck},
+        {"paste of a type parting the pair",
+         [&](TDataEditor &ed) {
+             clipboard.SetTextOnly("abc\r\n");
+             return std::make_unique<TSSPasteCellsUndoItem>(-1, 1, 3, &ed);
+         },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetVariable(1)->VarType, vtLabel); }, NoCheck, 1,
+         // An empty Angles column takes the type of what is pasted into it.
+         [](TZav2Dat &d) { d.GetVariable(1)->SetAllMissing(); }},
+        {"frequency edit",
+         [&](TDataEditor &ed) {
+             freq = std::make_unique<TFreqModeEdit>();
+             freq->SetVarType(vtLinear);
+             freq->SetData(*ed.GetDataSet()->GetVariable(2));
+             freq->SS->SetData(2, 1, "3");
+             freq->ReadTable();
+             return std::make_unique<TSSFreqDataEditUndoItem>(-1, freq.get(), 2, 3, &ed);
+         },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetCaseCount(), 22); }, NoCheck},
+        {"replace all",
+         [](TDataEditor &ed) {
+             auto item = std::make_unique<TSSReplaceAllUndoItem>(-1, 1, 3, &ed);
+             ed.GetDataSet()->GetVariable(3)->SetAsString(1, "Z");
+             return item;
+         },
+         NoCheck, NoCheck},
+        {"layout change",
+         [](TDataEditor &ed) {
+             auto item = std::make_unique<TSSChangeLayoutUndoItem>(-1, 1, 3, &ed);
+             SplitBySubgroup(*ed.GetDataSet());
+             return item;
+         },
+         NoCheck, NoCheck},
     };
 
     for (const ItemCase &c : cases) {
         SCOPED_TRACE(c.name);
         TDataEditor &ed = Open(TwentyCases());
+        data->SetGrouping(data->GetVariable(3), dsNone);
+        data->SetFilterVar(2);
+        data->SetFilterActive(true);
+        c.prepare(*data);
         const std::string before = SnapshotBytes(*data);
+        const std::string settingsBefore = Settings(*data);
         ed.DoUndoAction(c.make(ed));
-        EXPECT_EQ(data->ModifiedCount, 1);
+        EXPECT_EQ(data->ModifiedCount, c.changes);
         c.checkDone(*data);
         const std::string after = SnapshotBytes(*data);
-        EXPECT_NE(after, before);
+        const std::string settingsAfter = Settings(*data);
+        EXPECT_EQ(after != before, c.changes != 0);
 
         ed.Undo();
         EXPECT_EQ(data->ModifiedCount, 0);
         EXPECT_EQ(SnapshotBytes(*data), before);
+        EXPECT_EQ(Settings(*data), settingsBefore);
         c.checkUndone(*data);
 
         ed.Redo();
-        EXPECT_EQ(data->ModifiedCount, 1);
+        EXPECT_EQ(data->ModifiedCount, c.changes);
         EXPECT_EQ(SnapshotBytes(*data), after);
+        EXPECT_EQ(Settings(*data), settingsAfter);
         c.checkDone(*data);
         EXPECT_EQ(ed.RowCount(), 2 + std::max(data->GetCaseCount(), 20));
         delete &ed;

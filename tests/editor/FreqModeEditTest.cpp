@@ -4,6 +4,7 @@
 
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/ZavCircular.h"
+#include "datamodel/ZavFloat.h"
 #include "editor/FreqModeEdit.h"
 
 #include <QPushButton>
@@ -147,15 +148,6 @@ TEST_F(FreqModeEditTest, GroupWidthFollowsARegularTable)
     }
 }
 
-TEST_F(FreqModeEditTest, TextsOfTheTypesConvertToDegrees)
-{
-    EXPECT_DOUBLE_EQ(FreqTextToValue("0.25", vtCircProport), 90);
-    EXPECT_DOUBLE_EQ(FreqTextToValue("50", vtCircPercent), 180);
-    EXPECT_DOUBLE_EQ(FreqTextToValue("06:00", vtTime), 90);
-    EXPECT_DOUBLE_EQ(FreqTextToValue("12.5", vtLinear), 12.5);
-    EXPECT_TRUE(std::isnan(FreqTextToValue("north", vtAngles)));
-}
-
 TEST_F(FreqModeEditTest, ATotalPastTheLimitsIsRefusedAndTheDialogStays)
 {
     Open(MakeEditorData({{vtAngles, "Dir", {"10"}}}));
@@ -194,4 +186,46 @@ TEST_F(FreqModeEditTest, Screenshot)
     EXPECT_EQ(ShownTable(dialog), (Table{{"Monday", "2"}, {"Friday", "1"}, {"Sunday", "1"}}));
     std::filesystem::create_directories("test-artifacts");
     EXPECT_TRUE(dialog.grab().toImage().save(QStringLiteral("test-artifacts/frequency-editor.png")));
+}
+
+// OK gives every row nobody typed into back bit for bit, whatever the grid
+// shows of it; a row typed into is read from what was typed, digits and
+// seconds beyond what the cell shows included.
+TEST_F(FreqModeEditTest, UntypedRowsKeepTheirValuesTypedRowsTheirDigits)
+{
+    struct Case {
+        const char *name;
+        int type;
+        std::vector<std::string> cells; // distinct and ascending
+        const char *typed;              // into the first row; none: no edit
+        double expected;                // case 1 afterwards (a time as its angle)
+    };
+    const Case cases[] = {
+        {"small and long numbers", vtLinear, {"0.0001234", "10.12345"}, nullptr, 0},
+        {"times with seconds", vtTime, {"09:00:00", "10:15:30", "23:59:59"}, nullptr, 0},
+        {"proportions", vtCircProport, {"0.123456789", "0.5"}, nullptr, 0},
+        {"angles", vtAngles, {"1.23456789", "200.5", "359.999999"}, nullptr, 0},
+        {"typed number", vtLinear, {"1.5", "2.5"}, "10.98765", 10.98765},
+        {"typed time", vtTime, {"06:00:00", "07:00:00"}, "08:05:09", (8 * 3600 + 5 * 60 + 9) / 240.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(MakeEditorData({{c.type, "V", c.cells}}));
+        const auto &variable = dynamic_cast<const TZavFloat &>(*data->GetVariable(1));
+        std::vector<double> before;
+        for (int32_t i = 1; i <= variable.Count; ++i)
+            before.push_back(variable.GetDat(i));
+        EditColumn(1, [&](TFreqModeEdit &dialog) {
+            if (c.typed)
+                dialog.SS->SetData(1, 1, c.typed);
+        });
+        ASSERT_EQ(variable.Count, static_cast<int32_t>(before.size()));
+        if (c.typed) {
+            EXPECT_NEAR(variable.GetAsFloat(1), c.expected, 1e-9);
+            EXPECT_EQ(variable.GetDat(2), before[1]);
+            continue;
+        }
+        for (int32_t i = 1; i <= variable.Count; ++i)
+            EXPECT_EQ(variable.GetDat(i), before[static_cast<size_t>(i - 1)]) << "case " << i;
+    }
 }

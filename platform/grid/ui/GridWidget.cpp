@@ -639,7 +639,7 @@ void TGridWidget::PaintLayout(QPainter &p, const TLayout &l, const TPaintStyle &
                 continue;
             }
             const TGridColors colors = m_store.Colors(col, row);
-            p.fillRect(rect, colors.Back != kGridNoColor ? ToQColor(colors.Back) : QColor(Qt::white));
+            p.fillRect(rect, colors.Back != kGridNoColor ? ToQColor(colors.Back) : CellBackColor);
             if (style.Selection && InSelection(col, row) &&
                 !(col == active.Col && row == active.Row)) {
                 QColor tint = highlight;

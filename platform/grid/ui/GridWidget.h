@@ -66,6 +66,9 @@ public:
     QColor ShadowColor, ShadowText, ShadowDark, ShadowHighlight;
     QColor GrayAreaBack, GrayAreaFore;
     QColor GridColor{0xC0, 0xC0, 0xC0};
+    // The background of a cell without colours of its own (its text takes
+    // the palette's text colour).
+    QColor CellBackColor{Qt::white};
 
     // Virtual mode: the store holds only the rows in the buffer (the
     // visible rows plus the overlap); the host fills them in OnQueryData.
