@@ -11,8 +11,7 @@ namespace zav {
 // Base of the commands that change the whole data set: the data set is
 // kept before the change in a temporary file, and after it in a second
 // one written at the first undo. The data set's settings go with each
-// snapshot.
-// The files go with the item.
+// snapshot; the files go with the item.
 class TSSBaseDataManip : public TSSDataUndoItem {
 public:
     TSSBaseDataManip(int32_t sheetIndex, int32_t col, int32_t row, TDataEditor *editor);
