@@ -15,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+// pxlib declares its functions without C linkage for C++.
+extern "C" {
+#include <paradox.h>
+}
+
 using namespace zav;
 using namespace zavtest;
 
@@ -148,6 +153,52 @@ TEST_F(ConversionImportTest, DatabaseFieldsTakeTheirNamesAndMissingFieldsStayMis
     EXPECT_TRUE(data.GetVariable(2)->IsMissing(2));
     EXPECT_TRUE(data.GetVariable(3)->IsMissing(2));
     EXPECT_FALSE(Import(oftDBase, Fixture("foxpro_memo.dbf"), nullptr).NamesChoiceEnabled);
+}
+
+// A Paradox table with one logical field, written by pxlib: true, false,
+// uninitialised, true.
+std::string WriteParadoxLogicals(const std::string &file)
+{
+    pxdoc_t *doc = PX_new();
+    auto *field = static_cast<pxfield_t *>(doc->malloc(doc, sizeof(pxfield_t), "field"));
+    field->px_fname = PX_strdup(doc, "Seen");
+    field->px_ftype = pxfLogical;
+    field->px_flen = 1;
+    field->px_fdc = 0;
+    EXPECT_GE(PX_create_file(doc, field, 1, file.c_str(), pxfFileTypNonIndexDB), 0);
+    for (const char value : {'\x81', '\x80', '\x00', '\x81'}) {
+        char record[1] = {value};
+        PX_put_record(doc, record);
+    }
+    PX_close(doc);
+    PX_delete(doc);
+    return file;
+}
+
+// Logical fields arrive as truth values, never as weekdays; an
+// uninitialised one is missing, and a deleted record leaves no row, in the
+// preview either.
+TEST_F(ConversionImportTest, LogicalFieldsAreTruthValues)
+{
+    const struct {
+        int code;
+        std::string file;
+        std::vector<std::string> texts;
+    } tables[] = {
+        {oftDBase, Fixture("logical.dbf"), {"TRUE", "FALSE", "", "FALSE"}},
+        {oftParadox, WriteParadoxLogicals(dir.file("logical.db").string()), {"TRUE", "FALSE", "", "TRUE"}},
+    };
+    for (const auto &table : tables) {
+        SCOPED_TRACE(table.file);
+        TZav2Dat data;
+        Import(table.code, table.file, &data);
+        EXPECT_EQ(data.GetVariable(1)->VarType, vtLabel);
+        EXPECT_EQ(Cells(data, 1), table.texts);
+
+        Import(table.code, table.file, nullptr);
+        EXPECT_EQ(grid.GridRows(), 4);
+        EXPECT_EQ(grid.cells.back()[0], table.texts.back());
+    }
 }
 
 TEST_F(ConversionImportTest, DBaseTwoIsRefusedBeforeOpening)
