@@ -50,7 +50,7 @@ public:
 class ConversionImportTest : public DataSetTest {
 protected:
     TImportResult Import(int code, const std::string &file, TZav2Dat *target, TColumnNamesChoice choice = cnGuessNames,
-                         int32_t namesRow = 1, int32_t maxPreview = 500)
+                         int32_t namesRow = 1, int32_t maxPreview = 500, int page = 0)
     {
         TImportRequest request;
         request.FileType = code;
@@ -60,6 +60,7 @@ protected:
         request.MakeUpNames = choice == cnMakeUpNames;
         request.NamesRow = namesRow;
         request.MaxPreview = maxPreview;
+        request.Page = page;
         request.Target = target;
         request.Grid = target ? nullptr : &grid;
         TImportResult result;
@@ -239,12 +240,26 @@ TEST_F(ConversionImportTest, PreviewOfAThousandRecordsReadsFiveHundredAndWarnsOn
     EXPECT_EQ(Messages().size(), 1u);
 }
 
-TEST_F(ConversionImportTest, ALaterLotusReleaseIsRefusedWithTheLibrarysMessage)
+// Lotus 1-2-3 release 3 and later and Quattro Pro for Windows offer every
+// sheet as a page; one that cannot be read says so.
+TEST_F(ConversionImportTest, LaterWorksheetsOfferEverySheetAsAPage)
 {
+    for (const auto &[file, code] : {std::pair{"lotus_r3_two_sheets.wk3", oftLotus35},
+                                     std::pair{"quattro_pro_two_sheets.wb1", oftQuattro}}) {
+        SCOPED_TRACE(file);
+        TZav2Dat data;
+        const TImportResult second = Import(code, Fixture(file), &data, cnGuessNames, 1, 500, 1);
+        EXPECT_EQ(second.PageNames.size(), 2u);
+        EXPECT_EQ(Names(data), std::vector<std::string>{"Speed"});
+        EXPECT_EQ(Cells(data, 1), (std::vector<std::string>{"-3.250", "7.000"}));
+        Import(code, Fixture(file), &data);
+        EXPECT_EQ(data.GetVariable(1)->GetAsFloat(2), 1.902408884673819);
+    }
+    sink.Clear();
     TZav2Dat data;
     EXPECT_THROW(Import(oftLotus35, Fixture("lotus_r3.wk3"), &data), EAbort);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_NE(Messages()[0].find("Lotus 1-2-3 release 3"), std::string::npos);
+    EXPECT_NE(Messages()[0].find("is damaged or is no worksheet file"), std::string::npos) << Messages()[0];
 }
 
 // Every type written through each format and imported again: the type
