@@ -2,28 +2,21 @@
 
 #include "foundation/DateUtils.h"
 #include "foundation/StrFormat.h"
+#include "platform/conversion/LotusFile.h"
 
 #include <librevenge-stream/librevenge-stream.h>
 #include <librevenge/librevenge.h>
 #include <libwps/libwps.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 
 namespace zav {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 using librevenge::RVNGPropertyList;
 using librevenge::RVNGString;
-
-std::string DamagedText(const std::string &fileName)
-{
-    return Format("The file %s is damaged or is no worksheet file.", fs::path(fileName).filename().string());
-}
 
 int IntOf(const RVNGPropertyList &props, const char *key, int fallback)
 {
@@ -220,14 +213,14 @@ std::vector<TOexPage> ReadLaterWorksheet(const std::string &fileName)
     if (libwps::WPSDocument::isFileFormatSupported(&input, kind, creator, needEncoding) !=
             libwps::WPS_CONFIDENCE_EXCELLENT ||
         kind != libwps::WPS_SPREADSHEET)
-        throw EOexError(DamagedText(fileName));
+        throw EOexError(DamagedWorksheetText(fileName));
     TSheetCollector collector;
     // Files of these releases do not name their character set: Windows
     // Western European is the likeliest.
     if (libwps::WPSDocument::parse(&input, &collector, "", needEncoding ? "CP1252" : "") != libwps::WPS_OK)
-        throw EOexError(DamagedText(fileName));
+        throw EOexError(DamagedWorksheetText(fileName));
     if (collector.Pages.empty())
-        throw EOexError(DamagedText(fileName));
+        throw EOexError(DamagedWorksheetText(fileName));
     return std::move(collector.Pages);
 }
 
