@@ -44,6 +44,8 @@ public:
         m_text.clear();
         m_paragraphs = 0;
         m_value = ValueOf(props);
+        // libwps leaves out a formula's stored result when it is 0.
+        m_formulaWithoutValue = m_value.kind == okAbsent && props.child("librevenge:formula") != nullptr;
     }
 
     void closeSheetCell() override
@@ -53,6 +55,8 @@ public:
             return;
         if (m_value.kind == okAbsent && !m_text.empty())
             m_value = {okText, 0, m_text};
+        else if (m_value.kind == okAbsent && m_formulaWithoutValue)
+            m_value = {okNumber, 0, {}};
         if (m_value.kind != okAbsent)
             Pages.back().sheet.Set(m_row, m_column, m_value);
     }
@@ -183,6 +187,7 @@ private:
     }
 
     bool m_inCell = false;
+    bool m_formulaWithoutValue = false;
     int m_row = -1;
     int m_column = -1;
     int m_paragraphs = 0;

@@ -263,14 +263,19 @@ TEST_F(ConversionImportTest, PreviewOfAThousandRecordsReadsFiveHundredAndWarnsOn
 // sheet as a page; one that cannot be read says so.
 TEST_F(ConversionImportTest, LaterWorksheetsOfferEverySheetAsAPage)
 {
-    for (const auto &[file, code] : {std::pair{"lotus_r3_two_sheets.wk3", oftLotus35},
-                                     std::pair{"quattro_pro_two_sheets.wb1", oftQuattro}}) {
+    const struct {
+        const char *file;
+        int code;
+        std::vector<std::string> speeds; // the Lotus file ends with a formula whose result is 0
+    } books[] = {{"lotus_r3_two_sheets.wk3", oftLotus35, {"-3.250", "7.000", "0.000"}},
+                 {"quattro_pro_two_sheets.wb1", oftQuattro, {"-3.250", "7.000"}}};
+    for (const auto &[file, code, speeds] : books) {
         SCOPED_TRACE(file);
         TZav2Dat data;
         const TImportResult second = Import(code, Fixture(file), &data, cnGuessNames, 1, 500, 1);
         EXPECT_EQ(second.PageNames.size(), 2u);
         EXPECT_EQ(Names(data), std::vector<std::string>{"Speed"});
-        EXPECT_EQ(Cells(data, 1), (std::vector<std::string>{"-3.250", "7.000"}));
+        EXPECT_EQ(Cells(data, 1), speeds);
         Import(code, Fixture(file), &data);
         EXPECT_EQ(data.GetVariable(1)->GetAsFloat(2), 1.902408884673819);
     }

@@ -109,7 +109,7 @@ TEST_F(ConversionPreview, ALaterWorksheetShowsATabForEachSheet)
     TZav2Dat data;
     dialog.ImportData(&data, -1);
     EXPECT_EQ(data.GetVarName(1), "Speed");
-    EXPECT_EQ(data.GetCaseCount(), 2);
+    EXPECT_EQ(data.GetCaseCount(), 3);
 }
 
 } // namespace

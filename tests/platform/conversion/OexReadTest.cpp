@@ -100,9 +100,14 @@ TEST(OexRead, LaterWorksheetFormatsAreReadSheetBySheet)
         const OexReadResult winds = ReadOexFile(c.code, Fixture(c.file), 0, 1);
         ASSERT_EQ(winds.result, oexOK) << winds.message;
         EXPECT_EQ(winds.names, std::vector<std::string>{"Speed"});
-        ASSERT_EQ(winds.rows.size(), 2u);
+        // The Lotus files end with a formula whose stored result is 0.
+        ASSERT_EQ(winds.rows.size(), c.code == oftLotus35 ? 3u : 2u);
         EXPECT_EQ(winds.rows[0][0].number, -3.25);
         EXPECT_EQ(winds.rows[1][0].number, 7);
+        if (c.code == oftLotus35) {
+            EXPECT_EQ(winds.rows[2][0].kind, okNumber);
+            EXPECT_EQ(winds.rows[2][0].number, 0);
+        }
     }
     EXPECT_EQ(ReadOexFile(oftLotus35, Fixture("lotus_r3_two_sheets.wk3")).pages,
               (std::vector<std::string>{"Birds", "Winds"}));
