@@ -85,12 +85,17 @@ void PassCase(TOexEnvironment &env, int field, const TZavVariable &variable, int
 
 void WarnLosses(const TOexLosses &losses)
 {
-    if (losses.cutTexts == 0 && losses.replacedChars == 0)
-        return;
-    TaskMessageDlg(Format("Some texts did not fit the file:\r\n\r\n%lld texts were cut to their field's width.\r\n"
-                          "%lld characters that the file cannot hold were written as \"?\".",
-                          static_cast<long long>(losses.cutTexts), static_cast<long long>(losses.replacedChars)),
-                   mtWarning, mbOK);
+    std::string lines;
+    if (losses.cutTexts > 0)
+        lines += Format("\r\n%lld texts were cut to their field's width.", static_cast<long long>(losses.cutTexts));
+    if (losses.replacedChars > 0)
+        lines += Format("\r\n%lld characters that the file cannot hold were written as \"?\".",
+                        static_cast<long long>(losses.replacedChars));
+    if (losses.roundedNumbers > 0)
+        lines += Format("\r\n%lld numbers were rounded to the decimals their field holds.",
+                        static_cast<long long>(losses.roundedNumbers));
+    if (!lines.empty())
+        TaskMessageDlg("Some values did not fit the file:\r\n" + lines, mtWarning, mbOK);
 }
 
 } // namespace

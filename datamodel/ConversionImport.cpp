@@ -7,6 +7,7 @@
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/Zav2DatEditing.h"
+#include "foundation/DateUtils.h"
 #include "foundation/MessageSink.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/StrFormat.h"
@@ -117,6 +118,8 @@ public:
 
     TConversionReader(const TConversionReader &) = delete;
     TConversionReader &operator=(const TConversionReader &) = delete;
+
+    void WarnImpossibleDates(const std::string &fileName) const { m_impossible.Warn(fileName); }
 
     // -1 names made up, else the 0-based row of the names.
     int NamesOffset() const
@@ -277,8 +280,11 @@ private:
                 Store(c, n, present, kind, value, text);
             }
         }
-        // Deleted records are counted in the header but give no case.
-        if (!Previewing() && m_target->GetCaseCount() > n)
+        // Deleted records are counted in the header but give no case, and
+        // no row of the preview.
+        if (Previewing() && m_view->GridRows() > n)
+            m_view->SetGridSize(m_counts.ColCount, n);
+        else if (!Previewing() && m_target->GetCaseCount() > n)
             DeleteCases(*m_target, n + 1, m_target->GetCaseCount() - n);
         m_counts.RowCount = n;
     }
@@ -292,8 +298,25 @@ private:
         m_target->AddVariables(vtLabel, -1, cells - m_target->GetVariableCount());
     }
 
+    // Where a cell is, for the warning about dates no calendar has.
+    std::string Place(int column, int32_t n) const
+    {
+        if (m_sheet)
+            return SheetCellPlace(m_page < static_cast<int>(m_counts.PageNames.size())
+                                      ? m_counts.PageNames[static_cast<std::size_t>(m_page)]
+                                      : std::to_string(m_page + 1),
+                                  column - 1, n + NamesOffset());
+        return Format("Record %d, field %s", n, m_env->OEX_CopyVarName(column - 1));
+    }
+
     void Store(int column, int32_t n, bool present, int kind, double value, std::string text)
     {
+        if (present && (kind == okDate || kind == okTime || kind == okTimeOther) && !IsCalendarDate(value)) {
+            if (!Previewing())
+                m_impossible.Add(Place(column, n), value);
+            kind = okNumber; // the preview shows the number; a data set takes none
+            present = Previewing();
+        }
         if (Previewing()) {
             if (present && column <= m_counts.ColCount)
                 m_view->SetGridText(column, n, GridText(kind, value, TrimBlanks(text)));
@@ -342,6 +365,7 @@ private:
     bool m_sheet;
     int m_page = 0;
     std::unique_ptr<TOexEnvironment> m_env;
+    TImpossibleDates m_impossible;
 };
 
 } // namespace
@@ -356,6 +380,7 @@ void ReadThroughConversion(const TImportRequest &request, TImportResult &result)
         TConversionReader reader(request, result);
         reader.Run();
         namesRow = std::max(0, reader.NamesOffset());
+        reader.WarnImpossibleDates(request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName);
     }
     result.FirstRow = namesRow;
     result.LastRow = result.FirstRow + result.RowCount;

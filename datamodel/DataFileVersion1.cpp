@@ -42,14 +42,21 @@ struct TTimeForm {
     bool TwoTokens = false; // a time, a blank and an AM/PM designator
 };
 
+// The first value is looked for past the samples that hold none (a "-1"
+// right after the name), as a subgroup without cases is written.
 TTimeForm ProbeTimeForm(TTextStream &stream)
 {
     const int64_t start = stream.Position();
-    stream.ReadToken(); // the first sample's name
-    const std::string first = stream.ReadToken();
+    std::string first;
+    do {
+        stream.ReadToken(); // a sample's name
+        first = stream.ReadToken();
+    } while (first == "-1");
     const std::string next = stream.ReadToken();
     stream.SetPosition(start);
     TTimeForm form;
+    if (first.empty())
+        return form; // no sample holds a time
     form.TwoTokens = next.size() >= 2 && IsAmPmLetter(next[0]) && IsAmPmLetter(next[1]);
     const std::string probe = form.TwoTokens ? first + " " + next : first;
     const size_t pos = probe.find_last_of(",.:");

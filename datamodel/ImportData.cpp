@@ -6,6 +6,7 @@
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/Zav2DatEditing.h"
 #include "foundation/BusyCursor.h"
+#include "foundation/DateUtils.h"
 #include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/StatusCtrls.h"
@@ -80,6 +81,8 @@ std::string CellText(const TCellValue &cell)
     const TLocale &locale = CurrentLocale();
     switch (cell.Kind) {
     case TCellKind::Number:
+        if (!IsCalendarDate(cell.Number) && cell.Shape != TNumberShape::General)
+            return ShortestNumberText(cell.Number); // no calendar has it: the preview shows the number
         switch (cell.Shape) {
         case TNumberShape::Date:
             return FormatDateTimeText(locale.ShortDateFormat, cell.Number);
@@ -90,7 +93,7 @@ std::string CellText(const TCellValue &cell)
         case TNumberShape::General:
             break;
         }
-        return GeneralNumberText(cell.Number);
+        return ShortestNumberText(cell.Number);
     case TCellKind::Boolean:
         return cell.Number != 0 ? "TRUE" : "FALSE";
     case TCellKind::Text:
@@ -107,12 +110,28 @@ bool IsDateOrTime(const TCellValue &cell)
     return cell.Kind == TCellKind::Number && cell.Shape != TNumberShape::General;
 }
 
+// A date cell whose day lies before the year 1 or after 9999.
+bool IsImpossibleDate(const TCellValue &cell)
+{
+    return IsDateOrTime(cell) && !IsCalendarDate(cell.Number);
+}
+
+// An empty cell, a formula whose result is the empty string, or a date no
+// calendar has: no value.
+bool HoldsNothing(const TCellValue &cell)
+{
+    return cell.Kind == TCellKind::Empty || (cell.Kind == TCellKind::Text && cell.Text.empty()) ||
+           IsImpossibleDate(cell);
+}
+
 // The first rows of a column decide its type: a date or time cell makes a
 // variable that is no label a date (a whole-day part) or a time (none);
 // text and truth values make it a label.
 void DetectType(TZav2Dat &data, int32_t index, const TCellValue &cell)
 {
     const int type = data.GetVariable(index)->VarType;
+    if (HoldsNothing(cell))
+        return;
     if (IsDateOrTime(cell) && type != vtLabel) {
         if (std::floor(cell.Number) != 0) {
             if (type != vtDate && type != vtTime)
@@ -125,11 +144,21 @@ void DetectType(TZav2Dat &data, int32_t index, const TCellValue &cell)
     }
 }
 
+// The types of the columns from their first rows, settled before any
+// value is stored: a number taken in before its column turned into a
+// label would reach the label through its rounded display text.
+void DetectTypes(TZav2Dat &data, const TSheet &sheet, int32_t firstRow, int32_t lastRow)
+{
+    for (int32_t d = firstRow; d <= lastRow; ++d)
+        for (const TCell &cell : sheet.RowCells(d))
+            DetectType(data, cell.Col - sheet.FirstCol() + 1, sheet.ValueOf(cell));
+}
+
 // Stores a cell in case i; false when the variable's type cannot hold it
 // (the case is then missing).
 bool StoreCell(TZavVariable &variable, int32_t i, const TCellValue &cell)
 {
-    if (cell.Kind == TCellKind::Error || cell.Kind == TCellKind::Empty)
+    if (cell.Kind == TCellKind::Error || HoldsNothing(cell))
         return true; // no value: the case stays missing
     const int type = variable.VarType;
     if (IsDateOrTime(cell) && (type == vtDate || type == vtTime)) {
@@ -165,6 +194,34 @@ int32_t GuessNamesRow(const TSheet &sheet)
 }
 
 } // namespace
+
+std::string SheetCellPlace(const std::string &sheet, int32_t col, int32_t row)
+{
+    std::string letters;
+    for (int64_t n = int64_t{col} + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return Format("Sheet %s, cell %s%lld", sheet, letters, static_cast<long long>(row) + 1);
+}
+
+void TImpossibleDates::Add(const std::string &place, double value)
+{
+    if (Count++ == 0) {
+        FirstPlace = place;
+        FirstValue = value;
+    }
+}
+
+void TImpossibleDates::Warn(const std::string &fileName) const
+{
+    if (Count == 0)
+        return;
+    std::string text = Format("Error converting data\r\n\r\nThe file %s holds dates outside the years 1 to 9999; "
+                              "they have been replaced with missing values.\r\n\r\n%s: %s",
+                              fileName, FirstPlace, ShortestNumberText(FirstValue));
+    if (Count > 1)
+        text += Format(" (and %lld more)", static_cast<long long>(Count - 1));
+    TaskMessageDlg(text, mtWarning, mbOK);
+}
 
 const char *ImportFileTypeName(int code)
 {
@@ -302,10 +359,13 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
             request.Grid->SetGridText(s, 0, madeUpName(s));
     }
 
+    if (data)
+        DetectTypes(*data, sheet, dataStart, std::min(result.LastRow, dataStart + FirstTypeDetectionCases - 1));
     if (StatusCtrls)
         StatusCtrls->SetMaxProgress(result.RowCount);
     const int32_t step = ProgressStep(result.RowCount);
     bool converted = false;
+    TImpossibleDates impossible;
     for (int32_t d = request.MakeUpNames ? dataStart : result.FirstRow; d <= result.LastRow; ++d) {
         const int32_t r = d - dataStart + 1;
         if (d % step == 0)
@@ -321,11 +381,10 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
                     request.Grid->SetGridText(s, 0, name);
             } else if (!data) {
                 request.Grid->SetGridText(s, r, CellText(value));
-            } else {
-                if (r <= FirstTypeDetectionCases)
-                    DetectType(*data, s, value);
-                if (!StoreCell(*data->GetVariable(s), r, value))
-                    converted = true;
+            } else if (IsImpossibleDate(value)) {
+                impossible.Add(SheetCellPlace(sheet.Name(), cell.Col, d), value.Number);
+            } else if (!StoreCell(*data->GetVariable(s), r, value)) {
+                converted = true;
             }
         }
     }
@@ -335,6 +394,7 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
                                 "imported when the OK button on the preview dialog is pressed.",
                                 request.MaxPreview),
                          "MaxPreview", mtWarning, mbOK);
+    impossible.Warn(request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName);
     if (converted)
         DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
                          "the type of variable. These have been replaced with missing values.",

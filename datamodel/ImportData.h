@@ -139,6 +139,22 @@ private:
 // numbers, angles, day names, month names or compass points take that type.
 void SuggestVariableTypes(TZav2Dat &data);
 
+// The date cells of an import whose day lies outside the years 1 to 9999:
+// each becomes missing, and one warning afterwards names the file and the
+// first of them ("Sheet Data, cell B7", "Record 3, field SEEN") with its
+// value.
+struct TImpossibleDates {
+    std::string FirstPlace;
+    double FirstValue = 0;
+    int64_t Count = 0;
+
+    void Add(const std::string &place, double value);
+    void Warn(const std::string &fileName) const;
+};
+
+// "Sheet Data, cell B7" for the 0-based column and row.
+std::string SheetCellPlace(const std::string &sheet, int32_t col, int32_t row);
+
 // "Error reading file\r\n\r\nNo data found in selected file or page."
 extern const char *const NoDataFoundMessage;
 

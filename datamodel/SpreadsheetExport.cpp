@@ -1,7 +1,9 @@
 #include "datamodel/SpreadsheetExport.h"
 
 #include "datamodel/DataPreparation.h"
+#include "datamodel/DateTimeText.h"
 #include "datamodel/Zav2Dat.h"
+#include "foundation/Locale.h"
 #include "foundation/StrFormat.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 
@@ -23,6 +25,23 @@ bool IsNumberCell(int type)
            type == vtWeekOfYear || type == vtDayOfYear || type == vtLinear;
 }
 
+// The locale's date format with every year written in four digits: a
+// two-digit year cannot say its century to the program reading it.
+std::string FourDigitYears(const std::string &format)
+{
+    std::string result;
+    for (std::size_t pos = 0; pos < format.size();) {
+        if (format[pos] != 'y') {
+            result.push_back(format[pos++]);
+            continue;
+        }
+        while (pos < format.size() && format[pos] == 'y')
+            ++pos;
+        result += "yyyy";
+    }
+    return result;
+}
+
 void PutCase(TSheet &sheet, int32_t row, int32_t col, const TZavVariable &variable, int32_t i, bool dateCells)
 {
     if (variable.IsMissing(i) || variable.IsEmpty(i))
@@ -35,6 +54,9 @@ void PutCase(TSheet &sheet, int32_t row, int32_t col, const TZavVariable &variab
     } else if (dateCells && type == vtDate) {
         const double value = variable.GetAsDateTime(i);
         sheet.SetNumber(row, col, value, value == std::floor(value) ? TNumberShape::Date : TNumberShape::DateTime);
+    } else if (type == vtDate) {
+        sheet.SetText(row, col,
+                      FormatDateTimeText(FourDigitYears(CurrentLocale().ShortDateFormat), variable.GetAsDateTime(i)));
     } else {
         sheet.SetText(row, col, variable.GetAsString(i));
     }

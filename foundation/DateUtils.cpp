@@ -315,13 +315,19 @@ bool DateInLeapYear(double date)
     return IsLeapYearNum(DateToYear(date));
 }
 
+bool IsCalendarDate(double date)
+{
+    const double whole = std::trunc(date);
+    return whole >= FirstCalendarDay && whole <= LastCalendarDay;
+}
+
 void DecodeDateParts(double date, uint16_t &year, uint16_t &month, uint16_t &day)
 {
     // Outside the days the encoder makes (1 January 1 to 31 December 9999)
     // the arithmetic below gives no calendar date: months past 12 that
     // index no name, or an overflow for a damaged value.
     const double whole = std::trunc(date);
-    if (!(whole >= FirstCalendarDay && whole <= LastCalendarDay))
+    if (!IsCalendarDate(date))
         throw ERangeError(Format("Range check error (%g is no date between the years 1 and 9999)", date));
     int64_t t = static_cast<int64_t>(whole) + dayZeroOffset;
     int64_t y = (4 * t - 1) / 146097;

@@ -18,6 +18,8 @@ int ExpandTwoDigitYear(int year);
 bool IsLeapYearNum(int year);
 bool DateInLeapYear(double date);
 
+// Whether the date lies between 1 January 1 and 31 December 9999.
+bool IsCalendarDate(double date);
 // A date before 1 January 1 or after 31 December 9999 (or no number)
 // raises ERangeError, as does every routine below that takes a date apart.
 void DecodeDateParts(double date, uint16_t &year, uint16_t &month, uint16_t &day);

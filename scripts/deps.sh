@@ -9,6 +9,7 @@ packages=(
   libxlsxwriter-dev libfreexl-dev pxlib-dev libgif-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-openpyxl python3-xlrd python3-dbfread libwps-tools
+  libwps-dev python3-dbf libreoffice-calc-nogui
   xvfb xauth
   poppler-utils imagemagick
   clang libclang-rt-14-dev

@@ -153,6 +153,7 @@ void TImportPreview::BuildControls()
 
     DataGrid2 = new TPlxSpreadDLL;
     DataGrid2->setObjectName(QStringLiteral("DataGrid2"));
+    m_lineHeight = DataGrid2->Store().RowHeight(1);
     DataGrid2->setProperty("HelpContext", 195000);
     layout->addWidget(DataGrid2, 1);
     TabSet1 = new QTabBar;
@@ -329,6 +330,7 @@ void TImportPreview::ResetGrid()
     for (int col = 1; col <= DataGrid2->GetMaxCols(); ++col)
         DataGrid2->Store().Clear(col, 0);
     DataGrid2->Store().ClearData(-1, -1);
+    DataGrid2->Store().SetRowHeight(-1, m_lineHeight);
     DataGrid2->Store().SetMaxCols(20);
     DataGrid2->Store().SetMaxRows(20);
     DataGrid2->Store().SetCellType(TGridRect{-1, -1, -1, -1}, TGridCellType::Edit(255));
@@ -350,6 +352,10 @@ void TImportPreview::SetGridText(int32_t col, int32_t row, const std::string &te
     if (row > DataGrid2->Store().MaxRows())
         DataGrid2->Store().SetMaxRows(row);
     DataGrid2->Store().SetData(col, row, text);
+    // A text of several lines shows them all: its row grows to hold them.
+    if (const auto lines = std::count(text.begin(), text.end(), '\n') + 1; lines > 1)
+        DataGrid2->Store().SetRowHeight(
+            row, std::max(DataGrid2->Store().RowHeight(row), static_cast<double>(lines) * m_lineHeight));
     if (col >= static_cast<int32_t>(m_widths.size()))
         m_widths.resize(static_cast<size_t>(col) + 1, 0);
     m_widths[static_cast<size_t>(col)] = std::max(m_widths[static_cast<size_t>(col)], Utf8Length(text));

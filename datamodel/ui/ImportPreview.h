@@ -99,6 +99,8 @@ private:
 
     std::unique_ptr<TSpreadsheetImport> m_import;
     std::vector<size_t> m_widths;
+    // The height of a row of one line, from the grid as built.
+    double m_lineHeight = 0;
     bool m_fillingTabs = false;
 };
 

@@ -349,12 +349,12 @@ private:
         case 't':
         case 'Y':
         case 'y':
-            return {okText, 0, "T"};
+            return {okText, 0, TruthText(true)};
         case 'F':
         case 'f':
         case 'N':
         case 'n':
-            return {okText, 0, "F"};
+            return {okText, 0, TruthText(false)};
         default:
             return {};
         }
@@ -419,7 +419,65 @@ struct TDbfOutField {
     int decimals = 0;
 };
 
-TDbfOutField OutField(const TOexOutColumn &column, const std::string &name, int32_t records)
+constexpr int MaxDecimals = 15;
+
+bool ReadsBackAs(const std::string &text, double value)
+{
+    double back = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), back);
+    return ec == std::errc() && back == value;
+}
+
+// The fewest decimals whose text reads back as the value itself, at most
+// what a number field holds.
+int DecimalsHolding(double value)
+{
+    for (int decimals = 0; decimals < MaxDecimals; ++decimals)
+        if (ReadsBackAs(NumberText(value, decimals), value))
+            return decimals;
+    return MaxDecimals;
+}
+
+// A number field wide enough for every value, with the decimals the
+// values need (at least those asked for) as far as the width allows: the
+// values are written whole, and those that still had to be rounded are
+// counted.
+TDbfOutField NumberField(const TOexOutColumn &column, const std::string &name, int32_t records, TOexLosses &losses)
+{
+    const TOexField &field = column.field;
+    std::vector<double> values;
+    for (int32_t r = 0; r < records; ++r)
+        if (const double value = column.numbers[static_cast<std::size_t>(r)]; !IsMissingNumber(value))
+            values.push_back(value);
+    int decimals = std::clamp(field.decimals, 0, MaxDecimals);
+    for (const double value : values)
+        decimals = std::max(decimals, DecimalsHolding(value));
+    const auto longest = [&](int d) {
+        std::size_t length = 0;
+        for (const double value : values)
+            length = std::max(length, NumberText(value, d).size());
+        return static_cast<int>(length);
+    };
+    while (decimals > 0 && longest(decimals) > MaxNumberWidth)
+        --decimals;
+    for (int32_t r = 0; r < records; ++r) {
+        const double value = column.numbers[static_cast<std::size_t>(r)];
+        if (IsMissingNumber(value))
+            continue;
+        const std::string text = NumberText(value, decimals);
+        const auto length = static_cast<int>(text.size());
+        if (length > MaxNumberWidth)
+            throw EOexError(Format("Variable %s, case %d: the value %s needs %d characters; a dBase number "
+                                   "field holds at most %d.",
+                                   field.name, r + 1, text, length, MaxNumberWidth));
+        if (!ReadsBackAs(text, value))
+            ++losses.roundedNumbers;
+    }
+    const int width = std::max(std::clamp(field.width, 1, MaxNumberWidth), longest(decimals));
+    return {name, 'N', width, std::min(decimals, std::max(0, width - 2))};
+}
+
+TDbfOutField OutField(const TOexOutColumn &column, const std::string &name, int32_t records, TOexLosses &losses)
 {
     const TOexField &field = column.field;
     switch (field.kind) {
@@ -427,22 +485,8 @@ TDbfOutField OutField(const TOexOutColumn &column, const std::string &name, int3
         return {name, 'D', 8, 0};
     case okTime:
         return {name, 'C', 8, 0};
-    case okNumber: {
-        int width = std::clamp(field.width, 1, MaxNumberWidth);
-        const int decimals = std::clamp(field.decimals, 0, 15);
-        for (int32_t r = 0; r < records; ++r) {
-            const double value = column.numbers[static_cast<std::size_t>(r)];
-            if (IsMissingNumber(value))
-                continue;
-            const auto length = static_cast<int>(NumberText(value, decimals).size());
-            if (length > MaxNumberWidth)
-                throw EOexError(Format("Variable %s, case %d: the value %s needs %d characters; a dBase number "
-                                       "field holds at most %d.",
-                                       field.name, r + 1, NumberText(value, decimals), length, MaxNumberWidth));
-            width = std::max(width, length);
-        }
-        return {name, 'N', width, std::min(decimals, std::max(0, width - 2))};
-    }
+    case okNumber:
+        return NumberField(column, name, records, losses);
     default:
         return {name, 'C', std::clamp(field.width, 1, 254), 0};
     }
@@ -560,7 +604,7 @@ std::string WriteDbfTable(const TOexOutTable &table, TOexLosses &losses)
     std::vector<TDbfOutField> fields;
     int recordSize = 1;
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
-        fields.push_back(OutField(table.columns[i], dbfNames[i], table.records));
+        fields.push_back(OutField(table.columns[i], dbfNames[i], table.records, losses));
         recordSize += fields.back().width;
     }
     if (recordSize > MaxRecordBytes)

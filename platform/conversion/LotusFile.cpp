@@ -77,6 +77,15 @@ double SerialFromDays(double days)
     return days < 61 ? days - 1 : days;
 }
 
+} // namespace
+
+std::string DamagedWorksheetText(const std::string &fileName)
+{
+    return Format("The file %s is damaged or is no worksheet file.", fs::path(fileName).filename().string());
+}
+
+namespace {
+
 std::string RefusedVersionText(uint16_t version)
 {
     const char *name = version == 0x1001 ? "Quattro Pro for Windows" : "Lotus 1-2-3 release 3 or later";
@@ -88,7 +97,7 @@ std::string RefusedVersionText(uint16_t version)
 class TLotusReader {
 public:
     TLotusReader(const std::string &fileName, const std::string &bytes)
-        : m_in(bytes, Format("The file %s is damaged or is no worksheet file.", fs::path(fileName).filename().string()))
+        : m_in(bytes, DamagedWorksheetText(fileName))
     {
     }
 

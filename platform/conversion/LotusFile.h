@@ -17,6 +17,9 @@ namespace zav {
 // the version and what to save the file as instead.
 TOexSheet ReadLotusSheet(const std::string &fileName);
 
+// "The file %s is damaged or is no worksheet file." with the file's name.
+std::string DamagedWorksheetText(const std::string &fileName);
+
 // The bytes of a worksheet of the given file type (oftLotus12,
 // oftSymphony, oftQuattro): the field names in row 0, one record per row
 // below, column widths from the fields, dates in format D4, times in D8,

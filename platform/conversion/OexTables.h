@@ -69,13 +69,22 @@ inline bool IsMissingNumber(double value)
     return std::isnan(value);
 }
 
+// A logical field's value as text, as workbooks show truth values: a
+// one-letter "T" or "F" would pass for a weekday's abbreviation.
+inline const char *TruthText(bool value)
+{
+    return value ? "TRUE" : "FALSE";
+}
+
 inline constexpr double OexMissingNumber = std::numeric_limits<double>::quiet_NaN();
 
-// What writing had to give up: texts cut to their field's width and
-// characters the file's code page lacks (written as "?").
+// What writing had to give up: texts cut to their field's width,
+// characters the file's code page lacks (written as "?") and numbers
+// rounded to the decimals their field holds.
 struct TOexLosses {
     int64_t cutTexts = 0;
     int64_t replacedChars = 0;
+    int64_t roundedNumbers = 0;
 };
 
 // How much a format can hold.

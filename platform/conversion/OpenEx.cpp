@@ -99,7 +99,8 @@ std::string TOexEnvironment::OEX_CopyErrorMsg() const
 
 int TOexEnvironment::OEX_CloseFiles()
 {
-    m_sheet.reset();
+    m_pages.clear();
+    m_page = 0;
     m_table.reset();
     m_columns.clear();
     const int outType = m_outType;
@@ -125,12 +126,15 @@ void TOexEnvironment::OEX_SetWksReadMode(int) {}
 
 int TOexEnvironment::OEX_OpenInputFile(int fileType, const std::string &fileName)
 {
-    m_sheet.reset();
+    m_pages.clear();
+    m_page = 0;
     m_table.reset();
     m_columns.clear();
     try {
-        if (IsWorksheetType(fileType))
-            m_sheet = std::make_unique<TOexSheet>(ReadLotusSheet(fileName));
+        if (IsWorksheetType(fileType) && IsLaterWorksheetFile(fileName))
+            m_pages = ReadLaterWorksheet(fileName);
+        else if (IsWorksheetType(fileType))
+            m_pages.push_back({"A", ReadLotusSheet(fileName)});
         else if (fileType == oftDBase || fileType == oftDBase2)
             m_table = OpenDbfTable(fileName);
         else if (fileType == oftParadox)
@@ -145,16 +149,21 @@ int TOexEnvironment::OEX_OpenInputFile(int fileType, const std::string &fileName
     return oexOK;
 }
 
-void TOexEnvironment::OEX_SetWksPage(int) {}
+void TOexEnvironment::OEX_SetWksPage(int page)
+{
+    m_page = page >= 0 && static_cast<std::size_t>(page) < m_pages.size() ? static_cast<std::size_t>(page) : 0;
+}
 
 int TOexEnvironment::OEX_GetWksNPages() const
 {
-    return 1;
+    return std::max<int>(1, static_cast<int>(m_pages.size()));
 }
 
-std::string TOexEnvironment::OEX_GetWksPageName(int) const
+std::string TOexEnvironment::OEX_GetWksPageName(int page) const
 {
-    return "A";
+    if (page < 0 || static_cast<std::size_t>(page) >= m_pages.size())
+        return "A";
+    return CutUtf8Bytes(m_pages[static_cast<std::size_t>(page)].name, OexMaxTextBytes);
 }
 
 void TOexEnvironment::OEX_SetWksNameRow(int mode, int)
@@ -177,23 +186,23 @@ int32_t TOexEnvironment::NamesRow() const
 
 const TOexValue *TOexEnvironment::DataCell(int32_t row, int32_t column) const
 {
-    return m_sheet->Cell(row, m_firstColumn + column);
+    return Sheet().Cell(row, m_firstColumn + column);
 }
 
 void TOexEnvironment::ReadSheetDict()
 {
     m_columns.clear();
-    if (m_sheet->LastColumn() < 0)
+    if (Sheet().LastColumn() < 0)
         return;
-    m_firstColumn = std::max(m_rangeFirstColumn, m_sheet->FirstColumn());
-    const int32_t count = m_sheet->LastColumn() - m_firstColumn + 1;
+    m_firstColumn = std::max(m_rangeFirstColumn, Sheet().FirstColumn());
+    const int32_t count = Sheet().LastColumn() - m_firstColumn + 1;
     for (int32_t c = 0; c < count; ++c) {
         TOexField field;
         field.name = Format("C%d", c + 1);
         if (const TOexValue *cell = NamesRow() >= 0 ? DataCell(NamesRow(), c) : nullptr)
             field.name = cell->kind == okText ? cell->text : GeneralText(cell->number);
         int kind = okAbsent;
-        for (int32_t r = FirstDataRow(); r < m_sheet->RowCount(); ++r)
+        for (int32_t r = FirstDataRow(); r < Sheet().RowCount(); ++r)
             if (const TOexValue *cell = DataCell(r, c))
                 kind = CombineKinds(kind, cell->kind);
         field.kind = kind == okAbsent ? okNumber : kind;
@@ -237,12 +246,12 @@ int TOexEnvironment::OEX_CellGetNRowsInSheet(int) const
 {
     if (!IsWorksheet())
         return oexDamaged;
-    return std::max(0, m_sheet->RowCount() - FirstDataRow());
+    return std::max(0, Sheet().RowCount() - FirstDataRow());
 }
 
 int TOexEnvironment::OEX_CellGetRowHandle(int, int row) const
 {
-    if (!IsWorksheet() || row < 0 || row >= m_sheet->RowCount())
+    if (!IsWorksheet() || row < 0 || row >= Sheet().RowCount())
         return oexFailed;
     return row;
 }
@@ -251,7 +260,7 @@ int TOexEnvironment::OEX_CellGetNColsInRow(int handle) const
 {
     if (!IsWorksheet())
         return 0;
-    const auto used = static_cast<int32_t>(m_sheet->Row(handle).size());
+    const auto used = static_cast<int32_t>(Sheet().Row(handle).size());
     return std::clamp(used - m_firstColumn, 0, static_cast<int32_t>(m_columns.size()));
 }
 

@@ -21,6 +21,7 @@
 
 #include "platform/conversion/OexDates.h"
 #include "platform/conversion/OexTables.h"
+#include "platform/conversion/WpsWorkbook.h"
 
 #include <memory>
 #include <string>
@@ -50,9 +51,11 @@ public:
     // Kept for the caller's order of steps; every worksheet is read whole.
     void OEX_SetWksReadMode(int mode);
     // The format is told by the file's first bytes, not the code, within
-    // the family the code names. Later formats of the family are refused
-    // with a message naming the version.
+    // the family the code names: the later worksheet formats (Lotus 1-2-3
+    // releases 3 to 5, Quattro Pro for Windows) are read through libwps.
     int OEX_OpenInputFile(int fileType, const std::string &fileName);
+    // The sheet read from now on (0-based; one outside the file's keeps
+    // the first).
     void OEX_SetWksPage(int page);
     int OEX_GetWksNPages() const;
     std::string OEX_GetWksPageName(int page) const;
@@ -100,7 +103,8 @@ public:
 
 private:
     int Fail(const std::string &message);
-    bool IsWorksheet() const { return m_sheet != nullptr; }
+    bool IsWorksheet() const { return !m_pages.empty(); }
+    const TOexSheet &Sheet() const { return m_pages[m_page].sheet; }
     // Names row, or -1 when names are made up.
     int32_t NamesRow() const;
     int32_t FirstDataRow() const { return NamesRow() + 1; }
@@ -109,7 +113,8 @@ private:
 
     std::string m_error;
     // reading
-    std::unique_ptr<TOexSheet> m_sheet;
+    std::vector<TOexPage> m_pages;
+    std::size_t m_page = 0;
     std::unique_ptr<TOexTableReader> m_table;
     int m_nameMode = 0;
     int32_t m_rangeFirstRow = -1;

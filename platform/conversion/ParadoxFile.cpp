@@ -270,7 +270,7 @@ private:
             return {okText, 0, CodePageToUtf8(bytes.substr(0, bytes.find('\0')), m_page)};
         }
         case pxfLogical:
-            return {okText, 0, p[0] == 0x81 ? "T" : "F"};
+            return {okText, 0, TruthText(p[0] == 0x81)};
         case pxfShort:
             return {okNumber, static_cast<double>(static_cast<int16_t>(((p[0] << 8) | p[1]) ^ 0x8000)), {}};
         case pxfLong:

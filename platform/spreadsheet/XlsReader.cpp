@@ -435,8 +435,10 @@ private:
             while (records.PeekType() != 0 && records.PeekType() != rtString && records.PeekType() != rtFormula &&
                    records.PeekType() != rtEof)
                 records.Next(next); // shared or array formula records
+            // A formula's empty text result is no value.
             if (records.PeekType() == rtString && records.Next(next))
-                sheet.SetText(row, col, Text(next.Data, 0, 2));
+                if (std::string text = Text(next.Data, 0, 2); !text.empty())
+                    sheet.SetText(row, col, text);
             break;
         }
         case 1:

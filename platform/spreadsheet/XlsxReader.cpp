@@ -386,7 +386,8 @@ private:
                 m_sharedRef[index] = m_sheet.AddText(m_shared[index]);
             m_sheet.SetTextRef(row, col, m_sharedRef[index]);
         } else if (type == "str" || type == "inlineStr") {
-            m_sheet.SetText(row, col, value);
+            if (!value.empty()) // a formula's empty text result is no value
+                m_sheet.SetText(row, col, value);
         } else if (type == "b") {
             m_sheet.SetBoolean(row, col, value == "1" || value == "true");
         } else if (type == "e") {

@@ -58,6 +58,30 @@ TEST_F(ConversionExportTest, ALinearWithThreeDecimalsIsANumberFieldOfWidthFourte
     EXPECT_EQ(bytes.substr(32 + 32 + 1 + 15, 15), std::string(" ") + std::string(14, ' ')); // missing is blank
 }
 
+// A dBase number is text: the field takes the decimals its values need,
+// and what fifteen decimals cannot hold is rounded with a warning.
+TEST_F(ConversionExportTest, DBaseNumbersKeepEveryDecimalTheirValuesHold)
+{
+    auto data = MakeData({{vtLinear, "Fine", {"22.1234", "1.902408884673819", "-0.5"}}});
+    const std::string file = dir.file("fine.dbf").string();
+    ExportThroughConversion(*data, file, oftDBase);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    std::string bytes = readFileBytes(file);
+    const int width = static_cast<unsigned char>(bytes[32 + 16]);
+    EXPECT_EQ(static_cast<int>(bytes[32 + 17]), 15);
+    for (int32_t i = 1; i <= 3; ++i) {
+        const std::string text = bytes.substr(32 + 32 + 1 + static_cast<std::size_t>(i - 1) * (1 + width) + 1,
+                                              static_cast<std::size_t>(width));
+        EXPECT_EQ(std::stod(text), data->GetVariable(1)->GetAsFloat(i)) << text;
+    }
+
+    data->GetVariable(1)->SetAsString(4, "0.30000000000000004");
+    ExportThroughConversion(*data, file, oftDBase);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("1 numbers were rounded to the decimals their field holds."), std::string::npos)
+        << Messages()[0];
+}
+
 TEST_F(ConversionExportTest, ALongLabelIsCutToTwoHundredFiftyWithOneWarning)
 {
     auto data = MakeData({{vtLabel, "Note", {std::string(300, 'x'), "a→b"}}});

@@ -15,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+// pxlib declares its functions without C linkage for C++.
+extern "C" {
+#include <paradox.h>
+}
+
 using namespace zav;
 using namespace zavtest;
 
@@ -45,7 +50,7 @@ public:
 class ConversionImportTest : public DataSetTest {
 protected:
     TImportResult Import(int code, const std::string &file, TZav2Dat *target, TColumnNamesChoice choice = cnGuessNames,
-                         int32_t namesRow = 1, int32_t maxPreview = 500)
+                         int32_t namesRow = 1, int32_t maxPreview = 500, int page = 0)
     {
         TImportRequest request;
         request.FileType = code;
@@ -55,6 +60,7 @@ protected:
         request.MakeUpNames = choice == cnMakeUpNames;
         request.NamesRow = namesRow;
         request.MaxPreview = maxPreview;
+        request.Page = page;
         request.Target = target;
         request.Grid = target ? nullptr : &grid;
         TImportResult result;
@@ -150,6 +156,71 @@ TEST_F(ConversionImportTest, DatabaseFieldsTakeTheirNamesAndMissingFieldsStayMis
     EXPECT_FALSE(Import(oftDBase, Fixture("foxpro_memo.dbf"), nullptr).NamesChoiceEnabled);
 }
 
+// A Paradox table with one logical field, written by pxlib: true, false,
+// uninitialised, true.
+std::string WriteParadoxLogicals(const std::string &file)
+{
+    pxdoc_t *doc = PX_new();
+    auto *field = static_cast<pxfield_t *>(doc->malloc(doc, sizeof(pxfield_t), "field"));
+    field->px_fname = PX_strdup(doc, "Seen");
+    field->px_ftype = pxfLogical;
+    field->px_flen = 1;
+    field->px_fdc = 0;
+    EXPECT_GE(PX_create_file(doc, field, 1, file.c_str(), pxfFileTypNonIndexDB), 0);
+    for (const char value : {'\x81', '\x80', '\x00', '\x81'}) {
+        char record[1] = {value};
+        PX_put_record(doc, record);
+    }
+    PX_close(doc);
+    PX_delete(doc);
+    return file;
+}
+
+// Logical fields arrive as truth values, never as weekdays; an
+// uninitialised one is missing, and a deleted record leaves no row, in the
+// preview either.
+TEST_F(ConversionImportTest, LogicalFieldsAreTruthValues)
+{
+    const struct {
+        int code;
+        std::string file;
+        std::vector<std::string> texts;
+    } tables[] = {
+        {oftDBase, Fixture("logical.dbf"), {"TRUE", "FALSE", "", "FALSE"}},
+        {oftParadox, WriteParadoxLogicals(dir.file("logical.db").string()), {"TRUE", "FALSE", "", "TRUE"}},
+    };
+    for (const auto &table : tables) {
+        SCOPED_TRACE(table.file);
+        TZav2Dat data;
+        Import(table.code, table.file, &data);
+        EXPECT_EQ(data.GetVariable(1)->VarType, vtLabel);
+        EXPECT_EQ(Cells(data, 1), table.texts);
+
+        Import(table.code, table.file, nullptr);
+        EXPECT_EQ(grid.GridRows(), 4);
+        EXPECT_EQ(grid.cells.back()[0], table.texts.back());
+    }
+}
+
+// A date cell no calendar has is missing, named in one warning; the rest
+// of the sheet imports.
+TEST_F(ConversionImportTest, AnImpossibleDateIsMissingAndNamedInOneWarning)
+{
+    const std::string file = dir.file("dates.wk1").string();
+    ASSERT_EQ(WriteOexFile(oftLotus12, file,
+                           {{{"When", okDate, 8, 0}, {44260, 8433520, 44262}, {}},
+                            {{"Bearing", okNumber, 8, 0}, {100, 200, 300}, {}}}),
+              oexOK);
+    TZav2Dat data;
+    Import(oftLotus12, file, &data);
+    EXPECT_EQ(Cells(data, 1), (std::vector<std::string>{"05/03/2021", "", "07/03/2021"}));
+    EXPECT_EQ(data.GetVariable(2)->GetAsFloat(2), 200);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Error converting data\r\n\r\nThe file " + file +
+                                                   " holds dates outside the years 1 to 9999; they have been "
+                                                   "replaced with missing values.\r\n\r\nSheet A, cell A3: "
+                                                   "8433520"});
+}
+
 TEST_F(ConversionImportTest, DBaseTwoIsRefusedBeforeOpening)
 {
     TZav2Dat data;
@@ -188,12 +259,31 @@ TEST_F(ConversionImportTest, PreviewOfAThousandRecordsReadsFiveHundredAndWarnsOn
     EXPECT_EQ(Messages().size(), 1u);
 }
 
-TEST_F(ConversionImportTest, ALaterLotusReleaseIsRefusedWithTheLibrarysMessage)
+// Lotus 1-2-3 release 3 and later and Quattro Pro for Windows offer every
+// sheet as a page; one that cannot be read says so.
+TEST_F(ConversionImportTest, LaterWorksheetsOfferEverySheetAsAPage)
 {
+    const struct {
+        const char *file;
+        int code;
+        std::vector<std::string> speeds; // the Lotus file ends with a formula whose result is 0
+    } books[] = {{"lotus_r3_two_sheets.wk3", oftLotus35, {"-3.250", "7.000", "0.000"}},
+                 {"quattro_pro_two_sheets.wb1", oftQuattro, {"-3.250", "7.000"}}};
+    for (const auto &[file, code, speeds] : books) {
+        SCOPED_TRACE(file);
+        TZav2Dat data;
+        const TImportResult second = Import(code, Fixture(file), &data, cnGuessNames, 1, 500, 1);
+        EXPECT_EQ(second.PageNames.size(), 2u);
+        EXPECT_EQ(Names(data), std::vector<std::string>{"Speed"});
+        EXPECT_EQ(Cells(data, 1), speeds);
+        Import(code, Fixture(file), &data);
+        EXPECT_EQ(data.GetVariable(1)->GetAsFloat(2), 1.902408884673819);
+    }
+    sink.Clear();
     TZav2Dat data;
     EXPECT_THROW(Import(oftLotus35, Fixture("lotus_r3.wk3"), &data), EAbort);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_NE(Messages()[0].find("Lotus 1-2-3 release 3"), std::string::npos);
+    EXPECT_NE(Messages()[0].find("is damaged or is no worksheet file"), std::string::npos) << Messages()[0];
 }
 
 // Every type written through each format and imported again: the type

@@ -213,6 +213,62 @@ TEST_F(ImportData, NumbersKeepTheirValuesAndUnreadableCellsAreReported)
     EXPECT_EQ(texts[0].rfind("Error converting data\r\n\r\nSome data being read from the file", 0), 0u);
 }
 
+// A formula whose result is the empty text is an empty cell: the column
+// stays numeric and its values arrive whole, in every workbook kind.
+TEST_F(ImportData, AnEmptyTextResultIsAMissingCaseInANumberColumn)
+{
+    // As LibreOffice writes IF(A3>10;"";A3) beside the values themselves.
+    TWorkbook book;
+    TSheet &s = book.AddSheet("S");
+    s.SetText(0, 0, "Value");
+    s.SetText(0, 1, "Kept");
+    const double values[] = {1.902408884673819, 22.123456789012345, 3.5};
+    for (int r = 1; r <= 3; ++r) {
+        s.SetNumber(r, 0, values[r - 1]);
+        if (r == 2)
+            s.SetText(r, 1, "");
+        else
+            s.SetNumber(r, 1, values[r - 1]);
+    }
+    for (const std::string &file :
+         {Write(book, "ours.xls"), Write(book, "ours.xlsx"),
+          zavtest::fixturePath("import/libreoffice_empty_result.xls").string(),
+          zavtest::fixturePath("import/libreoffice_empty_result.xlsx").string()}) {
+        SCOPED_TRACE(file);
+        TSpreadsheetImport fresh;
+        auto data = std::make_unique<TZav2Dat>();
+        TImportRequest request = Request(file);
+        request.Target = data.get();
+        TImportResult result;
+        fresh.Read(request, result);
+        ASSERT_EQ(data->GetVariableCount(), 2);
+        const TZavVariable &value = *data->GetVariable(1), &kept = *data->GetVariable(2);
+        EXPECT_NE(kept.VarType, vtLabel);
+        EXPECT_NEAR(kept.GetAsFloat(1), 1.902408884673819, 1e-13);
+        EXPECT_EQ(kept.GetAsFloat(1), value.GetAsFloat(1));
+        EXPECT_TRUE(kept.IsMissing(2));
+        EXPECT_EQ(kept.GetAsFloat(3), 3.5);
+    }
+}
+
+// A date cell no calendar has becomes missing with one warning that names
+// the file, sheet, cell and value; the rest of the file imports.
+TEST_F(ImportData, AnImpossibleDateIsMissingAndNamedInOneWarning)
+{
+    const std::string file = zavtest::fixturePath("import/openpyxl_impossible_date.xlsx").string();
+    const auto data = Import(Request(file));
+    ASSERT_EQ(data->GetVariableCount(), 2);
+    EXPECT_EQ(data->GetVariable(1)->VarType, vtDate);
+    EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"05/03/2021", "", "07/03/2021"}));
+    EXPECT_EQ(data->GetVariable(2)->GetAsFloat(2), 200);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Error converting data\r\n\r\nThe file " + file +
+                                                   " holds dates outside the years 1 to 9999; they have been "
+                                                   "replaced with missing values.\r\n\r\nSheet Dates, cell A3: "
+                                                   "8433520"});
+    Preview(Request(file));
+    EXPECT_EQ(grid.Text(1, 2), "8433520");
+}
+
 TEST_F(ImportData, AnEmptySheetIsNoData)
 {
     TWorkbook book;

@@ -91,4 +91,25 @@ TEST_F(ConversionPreview, ADBaseTableTakesItsFieldNames)
     EXPECT_EQ(dialog.FileTypeLabel->text(), "File type: dBase III/IV");
 }
 
+// A later worksheet shows a tab for each sheet; choosing one previews it
+// and OK imports it.
+TEST_F(ConversionPreview, ALaterWorksheetShowsATabForEachSheet)
+{
+    TImportPreview dialog(iftLotus35, Fixture("lotus_r3_two_sheets.wk3"));
+    dialog.show();
+    ASSERT_EQ(dialog.TabSet1->count(), 2);
+    EXPECT_EQ(dialog.TabSet1->tabText(1), "Winds");
+    EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "Bearing");
+    dialog.TabSet1->setCurrentIndex(1);
+    EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "Speed");
+    EXPECT_EQ(dialog.DataGrid2->GetData(1, 2), "7");
+    EXPECT_EQ(dialog.FileTypeLabel->text(), "File type: Lotus v. 3-5");
+    EXPECT_EQ(dialog.TabSet1->currentIndex(), 1);
+
+    TZav2Dat data;
+    dialog.ImportData(&data, -1);
+    EXPECT_EQ(data.GetVarName(1), "Speed");
+    EXPECT_EQ(data.GetCaseCount(), 3);
+}
+
 } // namespace

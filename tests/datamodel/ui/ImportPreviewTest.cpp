@@ -178,6 +178,18 @@ TEST_F(ImportPreview, TextFilesGuessTheirDelimiterAndTypingAnotherSelectsOther)
     EXPECT_EQ(dialog.DataGrid2->GetData(2, 2), "4");
 }
 
+// A cell of three lines gets a row three lines high; the others keep one.
+TEST_F(ImportPreview, ARowGrowsToShowEveryLineOfItsCells)
+{
+    TImportPreview dialog(iftCommaText, Text("lines.csv", "Name,Angle\r\n\"one\r\ntwo\r\nthree\",10\r\nplain,20\r\n"));
+    dialog.show();
+    ASSERT_EQ(dialog.DataGrid2->GetData(1, 1), "one\r\ntwo\r\nthree");
+    const double line = dialog.DataGrid2->GetRowHeight(2);
+    EXPECT_EQ(dialog.DataGrid2->GetRowHeight(1), 3 * line);
+    dialog.RefillGrid();
+    EXPECT_EQ(dialog.DataGrid2->GetRowHeight(1), 3 * line);
+}
+
 TEST_F(ImportPreview, OkStoresTheOptionsAndTheNextDialogShowsThem)
 {
     const std::string path = Text("t.csv", "A,B\r\n1,2\r\n");

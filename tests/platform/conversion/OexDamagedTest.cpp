@@ -74,6 +74,18 @@ TEST(OexDamaged, EveryCutOfEveryFormatReadsOrFailsWithAMessage)
     }
 }
 
+// The later worksheet formats go to libwps, cut as the others.
+TEST(OexDamaged, EveryCutOfTheLaterWorksheetsReadsOrFailsWithAMessage)
+{
+    TempDir dir;
+    for (const auto &[name, code] : {std::pair{"lotus_r3_two_sheets.wk3", oftLotus35},
+                                     std::pair{"quattro_pro_two_sheets.wb1", oftQuattro}}) {
+        const std::string bytes = readFileBytes(fixturePath(std::string("conversion/") + name));
+        for (std::size_t n = 0; n < bytes.size(); ++n)
+            ExpectReadOrMessage(dir, code, bytes.substr(0, n), std::string(name) + " cut at " + std::to_string(n));
+    }
+}
+
 TEST(OexDamaged, DBaseCountsAndLengthsPastTheEnd)
 {
     TempDir dir;

@@ -16,6 +16,7 @@ struct OexReadResult {
     std::vector<std::string> names;
     std::vector<int> kinds;
     std::vector<std::vector<zav::TOexValue>> rows;
+    std::vector<std::string> pages;
 };
 
 inline bool IsWorksheetCode(int fileType)
@@ -24,8 +25,9 @@ inline bool IsWorksheetCode(int fileType)
            fileType == zav::oftLotus35;
 }
 
-// namesRow: 0-based row of the names, or -1 for names made up.
-inline OexReadResult ReadOexFile(int fileType, const std::string &fileName, int namesRow = 0)
+// namesRow: 0-based row of the names, or -1 for names made up; page: the
+// worksheet's sheet.
+inline OexReadResult ReadOexFile(int fileType, const std::string &fileName, int namesRow = 0, int page = 0)
 {
     OexReadResult out;
     auto env = zav::OEX_OpenEnvironment();
@@ -39,6 +41,9 @@ inline OexReadResult ReadOexFile(int fileType, const std::string &fileName, int 
         return fail(result);
     const bool sheet = IsWorksheetCode(fileType);
     if (sheet) {
+        env->OEX_SetWksPage(page);
+        for (int p = 0; p < env->OEX_GetWksNPages(); ++p)
+            out.pages.push_back(env->OEX_GetWksPageName(p));
         env->OEX_SetWksNameRow(namesRow < 0 ? 1 : 0, 0);
         if (namesRow > 0)
             env->OEX_SetWksRange(namesRow, 0, 2147483647, 2147483647);

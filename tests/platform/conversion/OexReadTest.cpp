@@ -76,24 +76,53 @@ TEST(OexRead, GuessedNamesComeFromRowZero)
     EXPECT_EQ(sheet.rows.size(), 4u);
 }
 
-TEST(OexRead, LaterWorksheetFormatsAreRefusedNamingTheVersion)
+// The later formats are read through libwps, every sheet a page.
+TEST(OexRead, LaterWorksheetFormatsAreReadSheetBySheet)
+{
+    const struct {
+        const char *file;
+        int code;
+    } cases[] = {{"lotus_r3_two_sheets.wk3", oftLotus35},
+                 {"lotus_r4_two_sheets.wk4", oftLotus35},
+                 {"quattro_pro_two_sheets.wb1", oftQuattro}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const OexReadResult birds = ReadOexFile(c.code, Fixture(c.file));
+        ASSERT_EQ(birds.result, oexOK) << birds.message;
+        ASSERT_EQ(birds.pages.size(), 2u);
+        EXPECT_EQ(birds.names, (std::vector<std::string>{"Bearing", "Site"}));
+        EXPECT_EQ(birds.kinds, (std::vector<int>{okNumber, okText}));
+        ASSERT_EQ(birds.rows.size(), 2u);
+        EXPECT_EQ(birds.rows[0][0].number, 10.5);
+        EXPECT_EQ(birds.rows[1][0].number, 1.902408884673819);
+        EXPECT_EQ(birds.rows[1][1].text, "S\u00fcd");
+
+        const OexReadResult winds = ReadOexFile(c.code, Fixture(c.file), 0, 1);
+        ASSERT_EQ(winds.result, oexOK) << winds.message;
+        EXPECT_EQ(winds.names, std::vector<std::string>{"Speed"});
+        // The Lotus files end with a formula whose stored result is 0.
+        ASSERT_EQ(winds.rows.size(), c.code == oftLotus35 ? 3u : 2u);
+        EXPECT_EQ(winds.rows[0][0].number, -3.25);
+        EXPECT_EQ(winds.rows[1][0].number, 7);
+        if (c.code == oftLotus35) {
+            EXPECT_EQ(winds.rows[2][0].kind, okNumber);
+            EXPECT_EQ(winds.rows[2][0].number, 0);
+        }
+    }
+    EXPECT_EQ(ReadOexFile(oftLotus35, Fixture("lotus_r3_two_sheets.wk3")).pages,
+              (std::vector<std::string>{"Birds", "Winds"}));
+}
+
+TEST(OexRead, LaterWorksheetsThatLibwpsCannotReadAreDamaged)
 {
     TempDir dir;
     const std::string compound = dir.file("book.wb2").string();
     writeFileBytes(compound, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
-    const struct {
-        std::string file;
-        int code;
-        const char *version;
-    } cases[] = {{Fixture("lotus_r3.wk3"), oftLotus35, "Lotus 1-2-3 release 3"},
-                 {Fixture("lotus_r3.wk3"), oftLotus12, "Lotus 1-2-3 release 3"},
-                 {compound, oftQuattro, "Quattro Pro for Windows"}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.file);
-        const OexReadResult read = ReadOexFile(c.code, c.file);
+    for (const std::string &file : {Fixture("lotus_r3.wk3"), compound}) {
+        SCOPED_TRACE(file);
+        const OexReadResult read = ReadOexFile(oftQuattro, file);
         EXPECT_LT(read.result, 0);
-        EXPECT_NE(read.message.find(c.version), std::string::npos) << read.message;
-        EXPECT_NE(read.message.find("Excel"), std::string::npos) << read.message;
+        EXPECT_NE(read.message.find("is damaged or is no worksheet file"), std::string::npos) << read.message;
     }
 }
 

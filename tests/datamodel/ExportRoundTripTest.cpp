@@ -1,0 +1,215 @@
+// Every export type read back through the program's own import gives the
+// values it was written from: subgroups, empty samples and missing cases
+// included.
+
+#include "DataSetFixture.h"
+
+#include "datamodel/ConversionImport.h"
+#include "datamodel/ImportData.h"
+#include "datamodel/SpreadsheetExport.h"
+#include "datamodel/ZavCircular.h"
+#include "datamodel/ZavGroup.h"
+#include "datamodel/DateTimeText.h"
+#include "platform/conversion/OexTypes.h"
+#include "platform/Utf8.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace zav;
+using namespace zavtest;
+
+namespace {
+
+bool IsMeasureType(int type)
+{
+    return (type >= vtAngles && type <= vtCircPercent) || type == vtLinear;
+}
+
+// A case as the comparison sees it: numbers in full, times to the second,
+// dates as days, every other type its display text; "." when missing.
+// A type that the file carries as text is read as a change of the
+// label's type would read it.
+std::string CaseText(const TZavVariable &variable, int32_t i, int writtenType)
+{
+    if (i > variable.Count || variable.IsMissing(i) || variable.IsEmpty(i))
+        return ".";
+    if (variable.VarType == vtLabel && writtenType != vtLabel && writtenType != vtSubgroup) {
+        TZav2Dat retyped;
+        TZavVariable &typed = *retyped.AddVariable(writtenType, "t");
+        typed.SetAsString(1, variable.GetAsString(i));
+        return CaseText(typed, 1, writtenType);
+    }
+    if (IsMeasureType(writtenType))
+        return ShortestNumberText(variable.GetAsFloat(i));
+    if (writtenType == vtTime)
+        return FormatDateTimeText("HH:mm:ss", variable.GetAsDateTime(i));
+    if (writtenType == vtDate)
+        return FormatDateTimeText("yyyy-MM-dd HH:mm:ss", variable.GetAsDateTime(i));
+    if (IsMeasureType(variable.VarType)) // weeks and days of the year are written as numbers
+        return ShortestNumberText(variable.GetAsFloat(i));
+    return variable.GetAsString(i);
+}
+
+// The version-1 kind a variable is written under.
+int KindOf(int type)
+{
+    return type == vtTime ? TZav2Dat::v1Time : type == vtAxial ? TZav2Dat::v1Axial : TZav2Dat::v1Others;
+}
+
+std::unique_ptr<TZav2Dat> EveryType()
+{
+    auto data = std::make_unique<TZav2Dat>();
+    data->ReadOnly = 1;
+    data->LoadFromFile(fixturePath("every_type.zav").string());
+    return data;
+}
+
+// Fine fractions, a missing case in each column and a subgroup with
+// a label that no case holds.
+std::unique_ptr<TZav2Dat> Fractions()
+{
+    auto data = MakeData({{vtLinear, "Fine", {"22.1234", "1.902408884673819", "", "-0.000125", "123.5"}},
+                          {vtAngles, "Wind", {"10.5", "", "359.99", "0.001", "180"}},
+                          {vtDate, "Day", {"15/03/2021", "29/02/2024", "01/01/1900", "", "31/12/9999"}},
+                          {vtLabel, "Note", {"a", "b", "", "Z\xC3\xBCrich", "e"}},
+                          {vtSubgroup, "Site", {"East", "West", "East", "", "East"}}});
+    dynamic_cast<TZavGroup &>(*data->GetVariable(5)).Labels.push_back("Empty");
+    data->SetGrouping(data->GetVariable(5), dsNone);
+    return data;
+}
+
+class ExportRoundTrip : public DataSetTest {
+protected:
+    ExportRoundTrip() { InstallConversionLibrary(); }
+    ~ExportRoundTrip() override { TZav2Dat::ChooseVersion1Kind = nullptr; }
+
+    std::unique_ptr<TZav2Dat> Import(int code, const std::string &file)
+    {
+        auto data = std::make_unique<TZav2Dat>();
+        TImportRequest request;
+        request.FileType = code;
+        request.FileName = request.ChosenFileName = file;
+        request.Delimiter = code == iftCommaText ? ',' : '\t';
+        request.Target = data.get();
+        TImportResult result;
+        if (IsWorkbookLayerKind(code))
+            TSpreadsheetImport().Read(request, result);
+        else
+            ReadThroughConversion(request, result);
+        return data;
+    }
+
+    void ExpectSameValues(const TZav2Dat &written, const TZav2Dat &read)
+    {
+        ASSERT_EQ(read.GetVariableCount(), written.GetVariableCount());
+        for (int32_t v = 1; v <= written.GetVariableCount(); ++v) {
+            const TZavVariable &w = *written.GetVariable(v);
+            const TZavVariable &r = *read.GetVariable(v);
+            EXPECT_EQ(UpperCaseAscii(r.Name), UpperCaseAscii(w.Name)); // dBase writes its names in capitals
+            for (int32_t i = 1; i <= std::max(w.Count, r.Count); ++i)
+                EXPECT_EQ(CaseText(r, i, w.VarType), CaseText(w, i, w.VarType)) << w.Name << " case " << i;
+        }
+    }
+
+    // The messages shown, without the type suggestions' questions.
+    std::vector<std::string> Warnings() const
+    {
+        std::vector<std::string> texts = Messages();
+        std::erase_if(texts, [](const std::string &text) { return text.starts_with("Confirm variable type"); });
+        return texts;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(ExportRoundTrip, EveryTableExportReadsBackWithTheSameValues)
+{
+    const struct {
+        int code;
+        const char *file;
+    } kinds[] = {
+        {secExcel97, "x.xls"}, {secExcel2007, "x.xlsx"}, {secCommaText, "x.csv"}, {secTabText, "x.txt"},
+        {oftLotus12, "x.wks"}, {oftQuattro, "x.wq1"},    {oftSymphony, "y.wks"},  {oftDBase, "x.dbf"},
+        {oftParadox, "x.db"},
+    };
+    for (auto make : {&EveryType, &Fractions}) {
+        for (const auto &kind : kinds) {
+            auto data = make();
+            SCOPED_TRACE(data->GetVarName(1) + " as " + kind.file);
+            const std::string file = dir.file(kind.file).string();
+            ExportDataFile(*data, file, kind.code);
+            const int importCode = kind.code == secExcel2007 ? iftExcel : kind.code;
+            ExpectSameValues(*data, *Import(importCode, file));
+            EXPECT_EQ(Warnings(), std::vector<std::string>{});
+            sink.Clear();
+        }
+    }
+}
+
+// The version-1 file holds one circular kind, one sample per variable and
+// subgroup: each sample reads back as a variable holding that subgroup's
+// cases.
+TEST_F(ExportRoundTrip, VersionOneExportReadsBackSampleBySample)
+{
+    for (auto make : {&EveryType, &Fractions}) {
+        for (const int kind : {TZav2Dat::v1Time, TZav2Dat::v1Axial, TZav2Dat::v1Others}) {
+            auto data = make();
+            SCOPED_TRACE(data->GetVarName(1) + " kind " + std::to_string(kind));
+            TZav2Dat::ChooseVersion1Kind = [kind](bool, bool, bool) { return kind; };
+            const std::string file = dir.file("v1.zav").string();
+            if (kind != TZav2Dat::v1Others && data->GetVarName(1) == "Fine")
+                continue; // no times or axes to write
+            ExportDataFile(*data, file, secVersion1);
+            TZav2Dat read;
+            read.ReadOnly = 1;
+            read.LoadFromFile(file);
+            ASSERT_TRUE(data->Grouping);
+            const TZavTempGroup &group = *data->Grouping;
+            int32_t sample = 0;
+            for (int32_t v = 1; v <= data->GetVariableCount(); ++v) {
+                const auto *circular = dynamic_cast<const TZavCircular *>(data->GetVariable(v));
+                if (!circular || !IsCircularType(circular->VarType) || v == group.SourceIndex ||
+                    KindOf(circular->VarType) != kind)
+                    continue;
+                for (int32_t label = 0; label < group.GetLabelCount(); ++label) {
+                    SCOPED_TRACE(circular->Name + " in " + group.GetLabel(label));
+                    ASSERT_LT(sample, read.GetVariableCount());
+                    const TZavVariable &back = *read.GetVariable(++sample);
+                    int32_t j = 0;
+                    for (int32_t i = 1; i <= data->GetCaseCount(); ++i) {
+                        if (group.GetLabelIndex(i) != label || circular->IsMissing(i) || circular->IsEmpty(i))
+                            continue;
+                        ASSERT_LT(j, back.Count);
+                        EXPECT_NEAR(dynamic_cast<const TZavCircular &>(back).GetAngle(++j), circular->GetAngle(i),
+                                    kind == TZav2Dat::v1Time ? 360.0 / 86400 : 5e-5);
+                    }
+                    EXPECT_TRUE(j == back.Count || back.IsMissing(j + 1));
+                }
+            }
+            EXPECT_EQ(sample, read.GetVariableCount());
+            EXPECT_EQ(Messages(), std::vector<std::string>{});
+            sink.Clear();
+        }
+    }
+}
+
+// A locale whose short date has a two-digit year still writes the year
+// whole into text files.
+TEST_F(ExportRoundTrip, TextExportsWriteFourDigitYears)
+{
+    TLocale twoDigits = EnglishLocale();
+    twoDigits.ShortDateFormat = "M/d/yy";
+    TScopedLocale scoped(twoDigits);
+    auto data = MakeData({{vtDate, "Day", {"3/15/2021", "1/2/1899"}}});
+    for (const int code : {secCommaText, secTabText}) {
+        const std::string file = dir.file("d" + std::to_string(code) + ".txt").string();
+        ExportDataFile(*data, file, code);
+        EXPECT_EQ(readFileBytes(file), "Day\r\n3/15/2021\r\n1/2/1899\r\n");
+    }
+}
+
+} // namespace
