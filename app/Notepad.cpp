@@ -349,8 +349,9 @@ bool TNotepad::Memo1KeyDown(QKeyEvent *event)
     if (isModifierKey(event->key()))
         return false;
     const QTextCursor cursor = Memo1->textCursor();
-    const bool erasing = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
-    if (erasing && cursor.hasSelection() && event->modifiers() == Qt::NoModifier) {
+    const bool erasing = typedCharacter(event) == QChar(8) ||
+                         (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier);
+    if (erasing && cursor.hasSelection()) {
         ClearTypingState();
         pushItem(std::make_unique<TClearingUndoItem>(Memo1, cursor.selectionStart(), selectedText(cursor)));
         forwardToMemo(event);

@@ -236,7 +236,7 @@ TEST_F(NotepadTest, InputMethodCommitIsTypingThatUndoes)
 // Every key the text box edits with, as it reaches the text box: word and
 // line deletes, the line separator, paste and cut. Undo gives back the text
 // before the key and redo the text after, also when the key ends a typing
-// run.
+// run or replaces a selection.
 TEST_F(NotepadTest, EveryEditingKeyUndoesAndRedoesWhatItReallyChanged)
 {
     std::vector<QKeyCombination> keys = {
@@ -254,11 +254,13 @@ TEST_F(NotepadTest, EveryEditingKeyUndoesAndRedoesWhatItReallyChanged)
         return QKeySequence::keyBindings(QKeySequence::Undo).contains(QKeySequence(key)) ||
                QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(key));
     });
-    QApplication::clipboard()->setText(QStringLiteral("pasted\ntext"));
 
-    for (const bool typed : {false, true}) {
+    const std::pair<bool, bool> variants[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto &[typed, selected] : variants) {
         for (const QKeyCombination key : keys) {
-            const std::string label = QKeySequence(key).toString().toStdString() + (typed ? " after typing" : "");
+            const std::string label = QKeySequence(key).toString().toStdString() + (typed ? " after typing" : "") +
+                                      (selected ? " over a selection" : "");
+            QApplication::clipboard()->setText(QStringLiteral("pasted\ntext"));
             memo->setPlainText(QStringLiteral("first line\n"));
             moveCursor(11);
             if (typed)
@@ -266,6 +268,8 @@ TEST_F(NotepadTest, EveryEditingKeyUndoesAndRedoesWhatItReallyChanged)
             else
                 memo->insertPlainText(QStringLiteral("hello world"));
             clickAt(11 + 9);
+            if (selected)
+                select(11 + 4, 11 + 9);
             const std::string before = text();
             const int items = notepad->UndoStack->Count();
             QTest::keyClick(memo, key.key(), key.keyboardModifiers());
