@@ -4,6 +4,7 @@
 #include "app/ZavFrame.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
+#include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "stats/PairTestList.h"
 #include "stats/StatsList.h"
@@ -91,8 +92,10 @@ private:
 
 // --- Multisample tests
 
-void RunOneMultisampleTest(TPairTestList &tests, const TPairSamples &make, const std::vector<TRowVar> &rows,
-                           double classWidth)
+// Every checked variable's samples that hold data, subgroup by subgroup.
+// Fewer than two leave nothing to compare: the command ends with a message
+// before a page is opened.
+std::unique_ptr<TStatsList> MultisampleSamples(const TPairSamples &make, const std::vector<TRowVar> &rows)
 {
     auto samples = std::make_unique<TStatsList>();
     for (const TRowVar &row : rows) {
@@ -102,6 +105,15 @@ void RunOneMultisampleTest(TPairTestList &tests, const TPairSamples &make, const
             if (auto sample = make.Make(Circular(row), name); sample->GetN() > 0)
                 samples->Add(std::move(sample));
     }
+    if (samples->Count() < 2)
+        ErrorMsg("A multisample test needs at least two samples with data. Check two or more variables, or choose "
+                 "a subgrouping variable.",
+                 0, true);
+    return samples;
+}
+
+void RunOneMultisampleTest(TPairTestList &tests, std::unique_ptr<TStatsList> samples, double classWidth)
+{
     tests.SetChiClassWidth(classWidth);
     tests.RunTest(std::move(samples), -1, -1, 0);
 }
@@ -319,13 +331,16 @@ void AnalysesPairtestsExecute(TAnalysisOutput &output)
     const TPairTestChoices choices = dialog->Choices();
     road.PrepareData(choices.Sel);
     const std::vector<TRowVar> rows = ResolveRows(road, choices.Sel, false);
+    const TPairSamples make(road);
+    std::unique_ptr<TStatsList> multisample;
+    if (choices.TestType == ttMultisample)
+        multisample = MultisampleSamples(make, rows);
     road.OpenOutput([&] { output.AddPage(static_cast<TResultKind>(choices.Kind)); });
     TPairTestList tests(choices.Kind, ResultsDecimals());
     tests.DropZero = choices.DropZero;
     road.GoBusy(PairCount(rows.size()));
-    const TPairSamples make(road);
-    if (choices.TestType == ttMultisample)
-        RunOneMultisampleTest(tests, make, rows, choices.ClassWidth);
+    if (multisample)
+        RunOneMultisampleTest(tests, std::move(multisample), choices.ClassWidth);
     else if (road.Subgrouping())
         RunSubgroupPairwiseTests(road, tests, make, rows, choices.ClassWidth);
     else

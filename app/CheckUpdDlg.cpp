@@ -211,24 +211,38 @@ void TCheckUpdDlg::FormShow()
 
 bool TCheckUpdDlg::ReadUpdateList()
 {
-    m_http.OnWork = [this](int64_t total, int64_t received) { IdHTTPWork(total, received); };
+    THttpClient client = ListClient(m_http);
+    client.OnWork = [this](int64_t total, int64_t received) { IdHTTPWork(total, received); };
     m_transferRunning = true;
     m_cancelled = false;
     std::string reply;
     bool ok = true;
     try {
-        reply = m_http.Get(UpdateListUrl);
+        reply = client.Get(UpdateListUrl);
     } catch (const Exception &) {
         ok = false;
     }
     m_transferRunning = false;
     IdHTTPWorkEnd();
+    return ok && TakeUpdateList(reply);
+}
+
+bool TCheckUpdDlg::TakeUpdateList(const std::string &reply)
+{
     TUpdateInfo info;
-    if (!ok || !ParseUpdateList(reply, info))
+    if (!ParseUpdateList(reply, info))
         return false;
     m_info = std::move(info);
     m_upToDate = !VersionLess(InstalledVersion, m_info.NewVersion);
     return true;
+}
+
+THttpClient ListClient(const THttpClient &client)
+{
+    THttpClient listClient = client;
+    listClient.TimeoutSeconds = 20;
+    listClient.LowSpeedSeconds = 10;
+    return listClient;
 }
 
 void TCheckUpdDlg::CheckPageEnterPage()

@@ -38,6 +38,9 @@ public:
     // the download address, the installer's name, the release notes and
     // the up-to-date flag. Any failure gives false.
     bool ReadUpdateList();
+    // The same for a reply read elsewhere (the regular check reads it on
+    // a thread of its own).
+    bool TakeUpdateList(const std::string &reply);
     const TUpdateInfo &Info() const { return m_info; }
     bool UpToDate() const { return m_upToDate; }
     bool Downloaded() const { return m_downloaded; }
@@ -93,6 +96,10 @@ private:
     bool m_cancelled = false;
     bool m_shown = false;
 };
+
+// A client for the version list: a small text, so the whole transfer has
+// a time limit and a silent server is given up soon.
+THttpClient ListClient(const THttpClient &client = THttpClient());
 
 // The maker's download page, offered as a link when something fails.
 inline constexpr const char *DownloadPageAddress = "https://zavina.example.org/download/";

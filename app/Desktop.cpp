@@ -1,6 +1,7 @@
 #include "app/Desktop.h"
 
 #include "app/GlobalPrefs.h"
+#include "app/Notepad.h"
 #include "app/StatusWin.h"
 #include "app/ZavFrame.h"
 #include "datamodel/DataFileHeader.h"
@@ -257,6 +258,8 @@ void TDesktop::CloseEverything()
     DataFileName.clear();
     MissingDataFile.clear();
     Reset();
+    // The notes belong to the file just closed; the next one starts without them.
+    NotepadText.clear();
 }
 
 bool TDesktop::CloseAllWindows()

@@ -97,14 +97,17 @@ bool isModifierKey(int key)
 // Tab 9, Return 13; a null character for keys that type nothing.
 QChar typedCharacter(const QKeyEvent *event)
 {
+    // With other modifiers these keys delete a word or a line, or break the
+    // line without a new paragraph: edits a typing run cannot follow.
+    const Qt::KeyboardModifiers others = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
     case Qt::Key_Backspace:
-        return QChar(8);
+        return (others & ~Qt::ShiftModifier) == Qt::NoModifier ? QChar(8) : QChar();
     case Qt::Key_Tab:
-        return QChar(9);
+        return others == Qt::NoModifier ? QChar(9) : QChar();
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return QChar(13);
+        return others == Qt::NoModifier ? QChar(13) : QChar();
     default:
         break;
     }
@@ -112,6 +115,34 @@ QChar typedCharacter(const QKeyEvent *event)
     if (text.isEmpty() || text.at(0).category() == QChar::Other_Control)
         return QChar();
     return text.at(0);
+}
+
+// The one stretch in which two texts differ: where it starts, the text it
+// held and the text it holds now, never splitting a surrogate pair.
+struct TTextChange {
+    int Position = 0;
+    QString Removed;
+    QString Inserted;
+};
+
+TTextChange textChange(const QString &before, const QString &after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && before.at(prefix) == after.at(prefix))
+        ++prefix;
+    if (prefix > 0 && before.at(prefix - 1).isHighSurrogate())
+        --prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
+        ++suffix;
+    if (suffix > 0 && before.at(before.size() - suffix).isLowSurrogate())
+        --suffix;
+    // Paragraph ends become the items' "\n"; a line separator stays itself.
+    const auto stretch = [&](const QString &text) {
+        return text.mid(prefix, text.size() - prefix - suffix).replace(QChar::ParagraphSeparator, QChar('\n'));
+    };
+    return {static_cast<int>(prefix), stretch(before), stretch(after)};
 }
 
 bool isTextFileExtension(const std::filesystem::path &name)
@@ -149,6 +180,7 @@ TNotepad::TNotepad(QWidget *parent) : TPlxForm("TNotepad", parent)
     });
     Memo1->installEventFilter(hook);
     Memo1->viewport()->installEventFilter(hook);
+    m_memoHook = hook;
 
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -178,8 +210,12 @@ TNotepad::TNotepad(QWidget *parent) : TPlxForm("TNotepad", parent)
 
 TNotepad::~TNotepad()
 {
-    // The notes stay: they followed every change of the text box.
+    // The text box outlives this part of the window: it goes with the base
+    // window's children. Whatever it sends while it goes must find nothing
+    // of the notepad listening. The notes stay: they followed every change.
+    delete m_memoHook;
     disconnect(Memo1, nullptr, this, nullptr);
+    disconnect(Memo1->document(), nullptr, this, nullptr);
 }
 
 bool TNotepad::IsEmpty() const
@@ -313,8 +349,9 @@ bool TNotepad::Memo1KeyDown(QKeyEvent *event)
     if (isModifierKey(event->key()))
         return false;
     const QTextCursor cursor = Memo1->textCursor();
-    const bool erasing = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
-    if (erasing && cursor.hasSelection() && event->modifiers() == Qt::NoModifier) {
+    const bool erasing = typedCharacter(event) == QChar(8) ||
+                         (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier);
+    if (erasing && cursor.hasSelection()) {
         ClearTypingState();
         pushItem(std::make_unique<TClearingUndoItem>(Memo1, cursor.selectionStart(), selectedText(cursor)));
         forwardToMemo(event);
@@ -365,11 +402,14 @@ bool TNotepad::handleDeleteKey(QKeyEvent *event)
 bool TNotepad::handleCharacterKey(QKeyEvent *event)
 {
     const QChar character = typedCharacter(event);
-    const bool plain = (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier
-                       || !event->text().isEmpty();
+    // As the text box decides: a key with Ctrl (and perhaps Shift) types
+    // nothing; Ctrl with Alt is AltGr on many keyboards, and does.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool control = (modifiers & ~Qt::ShiftModifier) == Qt::ControlModifier;
+    const bool plain = !control && ((modifiers & ~Qt::ShiftModifier) == Qt::NoModifier || !event->text().isEmpty());
     if (character.isNull() || !plain) {
         m_typingRun = false;
-        return false;
+        return recordKeyEdit(event);
     }
     const QTextCursor cursor = Memo1->textCursor();
     auto *current = currentItemOf<TTypingUndoItem>();
@@ -382,6 +422,22 @@ bool TNotepad::handleCharacterKey(QKeyEvent *event)
         m_typingRun = true;
     }
     forwardToMemo(event);
+    return true;
+}
+
+bool TNotepad::recordKeyEdit(QKeyEvent *event)
+{
+    const QString before = Memo1->document()->toRawText();
+    forwardToMemo(event);
+    const QString after = Memo1->document()->toRawText();
+    if (after == before)
+        return true;
+    ClearTypingState();
+    TTextChange change = textChange(before, after);
+    if (change.Inserted.isEmpty())
+        pushItem(std::make_unique<TClearingUndoItem>(Memo1, change.Position, change.Removed));
+    else
+        pushItem(std::make_unique<TPastingUndoItem>(Memo1, change.Position, change.Removed, change.Inserted));
     return true;
 }
 

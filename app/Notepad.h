@@ -81,6 +81,9 @@ private:
     bool handleCommandKey(QKeyEvent *event);
     bool handleDeleteKey(QKeyEvent *event);
     bool handleCharacterKey(QKeyEvent *event);
+    // Any other key: the text box handles it, and whatever it changed
+    // (a word or line deleted, a line broken) becomes one item.
+    bool recordKeyEdit(QKeyEvent *event);
     bool handleInputMethod(QInputMethodEvent *event);
     bool handleMiddleClickPaste(QMouseEvent *event);
     void pasteText(const QString &text);
@@ -94,6 +97,7 @@ private:
 
     bool m_typingRun = false;
     bool m_deleteRun = false;
+    QObject *m_memoHook = nullptr; // sees the text box's events first
     int m_itemEditDepth = 0;     // > 0 while an item's own edit runs
     bool m_untrackedChange = false; // an edit without an item since the last save
 };

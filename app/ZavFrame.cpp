@@ -160,6 +160,7 @@ TZavFrame::TZavFrame(QWidget *parent) : QMainWindow(parent)
 
 TZavFrame::~TZavFrame()
 {
+    CancelUpdateCheck();
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread()))
         disconnect(dispatcher, nullptr, this, nullptr);
     SetDataChangedHandler({});
@@ -364,8 +365,7 @@ void TZavFrame::FormShow(const QStringList &arguments)
     if (AppSettings) {
         const TWindowPlacement placement = LoadPlacementFromIni(*AppSettings, WindowsSection, "TZavFrame");
         if (placement.IsStored() && IsUsablePlacement(placement))
-            setGeometry(placement.Left, placement.Top, placement.Right - placement.Left,
-                        placement.Bottom - placement.Top);
+            setGeometry(PlacementRectOnScreens(placement));
         loadToolbars("Toolbar");
         if (placement.IsStored() && placement.ShowCmd == swShowMaximized)
             setWindowState(windowState() | Qt::WindowMaximized);
@@ -388,9 +388,17 @@ void TZavFrame::openStartupFile(const QStringList &arguments)
         if (arguments.isEmpty()) {
             if (!GlobalPrefs->GetAutoRestore() || !AppSettings)
                 return;
-            Desktop->DesktopName = AppSettings->ReadString(ProgramSection, "LastDesk", "");
-            if (!Desktop->DesktopName.empty() && fs::exists(Desktop->DesktopName))
-                Desktop->LoadDesktop(Desktop->DesktopName, false);
+            const std::string lastDesk = AppSettings->ReadString(ProgramSection, "LastDesk", "");
+            if (lastDesk.empty())
+                return;
+            // A desktop deleted since is forgotten: keeping its name would
+            // show it in the caption and write it anew at exit.
+            if (!fs::exists(lastDesk)) {
+                AppSettings->WriteString(ProgramSection, "LastDesk", "");
+                return;
+            }
+            Desktop->DesktopName = lastDesk;
+            Desktop->LoadDesktop(lastDesk, false);
             return;
         }
         // An option ("-x") is no file, but it still keeps the last desktop closed.
@@ -680,9 +688,12 @@ void TZavFrame::wireOwnActions()
                                            GraphicsWin->DeletePage(-1);
                                    },
                                    {}, {}});
-    table.Wire(ActGraEdit, {[] {
-                                if (GraphicsWin && GraphicsWin->ActiveChart())
-                                    GraphicsWin->EditGraph(false);
+    table.Wire(ActGraEdit, {[this] {
+                                if (!GraphicsWin || !GraphicsWin->ActiveChart())
+                                    return;
+                                // The graph being edited is the one in sight.
+                                m_mdiArea->setActiveSubWindow(GraphicsWin);
+                                GraphicsWin->EditGraph(false);
                             },
                             {}, {}});
     table.Wire(ActOptFont, forward(&TPlxForm::ChooseFont));
@@ -925,6 +936,8 @@ void TZavFrame::closeEvent(QCloseEvent *event)
         }
         storeToolbars("Toolbar");
     }
+    // A look at the update list still waiting for its server ends with the program.
+    CancelUpdateCheck();
     event->accept();
 }
 

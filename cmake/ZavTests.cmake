@@ -37,3 +37,16 @@ foreach(src IN LISTS zav_test_sources)
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "${zav_test_env}")
 endforeach()
+
+# The notepad's tests once more, the notepad's own units built with
+# UndefinedBehaviorSanitizer: a window being taken apart must never be
+# reached through the members of a part already gone.
+add_executable(test_app_NotepadTest_ubsan tests/app/NotepadTest.cpp app/Notepad.cpp app/NotepadUndo.cpp)
+target_compile_options(test_app_NotepadTest_ubsan PRIVATE -O1 -fsanitize=undefined -fno-sanitize-recover=all)
+target_link_options(test_app_NotepadTest_ubsan PRIVATE -fsanitize=undefined)
+target_link_libraries(test_app_NotepadTest_ubsan PRIVATE zavqttestmain)
+gtest_discover_tests(test_app_NotepadTest_ubsan
+  TEST_PREFIX "ubsan."
+  DISCOVERY_MODE PRE_TEST
+  WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+  PROPERTIES ENVIRONMENT "${zav_test_env}")

@@ -85,6 +85,9 @@ void THttpClient::Get(const std::string &url, const TSink &sink) const
     // An empty text switches off the proxy variables of the environment.
     curl_easy_setopt(handle, CURLOPT_PROXY, Proxy.c_str());
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, TimeoutSeconds);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, LowSpeedBytes);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, LowSpeedSeconds);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error.data());
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeBody);

@@ -24,6 +24,13 @@ public:
     // variables are never consulted).
     std::string Proxy;
     long ConnectTimeoutSeconds = 30;
+    // The longest the whole transfer may take; 0 for no limit (downloads).
+    long TimeoutSeconds = 0;
+    // A transfer that moves fewer than LowSpeedBytes a second for
+    // LowSpeedSeconds on end fails: a server that accepts the connection
+    // and then says nothing is given up.
+    long LowSpeedBytes = 1;
+    long LowSpeedSeconds = 60;
     // Longest wait inside libcurl before OnWork is called again.
     int SliceMilliseconds = 50;
     // Called between slices with the reply's length (0 while unknown) and

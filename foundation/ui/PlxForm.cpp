@@ -16,8 +16,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QStringList>
+
+#include <algorithm>
+#include <utility>
 
 namespace zav {
 
@@ -87,10 +92,26 @@ void TPlxForm::ApplyPlacement(const TWindowPlacement &placement)
     WindowPlacement = placement;
     if (isMinimized() || isMaximized())
         showNormal();
-    m_normalGeometry = QRect(placement.Left, placement.Top, placement.Right - placement.Left,
-                             placement.Bottom - placement.Top);
+    m_normalGeometry = PlacementRectOnScreens(placement);
     setGeometry(m_normalGeometry);
     applyStoredState(placement);
+}
+
+QRect PlacementRectOnScreens(const TWindowPlacement &placement)
+{
+    QRect bounds;
+    for (const QScreen *screen : QGuiApplication::screens())
+        bounds |= screen->geometry();
+    if (bounds.isEmpty())
+        bounds = QRect(0, 0, 640, 480);
+    const auto fit = [](int64_t from, int64_t to, int64_t boundsFrom, int64_t boundsSize) {
+        const int64_t size = std::clamp<int64_t>(to - from, 1, boundsSize);
+        return std::pair<int, int>(int(std::clamp<int64_t>(from, boundsFrom, boundsFrom + boundsSize - size)),
+                                   int(size));
+    };
+    const auto [left, width] = fit(placement.Left, placement.Right, bounds.left(), bounds.width());
+    const auto [top, height] = fit(placement.Top, placement.Bottom, bounds.top(), bounds.height());
+    return QRect(left, top, width, height);
 }
 
 void TPlxForm::applyStoredState(const TWindowPlacement &placement)

@@ -156,4 +156,9 @@ private:
     std::function<void()> m_leaveSlot;
 };
 
+// The normal rectangle of a placement, moved and shrunk as needed to lie
+// within the bounding box of the screens: a placement from a settings file
+// or a desktop file may hold any four numbers.
+QRect PlacementRectOnScreens(const TWindowPlacement &placement);
+
 } // namespace zav

@@ -6,12 +6,20 @@
 
 #include "app/AnalysisCommands.h"
 #include "app/CommandRoad.h"
+#include "app/FileDataCommands.h"
 #include "app/ResultsWin.h"
 #include "foundation/StatusCtrls.h"
+#include "datamodel/ui/RadioGroup.h"
+#include "editor/DataFilterDialog.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -72,7 +80,36 @@ TEST_F(AnalysisActions, TheMenuCommandsAddResultsPages)
     EXPECT_TRUE(sink.Texts().empty()) << sink.Texts().front();
 }
 
-TEST_F(AnalysisActions, TheFilterButtonRunsTheFrameFilterAction)
+TEST_F(AnalysisActions, TheFilterButtonSetsTheDataFilterAndSaysSo)
 {
-    EXPECT_EQ(TBaseNewSelDialog::FilterAction(), frame->Action(ActDataFilter));
+    WireFileDataCommands(*frame);
+    start();
+    open(dir.file("every_type.zav").string());
+    ASSERT_NE(CurrentData, nullptr);
+    std::string captionBefore, captionAfter;
+    TCommandRoad::SetDialogRunner([&](TBaseNewSelDialog &dialog) {
+        dialog.show();
+        captionBefore = dialog.FilterButton->text().toStdString();
+        QTimer::singleShot(0, [] {
+            auto *filter = qobject_cast<TDataFilterDialog *>(QApplication::activeModalWidget());
+            if (!filter)
+                return;
+            filter->FilterData->setChecked(true);
+            filter->FilterVar->setCurrentIndex(0);
+            filter->CompType->SetItemIndex(2); // greater than
+            filter->Value->setText(QStringLiteral("90"));
+            filter->accept();
+        });
+        dialog.FilterButton->click();
+        QApplication::processEvents();
+        captionAfter = dialog.FilterButton->text().toStdString();
+        dialog.reject();
+        return dialog.result();
+    });
+    frame->Action(ActAnalyStats)->trigger();
+    EXPECT_EQ(captionBefore, "Filtering");
+    EXPECT_EQ(captionAfter, "Filtering - Active");
+    EXPECT_TRUE(CurrentData->FilterActive);
+    EXPECT_EQ(CurrentData->FilterVar, 1);
+    EXPECT_EQ(CurrentData->GetVariable(1)->FilterRelation, frGreater);
 }

@@ -286,6 +286,34 @@ TEST_F(Commands, OneMultisampleTestDropsEmptySamples)
     ExpectRoadClosed(data);
 }
 
+// One variable checked, or only one with data (also among subgroups):
+// nothing to compare, said in words before any page opens.
+TEST_F(Commands, AMultisampleTestOfOneSampleIsRefusedInWords)
+{
+    TZav2Dat &data = UseNamed(MakeData({{vtAngles, "Wind", {"10", "20", "30", "40"}},
+                                        {vtAngles, "Gust", {"", "", "", ""}},
+                                        {vtSubgroup, "Site", {"a", "a", "a", "a"}}}));
+    const auto multisample = [](TBaseNewSelDialog &dialog) {
+        static_cast<TPairTestDialog &>(dialog).TestType->SetItemIndex(ttMultisample);
+    };
+    const TFill fills[] = {
+        Then(multisample, [](TBaseNewSelDialog &dialog) { dialog.VarSelect->item(1)->setCheckState(Qt::Unchecked); }),
+        multisample,
+        Then(GroupBy(2), multisample),
+    };
+    for (const TFill &fill : fills) {
+        sink.Clear();
+        Answer(QDialog::Accepted, fill);
+        EXPECT_THROW(AnalysesPairtestsExecute(output), EAbort);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"A multisample test needs at least two samples with data. "
+                                                       "Check two or more variables, or choose a subgrouping "
+                                                       "variable."});
+        EXPECT_TRUE(output.pages.empty());
+        EXPECT_TRUE(output.results.empty());
+        ExpectRoadClosed(data);
+    }
+}
+
 TEST_F(Commands, SubgroupedPairwiseTestsPairEverySample)
 {
     TZav2Dat &data = UseNamed(Winds());

@@ -133,7 +133,7 @@ TEST_F(DesktopFileTest, ARoundTripKeepsNotesFontPlacementsOrderAndData)
 
     closeAll();
     ASSERT_EQ(CurrentData, nullptr);
-    NotepadText.clear();
+    EXPECT_TRUE(NotepadText.empty());
     load(desktopFile());
     ASSERT_NE(CurrentData, nullptr);
     EXPECT_EQ(CurrentData->FileName, dataFile);

@@ -3,6 +3,7 @@
 #include "tests/app/AppFixture.h"
 
 #include "app/Desktop.h"
+#include "app/Notepad.h"
 #include "app/StatusWin.h"
 #include "datamodel/ZavVariable.h"
 #include "foundation/StatusCtrls.h"
@@ -15,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -144,6 +146,27 @@ TEST_F(AppFixture, NoAtTheDataQuestionClosesEverything)
     Desktop->CreateNotepad = [&](const std::string &name) { notepadFor = name; };
     open(writeTwentyCases("again.zav"));
     EXPECT_EQ(notepadFor, dir.file("again.zav").string());
+}
+
+TEST_F(AppFixture, TheNotesOfAClosedFileNeverReachTheNextOne)
+{
+    start();
+    open(writeTwentyCases());
+    frame->Action(ActWinNotepad)->trigger();
+    ASSERT_NE(Notepad, nullptr);
+    QTest::keyClicks(Notepad->Memo1, "private notes");
+    ASSERT_EQ(NotepadText, std::vector<std::string>{"private notes"});
+    sink.Answer(mrNo); // desktop modified; save?
+    frame->Action(ActFileClose)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(CurrentData, nullptr);
+    EXPECT_TRUE(NotepadText.empty());
+
+    // The notepad was open, so it opens again with the next file: empty.
+    open(writeTwentyCases("second.zav"));
+    ASSERT_NE(Notepad, nullptr);
+    EXPECT_TRUE(Notepad->Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(NotepadText.empty());
 }
 
 TEST_F(AppFixture, AModifiedWindowOfANamedDesktopAsksTheDesktopQuestionFirst)

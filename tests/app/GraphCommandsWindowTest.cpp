@@ -7,6 +7,7 @@
 
 #include "app/CommandRoad.h"
 #include "app/GraphCommands.h"
+#include "app/StatusWin.h"
 #include "datamodel/ui/RadioGroup.h"
 #include "foundation/StatusCtrls.h"
 #include "graphs/DistGrDialog.h"
@@ -230,6 +231,24 @@ TEST_F(GraphActions, EachCommandAddsANamedGroupOfPages)
         QApplication::processEvents();
         zavtest::SaveWidgetShot(*GraphicsWin, QLatin1String(name));
     }
+}
+
+TEST_F(GraphActions, EditGraphBringsTheGraphicsWindowToTheFront)
+{
+    start();
+    open(writeWinds());
+    run(ActGraHisto, Choose("Rose"));
+    ASSERT_NE(GraphicsWin, nullptr);
+    frame->MdiArea()->setActiveSubWindow(StatusWin);
+    ASSERT_NE(frame->ActiveWindowKind(), awGraphicsWin);
+    TActiveWindowKind kindWhileEditing = awNone;
+    GraphicsWin->ExecuteEditDialog = [&](TBaseNewGrDialog &) {
+        kindWhileEditing = frame->ActiveWindowKind();
+        return int(QDialog::Rejected);
+    };
+    run(ActGraEdit);
+    EXPECT_EQ(kindWhileEditing, awGraphicsWin);
+    EXPECT_EQ(frame->ActiveWindowKind(), awGraphicsWin);
 }
 
 TEST_F(GraphActions, AVonMisesPlotIsRefusedForASubgroupWithoutConcentration)

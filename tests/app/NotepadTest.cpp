@@ -233,6 +233,85 @@ TEST_F(NotepadTest, InputMethodCommitIsTypingThatUndoes)
     EXPECT_EQ(text(), "a");
 }
 
+// Every key the text box edits with, as it reaches the text box: word and
+// line deletes, the line separator, paste and cut. Undo gives back the text
+// before the key and redo the text after, also when the key ends a typing
+// run or replaces a selection.
+TEST_F(NotepadTest, EveryEditingKeyUndoesAndRedoesWhatItReallyChanged)
+{
+    std::vector<QKeyCombination> keys = {
+        Qt::CTRL | Qt::Key_Backspace, Qt::ALT | Qt::Key_Backspace, Qt::CTRL | Qt::Key_Delete,
+        Qt::SHIFT | Qt::Key_Backspace, Qt::SHIFT | Qt::Key_Return, Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace,
+        Qt::CTRL | Qt::Key_K, Qt::CTRL | Qt::Key_U, Qt::SHIFT | Qt::Key_Delete, Qt::SHIFT | Qt::Key_Insert};
+    for (QKeySequence::StandardKey standard :
+         {QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine,
+          QKeySequence::DeleteCompleteLine, QKeySequence::InsertLineSeparator, QKeySequence::Paste,
+          QKeySequence::Cut})
+        for (const QKeySequence &binding : QKeySequence::keyBindings(standard))
+            keys.push_back(binding[0]);
+    // Where a platform binds one of them to undo or redo, that key is no edit.
+    std::erase_if(keys, [](QKeyCombination key) {
+        return QKeySequence::keyBindings(QKeySequence::Undo).contains(QKeySequence(key)) ||
+               QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(key));
+    });
+
+    const std::pair<bool, bool> variants[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto &[typed, selected] : variants) {
+        for (const QKeyCombination key : keys) {
+            const std::string label = QKeySequence(key).toString().toStdString() + (typed ? " after typing" : "") +
+                                      (selected ? " over a selection" : "");
+            QApplication::clipboard()->setText(QStringLiteral("pasted\ntext"));
+            memo->setPlainText(QStringLiteral("first line\n"));
+            moveCursor(11);
+            if (typed)
+                type("hello world");
+            else
+                memo->insertPlainText(QStringLiteral("hello world"));
+            clickAt(11 + 9);
+            if (selected)
+                select(11 + 4, 11 + 9);
+            const std::string before = text();
+            const int items = notepad->UndoStack->Count();
+            QTest::keyClick(memo, key.key(), key.keyboardModifiers());
+            const std::string after = text();
+            if (after == before) { // a key this platform binds to nothing
+                EXPECT_EQ(notepad->UndoStack->Count(), items) << label;
+                continue;
+            }
+            notepad->Undo();
+            EXPECT_EQ(text(), before) << label;
+            notepad->Redo();
+            EXPECT_EQ(text(), after) << label;
+            notepad->Undo();
+            if (typed) {
+                notepad->Undo();
+                EXPECT_EQ(text(), "first line\n") << label;
+            }
+        }
+    }
+    // The word deletes did delete, and say what.
+    memo->setPlainText(QStringLiteral("hello world"));
+    moveCursor(11);
+    press(Qt::Key_Backspace);
+    QTest::keyClick(memo, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(text(), "hello ");
+    EXPECT_EQ(undoHint(), "Undo deleting \"worl\"");
+}
+
+// The text box goes with the window's children, after the notepad's own
+// part: nothing of the notepad may still be listening to it then (checked
+// by the sanitizer build of these tests).
+TEST_F(NotepadTest, ClosingTheFocusedNotepadKeepsItsNotes)
+{
+    type("kept");
+    memo->setFocus();
+    notepad->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Notepad, nullptr);
+    EXPECT_EQ(NotepadText, (std::vector<std::string>{"kept"}));
+}
+
 TEST_F(NotepadTest, AnEditWithoutAnItemClearsTheStack)
 {
     type("abc");

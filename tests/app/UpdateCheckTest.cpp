@@ -298,7 +298,15 @@ protected:
         ShowUpdateWizard = savedShow;
         AppFixture::TearDown();
     }
-    void check() { AutoCheckForUpdates("Zavina", "Zavina", "3.21", server.url("/list.txt")); }
+    // The regular check, and its answer once the list has come.
+    void check(const std::string &path = "/list.txt")
+    {
+        AutoCheckForUpdates("Zavina", "Zavina", "3.21", server.url(path));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (UpdateCheckRunning() && std::chrono::steady_clock::now() < deadline)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_FALSE(UpdateCheckRunning());
+    }
     std::string lastCheck() const { return AppSettings->ReadString("Zavina", "LastUpdateCheck", ""); }
 
     const double today = EncodeDateParts(2026, 12, 12) + 0.4;
@@ -358,9 +366,31 @@ TEST_F(UpdateScheduleTest, YesOpensTheWizardAndFailuresStaySilent)
 
     AppSettings->WriteString("Zavina", "LastUpdateCheck", "2026-01-01");
     sink.Clear();
-    AutoCheckForUpdates("Zavina", "Zavina", "3.21", server.url("/missing.txt"));
+    check("/missing.txt");
     EXPECT_TRUE(sink.Requests().empty());
     EXPECT_EQ(lastCheck(), "2026-12-12");
+}
+
+// A server that accepts and never answers: start-up goes on at once, and
+// closing the program ends the check without a word.
+TEST_F(UpdateScheduleTest, AStalledServerHoldsUpNeitherStartUpNorShutdown)
+{
+    AppSettings->WriteBool("Zavina", "FirstUpdateCheck", false);
+    AppSettings->WriteString("Zavina", "LastUpdateCheck", "2026-01-01");
+    zavtest::SilentListener stalled;
+    AutoCheckForUpdates("Zavina", "Zavina", "3.21", stalled.url("/list.txt"));
+    EXPECT_FALSE(stalled.gaveUp());
+    EXPECT_TRUE(UpdateCheckRunning());
+    QApplication::processEvents();
+
+    frame->show();
+    frame->close();
+    EXPECT_FALSE(UpdateCheckRunning());
+    EXPECT_FALSE(stalled.gaveUp());
+    EXPECT_TRUE(sink.Texts().empty());
+    EXPECT_EQ(wizardsShown, 0);
+    // Unanswered, the check is due again at the next start.
+    EXPECT_EQ(lastCheck(), "2026-01-01");
 }
 
 TEST_F(UpdateScheduleTest, FirstDueCheckAsksAndKeepsTheChoice)

@@ -211,6 +211,23 @@ TEST_F(AppFixture, AnOptionOnTheCommandLineOpensNothingAndRestoresNoDesktop)
     EXPECT_TRUE(sink.Texts().empty());
 }
 
+TEST_F(AppFixture, ALastDesktopDeletedSinceIsForgottenAtStartUp)
+{
+    GlobalPrefs->SetAutoRestore(true);
+    const std::string deleted = dir.file("deleted.zdk").string();
+    AppSettings->WriteString("Zavina", "LastDesk", deleted);
+    start();
+    EXPECT_TRUE(Desktop->DesktopName.empty());
+    EXPECT_EQ(AppSettings->ReadString("Zavina", "LastDesk", "?"), "");
+    EXPECT_EQ(frame->windowTitle(), "Zavina 3");
+
+    // A change to the data alone is no change to a desktop that has no name.
+    open(writeTwentyCases());
+    CurrentData->SetModified(true);
+    EXPECT_FALSE(Desktop->IsModified());
+    EXPECT_FALSE(std::filesystem::exists(deleted));
+}
+
 TEST_F(AppFixture, AMissingFileIsReportedByName)
 {
     const std::string missing = dir.file("nowhere.zav").string();

@@ -1,5 +1,6 @@
 // HTTP GET against a listener on this computer: the request's headers,
-// error statuses, refused schemes, redirects, files and cancelling.
+// error statuses, refused schemes, redirects, files, cancelling and the
+// time limits.
 #include "platform/HttpClient.h"
 
 #include "tests/support/TestSupport.h"
@@ -79,6 +80,19 @@ TEST(HttpClient, CancelInProgressStopsAndRemovesTheFile)
     EXPECT_EQ(lastTotal, 200000);
     EXPECT_GE(lastReceived, 3000);
     EXPECT_FALSE(std::filesystem::exists(dir.file("slow.exe")));
+}
+
+// A server that accepts and then says nothing: each limit alone ends the
+// wait long before the server would give up itself.
+TEST(HttpClient, ASilentServerIsGivenUpByTheTimeLimits)
+{
+    for (long THttpClient::*limit : {&THttpClient::TimeoutSeconds, &THttpClient::LowSpeedSeconds}) {
+        zavtest::SilentListener listener;
+        THttpClient client;
+        client.*limit = 1;
+        EXPECT_THROW(client.Get(listener.url("/list.txt")), EHttpError);
+        EXPECT_FALSE(listener.gaveUp());
+    }
 }
 
 TEST(HttpClient, SystemProxyIsHostAndPort)

@@ -138,4 +138,49 @@ private:
     std::thread m_thread;
 };
 
+// A listener that accepts connections and never says a word, as a stalled
+// server does. It gives up, closing everything, after the limit or when the
+// object goes; gaveUp() tells whether the limit came first.
+class SilentListener {
+public:
+    explicit SilentListener(std::chrono::milliseconds limit = std::chrono::seconds(10))
+    {
+        m_listener = detail::listenOnFreePort(m_port);
+        m_thread = std::thread([this, limit] { hold(std::chrono::steady_clock::now() + limit); });
+    }
+    ~SilentListener()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    SilentListener(const SilentListener &) = delete;
+    SilentListener &operator=(const SilentListener &) = delete;
+
+    std::string url(const std::string &path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    bool gaveUp() const { return m_gaveUp; }
+
+private:
+    void hold(std::chrono::steady_clock::time_point deadline)
+    {
+        std::vector<int> clients;
+        while (!m_stop && std::chrono::steady_clock::now() < deadline) {
+            pollfd entry{m_listener, POLLIN, 0};
+            if (poll(&entry, 1, 20) > 0)
+                if (const int client = accept(m_listener, nullptr, nullptr); client >= 0)
+                    clients.push_back(client);
+        }
+        m_gaveUp = !m_stop;
+        for (const int client : clients)
+            close(client);
+        close(m_listener);
+    }
+
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_gaveUp{false};
+    std::thread m_thread;
+};
+
 } // namespace zavtest

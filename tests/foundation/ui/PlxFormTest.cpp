@@ -13,12 +13,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -148,6 +150,30 @@ TEST_F(PlxFormTest, MaximizedPlacementComesBackMaximizedWithItsNormalRectangle)
     NotesWin *window = open();
     EXPECT_TRUE(window->isMaximized());
     EXPECT_EQ(window->CurrentPlacement().Right, 410);
+}
+
+// Any four numbers may stand in a settings or desktop file: the window
+// lands on the screens, however far off or large the rectangle says.
+TEST_F(PlxFormTest, PlacementsAreClampedToTheScreens)
+{
+    const QRect screens = QGuiApplication::primaryScreen()->geometry();
+    struct Case {
+        const char *stored;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"44,0,1,-1,-1,-1,-1,-2147483648,-2147483648,2147483647,2147483647", screens},
+        {"44,0,1,-1,-1,-1,-1,2147483000,2147483000,2147483647,2147483647",
+         QRect(screens.right() - 646, screens.bottom() - 646, 647, 647)},
+        {"44,0,1,-1,-1,-1,-1,-900000,20,-899700,220", QRect(0, 20, 300, 200)},
+        {"44,0,1,-1,-1,-1,-1,30,40,330,240", QRect(30, 40, 300, 200)},
+    };
+    for (const Case &c : cases) {
+        AppSettings->WriteString("WindowsInfo", "TNotesWin", c.stored);
+        NotesWin *window = open();
+        EXPECT_EQ(window->geometry(), c.expected) << c.stored;
+        window->close();
+    }
 }
 
 TEST_F(PlxFormTest, WhileADesktopLoadsNothingIsStored)
