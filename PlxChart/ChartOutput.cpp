@@ -148,6 +148,7 @@ void TPlxBaseChart::Print(TPrinterDevice &printer, int copies, const TPrintMargi
     SetUpdating(true);
     // Paper cannot show a pen that inverts what lies under it.
     m_invertingPens = false;
+    m_fontsFollowSize = false;
     const std::array<TFont *, 5> fonts = {&AxisSmallFont, &LegendFont, &TitleFont, &AxesLabelFont, &AxisLargeFont};
     std::array<TFont, 5> kept;
     for (size_t i = 0; i < fonts.size(); ++i) {
@@ -158,6 +159,7 @@ void TPlxBaseChart::Print(TPrinterDevice &printer, int copies, const TPrintMargi
         for (size_t i = 0; i < fonts.size(); ++i)
             *fonts[i] = kept[i];
         m_invertingPens = true;
+        m_fontsFollowSize = true;
         SetUpdating(false);
         printer.EndDoc();
     };

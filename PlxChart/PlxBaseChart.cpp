@@ -19,6 +19,9 @@ constexpr std::array<TColor, 20> DefaultSeriesColors = {
     clBlue,  clRed,   clYellow, clFuchsia, clSilver, clLime, clAqua,       clBlack,    clMaroon, clGray,
     clGreen, clWhite, clOlive,  clNavy,    clPurple, clTeal, clMoneyGreen, clSkyBlue, clCream,  clMedGray};
 
+// The shorter side of a chart up to which its fonts keep their sizes.
+constexpr double FontReferenceInches = 4;
+
 TFont chartFont(double scale)
 {
     TFont font;
@@ -152,6 +155,8 @@ void TPlxBaseChart::recordPicture(const TCanvas *reference, int height, int widt
     if (pixelsPerInch != 0)
         m_metafile.Font.pixelsPerInch = pixelsPerInch;
     m_drawPPI = m_metafile.Font.pixelsPerInch;
+    const double shorterSideInches = std::min(width, height) / double(std::max(m_drawPPI, 1));
+    m_fontScale = m_fontsFollowSize ? std::max(1.0, shorterSideInches / FontReferenceInches) : 1.0;
     m_pictureInverts = false;
     ++m_recordCount;
     try {
@@ -548,6 +553,7 @@ void TPlxBaseChart::ResetCanvas(TCanvas &canvas) const
 void TPlxBaseChart::SelectFont(TCanvas &canvas, const TFont &font) const
 {
     canvas.Font = font;
+    canvas.Font.size = std::max(1, Round(font.size * m_fontScale));
     canvas.Font.pixelsPerInch = m_drawPPI;
 }
 

@@ -342,7 +342,8 @@ protected:
     // Opaque text background, solid brush in BackgroundColor, solid
     // 1-pixel pen in AxesColor.
     void ResetCanvas(TCanvas &canvas) const;
-    // A chart font at the resolution of the current drawing.
+    // A chart font at the resolution of the current drawing, grown with a
+    // chart larger than four inches each way.
     void SelectFont(TCanvas &canvas, const TFont &font) const;
     int DrawingPixelsPerInch() const { return m_drawPPI; }
     // A filled polygon in the given brush, the canvas brush kept.
@@ -388,6 +389,10 @@ private:
     // and whether the last recording used one.
     bool m_invertingPens = true;
     mutable bool m_pictureInverts = false;
+    // Text of a chart larger than a small page grows with it; printing
+    // scales its fonts to the paper itself.
+    bool m_fontsFollowSize = true;
+    double m_fontScale = 1;
 
     TRecordingCanvas m_metafile;
     const TCanvas *m_screenDevice = nullptr;
