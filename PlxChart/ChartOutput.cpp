@@ -95,13 +95,17 @@ void TPlxBaseChart::SaveToFile(const std::string &fileName, int format)
     if (ChartWidth < 1 || ChartHeight < 1)
         throw Exception(Format("Cannot save the graph as \"%s\": the graph has not been drawn", fileName));
     if (format == ifEmf) {
-        WriteFileAtomically(fileName, WriteEmf(m_metafile, ChartWidth, ChartHeight, BackgroundColor));
+        withPortablePicture([&] {
+            WriteFileAtomically(fileName, WriteEmf(m_metafile, ChartWidth, ChartHeight, BackgroundColor));
+        });
         return;
     }
     if (format == ifWmf) {
         std::filesystem::path target(fileName);
         target.replace_extension(ImageFileExts[ifWmf]);
-        WriteFileAtomically(target, WriteWmf(m_metafile, ChartWidth, ChartHeight, BackgroundColor));
+        withPortablePicture([&] {
+            WriteFileAtomically(target, WriteWmf(m_metafile, ChartWidth, ChartHeight, BackgroundColor));
+        });
         return;
     }
     const int width = ChartWidth;
@@ -121,9 +125,12 @@ void TPlxBaseChart::CopyToClipboard()
 {
     if (ChartWidth < 1 || ChartHeight < 1)
         throw Exception("Cannot copy the graph: it has not been drawn");
-    const auto surface = CreateRasterSurface(ChartWidth, ChartHeight, BackgroundColor);
-    m_metafile.PlayOn(surface->Canvas());
-    PutImageOnClipboard(surface->Image(), WriteEmf(m_metafile, ChartWidth, ChartHeight, BackgroundColor));
+    // The bitmap shows what the metafile beside it shows.
+    withPortablePicture([this] {
+        const auto surface = CreateRasterSurface(ChartWidth, ChartHeight, BackgroundColor);
+        m_metafile.PlayOn(surface->Canvas());
+        PutImageOnClipboard(surface->Image(), WriteEmf(m_metafile, ChartWidth, ChartHeight, BackgroundColor));
+    });
 }
 
 void TPlxBaseChart::Print(TPrinterDevice &printer, int copies, const TPrintMargins &margins)
@@ -139,6 +146,9 @@ void TPlxBaseChart::Print(TPrinterDevice &printer, int copies, const TPrintMargi
     if (!printer.BeginDoc())
         throw Exception("The printer refused to start the print job");
     SetUpdating(true);
+    // Paper cannot show a pen that inverts what lies under it.
+    m_invertingPens = false;
+    m_fontsFollowSize = false;
     const std::array<TFont *, 5> fonts = {&AxisSmallFont, &LegendFont, &TitleFont, &AxesLabelFont, &AxisLargeFont};
     std::array<TFont, 5> kept;
     for (size_t i = 0; i < fonts.size(); ++i) {
@@ -148,6 +158,8 @@ void TPlxBaseChart::Print(TPrinterDevice &printer, int copies, const TPrintMargi
     auto restore = [&] {
         for (size_t i = 0; i < fonts.size(); ++i)
             *fonts[i] = kept[i];
+        m_invertingPens = true;
+        m_fontsFollowSize = true;
         SetUpdating(false);
         printer.EndDoc();
     };

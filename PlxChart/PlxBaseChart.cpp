@@ -19,6 +19,9 @@ constexpr std::array<TColor, 20> DefaultSeriesColors = {
     clBlue,  clRed,   clYellow, clFuchsia, clSilver, clLime, clAqua,       clBlack,    clMaroon, clGray,
     clGreen, clWhite, clOlive,  clNavy,    clPurple, clTeal, clMoneyGreen, clSkyBlue, clCream,  clMedGray};
 
+// The shorter side of a chart up to which its fonts keep their sizes.
+constexpr double FontReferenceInches = 4;
+
 TFont chartFont(double scale)
 {
     TFont font;
@@ -68,6 +71,31 @@ TRange rangeOf(const TPlxDynArrayDouble &values)
             r.MinPositive = std::min(r.MinPositive, v);
     }
     return r;
+}
+
+int colourDistanceSquared(TColor a, TColor b)
+{
+    const int r = ColorRed(a) - ColorRed(b);
+    const int g = ColorGreen(a) - ColorGreen(b);
+    const int bl = ColorBlue(a) - ColorBlue(b);
+    return r * r + g * g + bl * bl;
+}
+
+// Of a few plain colours the one farthest from the nearer of the two.
+TColor contrastingColour(TColor first, TColor second)
+{
+    constexpr std::array<TColor, 6> Candidates = {clBlack, clWhite, clRed, clBlue, clLime, clYellow};
+    TColor best = clBlack;
+    int bestDistance = -1;
+    for (TColor candidate : Candidates) {
+        const int distance =
+            std::min(colourDistanceSquared(candidate, first), colourDistanceSquared(candidate, second));
+        if (distance > bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 int normalisedDegrees(int32_t angle)
@@ -127,6 +155,9 @@ void TPlxBaseChart::recordPicture(const TCanvas *reference, int height, int widt
     if (pixelsPerInch != 0)
         m_metafile.Font.pixelsPerInch = pixelsPerInch;
     m_drawPPI = m_metafile.Font.pixelsPerInch;
+    const double shorterSideInches = std::min(width, height) / double(std::max(m_drawPPI, 1));
+    m_fontScale = m_fontsFollowSize ? std::max(1.0, shorterSideInches / FontReferenceInches) : 1.0;
+    m_pictureInverts = false;
     ++m_recordCount;
     try {
         UpdateLock lock(*this);
@@ -136,6 +167,31 @@ void TPlxBaseChart::recordPicture(const TCanvas *reference, int height, int widt
         throw;
     }
     m_metafile.SetReference(nullptr);
+}
+
+void TPlxBaseChart::withPortablePicture(const std::function<void()> &write)
+{
+    if (!m_pictureInverts) {
+        write();
+        return;
+    }
+    const auto record = [this](bool canInvert) {
+        m_invertingPens = canInvert;
+        recordPicture(m_screenDevice, ChartHeight, ChartWidth, m_screenPPI);
+    };
+    try {
+        record(false);
+        write();
+    } catch (...) {
+        m_invertingPens = true;
+        // The failure to report is the first one.
+        try {
+            record(true);
+        } catch (...) {
+        }
+        throw;
+    }
+    record(true);
 }
 
 void TPlxBaseChart::DrawToCanvas(TCanvas &canvas, int left, int top, int height, int width, int pixelsPerInch)
@@ -497,6 +553,7 @@ void TPlxBaseChart::ResetCanvas(TCanvas &canvas) const
 void TPlxBaseChart::SelectFont(TCanvas &canvas, const TFont &font) const
 {
     canvas.Font = font;
+    canvas.Font.size = std::max(1, Round(font.size * m_fontScale));
     canvas.Font.pixelsPerInch = m_drawPPI;
 }
 
@@ -508,6 +565,17 @@ void TPlxBaseChart::DiffBrushDraw(TCanvas &canvas, TColor color, const std::vect
     canvas.Brush = {color, style};
     canvas.Polygon(points);
     canvas.Brush = kept;
+}
+
+TPen TPlxBaseChart::StandOutPen(TColor color, TColor under, TPenStyle style, int width) const
+{
+    if (color != under)
+        return {color, style, width, TPenMode::pmCopy};
+    if (m_invertingPens) {
+        m_pictureInverts = true;
+        return {color, style, width, TPenMode::pmNot};
+    }
+    return {contrastingColour(under, GridBackgroundColor), style, width, TPenMode::pmCopy};
 }
 
 TPlxBaseChart::TSeriesLook TPlxBaseChart::SeriesLook(int32_t g) const

@@ -342,11 +342,18 @@ protected:
     // Opaque text background, solid brush in BackgroundColor, solid
     // 1-pixel pen in AxesColor.
     void ResetCanvas(TCanvas &canvas) const;
-    // A chart font at the resolution of the current drawing.
+    // A chart font at the resolution of the current drawing, grown with a
+    // chart larger than four inches each way.
     void SelectFont(TCanvas &canvas, const TFont &font) const;
     int DrawingPixelsPerInch() const { return m_drawPPI; }
     // A filled polygon in the given brush, the canvas brush kept.
     void DiffBrushDraw(TCanvas &canvas, TColor color, const std::vector<TPoint> &points, TBrushStyle style) const;
+    // The pen of a line that may share the colour of the bars under it.
+    // Of the same colour as under, it inverts what lies under it on the
+    // screen and in bitmaps; on paper and in metafiles, where inverting
+    // cannot be reproduced, it takes a colour that contrasts with the bars
+    // and with the plot background instead.
+    TPen StandOutPen(TColor color, TColor under, TPenStyle style, int width) const;
     // The series whose symbol and colour a point of group g takes.
     struct TSeriesLook {
         int32_t Symbol = 0;
@@ -373,6 +380,19 @@ protected:
 
 private:
     void recordPicture(const TCanvas *reference, int height, int width, int pixelsPerInch);
+    // Runs write while the cached picture is one recorded for a device
+    // that cannot invert; a picture without an inverting pen serves as it
+    // stands.
+    void withPortablePicture(const std::function<void()> &write);
+
+    // Whether the device of the drawing under way shows inverting pens,
+    // and whether the last recording used one.
+    bool m_invertingPens = true;
+    mutable bool m_pictureInverts = false;
+    // Text of a chart larger than a small page grows with it; printing
+    // scales its fonts to the paper itself.
+    bool m_fontsFollowSize = true;
+    double m_fontScale = 1;
 
     TRecordingCanvas m_metafile;
     const TCanvas *m_screenDevice = nullptr;

@@ -83,7 +83,9 @@ private:
     void drawFrame();
     void drawCircularFrame(bool grid, int inner);
     void drawRings(bool grid, int inner);
-    void drawRingLabels(int rings);
+    // The ring labels stand over the bars, and a label that would touch
+    // one already drawn is left out.
+    void drawRingLabels();
     void drawAngularTicks(bool rim, int r0);
     void drawCircleLabels(bool rim, int r0);
     void drawNotes();
@@ -99,10 +101,16 @@ private:
     // Statistics.
     void drawStatistics();
     void drawCriticalCircle();
+    // A statistics line's pen, which stands out from bars of its colour.
+    TPen statsPen(TColor color, TPenStyle style, int width) const;
     void setStatsPen();
     void drawLinearStatistics();
+    // The span of the linear axis in degrees, and where an angle lies on it.
+    double linearRange() const;
+    int linearX(double angle) const;
+    // sub: a sub-sample's line, which reaches top and is named there.
     void drawLinearMean(double mean, double ci95, double ci99, bool lowConcentration, bool sub,
-                        const std::string &name);
+                        const std::string &name, int top);
     struct TStatsValues {
         bool LowConcentration = false;
         double CI99 = 0;
@@ -113,6 +121,7 @@ private:
         double R = 0;
         double Mean = 0;
         std::string Name;
+        int Ring = 0; // the sub-sample's place: its interval arc has a radius of its own
     };
     void drawCircStats(const TStatsValues &v, bool labelPass);
 
@@ -127,7 +136,7 @@ private:
                      double angle);
     void drawArrow(bool filled, bool variableHead, double inner, int headSize, double length, double angle);
     void drawArc(double radius, double end, double start);
-    void drawConfArc(double radius, double halfWidth, double mean);
+    void drawConfArc(double radius, double halfWidth, double mean, int ring);
     void drawCircLabel(TPoint p, const std::string &text, double angle);
     void drawHatchedPolygon(const std::vector<TPoint> &points);
     void drawPointSymbol(TPoint p, int size, double bearing, int32_t group);
@@ -141,6 +150,7 @@ private:
     double circumference = 0; // C: turns class widths into bar widths
     size_t series = 0;
     size_t classes = 0;
+    int labelledRings = 0; // rings whose labels go over the bars
 };
 
 // ---- DrawChart ----
@@ -199,9 +209,10 @@ void THistDrawing::Draw()
     if (classes > 0) {
         drawClasses();
         drawBasalCircle();
-        if (m.StatsKind != skNone)
-            drawStatistics();
     }
+    drawRingLabels();
+    if (classes > 0 && m.StatsKind != skNone)
+        drawStatistics();
     m.ResetCanvas(c);
 }
 
@@ -318,10 +329,8 @@ void THistDrawing::drawCircularFrame(bool grid, int inner)
             drawAngularTicks(true, 0);
         }
         drawCircleLabels(true, 0);
-        m.ResetCanvas(c);
-        c.Brush.color = m.GridBackgroundColor;
         if (grid)
-            drawRingLabels(m.YDivisions - 1);
+            labelledRings = m.YDivisions - 1;
     } else {
         const int r0 = -inner;
         c.Ellipse({cx - r0, cy - r0, cx + r0, cy + r0});
@@ -358,8 +367,9 @@ void THistDrawing::drawRings(bool grid, int inner)
     c.Pen = axesPen;
 }
 
-void THistDrawing::drawRingLabels(int rings)
+void THistDrawing::drawRingLabels()
 {
+    const int rings = labelledRings;
     if (rings < 1)
         return;
     const uint8_t where = m.LabelYGrid;
@@ -370,11 +380,25 @@ void THistDrawing::drawRingLabels(int rings)
     if (!(left || right || top || bottom))
         return;
 
+    m.ResetCanvas(c);
+    c.Brush.color = m.GridBackgroundColor;
     m.SelectFont(c, m.AxisSmallFont);
     c.TextAlign = {};
     const int inner = Round(innerR);
     const double step = double(m.Radius - inner) / m.Radius / rings;
     const int aw = m.AxesWidth;
+    std::vector<TRect> drawn;
+    const auto put = [&](int x, int y, const TSize &size, const std::string &label) {
+        const TRect box{x, y, x + size.cx, y + size.cy};
+        const bool touches = std::any_of(drawn.begin(), drawn.end(), [&box](const TRect &other) {
+            return box.left <= other.right && other.left <= box.right && box.top <= other.bottom &&
+                   other.top <= box.bottom;
+        });
+        if (touches)
+            return;
+        c.TextOut(x, y, label);
+        drawn.push_back(box);
+    };
     for (int j = 0; j < rings; ++j) {
         const size_t index = static_cast<size_t>(rings - j);
         if (index >= m.YLabels.size())
@@ -387,24 +411,25 @@ void THistDrawing::drawRingLabels(int rings)
         const TRect ring{cx - r, cy - r, cx + r, cy + r};
         if (j == 0) {
             if (left)
-                c.TextOut(ring.left + 2 * aw, cy - h2, label);
+                put(ring.left + 2 * aw, cy - h2, size, label);
             if (right)
-                c.TextOut(ring.right - size.cx - 2 * aw, cy - h2, label);
+                put(ring.right - size.cx - 2 * aw, cy - h2, size, label);
             if (top)
-                c.TextOut(cx - w2, ring.top + aw, label);
+                put(cx - w2, ring.top + aw, size, label);
             if (bottom)
-                c.TextOut(cx - w2, ring.bottom - size.cy - aw, label);
+                put(cx - w2, ring.bottom - size.cy - aw, size, label);
         } else {
             if (left)
-                c.TextOut(ring.left - w2, cy - h2, label);
+                put(ring.left - w2, cy - h2, size, label);
             if (right)
-                c.TextOut(ring.right - w2, cy - h2, label);
+                put(ring.right - w2, cy - h2, size, label);
             if (top)
-                c.TextOut(cx - w2, ring.top - h2, label);
+                put(cx - w2, ring.top - h2, size, label);
             if (bottom)
-                c.TextOut(cx - w2, ring.bottom - h2, label);
+                put(cx - w2, ring.bottom - h2, size, label);
         }
     }
+    m.ResetCanvas(c);
 }
 
 void THistDrawing::drawAngularTicks(bool rim, int r0)
@@ -562,7 +587,7 @@ void THistDrawing::drawClass(size_t k)
     const double range = linear ? m.PlotHeight : m.Radius;
     double step = w / 360 * circumference;
     if (linear) {
-        const double d = m.LinHistOpt == lhoHalf ? 180 : m.LinHistOpt == lhoDouble ? 720 : 360;
+        const double d = linearRange();
         step = w / d * m.PlotWidth;
     }
     const double angle = k * w;
@@ -749,10 +774,13 @@ void THistDrawing::drawArc(double radius, double end, double start)
     c.Polyline(points);
 }
 
-void THistDrawing::drawConfArc(double radius, double halfWidth, double mean)
+void THistDrawing::drawConfArc(double radius, double halfWidth, double mean, int ring)
 {
     const double b = m.ToPlotAngle(false, mean);
     const int tl = m.TickLength;
+    // Each sub-sample's arc lies a little farther out than the one before,
+    // so that overlapping intervals stay apart.
+    radius += ring * std::max(tl / 4, 2 + m.StatsWidth);
     for (double d : {b, m.Axial ? b + 180 : std::nan("")}) {
         if (std::isnan(d))
             continue;
@@ -802,7 +830,8 @@ void THistDrawing::drawStatistics()
                     continue;
                 setStatsPen();
                 drawCircStats({s.LowConcentration, s.ConfInt99, s.ConfInt95, double(s.WeightedR),
-                               double(s.WeightedRScaled), double(s.WeightedMeanAngle), s.R, s.MeanAngle, s.Name},
+                               double(s.WeightedRScaled), double(s.WeightedMeanAngle), s.R, s.MeanAngle, s.Name,
+                               i - 1},
                               labelPass);
             }
     } else if (m.MeanVector != ResultNotCalculated) {
@@ -826,22 +855,22 @@ void THistDrawing::drawCriticalCircle()
         return;
     const int r = Round(radius);
     c.Brush.style = TBrushStyle::bsClear;
-    c.Pen = {m.StatsLinesColor, m.StatsStyle, m.StatsWidth,
-             m.GetPlotColor() == m.StatsLinesColor ? TPenMode::pmNot : TPenMode::pmCopy};
+    c.Pen = m.StandOutPen(m.StatsLinesColor, m.GetPlotColor(), m.StatsStyle, m.StatsWidth);
     c.Ellipse({cx - r, cy - r, cx + r, cy + r});
     m.ResetCanvas(c);
 }
 
+TPen THistDrawing::statsPen(TColor color, TPenStyle style, int width) const
+{
+    // Monochrome bars are black: their statistics lines always invert.
+    return m.StandOutPen(m.PatternedBars ? clBlack : color, m.PatternedBars ? clBlack : m.GetPlotColor(), style,
+                         width);
+}
+
 void THistDrawing::setStatsPen()
 {
-    if (m.PatternedBars) {
-        c.Pen = {clBlack, m.StatsStyle, m.StatsWidth, TPenMode::pmNot};
-        c.Brush = {clBlack, TBrushStyle::bsSolid};
-        return;
-    }
-    c.Pen = {m.StatsLinesColor, m.StatsStyle, m.StatsWidth,
-             m.StatsLinesColor == m.GetPlotColor() ? TPenMode::pmNot : TPenMode::pmCopy};
-    c.Brush = {m.StatsLinesColor, TBrushStyle::bsSolid};
+    c.Pen = statsPen(m.StatsLinesColor, m.StatsStyle, m.StatsWidth);
+    c.Brush = {c.Pen.color, TBrushStyle::bsSolid};
 }
 
 void THistDrawing::drawLinearStatistics()
@@ -851,30 +880,53 @@ void THistDrawing::drawLinearStatistics()
     if (!subs) {
         const double mean = weighted ? m.WeightedMeanVector : m.MeanVector;
         if (m.MeanVector != ResultNotCalculated && mean != ResultNotCalculated)
-            drawLinearMean(mean, m.ConfInt95, m.ConfInt99, m.LowConcentration, false, {});
+            drawLinearMean(mean, m.ConfInt95, m.ConfInt99, m.LowConcentration, false, {}, m.PlotTop);
     } else {
+        // Names of means close together step down a level each, so that
+        // their slanting texts never run into one another.
+        m.SelectFont(c, m.AxisSmallFont);
+        const int level = c.TextHeight("Test") * 3 / 2;
+        std::vector<std::pair<int, int>> placed; // x and level of each name
         for (int32_t i = 1; i <= m.SubStats.Count(); ++i) {
             const TSubStats &s = m.SubStats.Get(i);
-            if (s.MeanAngle != ResultNotCalculated)
-                drawLinearMean(s.MeanAngle, s.ConfInt95, s.ConfInt99, s.LowConcentration, true, s.Name);
+            if (s.MeanAngle == ResultNotCalculated)
+                continue;
+            const int x = linearX(s.MeanAngle);
+            int k = 0;
+            while (std::any_of(placed.begin(), placed.end(), [&](const std::pair<int, int> &other) {
+                return other.second == k && std::abs(other.first - x) < level;
+            }))
+                ++k;
+            placed.emplace_back(x, k);
+            drawLinearMean(s.MeanAngle, s.ConfInt95, s.ConfInt99, s.LowConcentration, true, s.Name,
+                           Round(m.PlotTop * 1.75) + k * level);
         }
     }
     m.ResetCanvas(c);
 }
 
-void THistDrawing::drawLinearMean(double mean, double ci95, double ci99, bool lowConcentration, bool sub,
-                                  const std::string &name)
+int THistDrawing::linearX(double angle) const
 {
-    const double d = m.LinHistOpt == lhoHalf ? 180 : m.LinHistOpt == lhoDouble ? 720 : 360;
-    const int x = m.PlotLeft + Trunc(mean / d * m.PlotWidth);
-    const int top = sub ? Round(m.PlotTop * 1.75) : m.PlotTop;
+    return m.PlotLeft + Trunc(angle / linearRange() * m.PlotWidth);
+}
+
+double THistDrawing::linearRange() const
+{
+    return m.LinHistOpt == lhoHalf ? 180 : m.LinHistOpt == lhoDouble ? 720 : 360;
+}
+
+void THistDrawing::drawLinearMean(double mean, double ci95, double ci99, bool lowConcentration, bool sub,
+                                  const std::string &name, int top)
+{
+    const double d = linearRange();
+    const int x = linearX(mean);
     setStatsPen();
     c.Line({x, m.PlotBottom}, {x, top});
     const bool intervals = m.StatsKind == skMean95 || m.StatsKind == skMean99;
     if (intervals && m.ConfInt95 != -1 && m.ConfInt99 != -1) {
         const double h = m.StatsKind == skMean95 ? ci95 : ci99;
         if (h != ResultNotCalculated && h >= 0 && h < 180) {
-            c.Pen = {lowConcentration ? m.InaccStatsColor : c.Pen.color, TPenStyle::psDash, 1, TPenMode::pmCopy};
+            c.Pen = statsPen(lowConcentration ? m.InaccStatsColor : m.StatsLinesColor, TPenStyle::psDash, 1);
             c.Brush.style = TBrushStyle::bsClear;
             const int dx = Trunc(h / d * m.PlotWidth);
             c.Line({x + dx, m.PlotBottom}, {x + dx, top});
@@ -938,7 +990,7 @@ void THistDrawing::drawCircStats(const TStatsValues &v, bool labelPass)
             if (v.LowConcentration)
                 c.Pen.color = m.InaccStatsColor;
             c.Pen.mode = TPenMode::pmCopy;
-            drawConfArc(outer ? 0.85 * innerR : m.Radius, h, a);
+            drawConfArc(outer ? 0.85 * innerR : m.Radius, h, a, v.Ring);
         }
     }
 }

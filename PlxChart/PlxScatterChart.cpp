@@ -71,7 +71,7 @@ void TPlxScatterChart::DrawChart(TCanvas &canvas)
 
 void TPlxScatterChart::drawPoints(TCanvas &canvas)
 {
-    const int size = std::max(Round((ChartHeight + ChartWidth) / 600.0) * SymbolSize, 1);
+    const int size = symbolPixels();
     const size_t count = std::min({static_cast<size_t>(std::max(PointCount, 0)), XData.size(), YData.size()});
     for (size_t i = 0; i < count; ++i) {
         const auto h = fraction(XData[i], XMin, XMax, LogX);
@@ -91,6 +91,14 @@ void TPlxScatterChart::drawPoints(TCanvas &canvas)
         DrawSymbol(canvas, p, size, 0, look.Symbol);
     }
     ResetCanvas(canvas);
+}
+
+int TPlxScatterChart::symbolPixels() const
+{
+    // A twelfth of an inch at the default size factor 2, more on a large
+    // chart, so that symbols stay visible at any window size.
+    const int unit = std::max(Round((ChartHeight + ChartWidth) / 600.0), DrawingPixelsPerInch() / 24);
+    return std::max(unit * SymbolSize, 1);
 }
 
 void TPlxScatterChart::DrawLegend(TCanvas &canvas)

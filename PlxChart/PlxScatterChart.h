@@ -32,6 +32,8 @@ protected:
 
 private:
     void drawPoints(TCanvas &canvas);
+    // The size of a point symbol in pixels of the drawing's device.
+    int symbolPixels() const;
 };
 
 // Stored pages of the two-sample scatterplot are recreated as this class.

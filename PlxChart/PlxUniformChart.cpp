@@ -37,19 +37,17 @@ void sortByValue(std::vector<TGroupedValue> &values)
                      [](const TGroupedValue &a, const TGroupedValue &b) { return a.Value < b.Value; });
 }
 
-// Half the angular distance from the mean, as the sine the von Mises plot
-// compares.
-double vonMisesValue(double angle, double mean)
-{
-    double d = (angle - mean) * Pi / 180;
-    if (d > Pi)
-        d -= 2 * Pi;
-    else if (d < -Pi)
-        d += 2 * Pi;
-    return std::sin(d / 2);
-}
-
 } // namespace
+
+double HalfDistanceSine(double angle, double centre)
+{
+    double d = std::fmod(angle - centre, 360.0);
+    if (d > 180)
+        d -= 360;
+    else if (d <= -180)
+        d += 360;
+    return std::sin(d * Pi / 360);
+}
 
 void TPlxUniformChart::SetData(const TPlxDynArrayDouble *x, const TPlxDynArrayDouble *y, int32_t selectedGroup,
                                int32_t count, const TStringList *names, const TPlxDynArrayInt *groupIndex,
@@ -80,7 +78,7 @@ void TPlxUniformChart::calcOneSample(size_t n)
     std::vector<TGroupedValue> values = grouped(TPlxDynArrayDouble(SampleData.begin(), SampleData.begin() + n),
                                                 GroupIndex);
     for (TGroupedValue &v : values)
-        v.Value = DistKind == dkVonMises ? vonMisesValue(v.Source, MeanAngle) : v.Source / 360;
+        v.Value = DistKind == dkVonMises ? HalfDistanceSine(v.Source, MeanAngle) : v.Source / 360;
     sortByValue(values);
 
     XData.assign(n, 0);
@@ -101,9 +99,12 @@ void TPlxUniformChart::calcOneSample(size_t n)
 
 void TPlxUniformChart::calcTwoSample(size_t n)
 {
+    // Both samples are read from the plotted arrays, so that a chart whose
+    // axes were exchanged recomputes the exchanged pairs. Cut to n values
+    // they give the same pairs again on every later call.
     std::vector<TGroupedValue> first = grouped(XData, GroupIndex);
     sortByValue(first);
-    TPlxDynArrayDouble second = SampleData;
+    TPlxDynArrayDouble second = YData;
     std::stable_sort(second.begin(), second.end());
     const size_t a = first.size();
     const size_t b = second.size();

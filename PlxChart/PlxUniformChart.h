@@ -10,6 +10,11 @@ namespace zav {
 
 enum TDistKind : uint8_t { dkUniform, dkVonMises, dkTwoSample };
 
+// The sine of half the angular distance of an angle from a centre, both in
+// degrees; the distance runs the short way round, in (-180, 180], so an
+// angle anticlockwise of the centre gives a negative value.
+double HalfDistanceSine(double angle, double centre);
+
 class TPlxUniformChart : public TPlxScatterChart {
 public:
     // ---- Fields, in the order the chart stream knows them ----
@@ -33,9 +38,9 @@ public:
                  const TStringList *names, const TPlxDynArrayInt *groupIndex,
                  const TPlxDynArrayDouble *weights) override;
     // The plotted pairs in XData and YData, each point keeping the group of
-    // the value it shows. The sample (SampleData, and the X side of a Q-Q
-    // plot) is left in plotted order, so a repeated call gives the same
-    // pairs.
+    // the value it shows. A one-sample plot reads SampleData, a Q-Q plot its
+    // two samples from XData and YData; either is left in plotted order, so
+    // a repeated call gives the same pairs.
     void CalcQuantiles();
 
     const char *ClassName() const override { return "TPlxUniformChart"; }

@@ -18,6 +18,14 @@ namespace {
 
 constexpr double AngleTolerance = 1e-9;
 
+// Histograms from older desktops keep no label type: their axis shows
+// angles.
+uint8_t LabelTypeOf(const TPlxHistChart &chart)
+{
+    const auto *labelled = dynamic_cast<const TZavHistChart *>(&chart);
+    return labelled ? labelled->LabelType : 0;
+}
+
 bool IsTwoVariableDialog(TGraphDialogClass c)
 {
     return c == TGraphDialogClass::Hist2 || c == TGraphDialogClass::TwoVarVect;
@@ -49,9 +57,9 @@ void ConvertWedgeValues(TPlxHistChart &chart, TCircHistOpt wanted)
             value = wanted == choArea ? std::sqrt(value) : value * value;
 }
 
-int LabelledDivisionsOf(const TZavHistChart &chart)
+int LabelledDivisionsOf(const TPlxHistChart &chart)
 {
-    switch (chart.LabelType) {
+    switch (LabelTypeOf(chart)) {
     case 6:
         return -7;
     case 7:
@@ -89,7 +97,7 @@ struct TLabelRun {
 
 // The step between labels: Divisor(division) parts of the whole range when
 // fine, else the coarse default.
-double LabelStep(const TZavHistChart &chart, const TLabelRun &run, std::array<double, 3> fineSteps, double coarse)
+double LabelStep(const TPlxHistChart &chart, const TLabelRun &run, std::array<double, 3> fineSteps, double coarse)
 {
     const int division = chart.MinorDivisions;
     if (run.Fine && division >= 1 && division <= 3)
@@ -97,7 +105,7 @@ double LabelStep(const TZavHistChart &chart, const TLabelRun &run, std::array<do
     return coarse;
 }
 
-TStringList TimeLabels(TZavHistChart &chart, const TLabelRun &run)
+TStringList TimeLabels(TPlxHistChart &chart, const TLabelRun &run)
 {
     TStringList labels;
     const double step = LabelStep(chart, run, {3, 1.5, 1}, 6);
@@ -115,7 +123,7 @@ TStringList TimeLabels(TZavHistChart &chart, const TLabelRun &run)
     return labels;
 }
 
-TStringList CountLabels(TZavHistChart &chart, int count, int every, const char *title)
+TStringList CountLabels(TPlxHistChart &chart, int count, int every, const char *title)
 {
     TStringList labels;
     for (int n = 1; n <= count; ++n)
@@ -125,7 +133,7 @@ TStringList CountLabels(TZavHistChart &chart, int count, int every, const char *
     return labels;
 }
 
-TStringList CompassLabels(TZavHistChart &chart, const TLabelRun &run, const THistOptions &o)
+TStringList CompassLabels(TPlxHistChart &chart, const TLabelRun &run, const THistOptions &o)
 {
     TStringList labels;
     const TZavCompassObj &points = ProgramCompass();
@@ -135,13 +143,13 @@ TStringList CompassLabels(TZavHistChart &chart, const TLabelRun &run, const THis
         labels.push_back(run.Sparse && !TZavCompassObj::IsCardinal(point) ? "" : points.GetAbbrev(point));
     }
     SetEmptyTitle(chart, "Direction");
-    const bool centred = chart.LabelType == 10 || o.CenterBars;
+    const bool centred = LabelTypeOf(chart) == 10 || o.CenterBars;
     chart.SetXLabelsCentred(centred);
     chart.SetCenterBars(centred);
     return labels;
 }
 
-TStringList AngleLabels(TZavHistChart &chart, const TLabelRun &run)
+TStringList AngleLabels(TPlxHistChart &chart, const TLabelRun &run)
 {
     TStringList labels;
     const double range = chart.VarRange;
@@ -154,7 +162,7 @@ TStringList AngleLabels(TZavHistChart &chart, const TLabelRun &run)
     return labels;
 }
 
-TStringList XLabelsFor(TZavHistChart &chart, const THistOptions &o)
+TStringList XLabelsFor(TPlxHistChart &chart, const THistOptions &o)
 {
     const bool linear = IsHistKind(chart.HistType, hksLinear);
     const TLabelRun run{linear, linear && !o.LabelMinDiv, linear || o.LabelMinDiv};
@@ -164,9 +172,9 @@ TStringList XLabelsFor(TZavHistChart &chart, const THistOptions &o)
         chart.SetCyclicLabels(true);
         return labels;
     };
-    if (chart.LabelType == 10 || o.CompassAlways)
+    if (LabelTypeOf(chart) == 10 || o.CompassAlways)
         return CompassLabels(chart, run, o);
-    switch (chart.LabelType) {
+    switch (LabelTypeOf(chart)) {
     case 5: {
         TStringList labels = TimeLabels(chart, run);
         if (linear)
@@ -251,7 +259,7 @@ THistType HistKindOf(const THistOptions &o)
     return htRose;
 }
 
-void ApplyHistOptions(TZavHistChart &chart, const THistOptions &o)
+void ApplyHistOptions(TPlxHistChart &chart, const THistOptions &o)
 {
     const THistType kind = HistKindOf(o);
     chart.SetHistType(kind);
@@ -291,7 +299,7 @@ void ApplyHistOptions(TZavHistChart &chart, const THistOptions &o)
     chart.SetXDivisions(0);
     TStringList labels = XLabelsFor(chart, o);
     if (IsHistKind(kind, hksLinear))
-        AdjustLinearWidth(labels, chart.LinHistOpt, chart.LabelType);
+        AdjustLinearWidth(labels, chart.LinHistOpt, LabelTypeOf(chart));
     chart.SetXLabels(std::move(labels));
 
     chart.SetShowAngularGrid(o.MinorDiv != 4);
@@ -303,7 +311,7 @@ void ApplyHistOptions(TZavHistChart &chart, const THistOptions &o)
     ApplyCommonOptions(chart, o);
 }
 
-void ApplyHistScale(TZavHistChart &chart, const THistOptions &o)
+void ApplyHistScale(TPlxHistChart &chart, const THistOptions &o)
 {
     chart.SetYDivisions(chart.AutoYDivisions ? 0 : o.NumGridLinesY + 1);
     if (o.LogScale && chart.HasNonPositiveLogData())

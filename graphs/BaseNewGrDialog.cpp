@@ -247,7 +247,7 @@ void TBaseNewGrDialog::BuildColorsPage()
     GridBack->SetSelected(clWhite);
     TitleBack->SetSelected(clWhite);
     LegendBack->SetSelected(clWhite);
-    StatsColor->SetSelected(clBlue);
+    StatsColor->SetSelected(clBlack);
     MonoPlot = MakeCheck(QStringLiteral("MonoPlot"), tr("&Monochrome Graphs"), false, page);
 
     auto *layout = new QGridLayout(page);
@@ -406,6 +406,11 @@ void TBaseNewGrDialog::BuildFontsPage()
         {QStringLiteral("Legend"), tr("Le&gend")}};
     std::array<QPushButton **, 5> buttonFields = {&TitleBtn, &AxesBtn, &LargeAxBtn, &SmallAxBtn, &LegendBtn};
     std::array<QLabel **, 5> exampleFields = {&TitleEx, &AxesEx, &LargeAxEx, &SmallAxEx, &LegendEx};
+    // A new graph starts from a chart's own fonts: the title larger than
+    // the axis titles, these larger than the tick labels.
+    const TZavHistChart defaults;
+    const std::array<TFont, 5> defaultFonts = {defaults.TitleFont, defaults.AxesLabelFont, defaults.AxisLargeFont,
+                                               defaults.AxisSmallFont, defaults.LegendFont};
     for (size_t i = 0; i < buttons.size(); ++i) {
         auto *button = new QPushButton(buttons[i].second, page);
         button->setObjectName(buttons[i].first + QStringLiteral("Btn"));
@@ -419,7 +424,7 @@ void TBaseNewGrDialog::BuildFontsPage()
         *buttonFields[i] = button;
         *exampleFields[i] = example;
         connect(button, &QPushButton::clicked, this, [this, i]() { FontBtnClick(static_cast<int>(i)); });
-        SetExampleFont(static_cast<int>(i), TFont{});
+        SetExampleFont(static_cast<int>(i), defaultFonts[i]);
     }
     auto nameCombo = [page](const QString &name, auto names, int index) {
         auto *combo = MakeNamed<QComboBox>(name, page);

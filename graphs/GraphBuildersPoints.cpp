@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace zav {
 
@@ -61,7 +60,7 @@ TPlxDynArrayDouble QQValues(const TZavBasicStats &sample)
     TPlxDynArrayDouble values;
     values.reserve(static_cast<size_t>(sample.GetN()));
     for (int32_t k = 1; k <= sample.GetN(); ++k)
-        values.push_back(std::sin((SampleAngle(sample, k, false) - median) * std::numbers::pi / 360));
+        values.push_back(HalfDistanceSine(SampleAngle(sample, k, false), median));
     return values;
 }
 

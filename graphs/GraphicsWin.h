@@ -169,6 +169,9 @@ private:
     void DoUndoItem(std::unique_ptr<TUndoItem> item);
     void ApplyFormColour();
     bool SaveChartFile(TPlxBaseChart &chart);
+    // The chart of a page at the size the shown page has now, also when the
+    // page was not shown since the window was resized.
+    TPlxBaseChart &ChartAtPageSize(int index);
     void StorePanelWidth() const;
 
     bool m_modified = false;

@@ -31,7 +31,7 @@ struct TGraphEditor {
 
 void ApplyHistogramChoices(TPlxBaseChart &chart, const THistOptions &options)
 {
-    auto &histogram = dynamic_cast<TZavHistChart &>(chart);
+    auto &histogram = dynamic_cast<TPlxHistChart &>(chart);
     ApplyHistOptions(histogram, options);
     histogram.CalcFrequencies();
     ApplyHistScale(histogram, options);
@@ -104,7 +104,8 @@ TGraphEditor EditorOf(TPlxBaseChart &chart, QWidget *parent)
         editor.Dialog = std::move(dialog);
         return editor;
     }
-    auto *histogram = dynamic_cast<TZavHistChart *>(&chart);
+    // Any histogram chart is editable, also the plain ones of older desktops.
+    auto *histogram = dynamic_cast<TPlxHistChart *>(&chart);
     if (!histogram)
         return editor;
     if (IsHistKind(histogram->HistType, hksRaw)) {

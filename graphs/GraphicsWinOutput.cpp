@@ -3,6 +3,7 @@
 #include "graphs/GraphicsWin.h"
 
 #include "PlxChart/PlxBaseChart.h"
+#include "PlxChart/ui/ChartWidget.h"
 #include "editor/OverwriteAllDialog.h"
 #include "foundation/GraphConsts.h"
 #include "foundation/MessageSink.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStackedWidget>
 
 #include <filesystem>
 
@@ -173,7 +175,7 @@ void TGraphicsWin::ExportGraphs(const std::string &fileName, int filterIndex, bo
         StatusCtrls->SetMaxProgress(PageCount());
 
     if (!allPages) {
-        TPlxBaseChart &chart = *ActiveChart();
+        TPlxBaseChart &chart = ChartAtPageSize(ActivePageIndex());
         chart.SetFileName(WithTypeExtension(fileName, filterIndex));
         if (!fs::exists(chart.FileName) || AskOverwrite(chart.FileName, false, this) == oaYes)
             SaveChartFile(chart);
@@ -182,26 +184,43 @@ void TGraphicsWin::ExportGraphs(const std::string &fileName, int filterIndex, bo
     bool yesToAll = false;
     bool noToAll = false;
     for (int page = 0; page < PageCount(); ++page) {
-        TPlxBaseChart &chart = *ChartOfPage(page);
+        TPlxBaseChart &chart = ChartAtPageSize(page);
         chart.SetFileName(WithTypeExtension(NumberedName(fileName, page + 1), filterIndex));
         if (fs::exists(chart.FileName) && !yesToAll) {
             if (noToAll)
                 continue;
             const int answer = AskOverwrite(chart.FileName, true, this);
-            if (answer == oaCancel)
-                return;
             if (answer == oaNo)
                 continue;
             if (answer == oaNoToAll) {
                 noToAll = true;
                 continue;
             }
+            // Cancel, Esc and the close button all stop the export: only
+            // a yes replaces a file.
+            if (answer != oaYes && answer != oaYesToAll)
+                return;
             yesToAll = answer == oaYesToAll;
         }
         SaveChartFile(chart);
         if (page % 10 == 0 && StatusCtrls)
             StatusCtrls->StepProgress(10);
     }
+}
+
+TPlxBaseChart &TGraphicsWin::ChartAtPageSize(int index)
+{
+    TChartWidget &sheet = *Sheet(index);
+    const QWidget *shown = Notebook->currentWidget();
+    // Hidden pages keep the size they were last shown at: a page of a
+    // window that was resized since takes the size of the page on screen.
+    if (shown && shown != &sheet && Notebook->isVisible()) {
+        const QSize size = shown->size();
+        sheet.resize(size);
+        if (sheet.chart().Width() != size.width() || sheet.chart().Height() != size.height())
+            sheet.chart().SetSize(size.width(), size.height());
+    }
+    return sheet.chart();
 }
 
 bool TGraphicsWin::SaveChartFile(TPlxBaseChart &chart)
@@ -249,7 +268,7 @@ void TGraphicsWin::PrintPages(TPrinterDevice &printer, bool allPages, int copies
     const int first = allPages ? 0 : ActivePageIndex();
     const int last = allPages ? PageCount() - 1 : first;
     for (int page = first; page <= last; ++page) {
-        TPlxBaseChart &chart = *ChartOfPage(page);
+        TPlxBaseChart &chart = ChartAtPageSize(page);
         chart.SetPrintOutline(PrintBorder);
         chart.Print(job, copies, margins);
     }

@@ -110,6 +110,30 @@ TEST(BaseChartTest, SeriesTablesAndFontsStartWithTheirDefaults)
     EXPECT_TRUE(chart.AutoScaleX && chart.AutoScaleY && chart.AutoRedraw);
 }
 
+TEST(BaseChartTest, TextGrowsWithAChartLargerThanFourInchesAndKeepsTheStoredFonts)
+{
+    struct Case {
+        int width;
+        int height;
+        int titleSize;
+    };
+    // 96 pixels per inch: 300 pixels are 3.1 inches, 800 are 8.3 (24 x 2.08).
+    for (const Case &c : {Case{400, 300, 24}, Case{1000, 800, 50}}) {
+        SCOPED_TRACE(c.width);
+        TPlxScatterChart chart;
+        const TPlxDynArrayDouble x{1, 2, 3};
+        chart.SetData(&x, &x, -1, 3, nullptr, nullptr, nullptr);
+        chart.SetTitle("Wind");
+        chart.SetShowMainTitle(true);
+        chart.SetSize(c.width, c.height);
+        chart.SetValid(true);
+        const TCanvasOp *title = findText(chart, "Wind");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->font.size, c.titleSize);
+        EXPECT_EQ(chart.TitleFont.size, 24) << "the chart's own font stays as stored";
+    }
+}
+
 TEST(BaseChartTest, SeriesCountComesFromTheStoredCountOrTheDistinctGroups)
 {
     TPlxScatterChart chart;

@@ -4,11 +4,15 @@
 // counts as 2400 div 203 = 3300 div 279 = 11 pixels, and a 10 mm margin
 // as 11 x 10 - 50 = 60 pixels.
 
+#include "PlxChart/PlxHistChart.h"
 #include "PlxChart/PlxScatterChart.h"
 #include "ChartTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 using namespace zav;
@@ -151,4 +155,65 @@ TEST_F(ChartPrintTest, FailuresRestoreFontsAndEndTheJob)
     EXPECT_EQ(chart.TitleFont.size, 24);
     EXPECT_EQ(chart.AxisLargeFont.size, 8);
     EXPECT_EQ(chart.UpdateCount, 0);
+}
+
+// Statistics lines of the plot colour invert what lies under them on the
+// screen; paper and metafiles cannot show that, so there they take a
+// colour that stands out from the blue bars and the white background.
+TEST(ChartStatsLines, OfThePlotColourStandOutOnPaperAndInMetafiles)
+{
+    struct Case {
+        const char *what;
+        THistType type;
+        uint8_t statsKind;
+    };
+    for (const Case &c : {Case{"rose: r vector and Rayleigh circle", htRose, skRVector},
+                          Case{"linear: mean and 95% lines", htLin, skMean95}}) {
+        SCOPED_TRACE(c.what);
+        TPlxHistChart chart;
+        chart.SetStatsLinesColor(clBlue);
+        chart.SetHistType(c.type);
+        chart.SetStatsKind(c.statsKind);
+        chart.SetMeanVector(30);
+        chart.SetVectorLength(0.8);
+        chart.SetConfInt95(20);
+        chart.SetConfInt99(30);
+        chart.SetPlotCritical(true);
+        chart.SetCriticalP(0.05);
+        chart.SetSampleSize(20);
+        const TPlxDynArrayDouble angles{20, 25, 30, 30, 35, 40};
+        chart.SetData(&angles, nullptr, -1, 6, nullptr, nullptr, nullptr);
+        chart.CalcFrequencies();
+        drawAt400x300(chart);
+        const auto inverting = [](const std::vector<TCanvasOp> &ops) {
+            return std::count_if(ops.begin(), ops.end(),
+                                 [](const TCanvasOp &op) { return op.pen.mode == TPenMode::pmNot; });
+        };
+        const auto inRed = [](const std::vector<TCanvasOp> &ops) {
+            return std::count_if(ops.begin(), ops.end(), [](const TCanvasOp &op) {
+                return op.kind != TCanvasOpKind::FillRect && op.pen.color == clRed;
+            });
+        };
+        EXPECT_GT(inverting(chart.Metafile().Ops()), 0) << "the screen inverts";
+
+        RecordingPrinter printer;
+        chart.Print(printer, 1, TPrintMargins{10, 10, 10, 10});
+        EXPECT_EQ(inverting(printer.canvas.Ops()), 0);
+        EXPECT_GT(inRed(printer.canvas.Ops()), 0);
+        EXPECT_GT(inverting(chart.Metafile().Ops()), 0) << "the window's picture inverts again";
+
+        // The metafiles hold no inverting raster operation (SETROP2 with
+        // R2_NOT: record 20 in EMF, function 0x0104 in WMF).
+        const std::filesystem::path dir = ::testing::TempDir();
+        const std::string emf = (dir / "stats-lines.emf").string();
+        chart.SaveToFile(emf, 0);
+        chart.SaveToFile(emf, 1);
+        const auto bytesOf = [](const std::filesystem::path &path) {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        EXPECT_EQ(bytesOf(emf).find(std::string("\x14\0\0\0\x0C\0\0\0\x06\0\0\0", 12)), std::string::npos);
+        EXPECT_EQ(bytesOf(dir / "stats-lines.wmf").find(std::string("\x04\x01\x06\0", 4)), std::string::npos);
+        EXPECT_GT(inverting(chart.Metafile().Ops()), 0);
+    }
 }

@@ -4,6 +4,7 @@
 // 150; Radius 120).
 
 #include "PlxChart/PlxHistChart.h"
+#include "PlxChart/SubStats.h"
 #include "PlxChart/ZavHistChart.h"
 #include "ChartTestSupport.h"
 #include "datamodel/ZavMarkers.h"
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
 
 using namespace zav;
 using namespace charttest;
@@ -476,6 +478,88 @@ TEST(HistChartTest, RingLabelsStandWhereLabelYGridSays)
             outer += op.text == "4";
         EXPECT_EQ(outer, c.perRing);
         EXPECT_EQ(findText(chart, "0") != nullptr, true) << "the rim label, never a ring label";
+    }
+}
+
+TEST(HistChartTest, RingLabelsOfLargeCountsAreThinnedAndStandOverTheBars)
+{
+    TPlxHistChart chart;
+    chart.SetDrawGrid(true);
+    chart.SetAutoScaleY(false);
+    chart.SetYMax(150000);
+    chart.SetUserMaxY(150000);
+    chart.SetYDivisions(16);
+    drawHistogram(chart, htRose, {5, 15, 15, 200});
+    const auto &ops = chart.Metafile().Ops();
+    std::vector<TRect> labels;
+    size_t firstLabel = ops.size();
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const TCanvasOp &op = ops[i];
+        if (op.kind != TCanvasOpKind::TextOut || op.font.size != chart.AxisSmallFont.size)
+            continue;
+        firstLabel = std::min(firstLabel, i);
+        const int h = op.font.pixelHeight();
+        const int w = static_cast<int>(op.text.size()) * static_cast<int>(std::lround(h * 0.6));
+        labels.push_back({op.points[0].x, op.points[0].y, op.points[0].x + w, op.points[0].y + h});
+    }
+    ASSERT_GE(labels.size(), 4u) << "thinned, not dropped";
+    for (size_t a = 0; a < labels.size(); ++a)
+        for (size_t b = a + 1; b < labels.size(); ++b) {
+            const TRect &p = labels[a];
+            const TRect &q = labels[b];
+            EXPECT_FALSE(p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom)
+                << a << " and " << b << " overlap";
+        }
+    size_t lastWedge = 0;
+    for (size_t i = 0; i < ops.size(); ++i)
+        if (ops[i].kind == TCanvasOpKind::Polygon)
+            lastWedge = i;
+    EXPECT_GT(firstLabel, lastWedge) << "wedges never hide a ring label";
+}
+
+TEST(HistChartTest, SubgroupStatisticsStayApart)
+{
+    // Three subgroups whose means lie close together.
+    const auto withSubgroups = [](TPlxHistChart &chart, THistType type) {
+        chart.SetShowSubgroupMeans(true);
+        chart.SetStatsKind(skMean95);
+        chart.SetMeanVector(100);
+        chart.SetConfInt95(15);
+        chart.SetConfInt99(20);
+        for (const auto &[name, mean] : {std::pair{"Spring", 100.0}, {"Summer", 104.0}, {"Autumn", 108.0}})
+            chart.SubStats.Add(std::make_unique<TSubStats>(name, mean, 15, 20, 0.6, 0, 0, 0, false));
+        const TPlxDynArrayDouble angles{95, 100, 105, 110, 100, 104};
+        const TPlxDynArrayInt groups{0, 0, 1, 1, 2, 2};
+        const TStringList names{"Spring", "Summer", "Autumn"};
+        chart.SetHistType(type);
+        chart.SetData(&angles, nullptr, -1, 6, &names, &groups, nullptr);
+        chart.SetSeriesCountValue(3);
+        chart.CalcFrequencies();
+        drawAt400x300(chart);
+    };
+    {
+        SCOPED_TRACE("stacked rose: each 95% arc on a radius of its own");
+        TPlxHistChart chart;
+        withSubgroups(chart, htStackRose);
+        std::set<int> radii;
+        for (const TCanvasOp &op : opsOf(chart, TCanvasOpKind::Polyline)) {
+            const double dx = op.points.front().x - Centre.x;
+            const double dy = op.points.front().y - Centre.y;
+            radii.insert(static_cast<int>(std::lround(std::hypot(dx, dy))));
+        }
+        EXPECT_EQ(radii.size(), 3u);
+    }
+    {
+        SCOPED_TRACE("stacked linear: names of close means step down");
+        TPlxHistChart chart;
+        withSubgroups(chart, htStackLin);
+        std::set<int> baselines;
+        for (const char *name : {"Spring", "Summer", "Autumn"}) {
+            const TCanvasOp *op = findText(chart, name);
+            ASSERT_NE(op, nullptr) << name;
+            baselines.insert(op->points[0].y);
+        }
+        EXPECT_EQ(baselines.size(), 3u);
     }
 }
 

@@ -165,7 +165,7 @@ TEST(ScatterChartTest, ScatterPointsStandWhereTheirValuesSay)
     };
     EXPECT_EQ(centre(symbols[0]), (TPoint{chart.PlotLeft, chart.PlotBottom}));
     EXPECT_EQ(centre(symbols[1]), (TPoint{chart.PlotRight, chart.PlotTop}));
-    EXPECT_EQ(symbols[0].rect.width(), 2) << "Round(700 / 600) x SymbolSize";
+    EXPECT_EQ(symbols[0].rect.width(), 8) << "a twelfth of an inch at 96 pixels per inch and SymbolSize 2";
 }
 
 TEST(ScatterChartTest, EveryPlotDrawsAtAnySize)

@@ -79,6 +79,34 @@ TEST_F(GraphBuildersPointsTest, QQPlotOfTwelveAndTwentyValuesPlotsTwelvePoints)
     EXPECT_NEAR(chart.XData.front(), std::sin(-66 * std::numbers::pi / 360), 1e-12);
 }
 
+TEST_F(GraphBuildersPointsTest, QQValuesTakeTheShortWayRoundFromTheMedian)
+{
+    // Samples on both sides of 0/360: an angle clockwise of the median is
+    // positive, one anticlockwise negative, however the degrees run.
+    struct Case {
+        const char *what;
+        std::vector<std::string> angles;
+        double median;
+        std::vector<double> distances; // from the median, ascending
+    };
+    for (const Case &c :
+         {Case{"median just past north", {"340", "350", "5", "15", "25"}, 5, {-25, -15, 0, 10, 20}},
+          Case{"median just before north", {"330", "340", "350", "0", "20"}, 350, {-20, -10, 0, 10, 30}},
+          Case{"wide spread", {"200", "250", "333", "40", "100"}, 333, {-133, -83, 0, 67, 127}}}) {
+        SCOPED_TRACE(c.what);
+        Use(MakeData({{vtAngles, "A", c.angles}, {vtAngles, "B", c.angles}}));
+        const auto a = Sample(1, "", true);
+        ASSERT_NEAR(static_cast<double>(a->GetMedian()), c.median, 1e-9);
+        TScatterOptions options;
+        options.GraphType = 1;
+        win->BuildQQPlot(*a, *Sample(2, "", true), options);
+        const auto &chart = Active<TPlxUniformChart>();
+        ASSERT_EQ(chart.XData.size(), c.distances.size());
+        for (size_t i = 0; i < c.distances.size(); ++i)
+            EXPECT_NEAR(chart.XData[i], std::sin(c.distances[i] * std::numbers::pi / 360), 1e-9) << i;
+    }
+}
+
 TEST_F(GraphBuildersPointsTest, VonMisesQuantilesAgreeWithR)
 {
     Use(MakeData({{vtAngles, "Dir", {"350", "10", "20", "5", "30", "355", "15", "40", "0"}}}));

@@ -104,6 +104,9 @@ TEST_F(GraphDialogs, FreshSettingsGiveTheDefaultLists)
     EXPECT_EQ(dialog.TitleBox->currentText(), QStringLiteral("None"));
     EXPECT_EQ(dialog.GridStyle->GetPenStyle(), 2);
     EXPECT_EQ(dialog.StatsWidth->GetPenWidth(), 2);
+    EXPECT_EQ(dialog.StatsColor->Selected(), clBlack) << "statistics lines stand apart from series 1's blue";
+    EXPECT_GT(dialog.TitleEx->font().pixelSize(), dialog.AxesEx->font().pixelSize());
+    EXPECT_GT(dialog.AxesEx->font().pixelSize(), dialog.LargeAxEx->font().pixelSize()) << "axis titles over ticks";
     Close(dialog, QDialog::Rejected);
 }
 

@@ -3,6 +3,7 @@
 
 #include "tests/graphs/GraphicsWinTestSupport.h"
 
+#include "foundation/VersionFileStream.h"
 #include "graphs/GraphUndo.h"
 #include "graphs/HistDialog.h"
 #include "graphs/Scatter2Dialog.h"
@@ -165,6 +166,39 @@ TEST_F(GraphUndoTest, EditGraphAppliesTheDialogAsOneUndoableStep)
     EXPECT_EQ(win->UndoStack->Count(), items);
 }
 
+TEST_F(GraphUndoTest, PlainHistogramsOfOlderDesktopsAreEditable)
+{
+    // The plain histogram class, as older desktops keep their pages.
+    auto plain = std::make_unique<TPlxHistChart>();
+    plain->SetHistType(htRose);
+    const TPlxDynArrayDouble angles{10, 20, 90, 200};
+    plain->SetData(&angles, nullptr, -1, 4, nullptr, nullptr, nullptr);
+    plain->CalcFrequencies();
+    win->AddGroup("Old", -1, false);
+    addPage(*win, std::move(plain), "old");
+    for (const bool fontCommand : {false, true}) {
+        SCOPED_TRACE(fontCommand ? "Options > Font" : "Edit Graph");
+        bool onFontsPage = !fontCommand;
+        win->ExecuteEditDialog = [&](TBaseNewGrDialog &dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            onFontsPage = dialog.AdvOfficePager1->currentWidget() == dialog.FontsPage;
+            dynamic_cast<THistDialog &>(dialog).Circ->setChecked(true);
+            dialog.accept();
+            return int(QDialog::Accepted);
+        };
+        if (fontCommand)
+            win->ChooseFont();
+        else
+            win->EditGraph(false);
+        EXPECT_EQ(onFontsPage, fontCommand);
+        EXPECT_EQ(dynamic_cast<TPlxHistChart &>(*win->ActiveChart()).HistType, htCirc);
+        EXPECT_EQ(win->UndoStack->GetUndoState().Caption, "&Undo edit graph");
+        win->Undo();
+        EXPECT_EQ(dynamic_cast<TPlxHistChart &>(*win->ActiveChart()).HistType, htRose);
+    }
+}
+
 TEST_F(GraphUndoTest, ReversingTheAxesOfAQQPlotIsUndoneWithItsFlag)
 {
     win->AddGroup("Q", -1, false);
@@ -186,18 +220,45 @@ TEST_F(GraphUndoTest, ReversingTheAxesOfAQQPlotIsUndoneWithItsFlag)
     };
     win->EditGraph(false);
     EXPECT_FALSE(reverseShown);
-    TPlxBaseChart *swapped = win->ActiveChart();
-    EXPECT_TRUE(swapped->ReversedXY);
-    EXPECT_EQ(swapped->XAxisTitle, "Evening");
-    EXPECT_EQ(swapped->XData, y);
+
+    // Every road that computes the points again plots evening against
+    // morning, never one sample against itself.
+    const auto expectReversed = [&](const char *after, bool flagKept = true) {
+        SCOPED_TRACE(after);
+        const TPlxBaseChart *reversed = win->ActiveChart();
+        ASSERT_NE(reversed, nullptr);
+        EXPECT_EQ(reversed->ReversedXY, flagKept);
+        EXPECT_EQ(reversed->XAxisTitle, "Evening");
+        EXPECT_EQ(reversed->XData, y);
+        EXPECT_EQ(reversed->YData, x);
+    };
+    expectReversed("Edit Graph");
 
     win->Undo();
     const TPlxBaseChart *before = win->ActiveChart();
     EXPECT_FALSE(before->ReversedXY) << "flag and data stay in step";
     EXPECT_EQ(before->XAxisTitle, "Morning");
+    EXPECT_EQ(before->XData, x);
+    EXPECT_EQ(before->YData, y);
     win->Redo();
-    EXPECT_TRUE(win->ActiveChart()->ReversedXY);
-    EXPECT_EQ(win->ActiveChart()->XAxisTitle, "Evening");
+    expectReversed("Redo");
+
+    // A deleted page and a desktop file keep the chart stream: the data as
+    // shown, not the flag.
+    win->DeletePage(0);
+    win->Undo();
+    expectReversed("Delete Page and Undo", false);
+
+    TMemoryStream section;
+    win->WriteWindowState(&section);
+    const auto file = dir.file("section.bin");
+    writeFileBytes(file, section.Bytes());
+    delete win;
+    win = open();
+    TVersionFileStream stream(file.string(), fmOpenRead);
+    stream.Version = ChartStreamVersion;
+    win->ReadWindowState(&stream);
+    expectReversed("a desktop round trip", false);
 }
 
 TEST_F(GraphUndoTest, QuantileChartsComputeTheirPointsOnUndo)

@@ -7,12 +7,14 @@
 #include "graphs/PlxPrintDialog.h"
 #include "platform/ui/QtPrinterDevice.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
 #include <deque>
@@ -25,8 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Answers each overwrite question with the next button of a script and
-// records what the dialog asked.
+// Answers each overwrite question with the next button of a script (or
+// "Esc", or "close" for the title bar's close button) and records what
+// the dialog asked.
 class OverwriteScript {
 public:
     explicit OverwriteScript(std::deque<std::string> buttons) : m_buttons(std::move(buttons))
@@ -52,7 +55,12 @@ private:
         const std::string button = m_buttons.empty() ? "CancelBtn" : m_buttons.front();
         if (!m_buttons.empty())
             m_buttons.pop_front();
-        dialog->findChild<QPushButton *>(QString::fromStdString(button))->click();
+        if (button == "Esc")
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else if (button == "close")
+            dialog->close();
+        else
+            dialog->findChild<QPushButton *>(QString::fromStdString(button))->click();
     }
 
     std::deque<std::string> m_buttons;
@@ -155,6 +163,35 @@ TEST_F(GraphicsExportTest, CancelStopsTheExportAndYesToAllStopsAsking)
     win->ExportGraphs(name("graph.png"), 4, true);
     EXPECT_EQ(yesToAll.questions.size(), 1u);
     EXPECT_NE(readFileBytes(name("graph3.png")), "old three");
+}
+
+TEST_F(GraphicsExportTest, ADismissedQuestionKeepsTheFileAndStops)
+{
+    for (const char *dismiss : {"Esc", "close"}) {
+        SCOPED_TRACE(dismiss);
+        writeFileBytes(name("graph1.png"), "old one");
+        writeFileBytes(name("graph2.png"), "old two");
+        OverwriteScript script({dismiss});
+        win->ExportGraphs(name("graph.png"), 4, true);
+        EXPECT_EQ(script.questions.size(), 1u);
+        EXPECT_EQ(readFileBytes(name("graph1.png")), "old one");
+        EXPECT_EQ(readFileBytes(name("graph2.png")), "old two");
+        EXPECT_FALSE(fs::exists(name("graph3.png"))) << "the export stops as with Cancel";
+    }
+}
+
+TEST_F(GraphicsExportTest, PagesNotShownSinceAResizeExportAtTheShownSize)
+{
+    win->resize(900, 620);
+    QApplication::processEvents();
+    const TPlxBaseChart &shown = *win->ActiveChart();
+    const QSize size(shown.Width(), shown.Height());
+    ASSERT_GT(size.width(), 600);
+    win->ExportGraphs(name("sized.png"), 4, true);
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(QImage(QString::fromStdString(name("sized" + std::to_string(page) + ".png"))).size(), size);
+    }
 }
 
 TEST_F(GraphicsExportTest, OnePageAsksWithoutTheAllButtons)

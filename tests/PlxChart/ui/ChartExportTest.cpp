@@ -267,6 +267,23 @@ QRect nonWhiteArea(const QImage &image)
     return area;
 }
 
+// A metafile as LibreOffice draws it, converted to PNG beside it. Every
+// conversion starts LibreOffice on a profile folder of its own, so that
+// tests running at the same time never share one.
+QImage drawnByLibreOffice(const fs::path &metafile)
+{
+    std::string profile = (fs::temp_directory_path() / "zav-lo-profile-XXXXXX").string();
+    if (!mkdtemp(profile.data()))
+        return {};
+    const fs::path outDir = metafile.parent_path() / (metafile.filename().string() + "-png");
+    fs::remove_all(outDir);
+    run("soffice -env:UserInstallation=file://" + profile + " --headless --convert-to png --outdir '" +
+        outDir.string() + "' '" + metafile.string() + "' >/dev/null 2>&1");
+    std::error_code ignored;
+    fs::remove_all(profile, ignored);
+    return QImage(QString::fromStdString((outDir / (metafile.stem().string() + ".png")).string()));
+}
+
 TEST_F(ChartExportTest, LibreOfficeDrawsBothMetafiles)
 {
     if (!haveProgram("soffice"))
@@ -275,17 +292,53 @@ TEST_F(ChartExportTest, LibreOfficeDrawsBothMetafiles)
     for (const char *name : {"lo.emf", "lo.wmf"}) {
         SCOPED_TRACE(name);
         const fs::path path = exported(name, std::string(name) == "lo.emf" ? 0 : 1);
-        const fs::path outDir = ExportDir / (std::string(name) + "-png");
-        const fs::path profile = fs::path(::testing::TempDir()) / (std::string("lo-profile-") + name);
-        fs::remove_all(outDir);
-        run("soffice -env:UserInstallation=file://" + profile.string() +
-            " --headless --convert-to png --outdir '" + outDir.string() + "' '" + path.string() +
-            "' >/dev/null 2>&1");
-        const QImage image(QString::fromStdString((outDir / (path.stem().string() + ".png")).string()));
+        const QImage image = drawnByLibreOffice(path);
         ASSERT_FALSE(image.isNull()) << "LibreOffice made no PNG";
         EXPECT_GT(colourCount(image), 2) << "not blank";
         const QRect area = nonWhiteArea(image);
         EXPECT_NEAR(double(area.height()) / area.width(), 0.75, 0.75 * 0.02);
+    }
+}
+
+// A one-series rose whose statistics lines share the bars' blue: on the
+// screen they invert the bars, in LibreOffice's drawing of the metafiles
+// they must still show, in a colour of their own (red on blue and white).
+TEST_F(ChartExportTest, LibreOfficeShowsStatisticsLinesOfThePlotColour)
+{
+    if (!haveProgram("soffice"))
+        GTEST_SKIP() << "LibreOffice is not installed";
+    auto rose = std::make_unique<TZavHistChart>();
+    rose->SetHistType(htRose);
+    TPlxDynArrayDouble angles;
+    for (int i = 0; i < 40; ++i)
+        angles.push_back(20 + (i % 9) * 5);
+    rose->SetData(&angles, nullptr, -1, 40, nullptr, nullptr, nullptr);
+    rose->SetClassWidth(15);
+    rose->SetStatsLinesColor(clBlue);
+    rose->SetStatsKind(skRVector);
+    rose->SetStatsWidth(2);
+    rose->SetMeanVector(40);
+    rose->SetVectorLength(0.9);
+    rose->SetPlotCritical(true);
+    rose->SetCriticalP(0.05);
+    rose->SetSampleSize(40);
+    rose->CalcFrequencies();
+    widget->replaceChart(std::move(rose));
+    chart().SetValid(true);
+    const auto redPixels = [](const QImage &image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                count += qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90;
+            }
+        return count;
+    };
+    for (const char *name : {"stats.emf", "stats.wmf"}) {
+        SCOPED_TRACE(name);
+        const QImage image = drawnByLibreOffice(exported(name, std::string(name) == "stats.emf" ? 0 : 1));
+        ASSERT_FALSE(image.isNull()) << "LibreOffice made no PNG";
+        EXPECT_GT(redPixels(image), 100) << "the r vector and the Rayleigh circle";
     }
 }
 
