@@ -165,6 +165,8 @@ private:
         bool GridLines = true;
         bool Selection = true;
         double Scale = 1.0;       // device pixels per screen pixel (printing)
+        int TextRight = 0;        // printing: how far text may overflow past the last column
+        bool Paper = false;       // printing
     };
 
     int RowCount() const { return m_store.MaxRows(); }
@@ -187,6 +189,7 @@ private:
                        TGridAlign align, const TPaintStyle &style) const;
     void PaintDropDownButton(QPainter &p, const QRect &button) const;
     QFont CellFont(int col, int row) const;
+    QFont PaintFont(int col, int row, const TPaintStyle &style) const;
     bool InSelection(int col, int row) const;
 
     bool MoveActive(int col, int row, bool extend);
@@ -231,6 +234,10 @@ private:
     int m_sizeStart = 0;
     int m_sizeOrigin = 0;
 };
+
+// The font for printing: letters stay apart instead of being joined into
+// ligatures.
+QFont WithoutLigatures(QFont font);
 
 // The text a number cell shows in width pixels: the number when it fits,
 // else a row of "#" (a number cut at the edge would read as another one).
