@@ -581,6 +581,9 @@ void TResultsWin::WriteTestResults(const TPairTestList &list)
                       TCellAlign::Left);
         NextRow(1);
     }
+    // The labels stay in sight beside the values, on screen and on every
+    // printed sheet.
+    grid->SetColsFrozen(1);
     WriteTextCell(1, "Variables (& observations)", false, Bold, TCellAlign::Left);
     // Column 1 fits its bold heading as well as the labels below it.
     double labelWidth = grid->GetMaxTextCellWidth(1, GetRow());
