@@ -405,9 +405,7 @@ TEST_F(ResultsWinTest, PrintedPagesCarryEveryCellWholeBesideItsLabels)
         win->SetActiveSheetIndex(index);
         const std::string pdf = "test-artifacts/results-print-" + std::to_string(index) + ".pdf";
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf));
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        printToA4Pdf(printer, pdf);
         win->PrintSheetTo(printer, {});
         const auto sheets = pdfPages(pdf);
         if (!sheets)

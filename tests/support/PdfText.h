@@ -6,6 +6,9 @@
 
 #include "tests/support/TestSupport.h"
 
+#include <QPageSize>
+#include <QPrinter>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -13,6 +16,14 @@
 #include <vector>
 
 namespace zavtest {
+
+// Points the printer at an A4 PDF file.
+inline void printToA4Pdf(QPrinter &printer, const std::filesystem::path &pdf)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+}
 
 // Empty when pdftotext is not installed.
 inline std::optional<std::vector<std::string>> pdfPages(const std::filesystem::path &pdf)

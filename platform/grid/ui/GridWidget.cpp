@@ -568,6 +568,10 @@ void TGridWidget::PaintCellText(QPainter &p, int col, int row, const QRect &rect
         const TGridCellKind kind = m_store.CellType(col, row).Kind;
         if (kind == TGridCellKind::Number || kind == TGridCellKind::Integer)
             shown = FitNumberText(shown, p.fontMetrics(), inner.width());
+        // On paper a cut text ends in "…", so that the reader (and the
+        // text of a PDF) knows it goes on.
+        else if (style.Paper)
+            shown = p.fontMetrics().elidedText(shown, Qt::ElideRight, inner.width());
     }
     p.save();
     p.setClipRect(rect);
@@ -626,7 +630,7 @@ void TGridWidget::PaintLayout(QPainter &p, const TLayout &l, const TPaintStyle &
                                  Round(4 * style.Scale);
                 size_t j = i;
                 while (textRects[i].width() < need && j + 1 < l.Cols.size() &&
-                       l.Cols[j + 1].Index == l.Cols[j].Index + 1 &&
+                       (style.Paper || l.Cols[j + 1].Index == l.Cols[j].Index + 1) &&
                        !m_store.HasData(l.Cols[j + 1].Index, row)) {
                     noRightLine[j] = true;
                     ++j;
@@ -639,7 +643,7 @@ void TGridWidget::PaintLayout(QPainter &p, const TLayout &l, const TPaintStyle &
                     style.TextRight > textRects[i].right() &&
                     !m_store.HasData(l.Cols[j].Index + 1, row)) {
                     noRightLine[j] = true;
-                    textRects[i].setRight(std::min(style.TextRight, textRects[i].left() + need - 1));
+                    textRects[i].setRight(style.TextRight);
                 }
                 i = j;
             }
@@ -1389,6 +1393,29 @@ bool TGridWidget::ClipboardPaste()
 
 // ---- printing ----------------------------------------------------------
 
+// Screen text is measured with hinted letter widths, paper text without:
+// how much wider a line of text runs on paper than on screen scaled to it,
+// in the grid's font plain, bold and italic, with room for texts whose
+// letters differ a little from the sample's (never less than 1).
+double TGridWidget::PaperStretch(QPaintDevice &printer, double scale) const
+{
+    static const QString sample =
+        QStringLiteral("The quick brown fox jumps over the lazy dog THE QUICK BROWN FOX 0123456789 (&-/+).,:%");
+    constexpr double LetterRoom = 1.03;
+    double stretch = 1.0;
+    for (const bool bold : {false, true})
+        for (const bool italic : {false, true}) {
+            QFont f = font();
+            f.setBold(bold);
+            f.setItalic(italic);
+            const double onScreen = QFontMetricsF(f, this).horizontalAdvance(sample) * scale;
+            const double onPaper = QFontMetricsF(WithoutLigatures(f), &printer).horizontalAdvance(sample);
+            if (onScreen > 0)
+                stretch = std::max(stretch, LetterRoom * onPaper / onScreen);
+        }
+    return stretch;
+}
+
 bool TGridWidget::Print(QPrinter &printer, const TGridPrintOptions &o,
                         const TGridPageCallback &callback)
 {
@@ -1418,10 +1445,12 @@ bool TGridWidget::Print(QPrinter &printer, const TGridPrintOptions &o,
         cells = TGridRect::Block(1, 1, std::max(1, ext.Col), std::max(1, ext.Row));
     }
 
-    // Columns and rows keep their size on screen, scaled to the printer, so
-    // that every text sits in its column on paper as it does on screen.
+    // Columns keep their proportions on screen, scaled to the printer and
+    // stretched by as much as text runs wider on paper, so that every text
+    // that fits its column on screen fits it on paper.
     const double scale = dpiX / std::max(1, logicalDpiX());
-    auto colPx = [&](int c) { return Round(ColPixels(c) * scale); };
+    const double colScale = scale * PaperStretch(printer, scale);
+    auto colPx = [&](int c) { return Round(ColPixels(c) * colScale); };
     auto rowPx = [&](int r) { return m_store.RowHeight(r) <= 0 ? 0 : Round(m_store.RowHeight(r) * dpiY / 72.0); };
 
     // Frozen columns are labels: they print again at the left of every

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QFontMetrics;
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -188,6 +189,7 @@ private:
     void PaintCellText(QPainter &p, int col, int row, const QRect &rect, const QString &text,
                        TGridAlign align, const TPaintStyle &style) const;
     void PaintDropDownButton(QPainter &p, const QRect &button) const;
+    double PaperStretch(QPaintDevice &printer, double scale) const;
     QFont CellFont(int col, int row) const;
     QFont PaintFont(int col, int row, const TPaintStyle &style) const;
     bool InSelection(int col, int row) const;

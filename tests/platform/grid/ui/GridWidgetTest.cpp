@@ -512,9 +512,7 @@ TEST_F(GridFixture, PrintsTwoPagesWithTheCallbacksHeaderAndFooter)
     std::filesystem::create_directories("test-artifacts");
     const std::filesystem::path pdfFile = "test-artifacts/grid-print.pdf";
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdfFile.string()));
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    zavtest::printToA4Pdf(printer, pdfFile);
     std::vector<std::pair<int, int>> calls;   // command, page
     int footerY = -1;
     auto callback = [&](QPainter &p, int command, int page, const QRect &area) {
@@ -580,9 +578,7 @@ TEST_F(GridFixture, PrintedLabelsAndLinesAreWholeAndBesideTheirValuesOnEveryShee
     std::filesystem::create_directories("test-artifacts");
     const std::filesystem::path pdfFile = "test-artifacts/grid-print-labels.pdf";
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdfFile.string()));
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    zavtest::printToA4Pdf(printer, pdfFile);
     // What the header and footer are drawn with, whatever the cells before.
     std::vector<std::string> bandLooks;
     auto callback = [&](QPainter &p, int command, int page, const QRect &area) {
@@ -601,10 +597,11 @@ TEST_F(GridFixture, PrintedLabelsAndLinesAreWholeAndBesideTheirValuesOnEveryShee
     if (!pages)
         GTEST_SKIP() << "pdftotext not installed";
     ASSERT_GE(pages->size(), 2u);
-    EXPECT_NE(pages->at(0).find(header), std::string::npos) << pages->at(0);
-    EXPECT_NE(pages->at(0).find(footnote.substr(4)), std::string::npos) << pages->at(0);
     int values = 0;
     for (const std::string &page : *pages) {
+        // A cut text would end in "…" and not be found.
+        EXPECT_NE(page.find(header), std::string::npos) << page;
+        EXPECT_NE(page.find(footnote.substr(4)), std::string::npos) << page;
         // Every sheet has its labels whole, each on the line of its values.
         std::istringstream lines(page);
         int labelled = 0;
