@@ -1,157 +1,183 @@
 #include "app/ActionIcons.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+#include <QSvgRenderer>
 
 namespace zav {
 
 namespace {
 
-constexpr int IconSize = 32;
+// The sizes menus and toolbars ask for: each is drawn from the vector
+// picture at that size, so that every line stays sharp.
+constexpr int IconSizes[] = {16, 20, 22, 24, 32, 48};
 
-struct TBadge {
-    const char *Symbol;
-    QRgb Colour;
-};
-
-// A rounded square in the colour of the action's menu with a short symbol.
-QIcon badge(const TBadge &badge)
+// One of the program's own pictures, kept as SVG in the resources.
+QIcon drawn(const char *name)
 {
-    QPixmap pixmap(IconSize, IconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(badge.Colour).darker(140), 1.5));
-    painter.setBrush(QColor(badge.Colour));
-    painter.drawRoundedRect(QRectF(1.5, 1.5, IconSize - 3, IconSize - 3), 6, 6);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    const QString symbol = QString::fromUtf8(badge.Symbol);
-    font.setPixelSize(symbol.size() > 2 ? 10 : symbol.size() > 1 ? 13 : 18);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, IconSize, IconSize), Qt::AlignCenter, symbol);
-    return QIcon(pixmap);
+    QSvgRenderer renderer(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
+    if (!renderer.isValid())
+        return {};
+    QIcon icon;
+    for (int size : IconSizes) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(0, 0, size, size));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
-QIcon standard(QStyle::StandardPixmap pixmap)
+// The desktop's picture for a standard command, ours where its theme has none.
+QIcon themed(const char *themeName, const QIcon &fallback)
 {
-    return QApplication::style()->standardIcon(pixmap);
+    return QIcon::fromTheme(QLatin1String(themeName), fallback);
 }
 
-constexpr QRgb FileColour = 0x3B6EA8, EditColour = 0x6A5AA8, DataColour = 0x2E8B57, StatsColour = 0xB8612A,
-               GraphColour = 0xA83B6E, OptionColour = 0x5A6B7A, WindowColour = 0x4A7F8F;
+QIcon themed(const char *themeName, const char *ownName)
+{
+    return themed(themeName, drawn(ownName));
+}
+
+QIcon themed(const char *themeName, QStyle::StandardPixmap pixmap)
+{
+    return themed(themeName, QApplication::style()->standardIcon(pixmap));
+}
+
+// A desktop without an icon theme of its own (a bare X session) still gets
+// the standard pictures, from the theme the program is installed with.
+void UseInstalledThemeWhereNoneIsSet()
+{
+    static const bool done = [] {
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    (void)done;
+}
 
 } // namespace
 
 QIcon ActionIcon(TZavActionId id)
 {
+    UseInstalledThemeWhereNoneIsSet();
     switch (id) {
     case ActFileNew:
-        return standard(QStyle::SP_FileIcon);
+        return themed("document-new", QStyle::SP_FileIcon);
     case ActFileOpen:
-        return standard(QStyle::SP_DialogOpenButton);
+        return themed("document-open", QStyle::SP_DialogOpenButton);
     case ActFileSave:
-        return standard(QStyle::SP_DialogSaveButton);
+        return themed("document-save", QStyle::SP_DialogSaveButton);
+    case ActFileSaveDataAs:
+        return themed("document-save-as", QStyle::SP_DialogSaveButton);
     case ActFileClose:
-        return standard(QStyle::SP_DialogCloseButton);
+        return themed("document-close", QStyle::SP_DialogCloseButton);
     case ActFileExit:
-        return standard(QStyle::SP_TitleBarCloseButton);
+        return themed("application-exit", QStyle::SP_TitleBarCloseButton);
     case ActFileRestoreDesktop:
-        return badge({"D", FileColour});
+        return drawn("desktop-open");
     case ActFileSaveDesktop:
-        return badge({"D\u2193", FileColour});
+    case ActFileSaveDesktopAs:
+        return drawn("desktop-save");
     case ActFileImport:
-        return badge({"\u21E5", FileColour});
+        return themed("document-import", "import");
     case ActFileExport:
-        return badge({"\u21A6", FileColour});
+        return themed("document-export", "export");
     case ActFilePrint:
-        return badge({"P", FileColour});
+        return themed("document-print", "print");
     case ActFilePrintSetup:
-        return badge({"Pr", FileColour});
+        return drawn("printer-setup");
     case ActFilePageSetup:
-        return badge({"Pg", FileColour});
+        return themed("document-page-setup", "page-setup");
     case ActEditUndo:
-        return standard(QStyle::SP_ArrowBack);
+        return themed("edit-undo", QStyle::SP_ArrowBack);
     case ActEditRedo:
-        return standard(QStyle::SP_ArrowForward);
+        return themed("edit-redo", QStyle::SP_ArrowForward);
     case ActEditCut:
-        return badge({"\u2702", EditColour});
+        return themed("edit-cut", "cut");
     case ActEditCopy:
-        return badge({"Cp", EditColour});
+        return themed("edit-copy", "copy");
     case ActEditPaste:
-        return badge({"Pa", EditColour});
+        return themed("edit-paste", "paste");
     case ActEditDelete:
-        return badge({"\u2715", EditColour});
+        return themed("edit-delete", "delete");
+    case ActEditSelectAll:
+        return QIcon::fromTheme(QStringLiteral("edit-select-all"));
     case ActEditDeletePage:
-        return badge({"\u2212P", EditColour});
+        return drawn("delete-page");
     case ActEditInsRowCol:
-        return badge({"+\u2261", EditColour});
+        return drawn("insert-rowcol");
     case ActEditDelRowCol:
-        return badge({"\u2212\u2261", EditColour});
+        return drawn("delete-rowcol");
     case ActDataTitle:
-        return badge({"T", DataColour});
+        return drawn("title");
     case ActDataEdit:
-        return badge({"\u25A6", DataColour});
+        return drawn("data-edit");
     case ActDataFreq:
-        return badge({"f", DataColour});
+        return drawn("frequencies");
     case ActDataVarChange:
-        return badge({"V", DataColour});
+        return drawn("var-type");
     case ActDatLayout:
-        return badge({"\u21C4", DataColour});
+        return drawn("layout");
     case ActDataConvertXY:
-        return badge({"XY", DataColour});
+        return drawn("convert-xy");
     case ActDataGroup:
-        return badge({"G", DataColour});
+        return drawn("subgroups");
     case ActDataFilter:
-        return badge({"\u25BD", DataColour});
+        return drawn("filter");
     case ActDataDefineVect:
-        return badge({"\u2197", DataColour});
+        return drawn("vector-pair");
     case ActDataSort:
-        return badge({"\u21C5", DataColour});
+        return themed("view-sort-ascending", "sort");
     case ActDataFill:
-        return badge({"\u25A4", DataColour});
+        return drawn("fill");
     case ActDataFind:
-        return badge({"?", DataColour});
+        return themed("edit-find", "find");
     case ActDataReplace:
-        return badge({"\u21BB", DataColour});
+        return themed("edit-find-replace", "replace");
     case ActAnalyStats:
-        return badge({"\u03A3", StatsColour});
+        return drawn("statistics");
     case ActAnalyPair:
-        return badge({"F", StatsColour});
+        return drawn("multisample");
     case ActAnalyCorr:
-        return badge({"r", StatsColour});
+        return drawn("correlation");
     case ActGraHisto:
-        return badge({"\u273F", GraphColour});
+        return drawn("rose");
     case ActGraHisto2:
-        return badge({"2\u273F", GraphColour});
+        return drawn("rose-two-variable");
     case ActGra2Vect:
-        return badge({"\u2299", GraphColour});
+        return drawn("circular-linear");
     case ActGraRaw:
-        return badge({"\u25CB", GraphColour});
+        return drawn("raw-data");
     case ActGraDistrib:
-        return badge({"Q", GraphColour});
+        return drawn("distribution");
     case ActGra2Samp:
-        return badge({"\u2234", GraphColour});
+        return drawn("scatter");
     case ActGraEdit:
-        return badge({"\u270E", GraphColour});
+        return drawn("graph-edit");
     case ActOptFont:
-        return badge({"A", OptionColour});
+        return themed("preferences-desktop-font", "font");
     case ActOptFormat:
-        return badge({".00", OptionColour});
+        return drawn("format");
     case ActOptPref:
-        return badge({"\u2699", OptionColour});
+        return themed("preferences-system", "preferences");
     case ActWinNotepad:
-        return badge({"N", WindowColour});
+        return drawn("notepad");
     case ActWinCascade:
-        return badge({"Ca", WindowColour});
+        return drawn("cascade");
     case ActWinTile:
-        return badge({"\u229E", WindowColour});
+        return drawn("tile");
+    case ActWinCloseAll:
+        return QIcon::fromTheme(QStringLiteral("window-close"));
     case ActHelpIndex:
-        return standard(QStyle::SP_DialogHelpButton);
+        return themed("help-contents", QStyle::SP_DialogHelpButton);
+    case ActHelpAbout:
+        return QIcon::fromTheme(QStringLiteral("help-about"));
     default:
         return {};
     }

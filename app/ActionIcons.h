@@ -6,8 +6,9 @@
 
 namespace zav {
 
-// The toolbar and menu picture of an action: the desktop's standard
-// picture where one fits, else a small badge with a symbol of our own.
+// The toolbar and menu picture of an action: the desktop theme's picture
+// for a standard command (ours where the theme has none), and a small
+// drawing of the graph, test or data command for the program's own.
 QIcon ActionIcon(TZavActionId id);
 
 // The program's own icon.

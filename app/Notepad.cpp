@@ -11,6 +11,7 @@
 #include "foundation/StreamHelpers.h"
 #include "foundation/ui/FontHelpers.h"
 #include "foundation/ui/HelpContext.h"
+#include "foundation/ui/MainForm.h"
 #include "foundation/ui/PlxFileDialogs.h"
 #include "foundation/ui/PrinterSelection.h"
 #include "platform/AtomicFile.h"
@@ -205,6 +206,8 @@ TNotepad::TNotepad(QWidget *parent) : TPlxForm("TNotepad", parent)
         dialog.setOption(QAbstractPrintDialog::PrintSelection, Memo1->textCursor().hasSelection());
         return dialog.exec() == QDialog::Accepted;
     };
+    // A page of notes, beside the other windows rather than over them.
+    resize(FirstWindowSize(0.45, QSize(440, 320)));
     OccupySlot(awNotepad, Notepad);
 }
 

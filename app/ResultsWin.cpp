@@ -164,7 +164,8 @@ TResultsWin::TResultsWin(QWidget *owner, int tag, TResultKind kind, const std::s
     UndoStack->SetModifiedState(false);
     ContentChanged = true;
 
-    resize(640, 480);
+    // Wide enough for a page of several samples, tall enough for its tests.
+    resize(FirstWindowSize(0.75, QSize(640, 480)));
     if (QMdiArea *area = MainMdiArea())
         area->addSubWindow(this);
     OccupySlot(awResultsWin, ResultsWin);

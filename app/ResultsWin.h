@@ -159,7 +159,10 @@ public:
     void WriteIntCell(int col, int32_t value, bool advance, std::uint8_t style);
     void WriteCellNextRow(int col, const std::string &text, std::uint8_t style, int kind,
                           TCellAlign align);
-    void WriteValue(int col, int typeCode, bool advance, bool &notCalculated, bool &grouped,
+    // Writes a result value or its marker; true when a value stands struck
+    // out (a marker never is), which is what brings the low-concentration
+    // and means-differ footnotes.
+    bool WriteValue(int col, int typeCode, bool advance, bool &notCalculated, bool &grouped,
                     std::uint8_t style, double value);
     void NextRow(int n);
     void ShowRow(int row);

@@ -212,13 +212,13 @@ std::string TResultsWin::FormatValue(int typeCode, double x) const
     }
 }
 
-void TResultsWin::WriteValue(int col, int typeCode, bool advance, bool &notCalculated, bool &grouped,
+bool TResultsWin::WriteValue(int col, int typeCode, bool advance, bool &notCalculated, bool &grouped,
                              std::uint8_t style, double value)
 {
     if (value == ResultNotCalculated || value == ResultGroupedData) {
         (value == ResultNotCalculated ? notCalculated : grouped) = true;
         WriteTextCell(col, FormatValue(typeCode, value), advance, NoStyle, TCellAlign::Right);
-        return;
+        return false;
     }
     const std::string text = FormatValue(typeCode, value);
     if (typeCode == vtDate) {
@@ -229,6 +229,7 @@ void TResultsWin::WriteValue(int col, int typeCode, bool advance, bool &notCalcu
     }
     if (advance)
         NextRow(1);
+    return (style & StrikeOut) != 0;
 }
 
 void TResultsWin::NextRow(int n)
@@ -371,7 +372,8 @@ void TResultsWin::WriteBasicStats(const TStatPageOptions &o, const TStatsList &l
     bool notCalc = false, grouped = false, unreliable = false;
     std::uint8_t lowStyle = NoStyle;   // of the sample being written
     const auto value = [&](int col, int type, double x, std::uint8_t style = NoStyle) {
-        WriteValue(col, type, false, notCalc, grouped, style, x);
+        if (WriteValue(col, type, false, notCalc, grouped, style, x))
+            unreliable = true;
     };
     const auto text = [&](int col, const std::string &t, std::uint8_t style = NoStyle) {
         WriteTextCell(col, t, false, style, TCellAlign::Right);
@@ -515,11 +517,7 @@ void TResultsWin::WriteBasicStats(const TStatPageOptions &o, const TStatsList &l
 
     for (int32_t i = 1; i <= list.Count(); ++i) {
         const TZavBasicStats &sample = *list.Get(i);
-        lowStyle = NoStyle;
-        if (sample.IsLowConcentration() && (o.StdErr || o.ConfInt)) {
-            lowStyle = StrikeOut;
-            unreliable = true;
-        }
+        lowStyle = sample.IsLowConcentration() && (o.StdErr || o.ConfInt) ? StrikeOut : NoStyle;
         SetRow(firstRow);
         for (const TStatRow &row : rows) {
             row.Write(sample, i + 1);
@@ -583,7 +581,12 @@ void TResultsWin::WriteTestResults(const TPairTestList &list)
                       TCellAlign::Left);
         NextRow(1);
     }
+    // The labels stay in sight beside the values, on screen and on every
+    // printed sheet.
+    grid->SetColsFrozen(1);
     WriteTextCell(1, "Variables (& observations)", false, Bold, TCellAlign::Left);
+    // Column 1 fits its bold heading as well as the labels below it.
+    double labelWidth = grid->GetMaxTextCellWidth(1, GetRow());
     std::vector<std::string> headings{statistics[kind - 2], "p"};
     if (kind == ptkWatsonWilliams)
         headings.insert(headings.end(), {"df", "df2", "Est. Mean"});
@@ -596,17 +599,13 @@ void TResultsWin::WriteTestResults(const TPairTestList &list)
     NextRow(1);
 
     bool notCalc = false, grouped = false, unreliable = false, meansDiffer = false;
-    double labelWidth = 0;
     const int d = Decimals3();
     for (int32_t i = 1; i <= list.Count(); ++i) {
         if (i % 100 == 0 && StatusCtrls)
             StatusCtrls->ProcessMessages();
         const TPairTestResult &result = *list.Get(i);
-        std::uint8_t style = NoStyle;
-        if ((kind == ptkWatsonWilliams || kind == ptkChiSquare) && result.Unreliable()) {
-            style = StrikeOut;
-            unreliable = true;
-        }
+        const std::uint8_t style =
+            (kind == ptkWatsonWilliams || kind == ptkChiSquare) && result.Unreliable() ? StrikeOut : NoStyle;
         WriteTextCell(1, WriteResultLabel(result, kind), false, NoStyle, TCellAlign::Left);
         labelWidth = std::max(labelWidth, grid->GetMaxTextCellWidth(1, GetRow()));
         if (result.Status != ptsCalculated) {
@@ -614,11 +613,15 @@ void TResultsWin::WriteTestResults(const TPairTestList &list)
             if (!message.empty())
                 WriteTextCell(2, message, false, NoStyle, TCellAlign::Left);
         } else {
-            WriteValue(2, 0, false, notCalc, grouped, style, result.Statistic());
-            if (result.P == -1)
+            if (WriteValue(2, 0, false, notCalc, grouped, style, result.Statistic()))
+                unreliable = true;
+            if (result.P != -1) {
+                if (WriteValue(3, vtLinear, false, notCalc, grouped, style, result.P))
+                    unreliable = true;
+            } else {
                 WriteTextCell(3, result.PText, false, style, TCellAlign::Right);
-            else
-                WriteValue(3, vtLinear, false, notCalc, grouped, style, result.P);
+                unreliable = unreliable || style == StrikeOut;
+            }
             if (kind == ptkWatsonWilliams || kind == ptkWatsonU2) {
                 WriteIntCell(4, result.Df1, false, NoStyle);
                 WriteIntCell(5, result.Df2, false, NoStyle);
@@ -626,8 +629,8 @@ void TResultsWin::WriteTestResults(const TPairTestList &list)
             if (kind == ptkWatsonWilliams) {
                 const auto &f = static_cast<const TFTestResult &>(result);
                 const bool differ = result.P >= 0 && result.P < 0.05;
-                meansDiffer = meansDiffer || differ;
-                WriteValue(6, 0, false, notCalc, grouped, differ ? StrikeOut : NoStyle, f.GrandMean);
+                if (WriteValue(6, 0, false, notCalc, grouped, differ ? StrikeOut : NoStyle, f.GrandMean))
+                    meansDiffer = true;
             } else if (kind == ptkChiSquare) {
                 WriteIntCell(4, result.Df1, false, NoStyle);
                 WriteValue(5, vtAngles, false, notCalc, grouped, NoStyle,

@@ -75,6 +75,8 @@ constexpr const char *WebsiteAddress = "https://zavina.example.org/";
 constexpr int MainHelpTopic = 65004;
 constexpr int FirstRunHelpTopic = 2;
 constexpr int LocaleRefreshDelayMs = 1000;
+// Until the user has placed the main window, it takes this much of the screen.
+constexpr double FirstStartScreenShare = 0.8;
 
 // Separators between groups of menu items and toolbar buttons.
 constexpr TZavActionId Separator = ActionCount;
@@ -362,10 +364,13 @@ void TZavFrame::FormShow(const QStringList &arguments)
     RecentFileList->SetReopenMenu(ReopenMenu);
     RecentFileList->SetMaxRecFiles(GlobalPrefs->GetRecentFiles());
 
+    const TWindowPlacement placement =
+        AppSettings ? LoadPlacementFromIni(*AppSettings, WindowsSection, "TZavFrame") : TWindowPlacement{};
+    if (placement.IsStored() && IsUsablePlacement(placement))
+        setGeometry(PlacementRectOnScreens(placement));
+    else
+        FitMainFormToScreen(this, FirstStartScreenShare);
     if (AppSettings) {
-        const TWindowPlacement placement = LoadPlacementFromIni(*AppSettings, WindowsSection, "TZavFrame");
-        if (placement.IsStored() && IsUsablePlacement(placement))
-            setGeometry(PlacementRectOnScreens(placement));
         loadToolbars("Toolbar");
         if (placement.IsStored() && placement.ShowCmd == swShowMaximized)
             setWindowState(windowState() | Qt::WindowMaximized);

@@ -112,7 +112,8 @@ TGraphicsWin::TGraphicsWin(QWidget *parent) : TPlxForm("TGraphicsWin", parent)
     setWidget(Panel2);
     BuildPopupMenus();
 
-    resize(560, 420);
+    // The design panel beside a chart large enough to read.
+    resize(FirstWindowSize(0.75, QSize(640, 480)));
     if (QMdiArea *area = MainMdiArea())
         area->addSubWindow(this);
     OccupySlot(awGraphicsWin, GraphicsWin);

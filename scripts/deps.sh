@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libgl-dev
+  qt6-svg-dev adwaita-icon-theme
   zlib1g-dev libjpeg62-turbo-dev libminizip-dev libpugixml-dev
   libxlsxwriter-dev libfreexl-dev pxlib-dev libgif-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

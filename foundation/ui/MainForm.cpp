@@ -58,4 +58,41 @@ void CentreOnMainForm(QWidget *widget)
     widget->move(topLeft);
 }
 
+namespace {
+
+QRect ScreenArea(const QWidget *widget)
+{
+    QScreen *screen = widget && widget->screen() ? widget->screen() : QApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QSize ShareOf(const QSize &area, double share)
+{
+    return QSize(static_cast<int>(area.width() * share), static_cast<int>(area.height() * share));
+}
+
+} // namespace
+
+QSize FirstWindowSize(double share, const QSize &minimum)
+{
+    const QMdiArea *area = MainMdiArea();
+    const QSize room = area && area->isVisible() ? area->viewport()->size() : ScreenArea(area).size();
+    if (room.isEmpty())
+        return minimum;
+    return ShareOf(room, share).expandedTo(minimum).boundedTo(room);
+}
+
+void FitMainFormToScreen(QWidget *form, double share)
+{
+    const QRect screenArea = ScreenArea(form);
+    if (screenArea.isEmpty())
+        return;
+    // move() places the window with its frame, resize() sizes what lies
+    // inside the frame; the frame is known once the window has been shown.
+    const QSize frame = form->frameGeometry().size() - form->geometry().size();
+    const QSize outer = ShareOf(screenArea.size(), share);
+    form->resize(outer - frame);
+    form->move(screenArea.center() - QPoint(outer.width() / 2, outer.height() / 2));
+}
+
 } // namespace zav

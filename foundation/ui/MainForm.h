@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 class QMdiArea;
@@ -22,5 +23,14 @@ QString MainFormCaption();
 
 // Centres a top-level widget on the visible main window, or on the screen.
 void CentreOnMainForm(QWidget *widget);
+
+// The size a document window first opens at, before any placement of its
+// own is stored: the given share of the main window's document area (of
+// the screen without one), at least minimum, never larger than the area.
+QSize FirstWindowSize(double share, const QSize &minimum);
+
+// Sizes the main window to the given share of its screen's working area
+// and centres it there.
+void FitMainFormToScreen(QWidget *form, double share);
 
 } // namespace zav

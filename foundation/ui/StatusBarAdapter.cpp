@@ -44,6 +44,7 @@ TStatusBarAdapter::TStatusBarAdapter(QStatusBar *bar)
     bar->addWidget(m_modified);
     bar->addWidget(m_abort);
     bar->addWidget(m_progress);
+    SetAbortEnabled(false);
     connect(m_abort, &QToolButton::clicked, this, [] {
         if (StatusCtrls && StatusCtrls->Busy())
             StatusCtrls->RequestAbort();
@@ -73,9 +74,13 @@ void TStatusBarAdapter::SetModifiedText(const std::string &text)
     m_modified->setText(QString::fromStdString(text));
 }
 
+// The abort button and the progress bar belong to a running operation: an
+// idle status bar shows the status text alone, as desktop programs do.
 void TStatusBarAdapter::SetAbortEnabled(bool enabled)
 {
     m_abort->setEnabled(enabled);
+    m_abort->setVisible(enabled);
+    m_progress->setVisible(enabled);
 }
 
 void TStatusBarAdapter::SetProgressPercent(int percent)

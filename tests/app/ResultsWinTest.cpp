@@ -1,15 +1,18 @@
 #include "tests/app/ResultsTestSupport.h"
 #include "tests/platform/spreadsheet/ExternalReaders.h"
 #include "tests/stats/SampleBuilder.h"
+#include "tests/support/PdfText.h"
 
 #include "app/Desktop.h"
 #include "app/ResultsUndo.h"
 #include "foundation/ui/PendingClose.h"
 #include "datamodel/ZavVarType.h"
 #include "foundation/Stream.h"
+#include "stats/PairTestList.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -368,6 +371,64 @@ TEST_F(ResultsWinTest, HeldDownArrowInTheLastRowAddsOneRowPerPause)
     QTest::keyClick(grid, Qt::Key_Right);
     EXPECT_EQ(grid->GetMaxCols(), 21);
     EXPECT_EQ(grid->GetActiveCol(), 21);
+}
+
+// Paper shows what the window shows: every text of column 1 (labels,
+// header lines, footnotes) whole, and every value, at 10 decimals, on a
+// sheet that carries the labels too.
+TEST_F(ResultsWinTest, PrintedPagesCarryEveryCellWholeBesideItsLabels)
+{
+    TZav2Dat current;
+    current.FileName = "/home/user/measurements/Wind and ozone at the coast, summer 1998.zav";
+    current.Title = "Wind & Ozone";
+    CurrentData = &current;
+    SampleData data;
+    const auto &wind = data.Circular("Wind", {35, 45, 50, 55, 60, 70, 85, 95, 105, 120, 150, 200, 250, 300, 340,
+                                              10, 20, 30, 40});
+    const auto &ozone = data.Circular("Ozone", {75, 80, 90, 100, 110, 130, 135, 140, 150, 160, 165, 170, 175, 180,
+                                                190, 200, 210, 220, 230});
+    const auto &even = data.Circular("Even", {0, 20, 40, 60, 80, 100, 120, 140, 160});
+    TStatsList list;
+    for (const TZavCircular *var : {&wind, &ozone, &even})
+        list.Add(Sample(*var));
+    TResultsWin *win = open();
+    win->SetDecimals(10);
+    win->WriteBasicStats(TStatPageOptions{}, list);
+    TPairTestList chi(ptkChiSquare, 10);
+    chi.RunTest(Samples({&wind, &ozone}), -1, 0, 0);
+    win->AddPage(TResultKind::ChiSquared, -1, "");
+    win->WriteTestResults(chi);
+
+    std::filesystem::create_directories("test-artifacts");
+    for (int index = 0; index < win->PageCount(); ++index) {
+        SCOPED_TRACE(index);
+        win->SetActiveSheetIndex(index);
+        const std::string pdf = "test-artifacts/results-print-" + std::to_string(index) + ".pdf";
+        QPrinter printer(QPrinter::HighResolution);
+        printToA4Pdf(printer, pdf);
+        win->PrintSheetTo(printer, {});
+        const auto sheets = pdfPages(pdf);
+        if (!sheets)
+            GTEST_SKIP() << "pdftotext not installed";
+        std::string printed;
+        for (const std::string &sheet : *sheets)
+            printed += sheet;
+        TPlxSpreadDLL *grid = win->GetActiveSheet();
+        const TGridCellPos extent = grid->Store().DataExtent();
+        for (int row = 1; row <= extent.Row; ++row)
+            for (int col = 1; col <= extent.Col; ++col) {
+                const QString cell = QString::fromStdString(grid->GetData(col, row)).trimmed();
+                if (!cell.isEmpty()) {
+                    EXPECT_NE(printed.find(cell.toStdString()), std::string::npos)
+                        << cell.toStdString() << "\n" << printed;
+                }
+            }
+        // The labels' heading row stands on every sheet.
+        const std::string heading = index == 0 ? "Variable" : "Variables (& observations)";
+        for (const std::string &sheet : *sheets)
+            EXPECT_NE(sheet.find(heading), std::string::npos) << sheet;
+    }
+    CurrentData = nullptr;
 }
 
 TEST_F(ResultsWinTest, ScreenshotOfStatisticsAndFrequencyPages)

@@ -154,6 +154,22 @@ TEST_F(ResultsWritersTest, MarkersBringTheirFootnotesAndLowConcentrationStrikesO
     EXPECT_EQ(grid->Store().Font(1, notes).Style, kGridFontItalic);
 }
 
+// A sample spread evenly round the circle has no standard error at all:
+// its cells say "*****" and nothing has a line through it to warn about.
+TEST_F(ResultsWritersTest, LowConcentrationWarningOnlyWhenAValueIsStruck)
+{
+    SampleData data;
+    TStatsList list;
+    list.Add(FullSample(data.Circular("even", {0, 90, 180, 270})));
+    TResultsWin *win = open();
+    win->WriteBasicStats(TStatPageOptions{}, list);
+    ASSERT_TRUE(list.Get(1)->IsLowConcentration());
+    EXPECT_EQ(win->GetActiveSheet()->GetData(2, rowOf(*win, "Standard Error of Mean")), "*****");
+    EXPECT_GT(rowOf(*win, "    ***** indicates that a result could not be calculated."), 0);
+    EXPECT_EQ(rowOf(*win, "    Warning: values with a line through them may be unreliable"), 0);
+    EXPECT_EQ(rowOf(*win, "    because of low concentration (i.e. uniform distribution)."), 0);
+}
+
 TEST_F(ResultsWritersTest, WatsonWilliamsMeansAreStruckBelowFivePercentOnly)
 {
     SampleData data;
@@ -176,6 +192,8 @@ TEST_F(ResultsWritersTest, WatsonWilliamsMeansAreStruckBelowFivePercentOnly)
             headings.push_back(grid->GetData(col, heading));
         EXPECT_EQ(headings, (std::vector<std::string>{"F", "p", "df", "df2", "Est. Mean"}));
         EXPECT_EQ(grid->GetData(1, heading + 1), "a & b (10 & 11)");
+        // Column 1 fits the bold heading, wider than any label below it.
+        EXPECT_GE(grid->GetColWidth(1), grid->GetMaxTextCellWidth(1, heading));
         EXPECT_EQ(grid->Store().Font(6, heading + 1).Style, p < 0.05 ? kGridFontStrikeOut : 0);
         EXPECT_EQ(grid->Store().Font(2, heading + 1).Style, 0);
         const bool noted = rowOf(*win, "    Warning: estimated overall means with a line through them may be ") > 0;

@@ -3,7 +3,10 @@
 // messages it answers, its toolbars and the close while an operation runs.
 #include "tests/app/AppFixture.h"
 
+#include "app/ActionIcons.h"
 #include "app/Desktop.h"
+#include "app/Notepad.h"
+#include "app/ResultsWin.h"
 #include "app/StatusWin.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/ui/PendingClose.h"
@@ -17,6 +20,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QScreen>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QSignalSpy>
@@ -25,6 +30,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -408,6 +414,89 @@ TEST_F(AppFixture, TheFirstStartShowsFiveToolbarsAndResetBringsThatLayoutBack)
     frame = std::make_unique<TZavFrame>();
     start();
     EXPECT_TRUE(frame->Toolbar(TZavFrame::tbHelp)->isVisible());
+}
+
+// Standard commands show the desktop theme's picture of them; the
+// program's own show a drawing of their graph or test. Every toolbar
+// picture has ink at the sizes toolbars and menus use, greyed when the
+// command is disabled, and no two pictures on a toolbar are the same.
+TEST_F(AppFixture, ToolbarButtonsShowPicturesOfTheirCommands)
+{
+    start();
+    const std::pair<TZavActionId, const char *> themed[] = {
+        {ActFileOpen, "document-open"}, {ActFileSave, "document-save"}, {ActFilePrint, "document-print"},
+        {ActEditUndo, "edit-undo"},     {ActEditCopy, "edit-copy"},     {ActDataFind, "edit-find"}};
+    if (QIcon::hasThemeIcon(QStringLiteral("document-open"))) {
+        for (const auto &[id, name] : themed)
+            EXPECT_EQ(ActionIcon(id).name().toStdString(), name);
+    }
+
+    const auto ink = [](const QImage &image) {
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                opaque += qAlpha(image.pixel(x, y)) > 0;
+        return opaque;
+    };
+    const int sizes[] = {16, 24, 32};
+    std::vector<QAction *> actions;
+    for (int bar = 0; bar < TZavFrame::ToolbarCount; ++bar)
+        for (QAction *action : frame->Toolbar(static_cast<TZavFrame::TToolbarId>(bar))->actions())
+            if (!action->isSeparator())
+                actions.push_back(action);
+    // One row per button: the picture at each size, then disabled.
+    QImage sheet(40 * 4, 36 * static_cast<int>(actions.size()), QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        SCOPED_TRACE(actions[i]->objectName().toStdString());
+        const QIcon icon = actions[i]->icon();
+        ASSERT_FALSE(icon.isNull());
+        int x = 0;
+        for (int size : sizes) {
+            const QImage normal = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_GT(ink(normal), size * size / 20) << size;
+            painter.drawImage(x, static_cast<int>(i) * 36, normal);
+            x += 40;
+        }
+        const QImage disabled = icon.pixmap(QSize(24, 24), QIcon::Disabled).toImage();
+        EXPECT_GT(ink(disabled.convertToFormat(QImage::Format_ARGB32)), 24 * 24 / 20);
+        EXPECT_NE(disabled, icon.pixmap(QSize(24, 24)).toImage());
+        painter.drawImage(x, static_cast<int>(i) * 36, disabled);
+        const QImage picture = icon.pixmap(24, 24).toImage();
+        const std::string bytes(reinterpret_cast<const char *>(picture.constBits()), picture.sizeInBytes());
+        EXPECT_TRUE(seen.insert(bytes).second) << "the same picture as another button";
+    }
+    painter.end();
+    std::filesystem::create_directories("test-artifacts");
+    EXPECT_TRUE(sheet.save("test-artifacts/toolbar-icons.png"));
+}
+
+// Until the user has placed it, the main window takes most of the screen,
+// centred; the notepad and the results window open at a size that shows
+// their contents rather than a corner of them.
+TEST_F(AppFixture, TheFirstStartFillsMostOfTheScreenAndWindowsOpenLargeEnoughToRead)
+{
+    start();
+    const QRect screen = frame->screen()->availableGeometry();
+    const QRect placed = frame->frameGeometry();
+    // About 80%: the window manager's frame is only known once shown.
+    EXPECT_NEAR(placed.width(), screen.width() * 0.8, screen.width() * 0.02);
+    EXPECT_NEAR(placed.height(), screen.height() * 0.8, screen.height() * 0.02);
+    EXPECT_NEAR(placed.center().x(), screen.center().x(), 2);
+    EXPECT_NEAR(placed.center().y(), screen.center().y(), 2);
+
+    QMdiArea *area = frame->findChild<QMdiArea *>();
+    ASSERT_NE(area, nullptr);
+    const QSize room = area->viewport()->size();
+    TNotepad *notepad = ShowNotepad(area);
+    EXPECT_GE(notepad->width(), std::min(440, room.width()));
+    EXPECT_GE(notepad->height(), std::min(320, room.height()));
+    auto *results = new TResultsWin(nullptr, 0, TResultKind::Statistics, "");
+    EXPECT_GE(results->width(), std::min(room.width(), std::max(640, room.width() * 3 / 4)));
+    EXPECT_GE(results->height(), std::min(room.height(), std::max(480, room.height() * 3 / 4)));
+    EXPECT_LE(results->width(), room.width());
 }
 
 TEST_F(AppFixture, HintsGoToTheStatusTextOnly)

@@ -517,12 +517,25 @@ QFont TGridWidget::CellFont(int col, int row) const
     return f;
 }
 
+// On paper, letters are not joined into ligatures, so that the printed
+// text reads (and searches) as the cell's text.
+QFont TGridWidget::PaintFont(int col, int row, const TPaintStyle &style) const
+{
+    return style.Paper ? WithoutLigatures(CellFont(col, row)) : CellFont(col, row);
+}
+
 void TGridWidget::paintEvent(QPaintEvent *)
 {
     QPainter p(viewport());
     p.fillRect(viewport()->rect(), GrayAreaBack);
     TPaintStyle style;
     PaintLayout(p, ScreenLayout(), style);
+}
+
+QFont WithoutLigatures(QFont font)
+{
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
 }
 
 QString FitNumberText(const QString &text, const QFontMetrics &metrics, int width)
@@ -547,7 +560,7 @@ void TGridWidget::PaintCellText(QPainter &p, int col, int row, const QRect &rect
     flags |= align == TGridAlign::Right ? Qt::AlignRight
              : align == TGridAlign::Centre ? Qt::AlignHCenter
                                            : Qt::AlignLeft;
-    p.setFont(CellFont(col, row));
+    p.setFont(PaintFont(col, row, style));
     QString shown = multiLine ? QString(text).remove(QLatin1Char('\r')) : text;
     // A number cut at its cell's edge would read as another number: one
     // that does not fit shows as a row of "#" until its column is widened.
@@ -555,6 +568,10 @@ void TGridWidget::PaintCellText(QPainter &p, int col, int row, const QRect &rect
         const TGridCellKind kind = m_store.CellType(col, row).Kind;
         if (kind == TGridCellKind::Number || kind == TGridCellKind::Integer)
             shown = FitNumberText(shown, p.fontMetrics(), inner.width());
+        // On paper a cut text ends in "…", so that the reader (and the
+        // text of a PDF) knows it goes on.
+        else if (style.Paper)
+            shown = p.fontMetrics().elidedText(shown, Qt::ElideRight, inner.width());
     }
     p.save();
     p.setClipRect(rect);
@@ -580,6 +597,10 @@ void TGridWidget::PaintLayout(QPainter &p, const TLayout &l, const TPaintStyle &
     };
     std::vector<TText> texts;
     std::vector<bool> noRightLine;
+    // Rows whose text runs over the frozen columns' end: the divider leaves
+    // them alone rather than strike through the text.
+    const int lastFrozenCol = std::min(m_store.FrozenCols(), m_store.MaxCols());
+    std::vector<std::pair<int, int>> dividerGaps;
 
     for (const TSpan &rs : l.Rows) {
         if (!style.Headers && rs.Index == 0)
@@ -604,20 +625,33 @@ void TGridWidget::PaintLayout(QPainter &p, const TLayout &l, const TPaintStyle &
                 if (l.Cols[i].Index == 0 || rowTexts[i].isEmpty() ||
                     m_store.Align(l.Cols[i].Index, row) != TGridAlign::Left)
                     continue;
-                const int need = QFontMetrics(CellFont(l.Cols[i].Index, row), p.device())
+                const int need = QFontMetrics(PaintFont(l.Cols[i].Index, row, style), p.device())
                                      .horizontalAdvance(rowTexts[i]) +
                                  Round(4 * style.Scale);
                 size_t j = i;
                 while (textRects[i].width() < need && j + 1 < l.Cols.size() &&
-                       l.Cols[j + 1].Index == l.Cols[j].Index + 1 &&
+                       (style.Paper || l.Cols[j + 1].Index == l.Cols[j].Index + 1) &&
                        !m_store.HasData(l.Cols[j + 1].Index, row)) {
                     noRightLine[j] = true;
                     ++j;
                     textRects[i].setRight(l.Cols[j].Pos + l.Cols[j].Size - 1);
                 }
+                // On paper a text that still needs room runs on past the
+                // last printed column, as far as the page allows, when the
+                // cell after that column is empty.
+                if (textRects[i].width() < need && j + 1 == l.Cols.size() &&
+                    style.TextRight > textRects[i].right() &&
+                    !m_store.HasData(l.Cols[j].Index + 1, row)) {
+                    noRightLine[j] = true;
+                    textRects[i].setRight(style.TextRight);
+                }
                 i = j;
             }
         }
+
+        for (size_t i = 0; i < l.Cols.size(); ++i)
+            if (noRightLine[i] && l.Cols[i].Index == lastFrozenCol)
+                dividerGaps.push_back({rs.Pos, rs.Pos + rs.Size});
 
         for (size_t i = 0; i < l.Cols.size(); ++i) {
             const TSpan &cs = l.Cols[i];
@@ -686,9 +720,17 @@ void TGridWidget::PaintLayout(QPainter &p, const TLayout &l, const TPaintStyle &
             p.drawLine(0, r.bottom(), viewport()->width(), r.bottom());
     }
     if (m_store.FrozenCols() > 0) {
-        const QRect r = CellRect(std::min(m_store.FrozenCols(), m_store.MaxCols()), 0);
-        if (!r.isEmpty())
-            p.drawLine(r.right(), 0, r.right(), viewport()->height());
+        const QRect r = CellRect(lastFrozenCol, 0);
+        if (!r.isEmpty()) {
+            int top = 0;
+            for (const auto &[gapTop, gapBottom] : dividerGaps) {
+                if (gapTop > top)
+                    p.drawLine(r.right(), top, r.right(), gapTop - 1);
+                top = std::max(top, gapBottom);
+            }
+            if (top < viewport()->height())
+                p.drawLine(r.right(), top, r.right(), viewport()->height());
+        }
     }
     const QRect ar = CellRect(active.Col, active.Row);
     if (!ar.isEmpty() && !m_editor) {
@@ -1351,6 +1393,29 @@ bool TGridWidget::ClipboardPaste()
 
 // ---- printing ----------------------------------------------------------
 
+// Screen text is measured with hinted letter widths, paper text without:
+// how much wider a line of text runs on paper than on screen scaled to it,
+// in the grid's font plain, bold and italic, with room for texts whose
+// letters differ a little from the sample's (never less than 1).
+double TGridWidget::PaperStretch(QPaintDevice &printer, double scale) const
+{
+    static const QString sample =
+        QStringLiteral("The quick brown fox jumps over the lazy dog THE QUICK BROWN FOX 0123456789 (&-/+).,:%");
+    constexpr double LetterRoom = 1.03;
+    double stretch = 1.0;
+    for (const bool bold : {false, true})
+        for (const bool italic : {false, true}) {
+            QFont f = font();
+            f.setBold(bold);
+            f.setItalic(italic);
+            const double onScreen = QFontMetricsF(f, this).horizontalAdvance(sample) * scale;
+            const double onPaper = QFontMetricsF(WithoutLigatures(f), &printer).horizontalAdvance(sample);
+            if (onScreen > 0)
+                stretch = std::max(stretch, LetterRoom * onPaper / onScreen);
+        }
+    return stretch;
+}
+
 bool TGridWidget::Print(QPrinter &printer, const TGridPrintOptions &o,
                         const TGridPageCallback &callback)
 {
@@ -1380,17 +1445,33 @@ bool TGridWidget::Print(QPrinter &printer, const TGridPrintOptions &o,
         cells = TGridRect::Block(1, 1, std::max(1, ext.Col), std::max(1, ext.Row));
     }
 
-    const double charW = QFontMetrics(font(), &printer).horizontalAdvance(QLatin1Char('0'));
-    auto colPx = [&](int c) { return m_store.ColWidth(c) <= 0 ? 0 : Round(m_store.ColWidth(c) * charW); };
+    // Columns keep their proportions on screen, scaled to the printer and
+    // stretched by as much as text runs wider on paper, so that every text
+    // that fits its column on screen fits it on paper.
+    const double scale = dpiX / std::max(1, logicalDpiX());
+    const double colScale = scale * PaperStretch(printer, scale);
+    auto colPx = [&](int c) { return Round(ColPixels(c) * colScale); };
     auto rowPx = [&](int r) { return m_store.RowHeight(r) <= 0 ? 0 : Round(m_store.RowHeight(r) * dpiY / 72.0); };
+
+    // Frozen columns are labels: they print again at the left of every
+    // sheet across, unless they would fill half of it.
+    int labelsLast = std::min(m_store.FrozenCols(), cells.Col2);
+    int labelsWidth = 0;
+    for (int c = cells.Col; c <= labelsLast; ++c)
+        labelsWidth += colPx(c);
+    if (labelsWidth > body.width() / 2) {
+        labelsLast = cells.Col - 1;
+        labelsWidth = 0;
+    }
 
     // Pages run down, then across.
     std::vector<std::pair<int, int>> colGroups, rowGroups;
     // Groups end where the block ends, so that a block reaching INT_MAX
     // never counts past it.
     for (int c = cells.Col; c <= cells.Col2;) {
+        const int room = body.width() - (c > labelsLast ? labelsWidth : 0);
         int w = colPx(c), last = c;
-        while (last < cells.Col2 && w + colPx(last + 1) <= body.width())
+        while (last < cells.Col2 && w + colPx(last + 1) <= room)
             w += colPx(++last);
         colGroups.push_back({c, last});
         if (last == cells.Col2)
@@ -1411,8 +1492,21 @@ bool TGridWidget::Print(QPrinter &printer, const TGridPrintOptions &o,
     style.Headers = false;
     style.Selection = false;
     style.GridLines = o.GridLines;
-    style.Scale = dpiX / std::max(1, logicalDpiX());
+    style.Scale = scale;
+    style.TextRight = body.right();
+    style.Paper = true;
 
+    // The header and footer are the page's own: they start from the
+    // grid's plain font in black, whatever the last cell was drawn with.
+    const auto band = [&](int command, int pageNo, int top, int height) {
+        p.save();
+        p.setFont(WithoutLigatures(font()));
+        p.setPen(QPen(Qt::black));
+        p.setBrush(Qt::NoBrush);
+        p.translate(area.left(), top);
+        callback(p, command, pageNo, QRect(0, 0, area.width(), height));
+        p.restore();
+    };
     int pageNo = 0;
     bool first = true;
     for (const auto &cg : colGroups) {
@@ -1424,18 +1518,19 @@ bool TGridWidget::Print(QPrinter &printer, const TGridPrintOptions &o,
             if (!first)
                 printer.newPage();
             first = false;
-            if (callback) {
-                p.save();
-                p.translate(area.left(), area.top());
-                callback(p, 2, pageNo, QRect(0, 0, area.width(), headerH));
-                p.restore();
-            }
+            if (callback)
+                band(2, pageNo, area.top(), headerH);
             TLayout l;
             int x = body.left();
-            for (int c = cg.first; c <= cg.second; ++c) {
+            const auto addCol = [&](int c) {
                 l.Cols.push_back({c, x, colPx(c)});
                 x += colPx(c);
-            }
+            };
+            if (cg.first > labelsLast)
+                for (int c = cells.Col; c <= labelsLast; ++c)
+                    addCol(c);
+            for (int c = cg.first; c <= cg.second; ++c)
+                addCol(c);
             int y = body.top();
             for (int r = rg.first; r <= rg.second; ++r) {
                 l.Rows.push_back({r, y, rowPx(r)});
@@ -1448,12 +1543,8 @@ bool TGridWidget::Print(QPrinter &printer, const TGridPrintOptions &o,
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(QRect(body.left(), body.top(), x - body.left(), y - body.top()));
             }
-            if (callback) {
-                p.save();
-                p.translate(area.left(), area.bottom() - footerH + 1);
-                callback(p, 3, pageNo, QRect(0, 0, area.width(), footerH));
-                p.restore();
-            }
+            if (callback)
+                band(3, pageNo, area.bottom() - footerH + 1, footerH);
         }
     }
     p.end();

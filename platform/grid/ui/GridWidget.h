@@ -10,6 +10,7 @@
 #include <vector>
 
 class QFontMetrics;
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -168,6 +169,8 @@ private:
         bool GridLines = true;
         bool Selection = true;
         double Scale = 1.0;       // device pixels per screen pixel (printing)
+        int TextRight = 0;        // printing: how far text may overflow past the last column
+        bool Paper = false;       // printing
     };
 
     int RowCount() const { return m_store.MaxRows(); }
@@ -189,7 +192,9 @@ private:
     void PaintCellText(QPainter &p, int col, int row, const QRect &rect, const QString &text,
                        TGridAlign align, const TPaintStyle &style) const;
     void PaintDropDownButton(QPainter &p, const QRect &button) const;
+    double PaperStretch(QPaintDevice &printer, double scale) const;
     QFont CellFont(int col, int row) const;
+    QFont PaintFont(int col, int row, const TPaintStyle &style) const;
     bool InSelection(int col, int row) const;
 
     bool MoveActive(int col, int row, bool extend);
@@ -234,6 +239,10 @@ private:
     int m_sizeStart = 0;
     int m_sizeOrigin = 0;
 };
+
+// The font for printing: letters stay apart instead of being joined into
+// ligatures.
+QFont WithoutLigatures(QFont font);
 
 // The text a number cell shows in width pixels: the number when it fits,
 // else a row of "#" (a number cut at the edge would read as another one).

@@ -45,6 +45,9 @@ TEST_F(StatusBarAdapterTest, PanelsShowTextProgressAndTheBusyState)
 {
     EXPECT_EQ(adapter->StatusPanel()->objectName(), "StatusPanel");
     EXPECT_FALSE(adapter->AbortPanel()->isEnabled());
+    // Idle, the bar shows its texts only: no empty progress box.
+    EXPECT_FALSE(adapter->ProgressPanel()->isVisibleTo(&frame));
+    EXPECT_FALSE(adapter->AbortPanel()->isVisibleTo(&frame));
     StatusCtrls->SetBusy(true);
     StatusCtrls->PushStatus("Calculating statistics...");
     StatusCtrls->SetMaxProgress(200);
@@ -52,6 +55,7 @@ TEST_F(StatusBarAdapterTest, PanelsShowTextProgressAndTheBusyState)
     EXPECT_EQ(adapter->StatusPanel()->text(), "Calculating statistics...");
     EXPECT_EQ(adapter->ProgressPanel()->value(), 25);
     EXPECT_TRUE(adapter->AbortPanel()->isEnabled());
+    EXPECT_TRUE(adapter->ProgressPanel()->isVisibleTo(&frame));
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
@@ -63,6 +67,7 @@ TEST_F(StatusBarAdapterTest, PanelsShowTextProgressAndTheBusyState)
     StatusCtrls->SetBusy(false);
     EXPECT_EQ(adapter->StatusPanel()->text(), "");
     EXPECT_EQ(adapter->ProgressPanel()->value(), 0);
+    EXPECT_FALSE(adapter->ProgressPanel()->isVisibleTo(&frame));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/grid/ui/GridEditors.h"
 
 #include "foundation/Exceptions.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <sstream>
 
 namespace zav {
 namespace {
@@ -510,9 +512,7 @@ TEST_F(GridFixture, PrintsTwoPagesWithTheCallbacksHeaderAndFooter)
     std::filesystem::create_directories("test-artifacts");
     const std::filesystem::path pdfFile = "test-artifacts/grid-print.pdf";
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdfFile.string()));
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    zavtest::printToA4Pdf(printer, pdfFile);
     std::vector<std::pair<int, int>> calls;   // command, page
     int footerY = -1;
     auto callback = [&](QPainter &p, int command, int page, const QRect &area) {
@@ -544,6 +544,103 @@ TEST_F(GridFixture, PrintsTwoPagesWithTheCallbacksHeaderAndFooter)
     options.FromPage = options.ToPage = 2;
     ASSERT_TRUE(grid->PrintSheet(printer, "Test job", options, callback));
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 2}, {3, 2}}));
+}
+
+// A page laid out as the results window lays one out: labels in a frozen
+// first column sized on screen to fit them, header lines and a footnote that
+// run on over empty cells, and more value columns than one sheet holds.
+TEST_F(GridFixture, PrintedLabelsAndLinesAreWholeAndBesideTheirValuesOnEverySheet)
+{
+    const std::vector<std::string> labels = {"95% Confidence Interval (-/+) for \xC2\xB5",
+                                             "Variables (& observations)", "Wind & Ozone (19 & 19)"};
+    const std::string header = "Data file - /home/user/measurements/wind and ozone at the coast 1998.zav";
+    const std::string footnote = "    Warning: values with a line through them may be unreliable";
+    const std::string value = "0.1234567890";
+    grid->SetAllowCellOverflow(true);
+    grid->SetMaxCols(12);
+    grid->SetMaxRows(12);
+    grid->SetData(1, 1, header);
+    double labelWidth = 0;
+    for (int i = 0; i < 3; ++i) {
+        grid->SetData(1, 3 + i, labels[i]);
+        labelWidth = std::max(labelWidth, grid->GetMaxTextCellWidth(1, 3 + i));
+        for (int col = 2; col <= 11; ++col)
+            grid->SetData(col, 3 + i, value);
+    }
+    grid->SetData(1, 7, footnote);
+    grid->Store().SetFont({1, 7, 1, 7}, TGridFont{"", 0, kGridFontItalic});
+    grid->Store().SetColors({1, 7, 1, 7}, {kGridNoColor, 0x808080});
+    grid->SetColWidth(1, labelWidth);
+    for (int col = 2; col <= 11; ++col)
+        grid->SetColWidth(col, 1.25 * grid->GetMaxTextCellWidth(col, 3));
+    grid->SetFreeze(1, 0);
+
+    std::filesystem::create_directories("test-artifacts");
+    const std::filesystem::path pdfFile = "test-artifacts/grid-print-labels.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    zavtest::printToA4Pdf(printer, pdfFile);
+    // What the header and footer are drawn with, whatever the cells before.
+    std::vector<std::string> bandLooks;
+    auto callback = [&](QPainter &p, int command, int page, const QRect &area) {
+        const int h = QFontMetrics(p.font(), p.device()).height();
+        if (command < 2)
+            return command == 0 ? 3 * h : 2 * h;
+        bandLooks.push_back(std::to_string(p.font().italic()) + " " + p.pen().color().name().toStdString());
+        p.drawText(QRect(0, command == 2 ? 0 : h, area.width(), h), Qt::AlignHCenter,
+                   command == 2 ? QString("Printed title") : QString("Page %1").arg(page));
+        return 0;
+    };
+    ASSERT_TRUE(grid->PrintSheet(printer, "Test job", TGridPrintOptions{}, callback));
+    EXPECT_EQ(bandLooks, std::vector<std::string>(bandLooks.size(), "0 #000000"));
+
+    const auto pages = zavtest::pdfPages(pdfFile);
+    if (!pages)
+        GTEST_SKIP() << "pdftotext not installed";
+    ASSERT_GE(pages->size(), 2u);
+    int values = 0;
+    for (const std::string &page : *pages) {
+        // A cut text would end in "…" and not be found.
+        EXPECT_NE(page.find(header), std::string::npos) << page;
+        EXPECT_NE(page.find(footnote.substr(4)), std::string::npos) << page;
+        // Every sheet has its labels whole, each on the line of its values.
+        std::istringstream lines(page);
+        int labelled = 0;
+        for (std::string line; std::getline(lines, line);)
+            for (const std::string &label : labels)
+                if (line.find(label) != std::string::npos) {
+                    EXPECT_NE(line.find(value), std::string::npos) << line;
+                    ++labelled;
+                }
+        EXPECT_EQ(labelled, 3) << page;
+        for (std::size_t at = page.find(value); at != std::string::npos; at = page.find(value, at + 1))
+            ++values;
+    }
+    EXPECT_EQ(values, 30);
+}
+
+// The frozen column's firm right edge stops short of a text that runs over
+// it from the column and goes on below it.
+TEST_F(GridFixture, FrozenColumnDividerLeavesOverflowingTextAlone)
+{
+    grid->SetAllowCellOverflow(true);
+    grid->SetColWidth(1, 6);
+    grid->SetData(1, 1, "A heading far wider than its column");
+    grid->SetData(1, 2, "x");
+    grid->SetData(2, 2, "y");
+    grid->SetFreeze(1, 0);
+    grid->ShadowDark = QColor(255, 0, 0);
+    grid->Changed();
+    QApplication::processEvents();
+    const QImage shot = grid->viewport()->grab().toImage();
+    const auto redIn = [&](int row) {
+        const QRect cell = grid->CellRect(1, row);
+        int red = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            red += shot.pixelColor(cell.right(), y) == QColor(255, 0, 0);
+        return red;
+    };
+    EXPECT_EQ(redIn(1), 0);
+    EXPECT_EQ(redIn(2), grid->CellRect(1, 2).height());
 }
 
 // A number too wide for its column shows as a row of "#" instead of being
