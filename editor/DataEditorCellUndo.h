@@ -58,6 +58,7 @@ private:
     void PutBack(const TZav2Dat &block);
 
     std::unique_ptr<TZav2Dat> m_before, m_after;
+    bool m_changedNothing = false;
 };
 
 // The clipboard's text pasted from a target cell on; the data set grows
@@ -75,6 +76,7 @@ public:
     void Execute() override;
     void Undo() override;
     void Redo() override;
+    bool ChangedNothing() const override { return m_changedNothing; }
 
     int32_t Rows = 0, Cols = 0;
     int32_t LastRow, LastCol, LastCase, LastVar;
@@ -89,6 +91,7 @@ private:
 
     std::vector<std::string> m_lines;
     std::unique_ptr<TZav2Dat> m_before, m_after;
+    bool m_changedNothing = false;
 };
 
 } // namespace zav
