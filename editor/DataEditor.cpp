@@ -189,8 +189,13 @@ void TDataEditor::SizeForFirstOpen()
         height += Sheet->RowHeightToPixels(Sheet->GetRowHeight(row));
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * Sheet->frameWidth();
     QSize wanted = QSize(width + scrollBar, height + scrollBar) + (size() - Sheet->size());
-    if (QMdiArea *area = mdiArea())
-        wanted = wanted.boundedTo(area->viewport()->size());
+    if (QMdiArea *area = mdiArea()) {
+        const QSize room = area->viewport()->size();
+        wanted = wanted.boundedTo(room);
+        // Moved in where it would reach beyond the area's edges.
+        move(std::max(0, std::min(x(), room.width() - wanted.width())),
+             std::max(0, std::min(y(), room.height() - wanted.height())));
+    }
     resize(wanted);
 }
 

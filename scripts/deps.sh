@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-openpyxl python3-xlrd python3-dbfread libwps-tools
   xvfb xauth
+  xdotool xclip openbox
   poppler-utils imagemagick
   clang libclang-rt-14-dev
 )
