@@ -8,6 +8,7 @@
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavMarkers.h"
+#include "datamodel/ui/DataClipboardQt.h"
 #include "editor/DataEditorCellUndo.h"
 #include "editor/SpreadFormCellTypes.h"
 #include "foundation/BusyCursor.h"
@@ -632,9 +633,12 @@ void TDataEditor::BuildPopupMenu()
 
 void TDataEditor::contextMenuEvent(QContextMenuEvent *event)
 {
-    for (QAction *action : PopupMenu->actions())
+    for (QAction *action : PopupMenu->actions()) {
         if (action->objectName() == QLatin1String("FrequencyMode1"))
             action->setEnabled(static_cast<bool>(FrequencyMode));
+        else if (action->objectName() == QLatin1String("Paste1"))
+            action->setEnabled(DesktopClipboardHasText());
+    }
     PopupMenu->popup(event->globalPos());
     event->accept();
 }

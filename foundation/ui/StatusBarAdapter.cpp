@@ -109,8 +109,10 @@ bool TStatusBarAdapter::eventFilter(QObject *watched, QEvent *event)
     if (m_hintsSuspended && event->type() == QEvent::StatusTip)
         return true;
     // Esc anywhere in the program does what the abort panel does, except
-    // in a dialog, whose own Esc answers it (the abort question among them).
-    if (event->type() == QEvent::KeyPress && m_abort->isEnabled() && !QApplication::activeModalWidget()) {
+    // in a dialog or an open menu, whose own Esc answers or closes it (the
+    // abort question among them).
+    if (event->type() == QEvent::KeyPress && m_abort->isEnabled() && !QApplication::activeModalWidget() &&
+        !QApplication::activePopupWidget()) {
         const auto *key = static_cast<const QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
             if (!key->isAutoRepeat())

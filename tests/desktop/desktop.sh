@@ -65,12 +65,24 @@ fail() {
 openbox >/dev/null 2>&1 &
 helpers+=($!)
 
+# Waits (up to the seconds given) for a window whose name matches a pattern
+# and prints its id. A window that closes while xdotool walks the windows
+# (the splash screen) makes it fail: it is asked again.
+find_window() {
+    local pattern=$1 seconds=${2:-30} window
+    local end=$((SECONDS + seconds))
+    while ((SECONDS < end)); do
+        window=$(timeout 5 xdotool search --sync --onlyvisible --name "$pattern" 2>/dev/null | head -1 || true)
+        [[ -n "$window" ]] && { echo "$window"; return 0; }
+    done
+    return 1
+}
+
 # Starts the program on a file and waits for its main window.
 start_program() {
     "$program" "$@" >"$work/program.log" 2>&1 &
     program_pid=$!
-    main_window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zavina' | head -1)
-    [[ -n "$main_window" ]] || fail "the main window did not appear"
+    main_window=$(find_window '^Zavina') || fail "the main window did not appear"
     xdotool windowactivate --sync "$main_window" 2>/dev/null || true
     # Ready when it answers: its title is readable and it has painted.
     timeout 30 bash -c "until xdotool getwindowname $main_window >/dev/null 2>&1; do sleep 0.1; done"
@@ -116,8 +128,7 @@ open_editor() {
 save() {
     keys ctrl+s
     local question
-    question=$(timeout 3 xdotool search --sync --onlyvisible --name 'Confirm Grouped Data' | head -1 || true)
-    if [[ -n "$question" ]]; then
+    if question=$(find_window 'Confirm Grouped Data' 3); then
         shot grouped-question
         xdotool windowactivate --sync "$question" 2>/dev/null || true
         xdotool key Escape
@@ -238,8 +249,7 @@ menu_command() {
         keys "$1"
         settle 0.5
         keys "$2"
-        window=$(timeout 5 xdotool search --sync --onlyvisible --name "$3" 2>/dev/null | head -1 || true)
-        [[ -n "$window" ]] && { echo "$window"; return 0; }
+        window=$(find_window "$3" 5) && { echo "$window"; return 0; }
         keys Escape Escape
     done
     return 1
@@ -247,11 +257,16 @@ menu_command() {
 
 # A window of the program's other than the main window (its message boxes
 # carry the main window's title).
+message_box() {
+    for w in $(xdotool search --onlyvisible --name '^Zavina' 2>/dev/null || true); do
+        [[ "$w" != "$main_window" ]] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+
 wait_for_message_box() {
     for _ in $(seq 100); do
-        for w in $(xdotool search --onlyvisible --name '^Zavina' 2>/dev/null); do
-            [[ "$w" != "$main_window" ]] && { echo "$w"; return 0; }
-        done
+        message_box && return 0
         sleep 0.1
     done
     return 1
@@ -279,8 +294,11 @@ case_esc_analysis() {
     xdotool key Return
     settle 1
     alive "after Esc during an analysis"
-    timeout 10 bash -c "while xdotool search --onlyvisible --name '^Zavina' | grep -qv '^$main_window\$'; do sleep 0.1; done" ||
-        fail "the question stayed open"
+    for _ in $(seq 100); do
+        message_box >/dev/null || break
+        sleep 0.1
+    done
+    ! message_box >/dev/null || fail "the question stayed open"
     shot aborted
 }
 
