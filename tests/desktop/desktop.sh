@@ -26,6 +26,8 @@ fi
 
 artifacts="$PWD/test-artifacts"
 mkdir -p "$artifacts"
+# What is left there is the last run's.
+rm -f "$artifacts/desktop-$case_name-"*.png
 work=$(mktemp -d)
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
