@@ -14,6 +14,7 @@
 #include "app/SystemLocale.h"
 #include "app/UpdateCheck.h"
 #include "app/ZavPreferences.h"
+#include "datamodel/ui/DataClipboardQt.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/DataFileDialogs.h"
 #include "editor/GridNameLists.h"
@@ -39,7 +40,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -88,12 +88,6 @@ const char *const ToolbarNames[] = {"File", "Edit", "Data", "Analyses", "Graphs"
 bool isDesktopFile(const std::string &fileName)
 {
     return LowerExtension(fileName).substr(0, 4) == ".zdk";
-}
-
-bool clipboardHasText()
-{
-    const QMimeData *data = QApplication::clipboard()->mimeData();
-    return data && data->hasText();
 }
 
 std::string toolbarKey(const char *section)
@@ -516,7 +510,7 @@ bool TZavFrame::ActionCondition(TZavActionId id) const
         return kind == awDataEditor || ((kind == awResultsWin || kind == awGraphicsWin) && hasPage) ||
                (kind == awNotepad && selection);
     case ActEditPaste:
-        return (kind == awDataEditor || kind == awNotepad) && clipboardHasText();
+        return (kind == awDataEditor || kind == awNotepad) && DesktopClipboardHasText();
     case ActEditDelete:
         return kind == awDataEditor || kind == awNotepad;
     case ActEditSelectAll:

@@ -9,6 +9,7 @@
 #include "app/ZavFrame.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/ConversionImport.h"
+#include "datamodel/ui/DataClipboardQt.h"
 #include "foundation/Locale.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/ZavVersion.h"
@@ -69,6 +70,8 @@ int main(int argc, char **argv)
     createGlobals();
     InstallQtRasterSurface();
     InstallQtImageClipboard();
+    // Copied cells go to the desktop's clipboard, and Paste reads it.
+    const TScopedQtDataClipboard dataClipboard;
     ShowSplashScreen();
     int result = 0;
     {

@@ -50,3 +50,13 @@ gtest_discover_tests(test_app_NotepadTest_ubsan
   DISCOVERY_MODE PRE_TEST
   WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
   PROPERTIES ENVIRONMENT "${zav_test_env}")
+# The program itself on a virtual X server, driven with real key events and
+# the desktop clipboard (tests/desktop/desktop.sh; skipped without the tools).
+foreach(case typing modifiers clipboard esc-analysis)
+  add_test(NAME desktop_${case}
+           COMMAND bash "${CMAKE_SOURCE_DIR}/tests/desktop/desktop.sh" ${case} $<TARGET_FILE:zavina>
+           WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  # One at a time: each starts an X server of its own.
+  set_tests_properties(desktop_${case} PROPERTIES LABELS desktop SKIP_RETURN_CODE 77 TIMEOUT 240
+                       RESOURCE_LOCK desktop_x_server)
+endforeach()

@@ -223,6 +223,16 @@ int TZavCompassObj::MatchAbbrev(const std::string &text) const
     return match;
 }
 
+int TZavCompassObj::EntryToPoint(const std::string &text) const
+{
+    if (const int point = MatchAbbrev(text))
+        return point;
+    for (int n = 1; n < static_cast<int>(FullNames.size()); ++n)
+        if (!text.empty() && SameTextIgnoreCase(FullNames[static_cast<std::size_t>(n)], text))
+            return n;
+    return 0;
+}
+
 double TZavCompassObj::CompassStrToAngle(const std::string &text) const
 {
     const int point = MatchAbbrev(text);

@@ -50,6 +50,9 @@ public:
     // The point 1..16; raises Exception when no abbreviation matches.
     int CompassStrToCompass(const std::string &text) const;
     bool IsAbbrev(const std::string &text) const;
+    // The point a typed entry names, by its abbreviation or its full name
+    // in any case; 0 when it names none.
+    int EntryToPoint(const std::string &text) const;
 
     std::vector<std::string> Abbrevs;
     // The abbreviations sorted ignoring case, a repeated text kept once.

@@ -1,5 +1,6 @@
 #include "editor/DataEditor.h"
 
+#include "datamodel/CompassObj.h"
 #include "datamodel/DataClipboard.h"
 #include "datamodel/DataPreparation.h"
 #include "datamodel/EditorReload.h"
@@ -7,6 +8,7 @@
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavMarkers.h"
+#include "datamodel/ui/DataClipboardQt.h"
 #include "editor/DataEditorCellUndo.h"
 #include "editor/SpreadFormCellTypes.h"
 #include "foundation/BusyCursor.h"
@@ -15,6 +17,7 @@
 #include "foundation/StatusCtrls.h"
 #include "foundation/ui/HelpContext.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/WindowPlacement.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/DateUtils.h"
 #include "foundation/ui/PendingClose.h"
@@ -23,6 +26,9 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QMdiArea>
+#include <QStyle>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPalette>
 #include <QTimer>
@@ -163,11 +169,35 @@ void TDataEditor::FormShow()
     Sheet->SetRowsFrozen(HeaderRows);
     // The header rows join the buffer anew now that they are frozen.
     Sheet->VRefreshBuffer();
+    if (!DesktopLoading && !(AppSettings && LoadPlacementFromIni(*AppSettings, "WindowsInfo", ClassKey).IsStored()))
+        SizeForFirstOpen();
     PrintJobName = "Zavina Data";
     PrintTitle = m_dataSet ? m_dataSet->Title : std::string();
     PrintSubtitle = m_dataSet ? m_dataSet->FileName : std::string();
     GetShownCellColors(*Sheet, 1, HeaderRows + 1, DataCellBack, DataCellFore);
     Sheet->SetActiveCell(1, HeaderRows + 1);
+}
+
+void TDataEditor::SizeForFirstOpen()
+{
+    // Room for the row header, 8 columns and the header rows over 20 cases,
+    // as far as the main window's document area allows.
+    int width = Sheet->ColWidthToLogUnits(Sheet->GetColWidth(0));
+    for (int col = 1; col <= 8; ++col)
+        width += Sheet->ColWidthToLogUnits(col <= Sheet->GetMaxCols() ? Sheet->GetColWidth(col) : DataColWidth);
+    int height = Sheet->RowHeightToPixels(Sheet->GetRowHeight(0));
+    for (int row = 1; row <= HeaderRows + MinCaseRows; ++row)
+        height += Sheet->RowHeightToPixels(Sheet->GetRowHeight(row));
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * Sheet->frameWidth();
+    QSize wanted = QSize(width + scrollBar, height + scrollBar) + (size() - Sheet->size());
+    if (QMdiArea *area = mdiArea()) {
+        const QSize room = area->viewport()->size();
+        wanted = wanted.boundedTo(room);
+        // Moved in where it would reach beyond the area's edges.
+        move(std::max(0, std::min(x(), room.width() - wanted.width())),
+             std::max(0, std::min(y(), room.height() - wanted.height())));
+    }
+    resize(wanted);
 }
 
 void TDataEditor::InitEditorSheet()
@@ -263,6 +293,8 @@ void TDataEditor::TypeColumn(int col)
         return;
     typed = std::move(typing);
     SetCellTypes(HeaderRows + 1, col, col, LastGridRow);
+    if (variable.VarType == vtDate)
+        FitDateColumns();
 }
 
 void TDataEditor::SetCellTypes(int row1, int col1, int col2, int row2)
@@ -419,7 +451,20 @@ void TDataEditor::SheetEditError(int col, int row, int editError)
             return;
         }
     }
-    Sheet->ClearData(col, row);
+    const TZavVariable *variable = m_dataSet ? m_dataSet->GetVariable(col) : nullptr;
+    if (variable && variable->VarType == vtCompass && row > HeaderRows && CompassObj) {
+        // A full point name is as good as its abbreviation.
+        if (const int point = CompassObj->EntryToPoint(text)) {
+            Sheet->SetValue(col, row, std::to_string(CompassObj->AngleToSortedIndex(CompassToAngle(point))));
+            SheetChange(col, row);
+            return;
+        }
+    }
+    // The refused text goes; the cell shows again what the data hold.
+    if (row > HeaderRows)
+        LoadCell(row, col);
+    else
+        InitHeaderRows();
     QApplication::beep();
     StatusMessage("Invalid data entered");
 }
@@ -487,6 +532,13 @@ void TDataEditor::SheetKeyDown(int &key, Qt::KeyboardModifiers modifiers)
             DelayTimer->start();
         }
         return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter moves down from the last row too: an empty row appears
+        // below it, as after typing into it, without adding a case.
+        if (!Sheet->IsEditing() && activeRow == RowCount())
+            Sheet->SetVirtualMaxRows(RowCount() + 1);
+        return;
     case Qt::Key_Down:
         if (!DelayTimer->isActive() && !Sheet->IsEditing() && activeRow == RowCount() && !ctrl) {
             InsertRows(RowCount() + 1, RowCount() + 1);
@@ -508,6 +560,27 @@ void TDataEditor::SetDataColWidth(double width)
     Sheet->SetColWidth(-1, width);
     Sheet->SetColWidth(1, first);
     DataColWidth = width;
+    FitDateColumns();
+}
+
+void TDataEditor::FitDateColumns()
+{
+    double dateWidth = 0;
+    for (int32_t col = 1; m_dataSet && col <= m_dataSet->GetVariableCount(); ++col) {
+        if (m_dataSet->GetVariable(col)->VarType != vtDate)
+            continue;
+        if (dateWidth == 0) {
+            // The widest of a long day and year in every month.
+            const QFontMetrics metrics(Sheet->font());
+            int pixels = 0;
+            for (int month = 1; month <= 12; ++month)
+                pixels = std::max(pixels, metrics.horizontalAdvance(QString::fromStdString(
+                                              GridFormatDate({2000, month, 28}, Sheet->Store().Locale()))));
+            dateWidth = Sheet->PixelsToColWidth(pixels + 8);
+        }
+        if (Sheet->GetColWidth(col) < dateWidth)
+            Sheet->SetColWidth(col, dateWidth);
+    }
 }
 
 void TDataEditor::SetFirstColWidth(double width)
@@ -560,9 +633,12 @@ void TDataEditor::BuildPopupMenu()
 
 void TDataEditor::contextMenuEvent(QContextMenuEvent *event)
 {
-    for (QAction *action : PopupMenu->actions())
+    for (QAction *action : PopupMenu->actions()) {
         if (action->objectName() == QLatin1String("FrequencyMode1"))
             action->setEnabled(static_cast<bool>(FrequencyMode));
+        else if (action->objectName() == QLatin1String("Paste1"))
+            action->setEnabled(DesktopClipboardHasText());
+    }
     PopupMenu->popup(event->globalPos());
     event->accept();
 }

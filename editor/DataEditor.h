@@ -123,6 +123,10 @@ private:
     void InitEditorSheet();
     void InitHeaderRows();
     void TypeColumn(int col);
+    // Widens each date column to the longest date the locale writes.
+    void FitDateColumns();
+    // Without a stored placement: big enough for 8 columns and 20 cases.
+    void SizeForFirstOpen();
     void SheetQueryData(int row, int rowsNeeded, int &rowsLoaded);
     void SheetChange(int col, int row);
     void SheetEditError(int col, int row, int editError);

@@ -230,6 +230,18 @@ void TSSClearCellsUndoItem::Redo()
 
 // ------------------------------------------------------------ paste cells
 
+namespace {
+
+bool SameSnapshot(const TZav2Dat &a, const TZav2Dat &b)
+{
+    TMemoryStream first, second;
+    SaveToStream(a, first);
+    SaveToStream(b, second);
+    return first.Bytes() == second.Bytes();
+}
+
+} // namespace
+
 TSSPasteCellsUndoItem::TSSPasteCellsUndoItem(int32_t sheetIndex, int32_t col, int32_t row, TDataEditor *editor)
     : TSSDataUndoItem(sheetIndex, col, row, editor), m_before(std::make_unique<TZav2Dat>()),
       m_after(std::make_unique<TZav2Dat>())
@@ -267,7 +279,8 @@ void TSSPasteCellsUndoItem::RemoveGrowth()
 
 void TSSPasteCellsUndoItem::Execute()
 {
-    if (Rows == 0)
+    m_changedNothing = Rows == 0;
+    if (m_changedNothing)
         return;
     TZav2Dat &data = Data();
     OldCases = data.GetCaseCount();
@@ -290,6 +303,9 @@ void TSSPasteCellsUndoItem::Execute()
     m_lines.clear();
     CopyBlockTo(data, *m_after, VarIndex, LastVar, 0, 0);
     m_settingsAfter = std::make_unique<TDataSetSettings>(data);
+    m_changedNothing = CasesAdded == 0 && ColsAdded == 0 && SameSnapshot(*m_before, *m_after);
+    if (m_changedNothing)
+        return;
     MarkDone();
     Editor().LoadGrid();
     RefreshStatusWindow();

@@ -60,6 +60,7 @@ private:
     void PutBack(const TZav2Dat &block);
 
     std::unique_ptr<TZav2Dat> m_before, m_after;
+    bool m_changedNothing = false;
 };
 
 // The clipboard's text pasted from a target cell on; the data set grows
@@ -77,6 +78,7 @@ public:
     void Execute() override;
     void Undo() override;
     void Redo() override;
+    bool ChangedNothing() const override { return m_changedNothing; }
 
     int32_t Rows = 0, Cols = 0;
     int32_t LastRow, LastCol, LastCase, LastVar;
@@ -93,6 +95,7 @@ private:
     std::unique_ptr<TZav2Dat> m_before, m_after;
     // A pasted type may part a vector pair.
     std::unique_ptr<TDataSetSettings> m_settingsBefore, m_settingsAfter;
+    bool m_changedNothing = false;
 };
 
 } // namespace zav

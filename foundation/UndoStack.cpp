@@ -86,6 +86,8 @@ bool TUndoStack::DoAction(std::unique_ptr<TUndoItem> Item, bool SuspendRedraw)
         Item->SuspendRedraw = SuspendRedraw;
         Item->Execute();
     }
+    if (Item->ChangedNothing())
+        return true;
 
     if (CanRedo()) {
         if (m_savedIndex > m_currentIndex)

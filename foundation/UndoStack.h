@@ -24,6 +24,8 @@ public:
     virtual void Undo() = 0;
     // Performs the command again after an undo.
     virtual void Redo() = 0;
+    // True when Execute found nothing to change: such a command is not kept.
+    virtual bool ChangedNothing() const { return false; }
 
     // Set by TUndoStack::DoAction: while this item runs, redrawing of the
     // document area is switched off.
@@ -62,7 +64,7 @@ public:
     TUndoItem *CurrentUndoItem() const;
     TUndoItem *NextRedoItem() const;
 
-    // Executes Item and pushes it. Returns false when the oldest command had
+    // Executes Item and pushes it, unless it changed nothing. Returns false when the oldest command had
     // to be dropped to make room; the caller then tells the user with
     // FullStackMessage(). When Execute raises, the item is freed, the stack
     // stays as it was and the exception passes on.

@@ -12,6 +12,7 @@ packages=(
   python3-openpyxl python3-xlrd python3-dbfread libwps-tools
   libwps-dev python3-dbf libreoffice-calc-nogui
   xvfb xauth
+  xdotool xclip openbox
   poppler-utils imagemagick
   clang libclang-rt-14-dev
 )

@@ -15,6 +15,12 @@ void TQtDataClipboard::SetContents(const std::string &text, const std::string &t
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 
+bool DesktopClipboardHasText()
+{
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    return mime && mime->hasText();
+}
+
 std::string TQtDataClipboard::GetText() const
 {
     return QGuiApplication::clipboard()->text().toStdString();

@@ -17,6 +17,9 @@ public:
     std::optional<std::string> GetTypesBlock() const override;
 };
 
+// True when the desktop's clipboard holds text now: what Paste needs.
+bool DesktopClipboardHasText();
+
 // Installs a TQtDataClipboard for as long as the object lives.
 class TScopedQtDataClipboard {
 public:

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -81,6 +82,7 @@ void TStatusBarAdapter::SetAbortEnabled(bool enabled)
     m_abort->setEnabled(enabled);
     m_abort->setVisible(enabled);
     m_progress->setVisible(enabled);
+    updateApplicationFilter();
 }
 
 void TStatusBarAdapter::SetProgressPercent(int percent)
@@ -93,12 +95,17 @@ void TStatusBarAdapter::SetHintsSuspended(bool suspended)
     if (suspended == m_hintsSuspended)
         return;
     m_hintsSuspended = suspended;
-    if (suspended) {
+    if (suspended)
         m_bar->clearMessage();
+    updateApplicationFilter();
+}
+
+void TStatusBarAdapter::updateApplicationFilter()
+{
+    // One filter serves both: it watches while either needs it.
+    qApp->removeEventFilter(this);
+    if (m_hintsSuspended || m_abort->isEnabled())
         qApp->installEventFilter(this);
-    } else {
-        qApp->removeEventFilter(this);
-    }
 }
 
 bool TStatusBarAdapter::eventFilter(QObject *watched, QEvent *event)
@@ -106,6 +113,18 @@ bool TStatusBarAdapter::eventFilter(QObject *watched, QEvent *event)
     // Menu and tool hints would overwrite the running operation's text.
     if (m_hintsSuspended && event->type() == QEvent::StatusTip)
         return true;
+    // Esc anywhere in the program does what the abort panel does, except
+    // in a dialog or an open menu, whose own Esc answers or closes it (the
+    // abort question among them).
+    if (event->type() == QEvent::KeyPress && m_abort->isEnabled() && !QApplication::activeModalWidget() &&
+        !QApplication::activePopupWidget()) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                m_abort->click();
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

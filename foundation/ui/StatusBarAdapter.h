@@ -47,6 +47,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void updateApplicationFilter();
     void setPointer(Qt::CursorShape shape);
     void releasePointer();
 

@@ -553,6 +553,27 @@ std::optional<std::string> TGridCellType::NormaliseRaw(const std::string &raw) c
     return std::nullopt;
 }
 
+std::optional<size_t> TGridCellType::MatchListEntry(const std::string &text) const
+{
+    // The whole entry names an item, in any case; failing that, it may be
+    // the start of exactly one item.
+    std::optional<size_t> prefixMatch;
+    int prefixMatches = 0;
+    for (size_t i = 0; i < Items.size(); ++i) {
+        if (Items[i].empty())
+            continue;
+        if (SameTextIgnoreCase(Items[i], text))
+            return i;
+        if (Items[i].size() > text.size() && SameTextIgnoreCase(Items[i].substr(0, text.size()), text)) {
+            prefixMatch = i;
+            ++prefixMatches;
+        }
+    }
+    if (prefixMatches == 1)
+        return prefixMatch;
+    return std::nullopt;
+}
+
 TGridCell TGridCellType::FromDisplay(const std::string &text, const TGridLocaleSettings &loc) const
 {
     if (text.empty())
@@ -588,6 +609,11 @@ std::optional<TGridCell> TGridCellType::ValidateEntry(const std::string &text,
         if (Kind == TGridCellKind::ComboBox)
             return FromDisplay(t, loc);
         return TGridCell{t, false};
+    }
+    if (Kind == TGridCellKind::ComboBox) {
+        if (const auto item = MatchListEntry(Trimmed(text)))
+            return TGridCell{std::to_string(*item), false};
+        return std::nullopt;
     }
     const auto raw = ParseDisplay(text, loc);
     if (!raw)

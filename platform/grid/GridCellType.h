@@ -78,6 +78,10 @@ struct TGridCellType {
     std::optional<TGridCell> ValidateEntry(const std::string &text,
                                            const TGridLocaleSettings &loc) const;
 
+    // The list item a typed entry names: the item equal to it in any case,
+    // else the only item it starts.
+    std::optional<size_t> MatchListEntry(const std::string &text) const;
+
 private:
     char DecimalSeparator(const TGridLocaleSettings &loc) const;
     char ThousandSeparator(const TGridLocaleSettings &loc) const;

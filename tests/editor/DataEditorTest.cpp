@@ -10,6 +10,7 @@
 #include "foundation/ui/PendingClose.h"
 
 #include <QImage>
+#include <QMdiArea>
 #include <QTest>
 #include <QTimer>
 
@@ -98,6 +99,53 @@ TEST_F(DataEditorTest, TextThatIsNoNumberIsRefused)
     TypeInto(Sheet(), 1, 3, "abc");
     EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), 10);
     EXPECT_EQ(status.text, "Invalid data entered");
+    // The cell shows again what the data hold.
+    EXPECT_EQ(Sheet().GetValue(1, 3), "10");
+}
+
+TEST_F(DataEditorTest, ACompassEntryIsMatchedWholeByAbbreviationOrName)
+{
+    Open(MakeEditorData({{vtCompass, "Wind", {"N"}}}));
+    struct Case {
+        const char *typed;
+        double stored;
+    };
+    for (const Case &c : {Case{"se", 135}, Case{"ne", 45}, Case{"nnw", 337.5}, Case{"SSW", 202.5},
+                          Case{"south", 180}, Case{"North-northeast", 22.5}}) {
+        SCOPED_TRACE(c.typed);
+        TypeInto(Sheet(), 1, 3, c.typed);
+        EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), c.stored);
+    }
+    status.text.clear();
+    TypeInto(Sheet(), 1, 3, "NNX");
+    EXPECT_EQ(status.text, "Invalid data entered");
+    EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), 22.5);
+    EXPECT_EQ(Sheet().GetData(1, 3), "NNE");
+}
+
+TEST_F(DataEditorTest, EnterOnTheEmptyLastRowMovesDownWithoutAddingACase)
+{
+    TDataEditor &ed = Open(FiveAngles());
+    Sheet().setFocus();
+    Sheet().SetActiveCell(1, 22);
+    QTest::keyClick(&Sheet(), Qt::Key_Return);
+    EXPECT_EQ(Sheet().GetActiveRow(), 23);
+    EXPECT_EQ(ed.RowCount(), 23);
+    EXPECT_EQ(data->GetCaseCount(), 5);
+}
+
+TEST_F(DataEditorTest, DateColumnsAreWideEnoughForTheirDates)
+{
+    auto dates = MakeEditorData({{vtDate, "When", {"28/09/2000"}}, {vtAngles, "A", {"1"}}, {vtDate, "Then", {"01/01/2000"}}});
+    TLocale longDates = EnglishLocale();
+    longDates.ShortDateFormat = "d MMMM yyyy";
+    const TScopedLocale scoped(longDates);
+    Open(std::move(dates));
+    ASSERT_EQ(Sheet().GetData(1, 3), "28 September 2000");
+    for (const int col : {1, 3}) {
+        Sheet().SetValue(col, 3, "09282000");
+        EXPECT_LE(Sheet().TextExtent(col, 3).width(), Sheet().CellRect(col, 3).width()) << col;
+    }
 }
 
 TEST_F(DataEditorTest, ALabelKeepsItsWholeText)
@@ -240,4 +288,51 @@ TEST_F(DataEditorTest, WholeSheetSelectionsAndCountsBeyondTheSheetAreClamped)
     EXPECT_EQ(data->GetVarName(1), "B");
     ed.DeleteRows(-7, 3);
     EXPECT_EQ(data->GetCaseCount(), 1);
+}
+
+TEST_F(DataEditorTest, FirstOpensShowingEightColumnsAndTwentyCasesOrFillingTheFrame)
+{
+    std::vector<EditorColumn> columns;
+    for (int i = 1; i <= 12; ++i)
+        columns.push_back({vtAngles, "V" + std::to_string(i), {"1"}});
+    for (const QSize frame : {QSize(1200, 800), QSize(400, 300)}) {
+        // Each a first open: no placement stored by the one before.
+        FreeAppSettings();
+        CreateAppSettings(dir.file("first-open-" + std::to_string(frame.width()) + ".ini"));
+        QMdiArea area;
+        area.resize(frame);
+        area.show();
+        QApplication::processEvents();
+        data = MakeEditorData(columns);
+        CurrentData = data.get();
+        editor = new TDataEditor(data.get());
+        area.addSubWindow(editor);
+        editor->show();
+        QApplication::processEvents();
+        if (frame.width() > 1000) {
+            EXPECT_TRUE(static_cast<TGridWidget &>(Sheet()).IsCellVisible(8, 22));
+        } else {
+            EXPECT_EQ(editor->size(), area.viewport()->size());
+        }
+        delete editor.data();
+    }
+}
+
+TEST_F(DataEditorTest, APasteThatChangesNothingAddsNoUndoItem)
+{
+    TDataEditor &ed = Open(FiveAngles());
+    TMemoryDataClipboard clipboard;
+    TDataClipboard *previous = SetDataClipboard(&clipboard);
+    Sheet().SetActiveCell(1, 3);
+    for (const char *text : {"", "\r\n", "10\r\n20\r\n"}) {
+        clipboard.SetTextOnly(text);
+        ed.PasteFromClipboard();
+        EXPECT_FALSE(ed.UndoStack->CanUndo()) << text;
+    }
+    EXPECT_EQ(data->ModifiedCount, 0);
+    clipboard.SetTextOnly("11\r\n");
+    ed.PasteFromClipboard();
+    EXPECT_EQ(ed.UndoStack->GetUndoState().Caption, "&Undo pasting");
+    EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), 11);
+    SetDataClipboard(previous);
 }

@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace zav {
 
@@ -50,6 +51,8 @@ TGridWidget::TGridWidget(QWidget *parent) : QAbstractScrollArea(parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // Keys reach the viewport only on their way up from an editor.
+    viewport()->installEventFilter(this);
     const QPalette pal = palette();
     ShadowColor = pal.color(QPalette::Button);
     ShadowText = pal.color(QPalette::ButtonText);
@@ -774,10 +777,20 @@ bool TGridWidget::focusNextPrevChild(bool next)
 
 void TGridWidget::keyPressEvent(QKeyEvent *event)
 {
+    // A key the editor did not use comes up here from it, and one sent to
+    // the grid itself goes to the open editor once: either way it goes no
+    // further round, but on to the grid's parents.
+    if (std::exchange(m_keyFromEditor, false) || m_forwardingKey) {
+        event->ignore();
+        return;
+    }
     if (m_editor) {
-        // Keys that reach the grid while its editor is open belong to the editor.
         QWidget *target = m_editor->focusProxy() ? m_editor->focusProxy() : m_editor.data();
+        m_forwardingKey = true;
         QApplication::sendEvent(target, event);
+        m_forwardingKey = false;
+        // Whatever the editor left of it has gone up from there already.
+        event->accept();
         return;
     }
     int key = event->key();
@@ -910,18 +923,17 @@ void TGridWidget::StartEdit(const QString *typed)
         auto *combo = new QComboBox(viewport());
         for (const std::string &item : type.Items)
             combo->addItem(Q(item));
-        combo->setEditable(type.Style & kGridComboEditable);
+        // Typing into a list cell opens a line for the whole entry, which
+        // is matched against the list when the edit ends.
+        combo->setEditable((type.Style & kGridComboEditable) || typed);
+        combo->setInsertPolicy(QComboBox::NoInsert);
         if (type.ListRows > 0)
             combo->setMaxVisibleItems(type.ListRows);
         combo->setCurrentIndex(combo->findText(shown, Qt::MatchExactly));
         if (combo->isEditable()) {
+            combo->setCompleter(nullptr);
             combo->setEditText(shown);
             line = combo->lineEdit();
-        }
-        if (typed && !combo->isEditable()) {
-            const int i = combo->findText(*typed, Qt::MatchStartsWith);
-            if (i >= 0)
-                combo->setCurrentIndex(i);
         }
         combo->installEventFilter(this);
         editor = combo;
@@ -1095,6 +1107,8 @@ bool TGridWidget::HandleEditorKey(QKeyEvent *event)
 
 bool TGridWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == viewport() && event->type() == QEvent::KeyPress)
+        m_keyFromEditor = true;
     const bool fromEditor =
         m_editor && IsPartOf(qobject_cast<QWidget *>(watched), m_editor);
     if (fromEditor && event->type() == QEvent::KeyPress)

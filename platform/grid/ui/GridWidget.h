@@ -229,6 +229,8 @@ private:
     int m_editCol = 0;
     int m_editRow = 0;
     bool m_editByTyping = false;
+    bool m_forwardingKey = false;  // a key sent to the grid is on its way to the editor
+    bool m_keyFromEditor = false;  // the key arriving next comes up from the editor
     std::string m_editStartText;   // the cell's text when the editor opened on it
 
     TGridCellPos m_anchor{1, 1};

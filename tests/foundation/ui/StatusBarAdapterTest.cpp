@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -98,4 +99,20 @@ TEST_F(StatusBarAdapterTest, ClickOnTheAbortPanelAsksAndTheNextStepEndsTheOperat
     EXPECT_EQ(adapter->StatusPanel()->text(), "Aborting...");
     EXPECT_THROW(StatusCtrls->StepProgress(1), EAbort);
     EXPECT_FALSE(StatusCtrls->Busy());
+}
+
+TEST_F(StatusBarAdapterTest, EscAnywhereDoesWhatTheAbortPanelDoes)
+{
+    QLineEdit focused(&frame);
+    frame.setCentralWidget(&focused);
+    focused.setFocus();
+    QTest::keyClick(&focused, Qt::Key_Escape);   // idle: Esc is the widget's own
+    EXPECT_TRUE(sink.Texts().empty());
+
+    StatusCtrls->SetBusy(true);
+    sink.Answer(mrYes);
+    QTest::keyClick(&focused, Qt::Key_Escape);
+    EXPECT_EQ(sink.Texts(), (std::vector<std::string>{"Cancel current operation?"}));
+    EXPECT_THROW(StatusCtrls->StepProgress(1), EAbort);
+    frame.takeCentralWidget();
 }

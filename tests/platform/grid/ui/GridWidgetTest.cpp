@@ -272,6 +272,65 @@ TEST_F(GridFixture, TheHostSeesKeysFirstAndCanRefuseToLeaveACell)
                                       Qt::Key_Return}));
 }
 
+TEST_F(GridFixture, LoneModifiersAndShiftedKeysWhileEditingKeepTheEdit)
+{
+    // A key the editor ignores travels up to the grid and on to its
+    // parents, once; it never comes round again.
+    QWidget parent;
+    grid->setParent(&parent);
+    int reachedParent = 0;
+    struct KeyCounter : QObject {
+        int &count;
+        explicit KeyCounter(int &c) : count(c) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::KeyPress;
+            return false;
+        }
+    } counter(reachedParent);
+    parent.installEventFilter(&counter);
+    parent.show();
+    grid->setFocus();
+    grid->SetActiveCell(2, 3);
+    Type("a");
+    for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_CapsLock, Qt::Key_Meta})
+        Key(key);
+    QTest::keyClick(EditorLine(), 'B', Qt::ShiftModifier);
+    QTest::keyClick(EditorLine(), ':', Qt::ShiftModifier);
+    // The five lone keys and the Shift pressed before each shifted one.
+    EXPECT_EQ(reachedParent, 7);
+    // Sent to the grid itself, a key goes to the editor and no further round.
+    QTest::keyClick(grid.get(), Qt::Key_Shift);
+    QTest::keyClicks(grid.get(), "c");
+    ASSERT_NE(EditorLine(), nullptr);
+    EXPECT_EQ(EditorLine()->text(), "aB:c");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->GetData(2, 3), "aB:c");
+    grid->setParent(nullptr);
+}
+
+TEST_F(GridFixture, ATypedListEntryIsMatchedWhole)
+{
+    TGridCellType combo;
+    grid->SetTypeComboBoxEx(combo, 0, "\tE\tN\tNE\tNNE\tNNW\tS\tSE\tSSW\tSW\tWSW", 11, 40, 0, 2);
+    grid->SetCellType(1, 2, combo);
+    struct Case {
+        const char *typed;
+        const char *shown;   // empty: refused
+    };
+    for (const Case &c : {Case{"se", "SE"}, Case{"ne", "NE"}, Case{"ssw", "SSW"}, Case{"nnw", "NNW"},
+                          Case{"S", "S"}, Case{"ws", "WSW"}, Case{"NNX", ""}, Case{"nn", ""}}) {
+        SCOPED_TRACE(c.typed);
+        grid->ClearData(1, 2);
+        errors.clear();
+        grid->SetActiveCell(1, 2);
+        Type(c.typed);
+        Key(Qt::Key_Return);
+        EXPECT_EQ(grid->GetData(1, 2), c.shown);
+        EXPECT_EQ(errors.size(), *c.shown ? 0u : 1u);
+    }
+}
+
 TEST_F(GridFixture, DropDownCellsCommitTheChosenIndex)
 {
     TGridCellType combo;
@@ -281,7 +340,7 @@ TEST_F(GridFixture, DropDownCellsCommitTheChosenIndex)
     Type("t");
     auto *box = qobject_cast<QComboBox *>(grid->Editor());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->currentText(), "Tuesday");
+    EXPECT_EQ(box->currentText(), "t");
     // The open list shows its entries whole, though the cell is narrower.
     EXPECT_GE(box->width(), box->sizeHint().width());
     EXPECT_EQ(box->geometry().topLeft(), grid->CellRect(1, 2).topLeft());
