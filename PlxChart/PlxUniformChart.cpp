@@ -2,13 +2,17 @@
 
 #include "foundation/PlxDLib.h"
 #include "foundation/Rounding.h"
+#include "foundation/StatusCtrls.h"
 #include "foundation/StrFormat.h"
 #include "stats/VonMises.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <mutex>
 #include <numeric>
+#include <optional>
+#include <span>
 
 namespace zav {
 
@@ -23,7 +27,7 @@ struct TGroupedValue {
     int32_t Group = 0;
 };
 
-std::vector<TGroupedValue> grouped(const TPlxDynArrayDouble &values, const TPlxDynArrayInt &groups)
+std::vector<TGroupedValue> grouped(std::span<const double> values, const TPlxDynArrayInt &groups)
 {
     std::vector<TGroupedValue> result(values.size());
     for (size_t i = 0; i < values.size(); ++i)
@@ -33,8 +37,10 @@ std::vector<TGroupedValue> grouped(const TPlxDynArrayDouble &values, const TPlxD
 
 void sortByValue(std::vector<TGroupedValue> &values)
 {
-    std::stable_sort(values.begin(), values.end(),
-                     [](const TGroupedValue &a, const TGroupedValue &b) { return a.Value < b.Value; });
+    const auto less = [](const TGroupedValue &a, const TGroupedValue &b) { return a.Value < b.Value; };
+    // A chart read back keeps its sample in plotted order.
+    if (!std::is_sorted(values.begin(), values.end(), less))
+        std::stable_sort(values.begin(), values.end(), less);
 }
 
 // Half the angular distance from the mean, as the sine the von Mises plot
@@ -47,6 +53,49 @@ double vonMisesValue(double angle, double mean)
     else if (d < -Pi)
         d += 2 * Pi;
     return std::sin(d / 2);
+}
+
+// Long loops let the user cancel a running operation.
+void abortPoint()
+{
+    if (StatusCtrls && StatusCtrls->Busy())
+        StatusCtrls->ProcessMessages();
+}
+
+// The plotting positions (j + 1) / (n + 1).
+TPlxDynArrayDouble uniformQuantiles(size_t n)
+{
+    TPlxDynArrayDouble p(n);
+    for (size_t j = 0; j < n; ++j)
+        p[j] = double(j + 1) / double(n + 1);
+    return p;
+}
+
+// The von Mises side of a plot: sin((F^-1(p) - pi) / 2) at the plotting
+// positions. It depends on n and kappa alone, and a desktop with several
+// plots of one sample, Edit Graph and its undo ask for the same again: the
+// last one is kept.
+TPlxDynArrayDouble vonMisesQuantiles(size_t n, double kappa)
+{
+    struct TKept {
+        size_t N = 0;
+        double Kappa = 0;
+        TPlxDynArrayDouble Values;
+    };
+    static std::mutex guard;
+    static std::optional<TKept> kept;
+    {
+        const std::lock_guard lock(guard);
+        if (kept && kept->N == n && kept->Kappa == kappa)
+            return kept->Values;
+    }
+    TPlxDynArrayDouble values = uniformQuantiles(n);
+    const std::vector<long double> theta = VonMisesInvCDFs(values, Pi, kappa, [](size_t) { abortPoint(); });
+    for (size_t j = 0; j < n; ++j)
+        values[j] = std::sin(double(theta[j] - Pi) / 2);
+    const std::lock_guard lock(guard);
+    kept = TKept{n, kappa, values};
+    return values;
 }
 
 } // namespace
@@ -77,20 +126,15 @@ void TPlxUniformChart::CalcQuantiles()
 
 void TPlxUniformChart::calcOneSample(size_t n)
 {
-    std::vector<TGroupedValue> values = grouped(TPlxDynArrayDouble(SampleData.begin(), SampleData.begin() + n),
-                                                GroupIndex);
+    std::vector<TGroupedValue> values = grouped(std::span(SampleData).first(n), GroupIndex);
     for (TGroupedValue &v : values)
         v.Value = DistKind == dkVonMises ? vonMisesValue(v.Source, MeanAngle) : v.Source / 360;
     sortByValue(values);
 
-    XData.assign(n, 0);
+    XData = DistKind == dkVonMises ? vonMisesQuantiles(n, Kappa) : uniformQuantiles(n);
     YData.assign(n, 0);
     TPlxDynArrayInt groups(n, 0);
     for (size_t j = 0; j < n; ++j) {
-        const double p = double(j + 1) / double(n + 1);
-        XData[j] = DistKind == dkVonMises
-                       ? std::sin(double(VonMisesInvCDF(p, Pi, Kappa) - Pi) / 2)
-                       : p;
         YData[j] = values[j].Value;
         SampleData[j] = values[j].Source;
         groups[j] = values[j].Group;

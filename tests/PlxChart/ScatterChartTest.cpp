@@ -186,3 +186,33 @@ TEST(ScatterChartTest, EveryPlotDrawsAtAnySize)
             EXPECT_NO_THROW(chart.SetValid(true));
         }
 }
+
+// Sorted data put long runs of points on one pixel. Drawing the symbol just
+// drawn again changes no pixel, so each run draws once; a symbol of another
+// colour in between is drawn, and the first colour again on top of it.
+TEST(ScatterChartTest, ARunOfPointsOnOnePixelDrawsItsSymbolOnce)
+{
+    TZavScatterChart chart;
+    const TPlxDynArrayDouble x{0, 0, 0, 10, 10, 0, 0, 10};
+    const TPlxDynArrayDouble y{0, 0, 0, 10, 10, 0, 0, 10};
+    const TPlxDynArrayInt groups{0, 0, 0, 0, 0, 1, 0, 0};
+    chart.SetData(&x, &y, -1, int32_t(x.size()), nullptr, &groups, nullptr);
+    chart.SetRepresentation(1);
+    chart.SetAutoScaleX(false);
+    chart.SetAutoScaleY(false);
+    chart.SetXMax(10);
+    chart.SetYMax(10);
+    drawAt400x300(chart);
+    const auto symbols = opsOf(chart, TCanvasOpKind::Ellipse);
+    ASSERT_EQ(symbols.size(), 5u);
+    auto centre = [](const TCanvasOp &op) {
+        return TPoint{(op.rect.left + op.rect.right) / 2, (op.rect.top + op.rect.bottom) / 2};
+    };
+    const TPoint origin{chart.PlotLeft, chart.PlotBottom};
+    const TPoint corner{chart.PlotRight, chart.PlotTop};
+    const std::vector<TPoint> expected{origin, corner, origin, origin, corner};
+    for (size_t i = 0; i < symbols.size(); ++i)
+        EXPECT_EQ(centre(symbols[i]), expected[i]) << "symbol " << i;
+    EXPECT_NE(symbols[2].brush.color, symbols[0].brush.color);
+    EXPECT_EQ(symbols[3].brush.color, symbols[0].brush.color);
+}
