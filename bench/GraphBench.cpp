@@ -144,11 +144,11 @@ void BM_DesktopSectionWritten(benchmark::State &state)
 }
 BENCHMARK(BM_DesktopSectionWritten)->Unit(benchmark::kMillisecond);
 
-void BM_DesktopSectionRead(benchmark::State &state)
+// Reads the desktop section of the window back into a new window, timed.
+void TimeSectionRead(benchmark::State &state, zav::TGraphicsWin &source)
 {
-    App();
     zav::TMemoryStream written;
-    WindowWithBothPages()->WriteWindowState(&written);
+    source.WriteWindowState(&written);
     for (auto _ : state) {
         state.PauseTiming();
         auto win = std::make_unique<zav::TGraphicsWin>();
@@ -156,11 +156,17 @@ void BM_DesktopSectionRead(benchmark::State &state)
         state.ResumeTiming();
         win->ReadWindowState(&stream);
         state.PauseTiming();
-        if (win->PageCount() != 2)
-            state.SkipWithError("the section did not give both pages back");
+        if (win->PageCount() != source.PageCount())
+            state.SkipWithError("the section did not give every page back");
         win.reset();
         state.ResumeTiming();
     }
+}
+
+void BM_DesktopSectionRead(benchmark::State &state)
+{
+    App();
+    TimeSectionRead(state, *WindowWithBothPages());
 }
 BENCHMARK(BM_DesktopSectionRead)->Unit(benchmark::kMillisecond);
 
@@ -203,20 +209,7 @@ std::unique_ptr<zav::TGraphicsWin> WindowWithVonMisesPages(int pages)
 void BM_DesktopSectionOfThreeVonMisesPagesRead(benchmark::State &state)
 {
     App();
-    zav::TMemoryStream written;
-    WindowWithVonMisesPages(3)->WriteWindowState(&written);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto win = std::make_unique<zav::TGraphicsWin>();
-        zav::TMemoryStream stream(written.Bytes());
-        state.ResumeTiming();
-        win->ReadWindowState(&stream);
-        state.PauseTiming();
-        if (win->PageCount() != 3)
-            state.SkipWithError("the section did not give the three pages back");
-        win.reset();
-        state.ResumeTiming();
-    }
+    TimeSectionRead(state, *WindowWithVonMisesPages(3));
 }
 BENCHMARK(BM_DesktopSectionOfThreeVonMisesPagesRead)->Unit(benchmark::kMillisecond);
 
