@@ -55,12 +55,53 @@ double vonMisesValue(double angle, double mean)
     return std::sin(d / 2);
 }
 
-// Long loops let the user cancel a running operation.
-void abortPoint()
-{
-    if (StatusCtrls && StatusCtrls->Busy())
-        StatusCtrls->ProcessMessages();
-}
+// While the von Mises quantiles of a sample are worked out, the bar shows
+// how far they are, and each step is an abort point; the running
+// operation's own total and position come back afterwards.
+class TQuantileProgress {
+public:
+    explicit TQuantileProgress(size_t n)
+        : m_on(StatusCtrls && StatusCtrls->Busy())
+    {
+        if (!m_on)
+            return;
+        m_total = StatusCtrls->MaxProgress();
+        m_position = StatusCtrls->Position();
+        StatusCtrls->ResetProgress();
+        StatusCtrls->SetMaxProgress(static_cast<int64_t>(n));
+    }
+    ~TQuantileProgress()
+    {
+        // Without events: a destructor cannot pass an abort on.
+        if (m_on && StatusCtrls) {
+            StatusCtrls->ResetProgress();
+            StatusCtrls->SetMaxProgress(m_total);
+        }
+    }
+    TQuantileProgress(const TQuantileProgress &) = delete;
+    TQuantileProgress &operator=(const TQuantileProgress &) = delete;
+
+    void Done(size_t done)
+    {
+        if (m_on)
+            StatusCtrls->SetProgress(static_cast<int64_t>(done));
+    }
+    // The operation's total and position again (an abort point).
+    void Finish()
+    {
+        if (!m_on)
+            return;
+        m_on = false;
+        StatusCtrls->ResetProgress();
+        StatusCtrls->SetMaxProgress(m_total);
+        StatusCtrls->SetProgress(m_position);
+    }
+
+private:
+    bool m_on;
+    int64_t m_total = 0;
+    int64_t m_position = 0;
+};
 
 // The plotting positions (j + 1) / (n + 1).
 TPlxDynArrayDouble uniformQuantiles(size_t n)
@@ -90,7 +131,10 @@ TPlxDynArrayDouble vonMisesQuantiles(size_t n, double kappa)
             return kept->Values;
     }
     TPlxDynArrayDouble values = uniformQuantiles(n);
-    const std::vector<long double> theta = VonMisesInvCDFs(values, Pi, kappa, [](size_t) { abortPoint(); });
+    TQuantileProgress progress(n);
+    const std::vector<long double> theta =
+        VonMisesInvCDFs(values, Pi, kappa, [&](size_t done) { progress.Done(done); });
+    progress.Finish();
     for (size_t j = 0; j < n; ++j)
         values[j] = std::sin(double(theta[j] - Pi) / 2);
     const std::lock_guard lock(guard);

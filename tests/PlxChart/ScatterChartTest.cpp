@@ -5,6 +5,7 @@
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavScatterChart.h"
 #include "ChartTestSupport.h"
+#include "foundation/StatusCtrls.h"
 
 #include <gtest/gtest.h>
 
@@ -215,4 +216,57 @@ TEST(ScatterChartTest, ARunOfPointsOnOnePixelDrawsItsSymbolOnce)
         EXPECT_EQ(centre(symbols[i]), expected[i]) << "symbol " << i;
     EXPECT_NE(symbols[2].brush.color, symbols[0].brush.color);
     EXPECT_EQ(symbols[3].brush.color, symbols[0].brush.color);
+}
+
+namespace {
+
+// A status bar that keeps the percentages it shows, and asks for the
+// abort on the pump chosen.
+class TPercentBar : public TStatusAdapter {
+public:
+    std::string StatusText() const override { return {}; }
+    void SetStatusText(const std::string &) override {}
+    void SetModifiedText(const std::string &) override {}
+    void SetAbortEnabled(bool) override {}
+    void SetProgressPercent(int p) override { Percents.push_back(p); }
+    void SetHintsSuspended(bool) override {}
+    void UpdatePointerCursor(bool) override {}
+    void ProcessPendingEvents() override
+    {
+        if (++Pumps == AbortAtPump)
+            StatusCtrls->AbortRequested = true;
+    }
+    bool ConfirmAbort(const std::string &) override { return true; }
+    std::vector<int> Percents;
+    int Pumps = 0;
+    int AbortAtPump = 0;
+};
+
+} // namespace
+
+// Working out the von Mises quantiles of a big sample moves the bar and
+// can be cancelled; the running operation's count comes back afterwards.
+TEST(ScatterChartTest, VonMisesQuantilesShowProgressAndCanBeCancelled)
+{
+    TPercentBar bar;
+    StatusCtrls = std::make_unique<TStatusCtrls>(bar);
+    StatusCtrls->SetBusy(true);
+    StatusCtrls->SetMaxProgress(4);
+    StatusCtrls->SetProgress(1);
+    const TPlxDynArrayDouble angles(50000, 10);
+    TPlxUniformChart chart;
+    chart.SetKappa(1.2345);
+    setSample(chart, dkVonMises, TPlxDynArrayDouble(angles.size(), 0), angles, int32_t(angles.size()));
+    EXPECT_TRUE(std::any_of(bar.Percents.begin(), bar.Percents.end(), [](int p) { return p > 25 && p < 100; }));
+    EXPECT_EQ(StatusCtrls->MaxProgress(), 4);
+    EXPECT_EQ(StatusCtrls->Position(), 1);
+
+    bar.AbortAtPump = bar.Pumps + 2;
+    TPlxUniformChart cancelled;
+    cancelled.SetKappa(2.3456);
+    EXPECT_THROW(setSample(cancelled, dkVonMises, TPlxDynArrayDouble(angles.size(), 0), angles,
+                           int32_t(angles.size())),
+                 EAbort);
+    EXPECT_EQ(StatusCtrls->MaxProgress(), 4);
+    StatusCtrls.reset();
 }
