@@ -33,6 +33,15 @@ std::optional<int> pixels(double extent, double fraction)
     return Round(v);
 }
 
+// A symbol as drawn: where, which and in what colour (pen and brush follow
+// from the colour).
+struct TDrawnSymbol {
+    TPoint Centre;
+    int32_t Symbol = 0;
+    TColor Color = 0;
+    friend bool operator==(const TDrawnSymbol &, const TDrawnSymbol &) = default;
+};
+
 } // namespace
 
 TPlxScatterChart::TPlxScatterChart()
@@ -73,6 +82,7 @@ void TPlxScatterChart::drawPoints(TCanvas &canvas)
 {
     const int size = symbolPixels();
     const size_t count = std::min({static_cast<size_t>(std::max(PointCount, 0)), XData.size(), YData.size()});
+    std::optional<TDrawnSymbol> last;
     for (size_t i = 0; i < count; ++i) {
         const auto h = fraction(XData[i], XMin, XMax, LogX);
         const auto v = fraction(YData[i], YMin, YMax, LogY);
@@ -86,6 +96,12 @@ void TPlxScatterChart::drawPoints(TCanvas &canvas)
         if (p.x < PlotLeft || p.x > PlotRight || p.y < PlotTop || p.y > PlotBottom)
             continue;
         const TSeriesLook look = SeriesLook(PointGroup(i));
+        // Sorted data put long runs of points on one pixel; drawing the
+        // symbol just drawn again would change no pixel.
+        const TDrawnSymbol drawn{p, look.Symbol, look.Color};
+        if (drawn == last)
+            continue;
+        last = drawn;
         canvas.Pen = {OutlineSymbols ? clBlack : look.Color, TPenStyle::psSolid, 1, TPenMode::pmCopy};
         canvas.Brush = {look.Color, TBrushStyle::bsSolid};
         DrawSymbol(canvas, p, size, 0, look.Symbol);

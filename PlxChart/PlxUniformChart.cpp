@@ -2,13 +2,17 @@
 
 #include "foundation/PlxDLib.h"
 #include "foundation/Rounding.h"
+#include "foundation/StatusCtrls.h"
 #include "foundation/StrFormat.h"
 #include "stats/VonMises.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <mutex>
 #include <numeric>
+#include <optional>
+#include <span>
 
 namespace zav {
 
@@ -23,7 +27,7 @@ struct TGroupedValue {
     int32_t Group = 0;
 };
 
-std::vector<TGroupedValue> grouped(const TPlxDynArrayDouble &values, const TPlxDynArrayInt &groups)
+std::vector<TGroupedValue> grouped(std::span<const double> values, const TPlxDynArrayInt &groups)
 {
     std::vector<TGroupedValue> result(values.size());
     for (size_t i = 0; i < values.size(); ++i)
@@ -33,8 +37,97 @@ std::vector<TGroupedValue> grouped(const TPlxDynArrayDouble &values, const TPlxD
 
 void sortByValue(std::vector<TGroupedValue> &values)
 {
-    std::stable_sort(values.begin(), values.end(),
-                     [](const TGroupedValue &a, const TGroupedValue &b) { return a.Value < b.Value; });
+    const auto less = [](const TGroupedValue &a, const TGroupedValue &b) { return a.Value < b.Value; };
+    // A chart read back keeps its sample in plotted order.
+    if (!std::is_sorted(values.begin(), values.end(), less))
+        std::stable_sort(values.begin(), values.end(), less);
+}
+
+// While the von Mises quantiles of a sample are worked out, the bar shows
+// how far they are, and each step is an abort point; the running
+// operation's own total and position come back afterwards.
+class TQuantileProgress {
+public:
+    explicit TQuantileProgress(size_t n)
+        : m_on(StatusCtrls && StatusCtrls->Busy())
+    {
+        if (!m_on)
+            return;
+        m_total = StatusCtrls->MaxProgress();
+        m_position = StatusCtrls->Position();
+        StatusCtrls->ResetProgress();
+        StatusCtrls->SetMaxProgress(static_cast<int64_t>(n));
+    }
+    ~TQuantileProgress()
+    {
+        // Without events: a destructor cannot pass an abort on.
+        if (m_on && StatusCtrls) {
+            StatusCtrls->ResetProgress();
+            StatusCtrls->SetMaxProgress(m_total);
+        }
+    }
+    TQuantileProgress(const TQuantileProgress &) = delete;
+    TQuantileProgress &operator=(const TQuantileProgress &) = delete;
+
+    void Done(size_t done)
+    {
+        if (m_on)
+            StatusCtrls->SetProgress(static_cast<int64_t>(done));
+    }
+    // The operation's total and position again (an abort point).
+    void Finish()
+    {
+        if (!m_on)
+            return;
+        m_on = false;
+        StatusCtrls->ResetProgress();
+        StatusCtrls->SetMaxProgress(m_total);
+        StatusCtrls->SetProgress(m_position);
+    }
+
+private:
+    bool m_on;
+    int64_t m_total = 0;
+    int64_t m_position = 0;
+};
+
+// The plotting positions (j + 1) / (n + 1).
+TPlxDynArrayDouble uniformQuantiles(size_t n)
+{
+    TPlxDynArrayDouble p(n);
+    for (size_t j = 0; j < n; ++j)
+        p[j] = double(j + 1) / double(n + 1);
+    return p;
+}
+
+// The von Mises side of a plot: sin((F^-1(p) - pi) / 2) at the plotting
+// positions. It depends on n and kappa alone, and a desktop with several
+// plots of one sample, Edit Graph and its undo ask for the same again: the
+// last one is kept.
+TPlxDynArrayDouble vonMisesQuantiles(size_t n, double kappa)
+{
+    struct TKept {
+        size_t N = 0;
+        double Kappa = 0;
+        TPlxDynArrayDouble Values;
+    };
+    static std::mutex guard;
+    static std::optional<TKept> kept;
+    {
+        const std::lock_guard lock(guard);
+        if (kept && kept->N == n && kept->Kappa == kappa)
+            return kept->Values;
+    }
+    TPlxDynArrayDouble values = uniformQuantiles(n);
+    TQuantileProgress progress(n);
+    const std::vector<long double> theta =
+        VonMisesInvCDFs(values, Pi, kappa, [&](size_t done) { progress.Done(done); });
+    progress.Finish();
+    for (size_t j = 0; j < n; ++j)
+        values[j] = std::sin(double(theta[j] - Pi) / 2);
+    const std::lock_guard lock(guard);
+    kept = TKept{n, kappa, values};
+    return values;
 }
 
 } // namespace
@@ -75,20 +168,15 @@ void TPlxUniformChart::CalcQuantiles()
 
 void TPlxUniformChart::calcOneSample(size_t n)
 {
-    std::vector<TGroupedValue> values = grouped(TPlxDynArrayDouble(SampleData.begin(), SampleData.begin() + n),
-                                                GroupIndex);
+    std::vector<TGroupedValue> values = grouped(std::span(SampleData).first(n), GroupIndex);
     for (TGroupedValue &v : values)
         v.Value = DistKind == dkVonMises ? HalfDistanceSine(v.Source, MeanAngle) : v.Source / 360;
     sortByValue(values);
 
-    XData.assign(n, 0);
+    XData = DistKind == dkVonMises ? vonMisesQuantiles(n, Kappa) : uniformQuantiles(n);
     YData.assign(n, 0);
     TPlxDynArrayInt groups(n, 0);
     for (size_t j = 0; j < n; ++j) {
-        const double p = double(j + 1) / double(n + 1);
-        XData[j] = DistKind == dkVonMises
-                       ? std::sin(double(VonMisesInvCDF(p, Pi, Kappa) - Pi) / 2)
-                       : p;
         YData[j] = values[j].Value;
         SampleData[j] = values[j].Source;
         groups[j] = values[j].Group;

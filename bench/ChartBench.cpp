@@ -1,9 +1,10 @@
-// Recording and replaying a chart of a million points: a scatterplot and a
-// circular-linear plot, recorded at 1200 x 900 and replayed onto an image
+// Recording and replaying a chart of a million points: a scatterplot, a
+// circular-linear plot and a uniform distribution plot, recorded at 1200 x 900 and replayed onto an image
 // through the QPainter canvas. The counters give the recorded calls and
 // the memory the recording holds.
 #include "PlxChart/PlxHistChart.h"
 #include "PlxChart/PlxScatterChart.h"
+#include "PlxChart/PlxUniformChart.h"
 #include "platform/ui/QtCanvas.h"
 
 #include <QGuiApplication>
@@ -70,6 +71,16 @@ std::unique_ptr<zav::TPlxBaseChart> CircLinChart()
     return chart;
 }
 
+std::unique_ptr<zav::TPlxBaseChart> UniformChart()
+{
+    auto chart = std::make_unique<zav::TPlxUniformChart>();
+    const Points &p = MillionPoints();
+    const zav::TPlxDynArrayDouble x(p.angles.size(), 0);
+    chart->SetData(&x, &p.angles, -1, kPoints, nullptr, nullptr, nullptr);
+    chart->SetPlotStyle(5);
+    return chart;
+}
+
 size_t RecordingBytes(const zav::TRecordingCanvas &picture)
 {
     size_t bytes = 0;
@@ -105,11 +116,15 @@ void Replay(benchmark::State &state, std::unique_ptr<zav::TPlxBaseChart> (*make)
 void BM_RecordScatter(benchmark::State &state) { Record(state, ScatterChart); }
 void BM_ReplayScatter(benchmark::State &state) { Replay(state, ScatterChart); }
 void BM_RecordCircLin(benchmark::State &state) { Record(state, CircLinChart); }
+void BM_RecordUniform(benchmark::State &state) { Record(state, UniformChart); }
+void BM_ReplayUniform(benchmark::State &state) { Replay(state, UniformChart); }
 void BM_ReplayCircLin(benchmark::State &state) { Replay(state, CircLinChart); }
 
 BENCHMARK(BM_RecordScatter)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReplayScatter)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RecordCircLin)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReplayCircLin)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RecordUniform)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReplayUniform)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

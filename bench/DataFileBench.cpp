@@ -1,12 +1,20 @@
 // Speed of the native data file on a million cases of four variables
 // (angles, time, linear, date): writing through the temporary file and
-// reading it back.
+// reading it back, alone and as the program does with its status bar's
+// progress and abort points (QT_QPA_PLATFORM picks the display; offscreen
+// when unset).
 #include "datamodel/Zav2Dat.h"
 #include "foundation/DateUtils.h"
+#include "foundation/StatusCtrls.h"
+#include "foundation/ui/StatusBarAdapter.h"
+
+#include <QApplication>
+#include <QStatusBar>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -52,7 +60,7 @@ void BM_WriteMillionCases(benchmark::State &state)
     std::filesystem::remove(std::filesystem::path(file).replace_extension(".~za"));
 }
 
-void BM_ReadMillionCases(benchmark::State &state)
+void ReadMillionCases(benchmark::State &state)
 {
     const std::string file = BenchFile();
     {
@@ -68,7 +76,29 @@ void BM_ReadMillionCases(benchmark::State &state)
     std::filesystem::remove(file);
 }
 
+void BM_ReadMillionCases(benchmark::State &state)
+{
+    ReadMillionCases(state);
+}
+
+void BM_ReadMillionCasesWithStatusBar(benchmark::State &state)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "DataFileBench";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    QStatusBar bar;
+    bar.show();
+    zav::TStatusBarAdapter adapter(&bar);
+    zav::StatusCtrls = std::make_unique<zav::TStatusCtrls>(adapter);
+    ReadMillionCases(state);
+    zav::StatusCtrls.reset();
+}
+
 } // namespace
 
 BENCHMARK(BM_WriteMillionCases)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadMillionCases)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadMillionCasesWithStatusBar)->Unit(benchmark::kMillisecond)->Iterations(3);

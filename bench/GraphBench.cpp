@@ -1,11 +1,19 @@
 // Speed of the graphics window on a million angles: building a rose page,
 // building a stacked page of ten subgroups, and writing and reading the
-// window's desktop section holding both. The samples are calculated once
-// beforehand; only the builders and the section are timed.
+// window's desktop section holding both; building a von Mises distribution
+// page, reading a desktop section of three such pages, and undoing and
+// redoing Edit Graph on one. The samples are calculated once beforehand;
+// only the builders, the sections and the undo items are timed. The von
+// Mises quantiles of one sample size and kappa are kept between pages, so
+// after the first iteration the von Mises figures are those of a page
+// whose quantiles are known; bench_VonMisesBench times working them out.
+#include "PlxChart/PlxUniformChart.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavGroup.h"
 #include "foundation/Stream.h"
+#include "graphs/GraphOptions.h"
+#include "graphs/GraphUndo.h"
 #include "graphs/GraphicsWin.h"
 #include "stats/BasicStats.h"
 
@@ -136,11 +144,11 @@ void BM_DesktopSectionWritten(benchmark::State &state)
 }
 BENCHMARK(BM_DesktopSectionWritten)->Unit(benchmark::kMillisecond);
 
-void BM_DesktopSectionRead(benchmark::State &state)
+// Reads the desktop section of the window back into a new window, timed.
+void TimeSectionRead(benchmark::State &state, zav::TGraphicsWin &source)
 {
-    App();
     zav::TMemoryStream written;
-    WindowWithBothPages()->WriteWindowState(&written);
+    source.WriteWindowState(&written);
     for (auto _ : state) {
         state.PauseTiming();
         auto win = std::make_unique<zav::TGraphicsWin>();
@@ -148,12 +156,79 @@ void BM_DesktopSectionRead(benchmark::State &state)
         state.ResumeTiming();
         win->ReadWindowState(&stream);
         state.PauseTiming();
-        if (win->PageCount() != 2)
-            state.SkipWithError("the section did not give both pages back");
+        if (win->PageCount() != source.PageCount())
+            state.SkipWithError("the section did not give every page back");
         win.reset();
         state.ResumeTiming();
     }
 }
+
+void BM_DesktopSectionRead(benchmark::State &state)
+{
+    App();
+    TimeSectionRead(state, *WindowWithBothPages());
+}
 BENCHMARK(BM_DesktopSectionRead)->Unit(benchmark::kMillisecond);
+
+zav::TDistOptions VonMisesOptions()
+{
+    zav::TDistOptions options;
+    options.DistType = 1;
+    return options;
+}
+
+void BM_VonMisesPageOfAMillionAngles(benchmark::State &state)
+{
+    App();
+    zav::CurrentData = const_cast<zav::TZav2Dat *>(&Angles().data);
+    const auto sample = Angles().Sample(false);
+    zav::TGraphicsWin win;
+    win.AddGroup("von Mises", -1, false);
+    for (auto _ : state) {
+        win.BuildDistributionPlot(*sample, VonMisesOptions());
+        state.PauseTiming();
+        win.RemovePage(win.PageCount() - 1, false);
+        state.ResumeTiming();
+    }
+    zav::CurrentData = nullptr;
+}
+BENCHMARK(BM_VonMisesPageOfAMillionAngles)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<zav::TGraphicsWin> WindowWithVonMisesPages(int pages)
+{
+    zav::CurrentData = const_cast<zav::TZav2Dat *>(&Angles().data);
+    auto win = std::make_unique<zav::TGraphicsWin>();
+    win->AddGroup("von Mises", -1, false);
+    const auto sample = Angles().Sample(false);
+    for (int page = 0; page < pages; ++page)
+        win->BuildDistributionPlot(*sample, VonMisesOptions());
+    zav::CurrentData = nullptr;
+    return win;
+}
+
+void BM_DesktopSectionOfThreeVonMisesPagesRead(benchmark::State &state)
+{
+    App();
+    TimeSectionRead(state, *WindowWithVonMisesPages(3));
+}
+BENCHMARK(BM_DesktopSectionOfThreeVonMisesPagesRead)->Unit(benchmark::kMillisecond);
+
+// Edit Graph turned the page into a uniform plot; one iteration undoes and
+// redoes it.
+void BM_EditGraphUndoRedoOnAVonMisesPage(benchmark::State &state)
+{
+    App();
+    const auto win = WindowWithVonMisesPages(1);
+    auto item = std::make_unique<zav::TGREditGraphUndoItem>(0, -1, -1);
+    auto &chart = dynamic_cast<zav::TPlxUniformChart &>(*win->ActiveChart());
+    chart.SetDistKind(zav::dkUniform);
+    chart.CalcQuantiles();
+    win->UndoStack->DoAction(std::move(item), false);
+    for (auto _ : state) {
+        win->Undo();
+        win->Redo();
+    }
+}
+BENCHMARK(BM_EditGraphUndoRedoOnAVonMisesPage)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -190,6 +190,15 @@ void BM_UniformityTests(benchmark::State &state)
 }
 BENCHMARK(BM_UniformityTests)->Unit(benchmark::kMillisecond);
 
+// The same once, as the first analysis of a process: bench/compare.sh runs
+// it alone in fresh processes, so that nothing has warmed up the memory
+// and the tables it uses.
+void BM_UniformityTestsFirstCall(benchmark::State &state)
+{
+    BM_UniformityTests(state);
+}
+BENCHMARK(BM_UniformityTestsFirstCall)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Descriptive statistics with the median and every test of uniformity on
 // one million angles: what a full one-sample analysis costs.
 void BM_UniformityTestsAndMedian(benchmark::State &state)

@@ -1,6 +1,8 @@
 // Speed of the workbook layer: a 250,000 x 4 .xlsx (written by
-// libxlsxwriter) imported into a data set, the .xlsx written, and a
-// million-line comma-delimited text read into a sheet.
+// libxlsxwriter) imported into a data set, the .xlsx written, a
+// million-line comma-delimited text read into a sheet, and a 1,000,000 x 4
+// comma-separated file (the one ZAV_BENCH_CSV names, else one made here)
+// previewed and imported into a data set as the import dialog does.
 #include "datamodel/CompassObj.h"
 #include "datamodel/ImportData.h"
 #include "datamodel/Zav2Dat.h"
@@ -10,7 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -103,5 +108,75 @@ void BM_CsvMillionLines(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CsvMillionLines)->Unit(benchmark::kMillisecond);
+
+// The 1,000,000 x 4 numbers of bench/compare.sh's file, without names.
+std::string MillionByFourCsv()
+{
+    if (const char *given = std::getenv("ZAV_BENCH_CSV"))
+        return given;
+    const std::string file = BenchFile(".csv");
+    std::ofstream out(file, std::ios::binary);
+    char line[128];
+    for (int i = 1; i <= 1000000; ++i) {
+        std::snprintf(line, sizeof line, "%.2f,%.3f,%.3f,%d\r\n", (i * 37) % 36000 / 100.0,
+                      (i * 11) % 86400 / 240.0, i * 0.001, 36526 + i % 9000);
+        out << line;
+    }
+    return file;
+}
+
+class TNoGrid : public zav::TImportGrid {
+public:
+    void ResetGrid() override {}
+    void SetGridSize(int32_t, int32_t rows) override { m_rows = rows; }
+    int32_t GridRows() const override { return m_rows; }
+    void SetGridText(int32_t, int32_t, const std::string &text) override { benchmark::DoNotOptimize(text.data()); }
+    void SetColumnKind(int32_t, TColumnKind) override {}
+
+private:
+    int32_t m_rows = 0;
+};
+
+void TimeCsvImport(benchmark::State &state, bool preview)
+{
+    const std::string file = MillionByFourCsv();
+    TQuietSink sink;
+    zav::ScopedMessageSink scoped(sink);
+    zav::TZavCompassObj compass;
+    zav::CompassObj = &compass;
+    TNoGrid grid;
+    for (auto _ : state) {
+        zav::TSpreadsheetImport import;
+        zav::TZav2Dat data;
+        zav::TImportRequest request;
+        request.FileType = zav::iftCommaText;
+        request.FileName = file;
+        request.Delimiter = ',';
+        request.MakeUpNames = true;
+        request.NamesChoice = zav::cnMakeUpNames;
+        if (preview)
+            request.Grid = &grid;
+        else
+            request.Target = &data;
+        zav::TImportResult result;
+        import.Read(request, result);
+        benchmark::DoNotOptimize(result.RowCount);
+    }
+    zav::CompassObj = nullptr;
+    if (!std::getenv("ZAV_BENCH_CSV"))
+        fs::remove(file);
+}
+
+void BM_CsvPreview(benchmark::State &state)
+{
+    TimeCsvImport(state, true);
+}
+BENCHMARK(BM_CsvPreview)->Unit(benchmark::kMillisecond);
+
+void BM_CsvImportIntoDataSet(benchmark::State &state)
+{
+    TimeCsvImport(state, false);
+}
+BENCHMARK(BM_CsvImportIntoDataSet)->Unit(benchmark::kMillisecond);
 
 } // namespace

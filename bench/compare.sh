@@ -2,9 +2,12 @@
 # Times Zavina beside two outside references on the same data:
 #  - descriptive statistics and the Rayleigh, Rao spacing, Watson U2 and
 #    Kuiper tests on a million angles against R's circular package
-#    (r-cran-circular); goal: 25 times faster;
-#  - reading a 1,000,000 x 4 numeric file against Python's csv module
-#    turning every field into a float; goal: 7 times faster.
+#    (r-cran-circular), in a warm benchmark loop and as the first call of a
+#    fresh process; goal: 25 times faster;
+#  - reading a 1,000,000 x 4 numeric data file, and importing the same
+#    numbers from a comma-separated file, against Python's csv module
+#    turning every field into a float (streaming, keeping no rows); goals:
+#    7 and 5 times faster.
 # Every figure is the median of several runs, so that a busy machine
 # disturbs it less. Each reference is skipped when it is not installed.
 # Run from the source folder after building:
@@ -21,6 +24,14 @@ zavina() {
   "$build/$1" --benchmark_filter="$2" --benchmark_repetitions="$runs" \
     --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
     awk -F, '/_median"?,/ { print $3 / 1000 }'
+}
+# The median, in seconds, of one benchmark run alone in a fresh process
+# each time.
+zavina_fresh() {
+  for _ in $(seq "$runs"); do
+    "$build/$1" --benchmark_filter="$2" --benchmark_format=csv 2>/dev/null |
+      awk -F, -v name="$2" '$1 ~ name { print $3 / 1000 }'
+  done | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 ms() { awk -v s="$1" 'BEGIN { printf "%.0f ms", s * 1000 }'; }
 ratio() {
@@ -42,9 +53,11 @@ PY
 echo "== one-sample statistics, 1,000,000 angles (median of $runs runs)"
 export ZAV_BENCH_ANGLES="$work/angles.txt"
 zav=$(zavina bench_OneSampleBench 'BM_UniformityTests$')
+cold=$(zavina_fresh bench_OneSampleBench 'BM_UniformityTestsFirstCall')
 all=$(zavina bench_OneSampleBench 'BM_UniformityTestsAndMedian$')
 unset ZAV_BENCH_ANGLES
 echo "Zavina (descriptive, Rayleigh, Rao, Watson U2, Kuiper): $(ms "$zav")"
+echo "Zavina, the same as the first call of a fresh process: $(ms "$cold")"
 echo "Zavina (the same with the median and the V test): $(ms "$all")"
 if command -v Rscript >/dev/null && Rscript -e 'library(circular)' >/dev/null 2>&1; then
   r=$(Rscript - "$work/angles.txt" "$runs" <<'R'
@@ -59,34 +72,48 @@ cat(median(times), "\n")
 R
 )
   echo "R circular (mean, rho, A1inv, var, sd, Rayleigh, Rao, Watson, Kuiper): $(ms "$r")"
+  echo -n "warm: "
   ratio "$r" "$zav" 25
+  echo -n "first call of a fresh process: "
+  ratio "$r" "$cold" 25
 else
   echo "R with the circular package is not installed: skipped"
 fi
 
 echo "== reading 1,000,000 cases x 4 variables (median of $runs runs)"
-zav=$(zavina bench_DataFileBench 'BM_ReadMillionCases')
+python3 - "$work/table.csv" <<'PY'
+import csv, sys
+with open(sys.argv[1], "w", newline="") as out:
+    w = csv.writer(out)
+    for i in range(1, 1000001):
+        w.writerow(["%.2f" % ((i * 37) % 36000 / 100), "%.3f" % ((i * 11) % 86400 / 240), "%.3f" % (i * 0.001), str(36526 + i % 9000)])
+PY
+zav=$(zavina bench_DataFileBench 'BM_ReadMillionCases/')
+export ZAV_BENCH_CSV="$work/table.csv"
+csv=$(zavina bench_SpreadsheetImportBench 'BM_CsvImportIntoDataSet$')
+preview=$(zavina bench_SpreadsheetImportBench 'BM_CsvPreview$')
+unset ZAV_BENCH_CSV
 echo "Zavina data file: $(ms "$zav")"
+echo "Zavina comma-separated import into a data set: $(ms "$csv") (its preview: $(ms "$preview"))"
 if command -v python3 >/dev/null; then
   py=$(python3 - "$work/table.csv" "$runs" <<'PY'
 import csv, statistics, sys, time
 path, runs = sys.argv[1], int(sys.argv[2])
-with open(path, "w", newline="") as out:
-    w = csv.writer(out)
-    for i in range(1, 1000001):
-        w.writerow(["%.2f" % ((i * 37) % 36000 / 100), "%.3f" % ((i * 11) % 86400 / 240), "%.3f" % (i * 0.001), str(36526 + i % 9000)])
 times = []
 for _ in range(runs):
     start = time.perf_counter()
     with open(path, newline="") as f:
-        rows = [[float(x) for x in row] for row in csv.reader(f)]
+        for row in csv.reader(f):
+            [float(x) for x in row]
     times.append(time.perf_counter() - start)
-    del rows
 print(statistics.median(times))
 PY
 )
-  echo "Python csv, every field a float: $(ms "$py")"
+  echo "Python csv, every field a float, streaming: $(ms "$py")"
+  echo -n "data file: "
   ratio "$py" "$zav" 7
+  echo -n "comma-separated import: "
+  ratio "$py" "$csv" 5
 else
   echo "python3 is not installed: skipped"
 fi

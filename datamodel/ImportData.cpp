@@ -193,6 +193,23 @@ int32_t GuessNamesRow(const TSheet &sheet)
     return sheet.FirstRow();
 }
 
+// Lines a text preview reads beyond its rows and names row, for a names
+// row that has to be guessed below a few title lines.
+constexpr int32_t PreviewSpareLines = 64;
+
+// The used area of the sheet, the names row and the rows of data.
+void MeasureSheet(const TSheet &sheet, const TImportRequest &request, TImportResult &result)
+{
+    if (sheet.IsEmpty())
+        return;
+    result.ColCount = sheet.LastCol() - sheet.FirstCol() + 1;
+    result.FirstRow = request.MakeUpNames                        ? 0
+                      : request.NamesChoice == cnGuessNames ? GuessNamesRow(sheet)
+                                                              : std::max(request.NamesRow, 1) - 1;
+    result.LastRow = sheet.LastRow();
+    result.RowCount = std::max(0, result.LastRow - result.FirstRow + (request.MakeUpNames ? 1 : 0));
+}
+
 } // namespace
 
 std::string SheetCellPlace(const std::string &sheet, int32_t col, int32_t row)
@@ -284,7 +301,8 @@ const TImportReader &ConversionImportReader()
 TSpreadsheetImport::TSpreadsheetImport() = default;
 TSpreadsheetImport::~TSpreadsheetImport() = default;
 
-const TWorkbook &TSpreadsheetImport::Workbook(const TImportRequest &request, TImportResult &result)
+const TWorkbook &TSpreadsheetImport::Workbook(const TImportRequest &request, TImportResult &result,
+                                              int32_t previewLines)
 {
     const bool text = IsTextKind(request.FileType);
     if (m_workbook && !text)
@@ -301,7 +319,9 @@ const TWorkbook &TSpreadsheetImport::Workbook(const TImportRequest &request, TIm
             options.Delimiter = request.Delimiter;
             options.BlankRuns = request.BlankRuns;
             options.DecimalComma = CurrentLocale().DecimalSeparator == ",";
-            m_workbook = std::make_unique<TWorkbook>(ReadDelimitedTextFile(request.FileName, options, progress));
+            m_workbook = std::make_unique<TWorkbook>(
+                request.Target ? ReadDelimitedTextFile(request.FileName, options, progress)
+                               : ReadDelimitedTextHead(request.FileName, options, previewLines, m_textGoesOn));
         } else {
             m_workbook = std::make_unique<TWorkbook>(ReadWorkbookFile(request.FileName, progress));
         }
@@ -310,6 +330,7 @@ const TWorkbook &TSpreadsheetImport::Workbook(const TImportRequest &request, TIm
                                     request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName,
                                     error.what()));
     }
+    result.PageNames.clear();
     for (size_t i = 0; i < m_workbook->SheetCount(); ++i)
         result.PageNames.push_back(m_workbook->Sheet(i).Name());
     return *m_workbook;
@@ -321,20 +342,27 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     if (request.Grid)
         request.Grid->ResetGrid();
     TImportStatus status;
-    const TWorkbook &workbook = Workbook(request, result);
-    const bool hasSheet = request.Page >= 0 && static_cast<size_t>(request.Page) < workbook.SheetCount();
+    // A text preview reads the lines it shows (and a few for guessing the
+    // names row), more only when they hold too few rows to fill it.
+    auto linesUpTo = [](int64_t lines) { return static_cast<int32_t>(std::min<int64_t>(lines, XlsxLimits.Rows)); };
+    int32_t previewLines =
+        linesUpTo(int64_t(std::max(request.NamesRow, 1)) + std::max(request.MaxPreview, 1) + PreviewSpareLines);
+    const TWorkbook *workbook = &Workbook(request, result, previewLines);
     const TSheet empty("");
-    const TSheet &sheet = hasSheet ? workbook.Sheet(static_cast<size_t>(request.Page)) : empty;
+    auto pageOf = [&](const TWorkbook &book) -> const TSheet & {
+        const bool hasSheet = request.Page >= 0 && static_cast<size_t>(request.Page) < book.SheetCount();
+        return hasSheet ? book.Sheet(static_cast<size_t>(request.Page)) : empty;
+    };
+    MeasureSheet(pageOf(*workbook), request, result);
+    while (IsTextKind(request.FileType) && !request.Target && m_textGoesOn && result.RowCount < request.MaxPreview &&
+           previewLines < XlsxLimits.Rows) {
+        previewLines = linesUpTo(int64_t(previewLines) * 4);
+        workbook = &Workbook(request, result, previewLines);
+        MeasureSheet(pageOf(*workbook), request, result);
+    }
+    const TSheet &sheet = pageOf(*workbook);
 
     TZav2Dat *data = request.Target;
-    if (!sheet.IsEmpty()) {
-        result.ColCount = sheet.LastCol() - sheet.FirstCol() + 1;
-        result.FirstRow = request.MakeUpNames                        ? 0
-                          : request.NamesChoice == cnGuessNames ? GuessNamesRow(sheet)
-                                                                  : std::max(request.NamesRow, 1) - 1;
-        result.LastRow = sheet.LastRow();
-        result.RowCount = std::max(0, result.LastRow - result.FirstRow + (request.MakeUpNames ? 1 : 0));
-    }
     if (data && result.RowCount < 1)
         ErrorMsg(NoDataFoundMessage, 0, true);
     if (result.ColCount == 0)

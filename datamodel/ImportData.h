@@ -127,9 +127,12 @@ public:
     void Read(const TImportRequest &request, TImportResult &result);
 
 private:
-    const TWorkbook &Workbook(const TImportRequest &request, TImportResult &result);
+    // previewLines: how many lines a text preview reads.
+    const TWorkbook &Workbook(const TImportRequest &request, TImportResult &result, int32_t previewLines);
 
     std::unique_ptr<TWorkbook> m_workbook;
+    // The text of the last preview goes on past the lines it read.
+    bool m_textGoesOn = false;
 };
 
 // The final pass over imported variables: linear variables whose values

@@ -141,6 +141,7 @@ void TGraphicsWin::BuildDistributionPlot(const TZavBasicStats &sample, const TDi
         const TZavGroup *singlePlot = SinglePlotGrouping(options.SubgrSinglePlot);
         TPlxDynArrayDouble x(static_cast<size_t>(n), 0);
         TPlxDynArrayDouble y;
+        y.reserve(static_cast<size_t>(n));
         for (int32_t k = 1; k <= n; ++k)
             y.push_back(SampleAngle(sample, k, true));
         const TPlxDynArrayInt groups = ValueGroups(sample, singlePlot);

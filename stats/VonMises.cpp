@@ -5,11 +5,13 @@
 #include "foundation/Rounding.h"
 #include "foundation/StrFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <random>
 
 namespace zav {
@@ -22,6 +24,14 @@ constexpr long double CDFTolerance = 1e-20L;
 constexpr long double InvCDFTolerance = 1e-9L;
 constexpr int InvCDFMaxSteps = 1001;
 constexpr int MaxStrips = 201;
+// Cells of the inverse's table of the distribution function, and the
+// rounding its double values add.
+constexpr size_t TableCells = 8192;
+constexpr double TableRounding = 1e-13;
+// Probabilities between two calls of the inverse's progress callback, and
+// bisections run side by side.
+constexpr size_t InverseBlock = 16384;
+constexpr size_t InverseLanes = 8;
 constexpr long double NotEstimated = -999;
 
 // Abramowitz and Stegun 9.8.1 to 9.8.4, highest power first.
@@ -62,6 +72,174 @@ std::mt19937_64 &generator()
     return g;
 }
 
+
+// The terms of VonMisesCDFSeries: for k = 1, 2, ... the bound I_k(kappa) / k
+// that multiplies sin(k theta). I_k comes from the recurrence of BesselIn,
+// run once for all terms; the first negative value (the recurrence has
+// become unstable) gives a zero term and ends the series. The series ends
+// on the bound of a term rather than on the term itself: at angles such as
+// 90 or 120 degrees sin(k theta) vanishes for one k while later terms
+// still matter. The cut depends on kappa alone, never on theta.
+template <class Term>
+void forEachSeriesBound(long double kappa, long double tol, Term term)
+{
+    long double previous = BesselI0(kappa);
+    long double current = BesselI1(kappa);
+    for (int k = 1;; ++k) {
+        if (k >= 2) {
+            if (kappa == 0)
+                break; // I_k(0) = 0 for k >= 1
+            const long double next = previous - (2 * (k - 1) / kappa) * current;
+            previous = current;
+            current = next;
+        }
+        const long double bound = current < 0 ? 0 : current / k;
+        term(k, bound);
+        if (bound < tol || !std::isfinite(bound))
+            break;
+    }
+}
+
+void checkConcentration(long double kappa)
+{
+    if (kappa > MaxVonMisesKappa)
+        ErrorMsg(Format("Concentration value too large\r\n\r\nThe von Mises distribution can't be "
+                        "calculated for concentration values greater than %d",
+                        static_cast<int>(MaxVonMisesKappa)),
+                 0, true);
+}
+
+// The inverse's bisection over [0, 2 pi] for one probability, a step at a
+// time: Next gives the angle whose F(theta) - p the next Take needs. It
+// stops at the first angle within InvCDFTolerance of p, or after
+// InvCDFMaxSteps steps, with that angle in Mid.
+struct TBisection {
+    TBisection(long double p, long double mu)
+        : P(p)
+    {
+        Done = p <= 0 || p >= 1;
+        if (p <= 0)
+            Mid = mu - Pi;
+        else if (p >= 1)
+            Mid = mu + Pi;
+    }
+
+    long double Next() { return Mid = (Lo + Hi) / 2; }
+
+    void Take(long double distance)
+    {
+        ++Step;
+        if (std::fabs(distance) < InvCDFTolerance) {
+            Done = true;
+            return;
+        }
+        if (signOf(distance) == signOf(DLo)) {
+            Lo = Mid;
+            DLo = distance;
+        } else {
+            Hi = Mid;
+        }
+        Done = Step >= InvCDFMaxSteps;
+    }
+
+    long double P;
+    long double Lo = 0;
+    long double DLo = -P; // F(0) - p
+    long double Hi = TwoPi;
+    long double Mid = 0;
+    int Step = 0;
+    bool Done = false;
+};
+
+// The distribution function of VonMisesCDF for one mu and kappa, fast: the
+// same series as coefficients c_k of sin(k t), summed by Clenshaw's
+// recurrence, since F(theta) = G(theta - mu) + G(mu) with G(t) = t / 2 pi
+// + sum c_k sin(k t); and beside it a cubic Hermite table of F over
+// [0, 2 pi] with a bound on its error in each cell. The inverse asks the
+// table first and sums the series only where the table's answer is too
+// close to call.
+class TCDFTable {
+public:
+    TCDFTable(long double mu, long double kappa)
+        : m_mu(mu)
+    {
+        const long double scale = Pi * BesselI0(kappa);
+        forEachSeriesBound(kappa, CDFTolerance, [&](int, long double bound) { m_sine.push_back(bound / scale); });
+        m_cosine.resize(m_sine.size());
+        for (size_t k = 0; k < m_sine.size(); ++k)
+            m_cosine[k] = static_cast<long double>(k + 1) * m_sine[k];
+        m_atMu = seriesG(mu);
+        build();
+    }
+
+    long double Exact(long double theta) const { return seriesG(theta - m_mu) + m_atMu; }
+
+    // F(theta) - p, from the table when it settles both of the
+    // bisection's questions (within the tolerance? above or below?). The
+    // table is read in doubles: the angle's last bits and the rounding are
+    // within TableRounding.
+    long double Distance(long double theta, long double p) const
+    {
+        const double s = static_cast<double>(theta) * m_cellsPerRadian;
+        const size_t cell = std::min(static_cast<size_t>(s), TableCells - 1);
+        const double u = s - static_cast<double>(cell);
+        const double v = 1 - u;
+        const double f = m_value[cell] * v * v * (1 + 2 * u) + m_value[cell + 1] * u * u * (1 + 2 * v) +
+                         m_step * u * v * (m_slope[cell] * v - m_slope[cell + 1] * u);
+        const double d = f - static_cast<double>(p);
+        const double margin = std::fabs(std::fabs(d) - static_cast<double>(InvCDFTolerance));
+        return margin > m_error[cell] ? d : Exact(theta) - p;
+    }
+
+private:
+    // Sum of c_k sin(k t) (or of k c_k cos(k t)) by Clenshaw's recurrence.
+    static long double clenshaw(const std::vector<long double> &c, long double t, bool cosine)
+    {
+        const long double twoCos = 2 * std::cos(t);
+        long double b1 = 0;
+        long double b2 = 0;
+        for (size_t k = c.size(); k-- > 0;) {
+            const long double b0 = c[k] + twoCos * b1 - b2;
+            b2 = b1;
+            b1 = b0;
+        }
+        return cosine ? b1 * twoCos / 2 - b2 : b1 * std::sin(t);
+    }
+
+    long double seriesG(long double t) const { return t / TwoPi + clenshaw(m_sine, t, false); }
+    long double slope(long double theta) const { return 1 / TwoPi + clenshaw(m_cosine, theta - m_mu, true); }
+
+    void build()
+    {
+        const long double step = TwoPi / TableCells;
+        m_step = static_cast<double>(step);
+        m_cellsPerRadian = static_cast<double>(TableCells / TwoPi);
+        m_value.resize(TableCells + 1);
+        m_slope.resize(TableCells + 1);
+        m_error.resize(TableCells);
+        for (size_t i = 0; i <= TableCells; ++i) {
+            m_value[i] = static_cast<double>(Exact(i * step));
+            m_slope[i] = static_cast<double>(slope(i * step));
+        }
+        // The Hermite error peaks near the middle of a cell; four times
+        // what it is there, plus the rounding, bounds it.
+        for (size_t i = 0; i < TableCells; ++i) {
+            const double middle = (m_value[i] + m_value[i + 1]) / 2 + m_step * (m_slope[i] - m_slope[i + 1]) / 8;
+            const long double error = std::fabs(middle - Exact((i + 0.5L) * step));
+            m_error[i] = static_cast<double>(4 * error) + TableRounding;
+        }
+    }
+
+    long double m_mu;
+    long double m_atMu = 0;
+    double m_step = 0;
+    double m_cellsPerRadian = 0;
+    std::vector<long double> m_sine;
+    std::vector<long double> m_cosine;
+    std::vector<double> m_value;
+    std::vector<double> m_slope;
+    std::vector<double> m_error;
+};
 } // namespace
 
 long double BesselI0(long double x)
@@ -136,39 +314,14 @@ long double VonMisesConcentration(int n, double r)
 
 long double VonMisesCDFSeries(long double theta, long double kappa, long double tol)
 {
-    // I_k(kappa) by the same recurrence as BesselIn, run once for all
-    // terms; the first negative value (the recurrence has become unstable)
-    // contributes a zero term and ends the series. The series ends on the
-    // bound I_k / k of a term rather than on the term itself: at angles
-    // such as 90 or 120 degrees sin(k theta) vanishes for one k while the
-    // later terms still matter.
-    const long double i0 = BesselI0(kappa);
-    long double previous = i0;
-    long double current = BesselI1(kappa);
     long double sum = 0;
-    for (int k = 1;; ++k) {
-        if (k >= 2) {
-            if (kappa == 0)
-                break; // I_k(0) = 0 for k >= 1
-            const long double next = previous - (2 * (k - 1) / kappa) * current;
-            previous = current;
-            current = next;
-        }
-        const long double bound = current < 0 ? 0 : current / k;
-        sum += bound * std::sin(k * theta);
-        if (bound < tol || !std::isfinite(bound))
-            break;
-    }
-    return theta / TwoPi + sum / (Pi * i0);
+    forEachSeriesBound(kappa, tol, [&](int k, long double bound) { sum += bound * std::sin(k * theta); });
+    return theta / TwoPi + sum / (Pi * BesselI0(kappa));
 }
 
 long double VonMisesCDF(long double theta, long double mu, long double kappa)
 {
-    if (kappa > MaxVonMisesKappa)
-        ErrorMsg(Format("Concentration value too large\r\n\r\nThe von Mises distribution can't be "
-                        "calculated for concentration values greater than %d",
-                        static_cast<int>(MaxVonMisesKappa)),
-                 0, true);
+    checkConcentration(kappa);
     if (mu == 0)
         return VonMisesCDFSeries(theta, kappa, CDFTolerance);
     if (mu >= theta) {
@@ -184,27 +337,44 @@ long double VonMisesCDF(long double theta, long double mu, long double kappa)
 
 long double VonMisesInvCDF(long double p, long double mu, long double kappa)
 {
-    if (p <= 0)
-        return mu - Pi;
-    if (p >= 1)
-        return mu + Pi;
-    long double lo = 0;
-    long double fLo = 0;
-    long double hi = TwoPi;
-    long double mid = 0;
-    for (int step = 1; step <= InvCDFMaxSteps; ++step) {
-        mid = (lo + hi) / 2;
-        const long double f = VonMisesCDF(mid, mu, kappa);
-        if (std::fabs(f - p) < InvCDFTolerance)
-            break;
-        if (signOf(f - p) == signOf(fLo - p)) {
-            lo = mid;
-            fLo = f;
-        } else {
-            hi = mid;
+    TBisection bisection(p, mu);
+    while (!bisection.Done)
+        bisection.Take(VonMisesCDF(bisection.Next(), mu, kappa) - p);
+    return bisection.Mid;
+}
+
+std::vector<long double> VonMisesInvCDFs(std::span<const double> p, long double mu, long double kappa,
+                                         const std::function<void(size_t)> &afterBlock)
+{
+    std::vector<long double> theta(p.size());
+    if (std::any_of(p.begin(), p.end(), [](double v) { return v > 0 && v < 1; }))
+        checkConcentration(kappa);
+    std::optional<TCDFTable> table;
+    // Each bisection waits on its last step; several side by side keep the
+    // processor busy meanwhile.
+    std::vector<TBisection> lanes;
+    for (size_t first = 0; first < p.size(); first += InverseLanes) {
+        lanes.clear();
+        for (size_t i = first; i < std::min(first + InverseLanes, p.size()); ++i)
+            lanes.emplace_back(p[i], mu);
+        for (bool running = true; running;) {
+            running = false;
+            for (TBisection &lane : lanes) {
+                if (lane.Done)
+                    continue;
+                if (!table)
+                    table.emplace(mu, kappa);
+                lane.Take(table->Distance(lane.Next(), lane.P));
+                running = running || !lane.Done;
+            }
         }
+        for (size_t k = 0; k < lanes.size(); ++k)
+            theta[first + k] = lanes[k].Mid;
+        const size_t done = first + lanes.size();
+        if (afterBlock && (done % InverseBlock == 0 || done == p.size()))
+            afterBlock(done);
     }
-    return mid;
+    return theta;
 }
 
 double RayleighCriticalR(int n, double alpha)

@@ -130,6 +130,14 @@ bool TStatusBarAdapter::eventFilter(QObject *watched, QEvent *event)
 
 void TStatusBarAdapter::UpdatePointerCursor(bool busyCursorOn)
 {
+    // The pointer's place is a question to the display server, and a long
+    // loop comes here at each of its abort points: a pointer moved less
+    // than a frame ago can wait for the next one.
+    constexpr qint64 FrameMs = 15;
+    if (m_pointerAsked.isValid() && m_pointerAsked.elapsed() < FrameMs && busyCursorOn == m_pointerAskedBusy)
+        return;
+    m_pointerAsked.start();
+    m_pointerAskedBusy = busyCursorOn;
     QWidget *under = QApplication::widgetAt(QCursor::pos());
     const bool overBar = under && (under == m_bar || m_bar->isAncestorOf(under));
     if (busyCursorOn && !overBar)

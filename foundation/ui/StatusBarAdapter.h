@@ -3,6 +3,7 @@
 #include "foundation/BusyCursor.h"
 #include "foundation/StatusCtrls.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 class QLabel;
@@ -58,6 +59,9 @@ private:
     QProgressBar *m_progress;
     bool m_hintsSuspended = false;
     bool m_pointerSet = false;
+    // When the pointer's place was last asked for, and with what.
+    QElapsedTimer m_pointerAsked;
+    bool m_pointerAskedBusy = false;
 };
 
 // Greys (false) or enables the Close command in the system menu of every

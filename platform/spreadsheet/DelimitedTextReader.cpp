@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include "platform/Utf8.h"
+#include "foundation/StrFormat.h"
 #include "platform/spreadsheet/CellText.h"
 
 #include <algorithm>
@@ -45,6 +46,9 @@ std::string DecodeText(std::string_view bytes)
     return IsValidUtf8(bytes) ? std::string(bytes) : Windows1252ToUtf8(std::string(bytes));
 }
 
+// The first read of a text's head; each further one reads four times as much.
+constexpr size_t HeadChunk = 1 << 16;
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -54,12 +58,16 @@ class TTextSplitter {
 public:
     TTextSplitter(TSheet &sheet, const TTextReadOptions &options) : m_sheet(sheet), m_options(options) {}
 
-    void Split(std::string_view text, const TReadProgress &progress)
+    // Splits the text into rows, at most maxLines of them (0: all); true
+    // when it stopped for maxLines with text left over.
+    bool Split(std::string_view text, const TReadProgress &progress, int32_t maxLines = 0)
     {
         const char delimiter = m_options.BlankRuns ? ' ' : m_options.Delimiter;
         size_t i = 0, nextReport = 1 << 20;
         int32_t row = 0;
         while (i < text.size()) {
+            if (row == maxLines && maxLines > 0)
+                return true;
             int32_t col = 0;
             bool lineEnd = false;
             if (m_options.BlankRuns)
@@ -111,6 +119,7 @@ public:
                 nextReport = i + (1 << 20);
             }
         }
+        return false;
     }
 
 private:
@@ -150,6 +159,36 @@ TWorkbook ReadDelimitedTextFile(const std::string &fileName, const TTextReadOpti
                                 const TReadProgress &progress)
 {
     return ParseDelimitedText(ReadWholeFile(fileName), options, progress);
+}
+
+TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOptions &options, int32_t lines,
+                                bool &more)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        throw EWorkbookError(Format("Cannot open file %s", fileName));
+    std::string bytes;
+    for (size_t wanted = HeadChunk;; wanted *= 4) {
+        const size_t had = bytes.size();
+        bytes.resize(wanted);
+        in.read(bytes.data() + had, static_cast<std::streamsize>(wanted - had));
+        bytes.resize(had + static_cast<size_t>(in.gcount()));
+        if (in.bad())
+            throw EWorkbookError(Format("Cannot open file %s", fileName));
+        const bool whole = in.eof();
+        // Only whole lines are decoded: a cut through a character would
+        // spoil the UTF-8 test.
+        const size_t end = whole ? bytes.size() : bytes.find_last_of('\n');
+        if (end == std::string::npos)
+            continue;
+        TWorkbook workbook;
+        TSheet &sheet = workbook.AddSheet("Sheet1");
+        more = TTextSplitter(sheet, options).Split(DecodeText(std::string_view(bytes).substr(0, end)), {}, lines);
+        // A quoted field may run past the last line end read: then the
+        // lines are complete only once the split stopped short of it.
+        if (more || whole)
+            return workbook;
+    }
 }
 
 std::string FirstTextLine(const std::string &fileName)

@@ -13,7 +13,16 @@ std::string ReadWholeFile(const std::string &fileName)
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         throw EWorkbookError(Format("Cannot open file %s", fileName));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size > 0) {
+        // Sized at once; a file that changes meanwhile reads what it holds.
+        bytes.resize(static_cast<size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    }
     if (in.bad())
         throw EWorkbookError(Format("Cannot open file %s", fileName));
     return bytes;

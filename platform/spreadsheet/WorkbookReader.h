@@ -43,6 +43,10 @@ TWorkbook ReadDelimitedTextFile(const std::string &fileName, const TTextReadOpti
                                 const TReadProgress &progress = {});
 TWorkbook ParseDelimitedText(std::string_view bytes, const TTextReadOptions &options,
                              const TReadProgress &progress = {});
+// The first lines of a delimited text file read the same way, reading the
+// file no further than they need; more tells whether the text goes on.
+TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOptions &options, int32_t lines,
+                                bool &more);
 
 // The first line of a text file as UTF-8 (the delimiter guess).
 std::string FirstTextLine(const std::string &fileName);

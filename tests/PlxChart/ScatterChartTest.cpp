@@ -5,6 +5,7 @@
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavScatterChart.h"
 #include "ChartTestSupport.h"
+#include "foundation/StatusCtrls.h"
 
 #include <gtest/gtest.h>
 
@@ -185,4 +186,87 @@ TEST(ScatterChartTest, EveryPlotDrawsAtAnySize)
             chart.SetSize(size.cx, size.cy);
             EXPECT_NO_THROW(chart.SetValid(true));
         }
+}
+
+// Sorted data put long runs of points on one pixel. Drawing the symbol just
+// drawn again changes no pixel, so each run draws once; a symbol of another
+// colour in between is drawn, and the first colour again on top of it.
+TEST(ScatterChartTest, ARunOfPointsOnOnePixelDrawsItsSymbolOnce)
+{
+    TZavScatterChart chart;
+    const TPlxDynArrayDouble x{0, 0, 0, 10, 10, 0, 0, 10};
+    const TPlxDynArrayDouble y{0, 0, 0, 10, 10, 0, 0, 10};
+    const TPlxDynArrayInt groups{0, 0, 0, 0, 0, 1, 0, 0};
+    chart.SetData(&x, &y, -1, int32_t(x.size()), nullptr, &groups, nullptr);
+    chart.SetRepresentation(1);
+    chart.SetAutoScaleX(false);
+    chart.SetAutoScaleY(false);
+    chart.SetXMax(10);
+    chart.SetYMax(10);
+    drawAt400x300(chart);
+    const auto symbols = opsOf(chart, TCanvasOpKind::Ellipse);
+    ASSERT_EQ(symbols.size(), 5u);
+    auto centre = [](const TCanvasOp &op) {
+        return TPoint{(op.rect.left + op.rect.right) / 2, (op.rect.top + op.rect.bottom) / 2};
+    };
+    const TPoint origin{chart.PlotLeft, chart.PlotBottom};
+    const TPoint corner{chart.PlotRight, chart.PlotTop};
+    const std::vector<TPoint> expected{origin, corner, origin, origin, corner};
+    for (size_t i = 0; i < symbols.size(); ++i)
+        EXPECT_EQ(centre(symbols[i]), expected[i]) << "symbol " << i;
+    EXPECT_NE(symbols[2].brush.color, symbols[0].brush.color);
+    EXPECT_EQ(symbols[3].brush.color, symbols[0].brush.color);
+}
+
+namespace {
+
+// A status bar that keeps the percentages it shows, and asks for the
+// abort on the pump chosen.
+class TPercentBar : public TStatusAdapter {
+public:
+    std::string StatusText() const override { return {}; }
+    void SetStatusText(const std::string &) override {}
+    void SetModifiedText(const std::string &) override {}
+    void SetAbortEnabled(bool) override {}
+    void SetProgressPercent(int p) override { Percents.push_back(p); }
+    void SetHintsSuspended(bool) override {}
+    void UpdatePointerCursor(bool) override {}
+    void ProcessPendingEvents() override
+    {
+        if (++Pumps == AbortAtPump)
+            StatusCtrls->AbortRequested = true;
+    }
+    bool ConfirmAbort(const std::string &) override { return true; }
+    std::vector<int> Percents;
+    int Pumps = 0;
+    int AbortAtPump = 0;
+};
+
+} // namespace
+
+// Working out the von Mises quantiles of a big sample moves the bar and
+// can be cancelled; the running operation's count comes back afterwards.
+TEST(ScatterChartTest, VonMisesQuantilesShowProgressAndCanBeCancelled)
+{
+    TPercentBar bar;
+    StatusCtrls = std::make_unique<TStatusCtrls>(bar);
+    StatusCtrls->SetBusy(true);
+    StatusCtrls->SetMaxProgress(4);
+    StatusCtrls->SetProgress(1);
+    const TPlxDynArrayDouble angles(50000, 10);
+    TPlxUniformChart chart;
+    chart.SetKappa(1.2345);
+    setSample(chart, dkVonMises, TPlxDynArrayDouble(angles.size(), 0), angles, int32_t(angles.size()));
+    EXPECT_TRUE(std::any_of(bar.Percents.begin(), bar.Percents.end(), [](int p) { return p > 25 && p < 100; }));
+    EXPECT_EQ(StatusCtrls->MaxProgress(), 4);
+    EXPECT_EQ(StatusCtrls->Position(), 1);
+
+    bar.AbortAtPump = bar.Pumps + 2;
+    TPlxUniformChart cancelled;
+    cancelled.SetKappa(2.3456);
+    EXPECT_THROW(setSample(cancelled, dkVonMises, TPlxDynArrayDouble(angles.size(), 0), angles,
+                           int32_t(angles.size())),
+                 EAbort);
+    EXPECT_EQ(StatusCtrls->MaxProgress(), 4);
+    StatusCtrls.reset();
 }

@@ -453,3 +453,29 @@ TEST_F(ImportData, ExportDataFileRemovesBlankRowsAndWritesTimesByFormat)
     EXPECT_DOUBLE_EQ(book.Sheet(0).Cell(2, 1).Number, 12.5 / 24);
     EXPECT_THROW(ExportDataFile(*data, dir.file("out.wk1").string(), 0), Exception);
 }
+
+// A text preview reads the lines it shows, not the whole file: a line far
+// down that no sheet can hold spoils only the import.
+TEST_F(ImportData, TextPreviewReadsOnlyTheLinesItShows)
+{
+    std::string text = "Value,Other\r\n";
+    for (int r = 1; r <= 100000; ++r)
+        text += std::to_string(r) + ",x\r\n";
+    for (int col = 0; col < 17000; ++col)
+        text += "x,";
+    text += "\r\n";
+    const std::string path = dir.file("long.csv").string();
+    zavtest::writeFileBytes(path, text);
+    TImportRequest request = Request(path, iftCommaText);
+    request.NamesChoice = cnNamesAtRow;
+    request.MaxPreview = 500;
+    const TImportResult result = Preview(request);
+    EXPECT_GE(result.RowCount, 500);
+    EXPECT_EQ(result.ColCount, 2);
+    EXPECT_EQ(grid.Rows, 500);
+    EXPECT_EQ(grid.Text(1, 0), "Value");
+    EXPECT_EQ(grid.Text(1, 500), "500");
+    ASSERT_EQ(sink.Requests().size(), 1u);
+    EXPECT_EQ(sink.Requests()[0].text.rfind("Only 500 rows of imported data will be previewed.", 0), 0u);
+    EXPECT_THROW(Import(request), EWorkbookError);
+}

@@ -270,3 +270,44 @@ TEST(VonMises, UniformRandomStaysBelowOne)
     EXPECT_EQ(UniformRandom(), first);
     EXPECT_NO_THROW(RandomVonMises(5));
 }
+
+// The inverse for many probabilities must give the angles of the one-by-one
+// bisection: the plots drawn from it must not move.
+TEST(VonMises, InverseOfManyProbabilitiesMatchesTheOneByOneInverse)
+{
+    struct Case {
+        long double kappa;
+        long double mu;
+        int points;
+    };
+    const std::vector<Case> cases = {{0, pi, 50},      {0.05, pi, 400}, {0.7, pi, 400}, {1.5, pi, 600},
+                                     {4, 2.5, 400},    {20, pi, 300},   {150, pi, 120}, {150, 0, 60},
+                                     {700, pi, 40}};
+    for (const Case &c : cases) {
+        std::vector<double> p = {0, 1e-12, 0.5, 1 - 1e-12, 1};
+        for (int j = 1; j <= c.points; ++j)
+            p.push_back(double(j) / double(c.points + 1));
+        std::sort(p.begin(), p.end());
+        const std::vector<long double> fast = VonMisesInvCDFs(p, c.mu, c.kappa);
+        ASSERT_EQ(fast.size(), p.size());
+        for (size_t i = 0; i < p.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "kappa " << double(c.kappa) << " mu " << double(c.mu) << " p "
+                                            << p[i]);
+            EXPECT_NEAR(double(fast[i]), double(VonMisesInvCDF(p[i], c.mu, c.kappa)), 1e-9);
+        }
+    }
+}
+
+TEST(VonMises, InverseOfManyProbabilitiesReportsAfterEveryBlockAndCanBeStopped)
+{
+    const std::vector<double> p(40000, 0.25);
+    std::vector<size_t> reports;
+    VonMisesInvCDFs(p, pi, 2, [&](size_t done) { reports.push_back(done); });
+    EXPECT_EQ(reports, (std::vector<size_t>{16384, 32768, 40000}));
+    EXPECT_THROW(VonMisesInvCDFs(p, pi, 2, [](size_t) { throw EAbort(); }), EAbort);
+
+    ScriptedMessageSink sink;
+    ScopedMessageSink installed(sink);
+    EXPECT_THROW(VonMisesInvCDFs(p, pi, 11000.5), EAbort);
+    EXPECT_NO_THROW(VonMisesInvCDFs(std::vector<double>{0, 1}, pi, 11000.5));
+}

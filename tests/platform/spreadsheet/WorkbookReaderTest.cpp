@@ -357,3 +357,29 @@ TEST(WorkbookReader, ProtectedAndUnknownWorkbooksAreClearErrors)
         }
     }
 }
+
+// The head of a text gives the first rows of the whole text, cell for
+// cell, also where a quoted line end or a character of several bytes
+// straddles the end of a read; and it says whether the text goes on.
+TEST(WorkbookReader, DelimitedTextHeadIsTheStartOfTheWholeText)
+{
+    std::string text = "Name,Note\r\n";
+    for (int i = 1; text.size() < 300000; ++i)
+        text += std::to_string(i) + (i % 97 ? ",plain" : ",\"two\r\nlines, \xC3\xA9t\xC3\xA9\"") + "\r\n";
+    const zavtest::TempDir dir;
+    const std::string file = dir.file("head.csv").string();
+    zavtest::writeFileBytes(file, text);
+    const TTextReadOptions options;
+    const TSheet whole = ParseDelimitedText(text, options).Sheet(0);
+    for (int32_t lines : {1, 2, 700, 3000, 9000, 20000}) {
+        SCOPED_TRACE(lines);
+        bool more = false;
+        const TSheet head = ReadDelimitedTextHead(file, options, lines, more).Sheet(0);
+        const int32_t rows = std::min(lines, whole.LastRow() + 1);
+        EXPECT_EQ(head.LastRow(), rows - 1);
+        EXPECT_EQ(more, lines < whole.LastRow() + 1);
+        for (int32_t r = 0; r < rows; ++r)
+            for (int32_t col = 0; col <= 1; ++col)
+                ASSERT_EQ(Show(head.Cell(r, col)), Show(whole.Cell(r, col))) << "row " << r;
+    }
+}
