@@ -10,7 +10,8 @@ packages=(
   libxlsxwriter-dev libfreexl-dev pxlib-dev libgif-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-openpyxl python3-xlrd python3-dbfread libwps-tools
-  libwps-dev python3-dbf libreoffice-calc-nogui
+  libwps-dev python3-dbf libreoffice-calc-nogui libreoffice-draw-nogui
+  r-cran-circular
   xvfb xauth
   xdotool xclip openbox
   poppler-utils imagemagick
