@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-openpyxl python3-xlrd python3-dbfread libwps-tools
   libwps-dev python3-dbf libreoffice-calc-nogui libreoffice-draw-nogui
+  libreoffice-base-drivers
   r-cran-circular
   xvfb xauth
   xdotool xclip openbox
