@@ -9,6 +9,7 @@
 namespace zav {
 
 class TZav2Dat;
+class TSheet;
 class TWorkbook;
 
 // File-type codes of the import (the conversion library's numbering).
@@ -128,6 +129,9 @@ public:
 
 private:
     const TWorkbook &Workbook(const TImportRequest &request, TImportResult &result);
+    // The sheet of request.Page, read now if it has not been; an empty
+    // sheet for a page the workbook lacks.
+    const TSheet &Sheet(const TImportRequest &request, TImportResult &result);
 
     std::unique_ptr<TWorkbook> m_workbook;
 };
