@@ -250,6 +250,36 @@ TEST_F(ImportData, AUsedAreaBeyondTheDataSetLimitsIsRefusedBeforeAnythingIsMade)
     EXPECT_EQ(data->GetVariable(1)->Name, "Kept");
 }
 
+TEST_F(ImportData, MoreCellsThanTheFileCanHoldAreDamaged)
+{
+    // Within the data-set limits, but 10 million cells from a few hundred
+    // bytes cannot be real; the names row and 2000 rows of 60 can.
+    const struct {
+        int32_t LastRow, LastCol;
+        bool Damaged;
+    } cases[] = {{100'000, 99, true}, {2000, 59, false}};
+    for (const auto &c : cases) {
+        TWorkbook book;
+        TSheet &s = book.AddSheet("Sparse");
+        s.SetText(0, 0, "A");
+        s.SetText(0, 1, "B");
+        s.SetNumber(c.LastRow, c.LastCol, 1);
+        TSpreadsheetImport reader;
+        TZav2Dat data;
+        TImportRequest request = Request(Write(book, "claims.xlsx"));
+        request.Target = &data;
+        TImportResult result;
+        try {
+            reader.Read(request, result);
+            EXPECT_FALSE(c.Damaged) << "imported";
+            EXPECT_EQ(data.GetCaseCount(), c.LastRow);
+        } catch (const Exception &error) {
+            EXPECT_TRUE(c.Damaged) << error.what();
+            EXPECT_THAT(error.what(), testing::StartsWith("Error reading file\r\n\r\nThe file claims.xlsx is damaged"));
+        }
+    }
+}
+
 TEST_F(ImportData, TextFilesWithTheChosenDelimiter)
 {
     const std::string path = dir.file("t.txt").string();
