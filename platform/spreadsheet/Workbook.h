@@ -150,9 +150,10 @@ private:
     std::unordered_map<std::string, int> m_nextNumber;  // by the name before its number, in lower case
 };
 
-// Named sheets in order. A workbook read from a file reads each sheet
-// when it is first asked for, and entries of the file that name the same
-// sheet data share one read.
+// Named sheets in order. A workbook read from a file keeps the file's
+// bytes, read once, and unpacks each sheet from them when it is first
+// asked for; entries of the file that name the same sheet data share one
+// read.
 class TWorkbook {
 public:
     // Fills a sheet from its file; raises EWorkbookError when it cannot.

@@ -10,7 +10,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -33,15 +33,71 @@ constexpr uint64_t PartSizeRatio = 100;
     throw EWorkbookError(Format("The workbook is damaged (%s).", what));
 }
 
+// The file's bytes as minizip's file: the workbook is read from the disk
+// once, and its sheets are unpacked from memory when they are shown.
+struct TMemoryFile {
+    std::string_view Bytes;
+    uint64_t Position = 0;
+};
+
+voidpf ZCALLBACK OpenMemory(voidpf opaque, const void *, int)
+{
+    return new TMemoryFile{*static_cast<const std::string_view *>(opaque), 0};
+}
+
+uLong ZCALLBACK ReadMemory(voidpf, voidpf stream, void *buffer, uLong size)
+{
+    auto *file = static_cast<TMemoryFile *>(stream);
+    const uint64_t n = std::min<uint64_t>(size, file->Bytes.size() - std::min<uint64_t>(file->Position, file->Bytes.size()));
+    std::memcpy(buffer, file->Bytes.data() + file->Position, static_cast<size_t>(n));
+    file->Position += n;
+    return static_cast<uLong>(n);
+}
+
+uLong ZCALLBACK WriteMemory(voidpf, voidpf, const void *, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK TellMemory(voidpf, voidpf stream)
+{
+    return static_cast<TMemoryFile *>(stream)->Position;
+}
+
+long ZCALLBACK SeekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto *file = static_cast<TMemoryFile *>(stream);
+    const uint64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR ? file->Position
+                          : origin == ZLIB_FILEFUNC_SEEK_END ? file->Bytes.size()
+                                                             : 0;
+    if (offset > file->Bytes.size() - std::min<uint64_t>(base, file->Bytes.size()))
+        return -1;
+    file->Position = base + offset;
+    return 0;
+}
+
+int ZCALLBACK CloseMemory(voidpf, voidpf stream)
+{
+    delete static_cast<TMemoryFile *>(stream);
+    return 0;
+}
+
+int ZCALLBACK ErrorOfMemory(voidpf, voidpf)
+{
+    return 0;
+}
+
 class TZip {
 public:
-    explicit TZip(const std::string &fileName) : m_zip(unzOpen64(fileName.c_str()))
+    // bytes must outlive the object.
+    explicit TZip(const std::string &bytes) : m_bytes(bytes)
     {
+        zlib_filefunc64_def functions{OpenMemory, ReadMemory,  WriteMemory,  TellMemory,
+                                      SeekMemory, CloseMemory, ErrorOfMemory, &m_bytes};
+        m_zip = unzOpen2_64("", &functions);
         if (!m_zip)
             throw EWorkbookError("The file is not a valid zip container of a workbook.");
-        std::error_code error;
-        const uint64_t fileSize = std::filesystem::file_size(fileName, error);
-        m_partCap = std::min(MaxPartSize, PartSizeFloor + PartSizeRatio * (error ? 0 : fileSize));
+        m_partCap = std::min(MaxPartSize, PartSizeFloor + PartSizeRatio * bytes.size());
     }
     ~TZip() { unzClose(m_zip); }
     TZip(const TZip &) = delete;
@@ -93,7 +149,8 @@ public:
     }
 
 private:
-    unzFile m_zip;
+    std::string_view m_bytes;
+    unzFile m_zip = nullptr;
     uint64_t m_partCap = MaxPartSize;
 };
 
@@ -436,7 +493,7 @@ private:
 // What every sheet of a workbook reads with: the texts and number
 // shapes the sheets refer to.
 struct TXlsxBook {
-    std::string FileName;
+    std::string Bytes;
     std::vector<std::string> Shared;
     std::vector<TNumberShape> Shapes;
     bool Date1904 = false;
@@ -445,7 +502,7 @@ struct TXlsxBook {
 
 void ReadSheetPart(const TXlsxBook &book, const std::string &path, TSheet &sheet)
 {
-    TZip zip(book.FileName);
+    TZip zip(book.Bytes);
     // The sheet is scanned in pieces that end after a row, so that no copy
     // of the whole part is kept; only the bytes new in each piece are
     // searched for the row's end.
@@ -476,9 +533,9 @@ void ReadSheetPart(const TXlsxBook &book, const std::string &path, TSheet &sheet
 TWorkbook ReadXlsxFile(const std::string &fileName, const TReadProgress &progress)
 {
     auto book = std::make_shared<TXlsxBook>();
-    book->FileName = fileName;
+    book->Bytes = ReadWholeFile(fileName);
     book->Progress = progress;
-    TZip zip(fileName);
+    TZip zip(book->Bytes);
     const TWorkbookParts parts = ReadWorkbookParts(zip);
     book->Shared = ReadSharedStrings(zip, parts.SharedStrings);
     book->Shapes = ReadStyles(zip, parts.Styles);
