@@ -238,7 +238,7 @@ TSheet &TWorkbook::AddSheet(const std::string &name)
 {
     const std::string fitted = m_names.Fit(name);
     m_entries.push_back(TEntry{fitted, m_sources.size()});
-    m_sources.push_back(TSource{{}, std::make_unique<TSheet>(fitted)});
+    m_sources.push_back(TSource{{}, std::make_unique<TSheet>(fitted), {}});
     return *m_sources.back().Sheet;
 }
 
@@ -246,7 +246,7 @@ void TWorkbook::AddSheetFrom(const std::string &name, const std::string &source,
 {
     const auto [at, added] = m_sourceIndex.try_emplace(source, m_sources.size());
     if (added)
-        m_sources.push_back(TSource{std::move(load), nullptr});
+        m_sources.push_back(TSource{std::move(load), nullptr, {}});
     m_entries.push_back(TEntry{m_names.Fit(name), at->second});
 }
 
@@ -254,9 +254,16 @@ const TSheet &TWorkbook::Sheet(size_t index) const
 {
     const TEntry &entry = m_entries.at(index);
     TSource &source = m_sources[entry.Source];
+    if (!source.Failure.empty())
+        throw EWorkbookError(source.Failure);
     if (!source.Sheet) {
         auto sheet = std::make_unique<TSheet>(entry.Name);
-        source.Load(*sheet);
+        try {
+            source.Load(*sheet);
+        } catch (const EWorkbookError &error) {
+            source.Failure = error.what();
+            throw;
+        }
         source.Sheet = std::move(sheet);
     }
     return *source.Sheet;

@@ -168,7 +168,8 @@ public:
     size_t SheetCount() const { return m_entries.size(); }
     const std::string &SheetName(size_t index) const { return m_entries.at(index).Name; }
     // The sheet's cells, read now when they have not been. Entries that
-    // share a source give the same sheet, named after the first of them.
+    // share a source give the same sheet, named after the first of them;
+    // a sheet that could not be read gives the same EWorkbookError again.
     TSheet &Sheet(size_t index);
     const TSheet &Sheet(size_t index) const;
 
@@ -180,6 +181,7 @@ private:
     struct TSource {
         TSheetLoader Load;
         std::unique_ptr<TSheet> Sheet;
+        std::string Failure; // the message of a load that failed, not tried again
     };
 
     std::vector<TEntry> m_entries;

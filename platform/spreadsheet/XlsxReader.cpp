@@ -8,10 +8,12 @@
 #include <pugixml.hpp>
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace zav {
@@ -105,6 +107,16 @@ public:
 
     bool Has(const std::string &name) { return unzLocateFile(m_zip, name.c_str(), 2) == UNZ_OK; }
 
+    // Where the part's entry stands in the zip's directory: names that
+    // differ (in letter case, say) may find the same entry.
+    std::string EntryKey(const std::string &name)
+    {
+        unz64_file_pos position{};
+        if (!Has(name) || unzGetFilePos64(m_zip, &position) != UNZ_OK)
+            return "missing " + name;
+        return std::to_string(position.pos_in_zip_directory);
+    }
+
     // The unpacked part; nothing when the zip holds no such part.
     std::optional<std::string> Read(const std::string &name)
     {
@@ -129,7 +141,7 @@ public:
             Damaged(name);
         if (info.uncompressed_size > m_partCap)
             Damaged(name);
-        std::string buffer(1 << 20, '\0');
+        std::string buffer(static_cast<size_t>(std::clamp<uint64_t>(info.uncompressed_size, 1, 1 << 20)), '\0');
         uint64_t done = 0;
         uLong crc = crc32(0, nullptr, 0);
         int got = 0;
@@ -494,6 +506,7 @@ private:
 // shapes the sheets refer to.
 struct TXlsxBook {
     std::string Bytes;
+    std::unique_ptr<TZip> Zip; // over Bytes
     std::vector<std::string> Shared;
     std::vector<TNumberShape> Shapes;
     bool Date1904 = false;
@@ -502,7 +515,7 @@ struct TXlsxBook {
 
 void ReadSheetPart(const TXlsxBook &book, const std::string &path, TSheet &sheet)
 {
-    TZip zip(book.Bytes);
+    TZip &zip = *book.Zip;
     // The sheet is scanned in pieces that end after a row, so that no copy
     // of the whole part is kept; only the bytes new in each piece are
     // searched for the row's end.
@@ -535,14 +548,15 @@ TWorkbook ReadXlsxFile(const std::string &fileName, const TReadProgress &progres
     auto book = std::make_shared<TXlsxBook>();
     book->Bytes = ReadWholeFile(fileName);
     book->Progress = progress;
-    TZip zip(book->Bytes);
+    book->Zip = std::make_unique<TZip>(book->Bytes);
+    TZip &zip = *book->Zip;
     const TWorkbookParts parts = ReadWorkbookParts(zip);
     book->Shared = ReadSharedStrings(zip, parts.SharedStrings);
     book->Shapes = ReadStyles(zip, parts.Styles);
     book->Date1904 = parts.Date1904;
     TWorkbook workbook;
     for (const TSheetPart &part : parts.Sheets)
-        workbook.AddSheetFrom(part.Name, part.Path,
+        workbook.AddSheetFrom(part.Name, zip.EntryKey(part.Path),
                               [book, path = part.Path](TSheet &sheet) { ReadSheetPart(*book, path, sheet); });
     if (progress)
         progress(100);

@@ -439,11 +439,14 @@ TEST(WorkbookReader, SheetsAreReadWhenShownAndEntriesOfOneSheetShareIt)
     EXPECT_EQ(book.SheetName(2), "hand (2)");
     EXPECT_EQ(Show(book.Sheet(0).Cell(0, 0)), "n:7");
     EXPECT_EQ(&book.Sheet(2), &book.Sheet(0));
-    try {
-        book.Sheet(1);
-        ADD_FAILURE() << "a missing sheet was read";
-    } catch (const EWorkbookError &e) {
-        EXPECT_STREQ(e.what(), "The workbook is damaged (a sheet is missing).");
+    // Asked for again, it gives the same message without a second read.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            book.Sheet(1);
+            ADD_FAILURE() << "a missing sheet was read";
+        } catch (const EWorkbookError &e) {
+            EXPECT_STREQ(e.what(), "The workbook is damaged (a sheet is missing).");
+        }
     }
 
     // Two sheet entries of an .xls at the same offset.
