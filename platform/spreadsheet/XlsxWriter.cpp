@@ -159,9 +159,19 @@ void AppendHex4(std::string &out, unsigned value)
         out.push_back(digits[(value >> shift) & 0xF]);
 }
 
+// Characters XML cannot hold, and the carriage return, which XML would
+// read as a line feed.
+bool NeedsEscape(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n';
+}
+
+// An underscore that would start an escape as written: "_xHHHH" before an
+// underscore, or before a character whose own escape starts with one.
 bool StartsEscape(std::string_view text, size_t i)
 {
-    return i + 6 < text.size() && text[i] == '_' && text[i + 1] == 'x' && text[i + 6] == '_' &&
+    return i + 6 < text.size() && text[i] == '_' && text[i + 1] == 'x' &&
+           (text[i + 6] == '_' || NeedsEscape(text[i + 6])) &&
            text.substr(i + 2, 4).find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
 }
 
@@ -185,7 +195,7 @@ std::string XmlText(std::string_view text)
             out += "&gt;";
         } else if (c == '"') {
             out += "&quot;";
-        } else if ((u < 0x20 && c != '\t' && c != '\n') || StartsEscape(text, i)) {
+        } else if (NeedsEscape(c) || StartsEscape(text, i)) {
             out += "_x";
             AppendHex4(out, u);
             out += "_";

@@ -153,7 +153,7 @@ TEST_F(WorkbookWriter, TextsAndNumbersComeBackExactly)
     TSheet &sheet = book.AddSheet("R&D <1>");
     sheet.SetText(0, 0, std::string("nul\0here", 8));
     sheet.SetText(0, 1, "_x0041_ _x005F_ _x00zz_ _x12");
-    sheet.SetText(0, 2, "cr\rlf\ntab\t\x01\x7F end");
+    sheet.SetText(0, 2, "cr\rlf\ntab\t\x01\x7F end _x0041\x19");
     sheet.SetNumber(1, 0, 0.1 + 0.2);
     sheet.SetNumber(1, 1, 1.0 / 3);
     sheet.SetNumber(1, 2, 5e-324);
