@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <map>
 
 using namespace zav;
@@ -211,6 +212,27 @@ TEST_F(ImportData, NumbersKeepTheirValuesAndUnreadableCellsAreReported)
     const std::vector<std::string> texts = Messages();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0].rfind("Error converting data\r\n\r\nSome data being read from the file", 0), 0u);
+}
+
+TEST_F(ImportData, InfiniteNumbersOfAnXlsAreMissingWithOneWarning)
+{
+    TWorkbook book;
+    TSheet &s = book.AddSheet("S");
+    s.SetText(0, 0, "Angle");
+    const double values[] = {100.5, HUGE_VAL, -HUGE_VAL, std::nan(""), 200.5};
+    for (int r = 0; r < 5; ++r)
+        s.SetNumber(r + 1, 0, values[r]);
+    const auto data = Import(Request(Write(book, "inf.xls")));
+    ASSERT_EQ(data->GetCaseCount(), 5);
+    EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), 100.5);
+    for (int i = 2; i <= 4; ++i)
+        EXPECT_TRUE(data->GetVariable(1)->IsMissing(i)) << i;
+    EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(5), 200.5);
+    const std::vector<std::string> texts = Messages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("Error converting data\r\n\r\nSome data being read from the file", 0), 0u);
+    // What came in exports again.
+    EXPECT_NO_THROW(WriteWorkbook(DataSetWorkbook(*data, true), dir.file("back.xlsx").string(), TWorkbookFormat::Xlsx));
 }
 
 TEST_F(ImportData, AnEmptySheetIsNoData)
