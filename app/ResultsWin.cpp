@@ -9,6 +9,7 @@
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
@@ -235,7 +236,8 @@ int TResultsWin::AddPage(TResultKind kind, int position, const std::string &suff
     const QString caption = TabText(ResultPageCaption(kind, suffix));
     const int index = position < 0 || position >= PageCount() ? Notebook->addTab(page, caption)
                                                               : Notebook->insertTab(position, page, caption);
-    SetActiveSheetIndex(index);
+    if (!m_addingInBackground)
+        SetActiveSheetIndex(index);
     if (StatusCtrls)
         StatusCtrls->ProcessMessages();
     {
@@ -561,6 +563,10 @@ void TResultsWin::ReadWindowState(TStream *stream)
         return;
     // Each page takes at least its caption length and its byte count.
     const int32_t count = stream->ReadCheckedCount(8);
+    // Making each page current in turn would refresh every page before it:
+    // the pages come in behind the current one, and the stored page is
+    // made current once at the end.
+    const TScopedFlag background(m_addingInBackground);
     for (int index = 0; index < count; ++index) {
         if (index >= PageCount())
             AddPage(TResultKind::Unknown, -1, "");

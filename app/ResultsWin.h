@@ -211,6 +211,8 @@ private:
     std::string m_initialSuffix;
     bool m_destroying = false;
     bool m_closeConfirmed = false;
+    // Pages added now stay behind the current page (a desktop's pages).
+    bool m_addingInBackground = false;
 };
 
 

@@ -223,6 +223,7 @@ private:
             // The count comes from the file's header: past the data set's
             // limits it is refused before anything is allocated.
             CheckDataSetGrowth(*m_target, rows, m_counts.ColCount);
+            CheckCellsInFile(rows, m_counts.ColCount, m_options.FileName);
             InsertCases(*m_target, 1, rows);
         }
     }

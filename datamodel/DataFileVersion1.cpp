@@ -4,6 +4,7 @@
 #include "datamodel/CircConvert.h"
 #include "datamodel/DataFileProgress.h"
 #include "datamodel/DataFileText.h"
+#include "datamodel/DataSetLimits.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
@@ -150,10 +151,6 @@ std::string Underscored(std::string text)
     return text;
 }
 
-// A padded version-1 table may hold this many cells for every byte of
-// its file (each value needs two bytes; short samples are filled up).
-constexpr int64_t MaxPaddedCellsPerByte = 128;
-
 std::string EndOfFileMessage()
 {
     return "Unexpected end of file encountered";
@@ -219,7 +216,9 @@ void TZav2Dat::ReadVersion1(TTextStream &stream, const TZavDataHeader &header, b
     progress.SetTotal(samples);
 
     TSampleLabels labels;
-    const int64_t paddingLimit = MaxPaddedCellsPerByte * std::max<int64_t>(stream.Size(), 1);
+    // Short samples are filled up to the longest one: the padded table may
+    // hold as many cells as any file of this size may claim.
+    const int64_t paddingLimit = MaxCellsOfFile(stream.Size());
     int32_t longest = 0;
     for (int32_t i = 1; i <= samples && !stream.EndOfStream(); ++i) {
         const std::string token = stream.ReadToken();
@@ -247,7 +246,10 @@ void TZav2Dat::ReadVersion1(TTextStream &stream, const TZavDataHeader &header, b
         // Every sample is padded to the longest one: a table far larger
         // than the file could fill is damage, refused before it is built.
         if (!grouped && static_cast<int64_t>(samples) * longest > paddingLimit)
-            throw EErrorReadingZavFile(EndOfFileMessage());
+            throw EErrorReadingZavFile(Format("The data file is damaged: %s samples padded to %s values each cannot "
+                                              "come from %s bytes.",
+                                              std::to_string(samples), std::to_string(longest),
+                                              std::to_string(stream.Size())));
         progress.Done(i);
     }
     if (!grouped)

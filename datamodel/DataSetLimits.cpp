@@ -4,6 +4,9 @@
 #include "foundation/StrFormat.h"
 
 #include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace zav {
 
@@ -15,6 +18,23 @@ void CheckDataSetSize(int64_t cases, int64_t variables)
                            "%s cases, %s variables and %s values. Nothing has been changed.",
                            std::to_string(cases), std::to_string(variables), std::to_string(MaxDataCases),
                            std::to_string(MaxDataVariables), std::to_string(MaxDataCells)));
+}
+
+int64_t MaxCellsOfFile(int64_t fileBytes)
+{
+    return FileCellsFloor + FileCellsPerByte * std::clamp<int64_t>(fileBytes, 0, INT64_MAX / FileCellsPerByte / 2);
+}
+
+void CheckCellsInFile(int64_t cases, int64_t variables, const std::string &fileName)
+{
+    std::error_code error;
+    const auto bytes = static_cast<int64_t>(std::min<uintmax_t>(fs::file_size(fileName, error), INT64_MAX));
+    if (error || cases <= 0 || variables <= 0 || cases <= MaxCellsOfFile(bytes) / variables)
+        return;
+    throw Exception(Format("Error reading file\r\n\r\nThe file %s is damaged: %s rows of %s columns cannot come "
+                           "from %s bytes.",
+                           fs::path(fileName).filename().string(), std::to_string(cases), std::to_string(variables),
+                           std::to_string(bytes)));
 }
 
 void CheckDataSetGrowth(const TZav2Dat &data, int64_t cases, int64_t variables)

@@ -3,6 +3,7 @@
 #include "datamodel/Zav2Dat.h"
 
 #include <cstdint>
+#include <string>
 
 namespace zav {
 
@@ -16,6 +17,17 @@ inline constexpr int64_t MaxDataCells = 400'000'000;
 // Raises Exception "The data set would become too large ..." when a data
 // set of the given size would pass a limit; sizes are counted in 64 bits.
 void CheckDataSetSize(int64_t cases, int64_t variables);
+// Raises Exception "Error reading file ... is damaged ..." (naming the
+// file) when a file of fileBytes claims a table of more cells than such
+// a file can hold. A cell costs at least a byte in every format we read,
+// and packed formats unpack a byte to a few dozen at most, so past a
+// floor every byte may claim FileCellsPerByte cells; the rest cannot be
+// real and is refused before a data set is built from it.
+inline constexpr int64_t FileCellsFloor = int64_t{1} << 20;
+inline constexpr int64_t FileCellsPerByte = 64;
+int64_t MaxCellsOfFile(int64_t fileBytes);
+void CheckCellsInFile(int64_t cases, int64_t variables, const std::string &fileName);
+
 // The same for data grown to at least the given size (a size below the
 // current one keeps the current one).
 void CheckDataSetGrowth(const TZav2Dat &data, int64_t cases, int64_t variables);

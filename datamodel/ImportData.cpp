@@ -176,6 +176,13 @@ bool StoreCell(TZavVariable &variable, int32_t i, const TCellValue &cell)
     return !variable.IsMissing(i);
 }
 
+EWorkbookError CannotReadError(const TImportRequest &request, const EWorkbookError &error)
+{
+    return EWorkbookError(Format("Error reading file\r\n\r\nThe file %s cannot be read.\r\n\r\n%s",
+                                 request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName,
+                                 error.what()));
+}
+
 // The row to take the names from when guessing: the first used row, or,
 // with two columns or more, the first row holding more than one value.
 int32_t GuessNamesRow(const TSheet &sheet)
@@ -326,14 +333,26 @@ const TWorkbook &TSpreadsheetImport::Workbook(const TImportRequest &request, TIm
             m_workbook = std::make_unique<TWorkbook>(ReadWorkbookFile(request.FileName, progress));
         }
     } catch (const EWorkbookError &error) {
-        throw EWorkbookError(Format("Error reading file\r\n\r\nThe file %s cannot be read.\r\n\r\n%s",
-                                    request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName,
-                                    error.what()));
+        throw CannotReadError(request, error);
     }
     result.PageNames.clear();
     for (size_t i = 0; i < m_workbook->SheetCount(); ++i)
-        result.PageNames.push_back(m_workbook->Sheet(i).Name());
+        result.PageNames.push_back(m_workbook->SheetName(i));
     return *m_workbook;
+}
+
+const TSheet &TSpreadsheetImport::Sheet(const TImportRequest &request, TImportResult &result,
+                                        int32_t previewLines)
+{
+    static const TSheet empty("");
+    const TWorkbook &workbook = Workbook(request, result, previewLines);
+    if (request.Page < 0 || static_cast<size_t>(request.Page) >= workbook.SheetCount())
+        return empty;
+    try {
+        return workbook.Sheet(static_cast<size_t>(request.Page));
+    } catch (const EWorkbookError &error) {
+        throw CannotReadError(request, error);
+    }
 }
 
 void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &result)
@@ -347,20 +366,15 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     auto linesUpTo = [](int64_t lines) { return static_cast<int32_t>(std::min<int64_t>(lines, XlsxLimits.Rows)); };
     int32_t previewLines =
         linesUpTo(int64_t(std::max(request.NamesRow, 1)) + std::max(request.MaxPreview, 1) + PreviewSpareLines);
-    const TWorkbook *workbook = &Workbook(request, result, previewLines);
-    const TSheet empty("");
-    auto pageOf = [&](const TWorkbook &book) -> const TSheet & {
-        const bool hasSheet = request.Page >= 0 && static_cast<size_t>(request.Page) < book.SheetCount();
-        return hasSheet ? book.Sheet(static_cast<size_t>(request.Page)) : empty;
-    };
-    MeasureSheet(pageOf(*workbook), request, result);
+    const TSheet *page = &Sheet(request, result, previewLines);
+    MeasureSheet(*page, request, result);
     while (IsTextKind(request.FileType) && !request.Target && m_textGoesOn && result.RowCount < request.MaxPreview &&
            previewLines < XlsxLimits.Rows) {
         previewLines = linesUpTo(int64_t(previewLines) * 4);
-        workbook = &Workbook(request, result, previewLines);
-        MeasureSheet(pageOf(*workbook), request, result);
+        page = &Sheet(request, result, previewLines);
+        MeasureSheet(*page, request, result);
     }
-    const TSheet &sheet = pageOf(*workbook);
+    const TSheet &sheet = *page;
 
     TZav2Dat *data = request.Target;
     if (data && result.RowCount < 1)
@@ -377,6 +391,7 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
         // A used area of a few kilobytes may claim hundreds of millions of
         // cells: refuse it before anything is allocated.
         CheckDataSetSize(result.RowCount, result.ColCount);
+        CheckCellsInFile(result.RowCount, result.ColCount, request.FileName);
         data->ClearVariables();
         for (int32_t s = 1; s <= result.ColCount; ++s)
             data->AddVariable(vtLinear, madeUpName(s));
@@ -392,7 +407,8 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     if (StatusCtrls)
         StatusCtrls->SetMaxProgress(result.RowCount);
     const int32_t step = ProgressStep(result.RowCount);
-    bool converted = false;
+    // Numbers no variable can hold (infinity) came in as empty cells.
+    bool converted = data && sheet.UnreadableValues() > 0;
     TImpossibleDates impossible;
     for (int32_t d = request.MakeUpNames ? dataStart : result.FirstRow; d <= result.LastRow; ++d) {
         const int32_t r = d - dataStart + 1;

@@ -9,6 +9,7 @@
 namespace zav {
 
 class TZav2Dat;
+class TSheet;
 class TWorkbook;
 
 // File-type codes of the import (the conversion library's numbering).
@@ -129,6 +130,9 @@ public:
 private:
     // previewLines: how many lines a text preview reads.
     const TWorkbook &Workbook(const TImportRequest &request, TImportResult &result, int32_t previewLines);
+    // The sheet of request.Page, read now if it has not been; an empty
+    // sheet for a page the workbook lacks.
+    const TSheet &Sheet(const TImportRequest &request, TImportResult &result, int32_t previewLines);
 
     std::unique_ptr<TWorkbook> m_workbook;
     // The text of the last preview goes on past the lines it read.

@@ -66,6 +66,7 @@ void Chart(std::uint16_t version, const std::string &bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     zavfuzz::Env();
+    const zavfuzz::GrowthLimit limit(size);
     if (size == 0)
         return 0;
     const auto version = static_cast<std::uint16_t>(data[0] % (zav::ChartStreamVersion + 1));

@@ -20,6 +20,7 @@ int32_t FirstLine(int32_t lo, int32_t) { return lo; }
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     zavfuzz::Env();
+    const zavfuzz::GrowthLimit limit(size);
     static zav::TMemoryDataClipboard clipboard;
     static const bool installed = (zav::SetDataClipboard(&clipboard), zav::SetLineSampler(FirstLine), true);
     (void)installed;

@@ -6,8 +6,6 @@
 
 #include "ImportSupport.h"
 
-#include "datamodel/ConversionImport.h"
-
 namespace {
 
 constexpr zav::TImportFileType FileTypes[] = {zav::iftLotus12, zav::iftLotus35, zav::iftDBase,
@@ -30,29 +28,10 @@ zav::TImportRequest RequestOf(std::uint8_t choice, const std::filesystem::path &
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     zavfuzz::Env();
+    const zavfuzz::GrowthLimit limit(size);
     if (size == 0)
         return 0;
     const auto file = zavfuzz::WriteScratch("input.dat", zavfuzz::Bytes(data + 1, size - 1));
-    zav::TImportRequest request = RequestOf(data[0], file);
-    request.MaxPreview = INT32_MAX;
-    zavfuzz::NullImportGrid grid;
-    request.Grid = &grid;
-    zav::TImportResult found;
-    try {
-        zav::ReadThroughConversion(request, found);
-    } catch (const zav::Exception &) {
-        return 0;
-    }
-    if (!zavfuzz::WorthImporting(found.RowCount, found.ColCount))
-        return 0;
-    zav::TZav2Dat target;
-    request.Grid = nullptr;
-    request.Target = &target;
-    zav::TImportResult imported;
-    try {
-        zav::ReadThroughConversion(request, imported);
-    } catch (const zav::Exception &) {
-    }
-    zavfuzz::CheckImported(target);
+    zavfuzz::ConversionPreviewThenImport(RequestOf(data[0], file));
     return 0;
 }

@@ -63,6 +63,7 @@ void LoadSaveLoad(const std::filesystem::path &input)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     zavfuzz::Env();
+    const zavfuzz::GrowthLimit limit(size);
     const auto input = zavfuzz::WriteScratch("input.zav", zavfuzz::Bytes(data, size));
     for (const bool grouped : {false, true}) {
         zavfuzz::UseSettings(grouped ? "grouped.store" : "plain.store", grouped);

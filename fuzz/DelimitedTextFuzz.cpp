@@ -51,6 +51,7 @@ void Import(const std::filesystem::path &file, const zav::TTextReadOptions &opti
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     zavfuzz::Env();
+    const zavfuzz::GrowthLimit limit(size);
     if (size == 0)
         return 0;
     const zav::TTextReadOptions options = OptionsOf(data[0]);

@@ -53,6 +53,7 @@ void Body(zav::TStream &stream, const zav::TDesktopHeader &header)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     zavfuzz::Env();
+    const zavfuzz::GrowthLimit limit(size);
     zav::TMemoryStream stream(zavfuzz::Bytes(data, size));
     try {
         zav::TDesktopHeader header;

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace zavfuzz {
@@ -102,6 +104,57 @@ inline void UseSettings(const std::string &storeName, bool groupVersion1)
     std::fprintf(stderr, "fuzz finding at %s:%d: %s\n", file, line, what);
     std::abort();
 }
+
+// Stops the run where one input took more CPU time or memory than its
+// size allows: past a floor, at most 50 ms and 1 MB for each kilobyte. So
+// a reader whose cost grows faster than the bytes it reads (a few
+// kilobytes that take minutes or gigabytes) is a finding like a crash.
+// Made at the start of each input; it checks when the input is done.
+class GrowthLimit {
+public:
+    explicit GrowthLimit(std::size_t size)
+        : m_kilobytes(static_cast<double>(size) / 1024), m_cpu(CpuSeconds()), m_rss(ResidentMb()), m_peak(PeakMb())
+    {
+    }
+    ~GrowthLimit()
+    {
+        if (CpuSeconds() - m_cpu > SecondsFloor + SecondsPerKb * m_kilobytes)
+            Finding("the input took more CPU time than its size allows", __FILE__, __LINE__);
+        const double peak = PeakMb();
+        if (peak > m_peak && peak - m_rss > MbFloor + MbPerKb * m_kilobytes)
+            Finding("the input took more memory than its size allows", __FILE__, __LINE__);
+    }
+    GrowthLimit(const GrowthLimit &) = delete;
+    GrowthLimit &operator=(const GrowthLimit &) = delete;
+
+private:
+    static constexpr double SecondsFloor = 2, SecondsPerKb = 0.05, MbFloor = 300, MbPerKb = 1;
+
+    static double CpuSeconds()
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    }
+    static double PeakMb()
+    {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_maxrss) / 1024;
+    }
+    static double ResidentMb()
+    {
+        long pages = 0, resident = 0;
+        if (std::FILE *statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+                resident = 0;
+            std::fclose(statm);
+        }
+        return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+    }
+
+    double m_kilobytes, m_cpu, m_rss, m_peak;
+};
 
 } // namespace zavfuzz
 

@@ -58,6 +58,7 @@ void PastedText(const std::string &text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     zavfuzz::Env();
+    const zavfuzz::GrowthLimit limit(size);
     const std::string bytes = zavfuzz::Bytes(data, size);
     try {
         if (bytes.compare(0, std::strlen(Signature), Signature) == 0)

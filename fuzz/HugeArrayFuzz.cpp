@@ -78,6 +78,7 @@ void Helpers(std::uint8_t kind, const std::string &bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     zavfuzz::Env();
+    const zavfuzz::GrowthLimit limit(size);
     if (size == 0)
         return 0;
     const std::string stream = zavfuzz::Bytes(data + 1, size - 1);

@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 
+#include "datamodel/ConversionImport.h"
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/ImportData.h"
 #include "datamodel/Zav2Dat.h"
@@ -39,10 +40,15 @@ private:
 // Areas this large are imported in the fuzzer's memory in good time.
 constexpr int64_t MaxImportedCells = 1 << 18;
 
-inline bool WorthImporting(int64_t rows, int64_t cols)
+// Small areas, and areas the import must refuse before it allocates:
+// beyond the data-set limits or beyond what the file's bytes can hold.
+inline bool WorthImporting(int64_t rows, int64_t cols, const std::string &fileName)
 {
+    std::error_code error;
+    const auto bytes = static_cast<int64_t>(std::filesystem::file_size(fileName, error));
     return rows * cols <= MaxImportedCells || rows > zav::MaxDataCases || cols > zav::MaxDataVariables ||
-           rows * cols > zav::MaxDataCells;
+           rows * cols > zav::MaxDataCells ||
+           (!error && rows * cols > zav::FileCellsFloor + zav::FileCellsPerByte * bytes);
 }
 
 // Every variable of an imported data set holds every case.
@@ -63,7 +69,7 @@ inline void PreviewThenImport(zav::TSpreadsheetImport &reader, zav::TImportReque
         reader.Read(request, result);
     } catch (const zav::Exception &) {
     }
-    if (rows <= 0 || cols <= 0 || !WorthImporting(rows, cols))
+    if (rows <= 0 || cols <= 0 || !WorthImporting(rows, cols, request.FileName))
         return;
     zav::TZav2Dat data;
     request.Grid = nullptr;
@@ -73,6 +79,33 @@ inline void PreviewThenImport(zav::TSpreadsheetImport &reader, zav::TImportReque
     } catch (const zav::Exception &) {
     }
     CheckImported(data);
+}
+
+// Reads a file of the conversion library's formats into the preview with
+// no row limit and then, where the rows and columns found allow, into a
+// data set whose variables are checked.
+inline void ConversionPreviewThenImport(zav::TImportRequest request)
+{
+    request.MaxPreview = INT32_MAX;
+    NullImportGrid grid;
+    request.Grid = &grid;
+    zav::TImportResult found;
+    try {
+        zav::ReadThroughConversion(request, found);
+    } catch (const zav::Exception &) {
+        return;
+    }
+    if (!WorthImporting(found.RowCount, found.ColCount, request.FileName))
+        return;
+    zav::TZav2Dat target;
+    request.Grid = nullptr;
+    request.Target = &target;
+    zav::TImportResult imported;
+    try {
+        zav::ReadThroughConversion(request, imported);
+    } catch (const zav::Exception &) {
+    }
+    CheckImported(target);
 }
 
 } // namespace zavfuzz

@@ -76,6 +76,7 @@ void EveryVariableType(const std::filesystem::path &file)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     zavfuzz::Env();
+    const zavfuzz::GrowthLimit limit(size);
     const std::string bytes = zavfuzz::Bytes(data, size);
     try {
         RegistryMode(zavfuzz::WriteScratch("registry.ini", bytes));

@@ -32,6 +32,7 @@ std::unique_ptr<zav::TZav2Dat> DataBefore()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     zavfuzz::Env();
+    const zavfuzz::GrowthLimit limit(size);
     auto target = DataBefore();
     const std::string before = Saved(*target);
     zav::TMemoryStream stream(zavfuzz::Bytes(data, size));

@@ -64,6 +64,7 @@ void Entries(const std::string &text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     zavfuzz::Env();
+    const zavfuzz::GrowthLimit limit(size);
     static zav::TZavCompassObj compass;
     zav::CompassObj = &compass;
     const std::string text = zavfuzz::Bytes(data, size);

@@ -59,6 +59,7 @@ void CheckDate(const std::string &text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     zavfuzz::Env();
+    const zavfuzz::GrowthLimit limit(size);
     const std::string reply = zavfuzz::Bytes(data, size);
     try {
         UpdateList(reply);

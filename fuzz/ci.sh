@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The fuzzing job of the CI: when clang is installed, builds the fuzz
-# targets (and nothing else) and runs them 30 seconds each (FUZZ_SECONDS
-# to change), as many at once as there are cores (ZAV_FUZZ_JOBS to
-# change); without clang it says so and succeeds. The mutations start
+# targets (and nothing else) and runs them for 13 x 30 seconds shared
+# among them (FUZZ_SECONDS to set each target's time), as many at once
+# as there are cores (ZAV_FUZZ_JOBS to change); without clang it says so and succeeds. The mutations start
 # from a fixed seed (FUZZ_SEED, 1 unless set), so that a run that passed
 # passes again on a machine as fast: a change fails the job by what it
 # changed, not by the draw. Long runs (fuzz/run.sh) draw a new seed each. A finding fails the job
@@ -17,7 +17,6 @@ if ! command -v clang++ >/dev/null; then
 fi
 build=${ZAV_FUZZ_BUILD:-build-fuzz}
 jobs=${ZAV_FUZZ_JOBS:-$(nproc)}
-seconds=${FUZZ_SECONDS:-30}
 seed=${FUZZ_SEED:-1}
 started=$SECONDS
 
@@ -27,6 +26,8 @@ targets=()
 for source in fuzz/*Fuzz.cpp; do
   targets+=("$(basename "$source" Fuzz.cpp)")
 done
+# The job's time stays that of 13 targets of 30 seconds, shared by all.
+seconds=${FUZZ_SECONDS:-$(( 13 * 30 / ${#targets[@]} ))}
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 echo "fuzz targets built in $((SECONDS - started)) s"
 

@@ -4,7 +4,8 @@
 # ZAV_FUZZ_TIMEOUT (seconds, 10 unless set) is the time one input may take.
 # NAME is a target under fuzz/ without "Fuzz" (DataFile, GridSheet,
 # Settings, HugeArray, Snapshot, ClipboardText, TypedText, Desktop,
-# ChartStream, Workbook, DelimitedText, Conversion, UpdateList). New inputs
+# ChartStream, Workbook, XlsxParts, BiffRecords, DelimitedText, Conversion,
+# DBaseMemo, UpdateList). New inputs
 # go to build-fuzz/corpus/NAME, findings to build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."

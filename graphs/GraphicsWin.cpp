@@ -11,6 +11,7 @@
 #include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
@@ -237,8 +238,13 @@ void TGraphicsWin::AddGroup(const std::string &name, int position, bool withTime
     else
         InspectorBar1->insertTopLevelItem(position, group);
     group->setExpanded(true);
-    StyleGroups(InspectorBar1->indexOfTopLevelItem(group));
-    WidenPanelForGroups();
+    StyleGroup(group);
+    WidenPanelTo(CaptionWidth(group));
+}
+
+int TGraphicsWin::CaptionWidth(const QTreeWidgetItem *group)
+{
+    return QFontMetrics(group->font(0)).horizontalAdvance(group->text(0));
 }
 
 // A command's group caption carries the time: the bar widens to show the
@@ -246,37 +252,41 @@ void TGraphicsWin::AddGroup(const std::string &name, int position, bool withTime
 void TGraphicsWin::WidenPanelForGroups()
 {
     int needed = 0;
-    for (int index = 0; index < GroupCount(); ++index) {
-        const QTreeWidgetItem *item = Group(index);
-        needed = std::max(needed, QFontMetrics(item->font(0)).horizontalAdvance(item->text(0)));
-    }
+    for (int index = 0; index < GroupCount(); ++index)
+        needed = std::max(needed, CaptionWidth(Group(index)));
+    WidenPanelTo(needed);
+}
+
+void TGraphicsWin::WidenPanelTo(int captionWidth)
+{
     const QList<int> sizes = AdvSplitter1->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    const int width = std::min(needed + InspectorBar1->indentation() + PanelTextMargin, total / 2);
+    const int width = std::min(captionWidth + InspectorBar1->indentation() + PanelTextMargin, total / 2);
     if (width > sizes.value(0))
         AdvSplitter1->setSizes({width, total - width});
 }
 
-void TGraphicsWin::StyleGroups(int group)
+void TGraphicsWin::StyleGroups()
 {
     if (!InspectorBar1)
         return;
+    for (int index = 0; index < GroupCount(); ++index)
+        StyleGroup(Group(index));
+}
+
+void TGraphicsWin::StyleGroup(QTreeWidgetItem *item)
+{
     const QPalette colours = palette();
     const QBrush background(colours.color(QPalette::Button));
     const QBrush black(Qt::black);
     const QSignalBlocker blocker(InspectorBar1);
-    for (int index = 0; index < GroupCount(); ++index) {
-        if (group >= 0 && index != group)
-            continue;
-        QTreeWidgetItem *item = Group(index);
-        item->setBackground(0, background);
-        item->setForeground(0, black);
-        QFont font = item->font(0);
-        font.setBold(true);
-        item->setFont(0, font);
-        for (int child = 0; child < item->childCount(); ++child)
-            item->child(child)->setForeground(0, black);
-    }
+    item->setBackground(0, background);
+    item->setForeground(0, black);
+    QFont font = item->font(0);
+    font.setBold(true);
+    item->setFont(0, font);
+    for (int child = 0; child < item->childCount(); ++child)
+        item->child(child)->setForeground(0, black);
 }
 
 // ---- pages ----
@@ -318,15 +328,29 @@ void TGraphicsWin::SetActivePageIndex(int index)
     SelectItemOfSheet(Notebook->currentWidget());
 }
 
+// The bar's page items stand in the notebook's order, so the page's
+// position leads to its item through the groups' page counts; an item
+// added but not yet in the notebook is found by a search.
 QTreeWidgetItem *TGraphicsWin::ItemOfSheet(const QWidget *sheet) const
 {
     if (!sheet)
         return nullptr;
-    const QVariant key = QVariant::fromValue(reinterpret_cast<quintptr>(sheet));
+    const auto key = reinterpret_cast<quintptr>(sheet);
+    const auto holds = [key](const QTreeWidgetItem *item) { return item->data(0, SheetRole).value<quintptr>() == key; };
+    int position = Notebook->indexOf(const_cast<QWidget *>(sheet));
+    for (int group = 0; position >= 0 && group < GroupCount(); ++group) {
+        QTreeWidgetItem *item = Group(group);
+        if (position < item->childCount()) {
+            if (holds(item->child(position)))
+                return item->child(position);
+            break;
+        }
+        position -= item->childCount();
+    }
     for (int group = 0; group < GroupCount(); ++group) {
         QTreeWidgetItem *item = Group(group);
         for (int child = 0; child < item->childCount(); ++child)
-            if (item->child(child)->data(0, SheetRole) == key)
+            if (holds(item->child(child)))
                 return item->child(child);
     }
     return nullptr;
@@ -355,7 +379,8 @@ int TGraphicsWin::PagePositionOfItem(const QTreeWidgetItem *item) const
 {
     const QTreeWidgetItem *group = item->parent();
     int position = group->indexOfChild(const_cast<QTreeWidgetItem *>(item));
-    for (int index = 0; index < InspectorBar1->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(group)); ++index)
+    const int groupIndex = InspectorBar1->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(group));
+    for (int index = 0; index < groupIndex; ++index)
         position += Group(index)->childCount();
     return position;
 }
@@ -425,8 +450,10 @@ int TGraphicsWin::AddPage(std::unique_ptr<TPlxBaseChart> chart, const std::strin
             const QSignalBlocker blocker(InspectorBar1);
             item->setData(0, SheetRole, QVariant::fromValue(reinterpret_cast<quintptr>(sheet)));
         }
-        InspectorBar1->scrollToItem(item);
-        SetActivePageIndex(index);
+        if (!m_addingInBackground) {
+            InspectorBar1->scrollToItem(item);
+            SetActivePageIndex(index);
+        }
     } catch (...) {
         if (index >= 0) {
             SetAutoRedrawOfAll(true);
@@ -754,6 +781,10 @@ void TGraphicsWin::ReadWindowState(TStream *stream)
     TPlxForm::ReadWindowState(stream);
     if (!stream)
         return;
+    // Making each page current in turn would refresh every page before it:
+    // the pages come in behind the current one, and the stored page is
+    // made current once at the end.
+    const TScopedFlag background(m_addingInBackground);
     const auto readPages = [this, stream](int32_t count) {
         for (int32_t item = 0; item < count; ++item) {
             const int index = AddPage(ReadChart(*stream), "temp", "", -1, -1, -1);

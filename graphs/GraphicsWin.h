@@ -93,8 +93,8 @@ public:
     // Runs Edit Graph's dialog and returns its result; by default the
     // dialog's exec(). Tests put scripted choices here.
     std::function<int(TBaseNewGrDialog &)> ExecuteEditDialog;
-    // The group panels' colours after a theme change (-1: every group).
-    void StyleGroups(int group = -1);
+    // The group panels' colours after a theme change.
+    void StyleGroups();
     // Asks for a new caption of the active page (double click on a page).
     void RenameActivePage();
 
@@ -153,7 +153,11 @@ private:
     // items above it in the inspector bar.
     int PagePositionOfItem(const QTreeWidgetItem *item) const;
     void SetAutoRedrawOfAll(bool value);
+    void StyleGroup(QTreeWidgetItem *group);
+    static int CaptionWidth(const QTreeWidgetItem *group);
     void WidenPanelForGroups();
+    // Widens the bar to show a caption of the given width in pixels.
+    void WidenPanelTo(int captionWidth);
     // The common end of a histogram page: the legend title where none is
     // set, frequencies, scale, the drawing and, when asked, the table.
     void FinishHistogramPage(TZavHistChart &chart, const THistOptions &options, const std::string &legendTitle);
@@ -176,6 +180,8 @@ private:
 
     bool m_modified = false;
     bool m_destroying = false;
+    // Pages added now stay behind the current page (a desktop's pages).
+    bool m_addingInBackground = false;
     bool m_closeConfirmed = false;
     QTreeWidgetItem *m_rememberedGroup = nullptr;
     QTreeWidgetItem *m_rememberedItem = nullptr;

@@ -48,6 +48,32 @@ mode_t modeFor(const std::filesystem::path &target)
 
 } // namespace
 
+std::string MakeTemporaryBeside(const std::filesystem::path &target)
+{
+    std::string temp = target.string() + ".~XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        fail(target, errno);
+    ::close(fd);
+    return temp;
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path &target)
+{
+    namespace fs = std::filesystem;
+    const std::string prefix = target.filename().string() + ".~";
+    const auto oldest = fs::file_time_type::clock::now() - StaleTemporaryAge;
+    std::error_code error;
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        std::error_code ignored;
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && entry->is_regular_file(ignored) &&
+            entry->last_write_time(ignored) < oldest)
+            fs::remove(entry->path(), ignored);
+    }
+}
+
 void WriteFileAtomically(const std::filesystem::path &target, const std::string &bytes, bool createFolder)
 {
     const auto folder = target.parent_path();
@@ -72,6 +98,7 @@ void WriteFileAtomically(const std::filesystem::path &target, const std::string 
         ::unlink(temp.c_str());
         fail(target, failure);
     }
+    RemoveStaleTemporaries(target);
 }
 
 } // namespace zav

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,17 @@ namespace zav {
 // set; otherwise a missing folder is a failure. Raises EInOutError
 // with the system's reason on failure; the temporary file is then removed
 // and the target left as it was.
+// The temporary file is the target's name followed by ".~" and six
+// characters; those an interrupted write left behind (older than
+// StaleTemporaryAge) are removed by the next write of the same target.
 void WriteFileAtomically(const std::filesystem::path &target, const std::string &bytes, bool createFolder = true);
+
+// A new empty temporary file beside the target, named as above.
+std::string MakeTemporaryBeside(const std::filesystem::path &target);
+
+// Removes the target's temporary files that no write of the last
+// StaleTemporaryAge has touched: those of a write that was killed.
+inline constexpr std::chrono::minutes StaleTemporaryAge{10};
+void RemoveStaleTemporaries(const std::filesystem::path &target);
 
 } // namespace zav

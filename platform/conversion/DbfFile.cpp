@@ -108,7 +108,12 @@ std::string FindMemoFile(const std::string &tableName, TMemoKind kind)
     return {};
 }
 
-// Memo texts read from the memo file, block by block.
+// Memo texts read from the memo file, block by block. A memo ends at its
+// terminator or at the length its block declares, found without reading
+// the bytes between; and no more of it is copied than a cell's text can
+// keep (OexMaxTextBytes, after blanks are trimmed and the code page
+// decoded), so that records naming one long memo again and again cost
+// no more than records of their own.
 class TMemoFile {
 public:
     TMemoFile(const std::string &fileName, TMemoKind kind) : m_kind(kind)
@@ -131,6 +136,7 @@ public:
         }
         if (m_blockSize == 0)
             m_blockSize = 512;
+        FindTerminators();
     }
 
     // The text of the memo at the block; empty when there is none or the
@@ -143,19 +149,42 @@ public:
         const std::size_t remaining = m_bytes.size() - static_cast<std::size_t>(start);
         const char *p = m_bytes.data() + start;
         if (m_kind == mkFoxPro)
-            return FoxProText(p, remaining);
+            return remaining < 8 ? std::string() : Take(p + 8, Big32(p + 4), remaining - 8);
         if (m_kind == mkDBase4 && remaining >= 8 && static_cast<unsigned char>(p[0]) == 0xFF &&
             static_cast<unsigned char>(p[1]) == 0xFF) {
             const uint32_t length = Little32(p + 4);
-            if (length < 8)
-                return {};
-            return std::string(p + 8, std::min<std::size_t>(length - 8, remaining - 8));
+            return Take(p + 8, length < 8 ? 0 : length - 8, remaining - 8);
         }
-        const std::string_view text(p, remaining);
-        return std::string(text.substr(0, text.find('\x1A')));
+        const std::size_t end = m_terminatorAt[static_cast<std::size_t>(block)];
+        return Take(p, end - static_cast<std::size_t>(start), remaining);
     }
 
 private:
+    static constexpr std::size_t MemoTextLimit = 16 * OexMaxTextBytes;
+
+    // For every block, where the first terminator at or after its start
+    // lies (the file's end when none does): one pass from the back.
+    void FindTerminators()
+    {
+        const std::size_t blocks = m_bytes.size() / m_blockSize + 1;
+        m_terminatorAt.assign(blocks, m_bytes.size());
+        std::size_t next = m_bytes.size();
+        for (std::size_t b = blocks; b-- > 0;) {
+            const std::size_t start = b * m_blockSize;
+            const std::size_t end = std::min(next, start + m_blockSize);
+            const std::size_t found = start < end ? std::string_view(m_bytes).substr(start, end - start).find('\x1A')
+                                                  : std::string_view::npos;
+            if (found != std::string_view::npos)
+                next = start + found;
+            m_terminatorAt[b] = next;
+        }
+    }
+
+    static std::string Take(const char *p, std::size_t length, std::size_t remaining)
+    {
+        return std::string(p, std::min({length, remaining, MemoTextLimit}));
+    }
+
     static uint32_t Little32(const char *p)
     {
         const auto *u = reinterpret_cast<const unsigned char *>(p);
@@ -168,17 +197,10 @@ private:
         return (static_cast<uint32_t>(u[0]) << 24) | (u[1] << 16) | (u[2] << 8) | u[3];
     }
 
-    static std::string FoxProText(const char *p, std::size_t remaining)
-    {
-        if (remaining < 8)
-            return {};
-        const uint32_t length = Big32(p + 4);
-        return std::string(p + 8, std::min<std::size_t>(length, remaining - 8));
-    }
-
     TMemoKind m_kind;
     std::string m_bytes;
     uint32_t m_blockSize = 512;
+    std::vector<std::size_t> m_terminatorAt;
 };
 
 struct TDbfColumn {

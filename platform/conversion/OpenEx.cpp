@@ -51,11 +51,12 @@ int CombineKinds(int sofar, int kind)
 // folder, renamed over the target once complete.
 void WriteParadoxInPlace(const TOexOutTable &table, const std::string &target, TOexLosses &losses)
 {
-    std::string temp = target + ".~XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        throw EOexError(Format("Cannot write file \"%s\": %s", target, std::string(std::strerror(errno))));
-    ::close(fd);
+    std::string temp;
+    try {
+        temp = MakeTemporaryBeside(target);
+    } catch (const Exception &error) {
+        throw EOexError(error.what());
+    }
     try {
         WriteParadoxTable(table, temp, losses);
         const mode_t mask = ::umask(0);
@@ -67,6 +68,7 @@ void WriteParadoxInPlace(const TOexOutTable &table, const std::string &target, T
         ::unlink(temp.c_str());
         throw;
     }
+    RemoveStaleTemporaries(target);
 }
 
 } // namespace

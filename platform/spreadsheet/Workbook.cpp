@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace zav {
 
@@ -25,20 +26,37 @@ std::string TrimApostrophes(const std::string &name)
     return name.substr(first, name.find_last_not_of('\'') - first + 1);
 }
 
-bool NameTaken(const std::string &name, const std::vector<std::string> &taken)
+// The name with every letter in lower case, so that names equal but for
+// case are one key.
+std::string LowerCaseName(const std::string &name)
 {
-    return std::any_of(taken.begin(), taken.end(),
-                       [&](const std::string &t) { return SameTextIgnoreCase(t, name); });
+    std::u32string chars = Utf8ToU32(name);
+    for (char32_t &c : chars)
+        c = LowerCaseChar(c);
+    return U32ToUtf8(chars);
 }
 
 } // namespace
 
+std::vector<TCell> &TSheet::RowFor(int32_t row)
+{
+    if (m_rows.empty() || m_rows.back().Index < row) {
+        m_rows.push_back(TRow{row, {}});
+        return m_rows.back().Cells;
+    }
+    if (m_rows.back().Index == row)
+        return m_rows.back().Cells;
+    const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), row,
+                                     [](const TRow &r, int32_t value) { return r.Index < value; });
+    if (at->Index == row)
+        return at->Cells;
+    return m_lateRows[row];
+}
+
 TCell &TSheet::Place(int32_t row, int32_t col)
 {
     CheckPosition(row, col);
-    if (row >= RowSpan())
-        m_rows.resize(static_cast<size_t>(row) + 1);
-    std::vector<TCell> &cells = m_rows[static_cast<size_t>(row)];
+    std::vector<TCell> &cells = RowFor(row);
     const auto c = static_cast<uint16_t>(col);
     if (m_firstRow < 0 || row < m_firstRow)
         m_firstRow = row;
@@ -58,6 +76,32 @@ TCell &TSheet::Place(int32_t row, int32_t col)
         at->Col = c;
     }
     return *at;
+}
+
+void TSheet::SortInLateRows() const
+{
+    if (m_lateRows.empty())
+        return;
+    std::vector<TRow> merged;
+    merged.reserve(m_rows.size() + m_lateRows.size());
+    auto late = m_lateRows.begin();
+    for (TRow &row : m_rows) {
+        for (; late != m_lateRows.end() && late->first < row.Index; ++late)
+            merged.push_back(TRow{late->first, std::move(late->second)});
+        merged.push_back(std::move(row));
+    }
+    for (; late != m_lateRows.end(); ++late)
+        merged.push_back(TRow{late->first, std::move(late->second)});
+    m_rows = std::move(merged);
+    m_lateRows.clear();
+}
+
+const TSheet::TRow *TSheet::FindRow(int32_t row) const
+{
+    SortInLateRows();
+    const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), row,
+                                     [](const TRow &r, int32_t value) { return r.Index < value; });
+    return at != m_rows.end() && at->Index == row ? &*at : nullptr;
 }
 
 void TSheet::SetNumber(int32_t row, int32_t col, double value, TNumberShape shape)
@@ -104,11 +148,16 @@ void TSheet::SetTextRef(int32_t row, int32_t col, uint32_t text)
     cell.Shape = TNumberShape::General;
 }
 
+std::span<const TSheet::TRow> TSheet::Rows() const
+{
+    SortInLateRows();
+    return m_rows;
+}
+
 std::span<const TCell> TSheet::RowCells(int32_t row) const
 {
-    if (row < 0 || row >= RowSpan())
-        return {};
-    return m_rows[static_cast<size_t>(row)];
+    const TRow *found = FindRow(row);
+    return found ? std::span<const TCell>(found->Cells) : std::span<const TCell>();
 }
 
 TCellValue TSheet::ValueOf(const TCell &cell) const
@@ -144,9 +193,10 @@ void TSheet::FitColumns()
 {
     if (IsEmpty())
         return;
+    SortInLateRows();
     std::vector<size_t> longest(static_cast<size_t>(m_lastCol) + 1, 0);
-    for (const std::vector<TCell> &cells : m_rows)
-        for (const TCell &cell : cells) {
+    for (const TRow &row : m_rows)
+        for (const TCell &cell : row.Cells) {
             size_t length = 0;
             if (cell.Kind == TCellKind::Number)
                 length = cell.Shape == TNumberShape::General ? ShortestNumberText(cell.Number).size() : 10;
@@ -162,7 +212,7 @@ void TSheet::FitColumns()
     }
 }
 
-std::string FitSheetName(const std::string &name, const std::vector<std::string> &taken)
+std::string TSheetNames::Fit(const std::string &name)
 {
     std::string clean;
     for (const char c : name)
@@ -170,23 +220,59 @@ std::string FitSheetName(const std::string &name, const std::vector<std::string>
             clean.push_back(c);
     clean = Utf8Prefix(TrimApostrophes(clean), MaxSheetNameLength);
     if (clean.empty())
-        clean = "Sheet" + std::to_string(taken.size() + 1);
+        clean = "Sheet" + std::to_string(m_taken.size() + 1);
     std::string fitted = clean;
-    for (int n = 2; NameTaken(fitted, taken); ++n) {
-        const std::string suffix = " (" + std::to_string(n) + ")";
-        fitted = Utf8Prefix(clean, MaxSheetNameLength - suffix.size()) + suffix;
+    if (m_taken.contains(LowerCaseName(fitted))) {
+        // Numbers already given to this name are not tried again.
+        int &next = m_nextNumber.try_emplace(LowerCaseName(clean), 2).first->second;
+        do {
+            const std::string suffix = " (" + std::to_string(next++) + ")";
+            fitted = Utf8Prefix(clean, MaxSheetNameLength - suffix.size()) + suffix;
+        } while (m_taken.contains(LowerCaseName(fitted)));
     }
+    m_taken.insert(LowerCaseName(fitted));
     return fitted;
 }
 
 TSheet &TWorkbook::AddSheet(const std::string &name)
 {
-    std::vector<std::string> taken;
-    taken.reserve(m_sheets.size());
-    for (const auto &sheet : m_sheets)
-        taken.push_back(sheet->Name());
-    m_sheets.push_back(std::make_unique<TSheet>(FitSheetName(name, taken)));
-    return *m_sheets.back();
+    const std::string fitted = m_names.Fit(name);
+    m_entries.push_back(TEntry{fitted, m_sources.size()});
+    m_sources.push_back(TSource{{}, std::make_unique<TSheet>(fitted), {}});
+    return *m_sources.back().Sheet;
+}
+
+void TWorkbook::AddSheetFrom(const std::string &name, const std::string &source, TSheetLoader load)
+{
+    const auto [at, added] = m_sourceIndex.try_emplace(source, m_sources.size());
+    if (added)
+        m_sources.push_back(TSource{std::move(load), nullptr, {}});
+    m_entries.push_back(TEntry{m_names.Fit(name), at->second});
+}
+
+const TSheet &TWorkbook::Sheet(size_t index) const
+{
+    const TEntry &entry = m_entries.at(index);
+    TSource &source = m_sources[entry.Source];
+    if (!source.Failure.empty())
+        throw EWorkbookError(source.Failure);
+    if (!source.Sheet) {
+        auto sheet = std::make_unique<TSheet>(entry.Name);
+        try {
+            source.Load(*sheet);
+        } catch (const EWorkbookError &error) {
+            source.Failure = error.what();
+            throw;
+        }
+        source.Sheet = std::move(sheet);
+    }
+    return *source.Sheet;
+}
+
+TSheet &TWorkbook::Sheet(size_t index)
+{
+    // The sheets live apart from the workbook object.
+    return const_cast<TSheet &>(std::as_const(*this).Sheet(index));
 }
 
 double SerialToDate(double serial)

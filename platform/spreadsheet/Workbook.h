@@ -3,10 +3,14 @@
 #include "foundation/Exceptions.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace zav {
@@ -58,9 +62,12 @@ inline constexpr TSheetLimits XlsLimits{65536, 256};
 
 // One named sheet of typed cells. Rows and columns count from 0 and
 // stay inside XlsxLimits. Only cells holding a value are stored, so the
-// used area is the area of the values; formatting alone adds nothing.
-// Cells of a row are kept in column order; writing a row's cells from
-// left to right, and rows from top to bottom, is the fast path.
+// used area is the area of the values; formatting alone adds nothing,
+// and neither do the rows without cells: a cell far down costs what a
+// cell at the top costs. Cells of a row are kept in column order;
+// writing a row's cells from left to right, and rows from top to bottom,
+// is the fast path; rows written out of order are sorted in at the next
+// read, so no order of writing costs more than a sort.
 class TSheet {
 public:
     explicit TSheet(std::string name) : m_name(std::move(name)) {}
@@ -81,8 +88,14 @@ public:
 
     // Rows 0..RowSpan()-1 may hold cells; the cells of one row in
     // column order.
-    int32_t RowSpan() const { return static_cast<int32_t>(m_rows.size()); }
+    int32_t RowSpan() const { return m_lastRow + 1; }
     std::span<const TCell> RowCells(int32_t row) const;
+    // The rows that hold cells, in row order.
+    struct TRow {
+        int32_t Index;
+        std::vector<TCell> Cells;
+    };
+    std::span<const TRow> Rows() const;
 
     // The used area; all four are -1 for an empty sheet.
     bool IsEmpty() const { return m_lastRow < 0; }
@@ -98,37 +111,84 @@ public:
     // longest text or number in them.
     void FitColumns();
 
+    // Values of the file that no cell can hold (a number that is not
+    // finite), left out as empty cells; the import warns of them.
+    void NoteUnreadableValue() { ++m_unreadableValues; }
+    int64_t UnreadableValues() const { return m_unreadableValues; }
+
     void ReserveRows(int32_t rows) { m_rows.reserve(static_cast<size_t>(rows)); }
 
 private:
     TCell &Place(int32_t row, int32_t col);
+    std::vector<TCell> &RowFor(int32_t row);
+    const TRow *FindRow(int32_t row) const;
+    void SortInLateRows() const;
 
     std::string m_name;
-    std::vector<std::vector<TCell>> m_rows;
+    // Rows holding cells, in row order; rows written after a later row
+    // wait in m_lateRows until the next read.
+    mutable std::vector<TRow> m_rows;
+    mutable std::map<int32_t, std::vector<TCell>> m_lateRows;
     std::vector<std::string> m_texts;
     std::vector<double> m_colWidths;
     int32_t m_firstRow = -1, m_lastRow = -1, m_firstCol = -1, m_lastCol = -1;
+    int64_t m_unreadableValues = 0;
 };
 
-// Named sheets in order.
-class TWorkbook {
+// Names made fit for the sheets of one workbook: the characters
+// []:*?/\ left out, apostrophes trimmed from both ends, at most 31
+// characters, "Sheet" and the sheet's number when nothing is left, and
+// unique regardless of case (a repeated name gets " (2)", " (3)" and so
+// on, cut to keep 31 characters). Each name costs about the same however
+// many names are taken.
+class TSheetNames {
 public:
-    // A new last sheet. Its name is the given one made fit for a
-    // workbook: the characters []:*?/\ left out, apostrophes trimmed from
-    // both ends, at most 31 characters, "Sheet" and the sheet's number
-    // when nothing is left, and unique regardless of case (a repeated
-    // name gets " (2)", " (3)" and so on, cut to keep 31 characters).
-    TSheet &AddSheet(const std::string &name);
-    size_t SheetCount() const { return m_sheets.size(); }
-    TSheet &Sheet(size_t index) { return *m_sheets.at(index); }
-    const TSheet &Sheet(size_t index) const { return *m_sheets.at(index); }
+    std::string Fit(const std::string &name);
 
 private:
-    std::vector<std::unique_ptr<TSheet>> m_sheets;
+    std::unordered_set<std::string> m_taken;            // in lower case
+    std::unordered_map<std::string, int> m_nextNumber;  // by the name before its number, in lower case
 };
 
-// The sheet name AddSheet gives name among the names already taken.
-std::string FitSheetName(const std::string &name, const std::vector<std::string> &taken);
+// Named sheets in order. A workbook read from a file keeps the file's
+// bytes, read once, and unpacks each sheet from them when it is first
+// asked for; entries of the file that name the same sheet data share one
+// read.
+class TWorkbook {
+public:
+    // Fills a sheet from its file; raises EWorkbookError when it cannot.
+    using TSheetLoader = std::function<void(TSheet &sheet)>;
+
+    // A new last sheet, named by TSheetNames.
+    TSheet &AddSheet(const std::string &name);
+    // A new last sheet that load fills when it is first asked for; an
+    // entry of a source already added shares that source's sheet.
+    void AddSheetFrom(const std::string &name, const std::string &source, TSheetLoader load);
+
+    size_t SheetCount() const { return m_entries.size(); }
+    const std::string &SheetName(size_t index) const { return m_entries.at(index).Name; }
+    // The sheet's cells, read now when they have not been. Entries that
+    // share a source give the same sheet, named after the first of them;
+    // a sheet that could not be read gives the same EWorkbookError again.
+    TSheet &Sheet(size_t index);
+    const TSheet &Sheet(size_t index) const;
+
+private:
+    struct TEntry {
+        std::string Name;
+        size_t Source;
+    };
+    struct TSource {
+        TSheetLoader Load;
+        std::unique_ptr<TSheet> Sheet;
+        std::string Failure; // the message of a load that failed, not tried again
+    };
+
+    std::vector<TEntry> m_entries;
+    mutable std::vector<TSource> m_sources;
+    std::unordered_map<std::string, size_t> m_sourceIndex;
+    TSheetNames m_names;
+};
 
 // Days between the 1904 and the 1900 date systems of workbooks.
 inline constexpr double Date1904Offset = 1462;

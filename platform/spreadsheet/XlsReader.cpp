@@ -6,8 +6,10 @@
 #include "platform/spreadsheet/NumberFormat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 
 namespace zav {
 
@@ -180,16 +182,16 @@ class TBiffReader {
 public:
     explicit TBiffReader(std::string_view stream) : m_stream(stream) {}
 
-    TWorkbook Read(const TReadProgress &progress)
+    // The workbook's sheets, each read from the stream when it is first
+    // asked for; entries at the same offset share one read. The reader
+    // must live as long as the workbook.
+    TWorkbook Read(const std::shared_ptr<const TBiffReader> &self)
     {
         ReadGlobals();
         TWorkbook workbook;
-        for (size_t i = 0; i < m_sheets.size(); ++i) {
-            TSheet &sheet = workbook.AddSheet(m_sheets[i].Name);
-            ReadSheet(sheet, m_sheets[i].Offset);
-            if (progress)
-                progress(static_cast<int>(100 * (i + 1) / m_sheets.size()));
-        }
+        for (const TSheetEntry &entry : m_sheets)
+            workbook.AddSheetFrom(entry.Name, std::to_string(entry.Offset),
+                                  [self, offset = entry.Offset](TSheet &sheet) { self->ReadSheet(sheet, offset); });
         return workbook;
     }
 
@@ -313,8 +315,14 @@ private:
         return custom != m_formats.end() ? custom->second : BuiltinFormatShape(format);
     }
 
+    // A number that is no finite value (infinity, not a number) is a cell
+    // the sheet notes as unreadable and leaves empty.
     void SetNumber(TSheet &sheet, uint16_t row, uint16_t col, uint16_t xf, double value) const
     {
+        if (!std::isfinite(value)) {
+            sheet.NoteUnreadableValue();
+            return;
+        }
         const TNumberShape shape = ShapeOf(xf);
         if (IsDateShape(shape))
             value = m_date1904 ? value + Date1904Offset : SerialToDate(value);
@@ -464,10 +472,20 @@ private:
 
 } // namespace
 
+// The workbook stream and its reader, kept for the sheets read later.
+struct TBiffBook {
+    explicit TBiffBook(std::string stream) : Stream(std::move(stream)) {}
+    const std::string Stream;
+    TBiffReader Reader{Stream};
+};
+
 TWorkbook ReadXlsBytes(std::string_view bytes, const TReadProgress &progress)
 {
-    const std::string stream = ReadWorkbookStream(bytes);
-    return TBiffReader(stream).Read(progress);
+    auto book = std::make_shared<TBiffBook>(ReadWorkbookStream(bytes));
+    TWorkbook workbook = book->Reader.Read(std::shared_ptr<const TBiffReader>(book, &book->Reader));
+    if (progress)
+        progress(100);
+    return workbook;
 }
 
 } // namespace zav

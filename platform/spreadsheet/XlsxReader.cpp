@@ -6,10 +6,14 @@
 
 #include <minizip/unzip.h>
 #include <pugixml.hpp>
+#include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace zav {
@@ -18,25 +22,100 @@ namespace {
 
 // The most one part of a workbook may unpack to; a zip that claims or
 // produces more is refused rather than exhausting memory.
-constexpr size_t MaxPartSize = size_t{1} << 31;
+constexpr uint64_t MaxPartSize = uint64_t{1} << 31;
+// Within that, a part may unpack to a floor plus a multiple of the whole
+// file: deflate packs even the most repetitive sheet of real data well
+// below that ratio, while a few kilobytes that unpack to gigabytes are
+// refused before they are read.
+constexpr uint64_t PartSizeFloor = uint64_t{16} << 20;
+constexpr uint64_t PartSizeRatio = 100;
 
 [[noreturn]] void Damaged(const std::string &what)
 {
     throw EWorkbookError(Format("The workbook is damaged (%s).", what));
 }
 
+// The file's bytes as minizip's file: the workbook is read from the disk
+// once, and its sheets are unpacked from memory when they are shown.
+struct TMemoryFile {
+    std::string_view Bytes;
+    uint64_t Position = 0;
+};
+
+voidpf ZCALLBACK OpenMemory(voidpf opaque, const void *, int)
+{
+    return new TMemoryFile{*static_cast<const std::string_view *>(opaque), 0};
+}
+
+uLong ZCALLBACK ReadMemory(voidpf, voidpf stream, void *buffer, uLong size)
+{
+    auto *file = static_cast<TMemoryFile *>(stream);
+    const uint64_t n = std::min<uint64_t>(size, file->Bytes.size() - std::min<uint64_t>(file->Position, file->Bytes.size()));
+    std::memcpy(buffer, file->Bytes.data() + file->Position, static_cast<size_t>(n));
+    file->Position += n;
+    return static_cast<uLong>(n);
+}
+
+uLong ZCALLBACK WriteMemory(voidpf, voidpf, const void *, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK TellMemory(voidpf, voidpf stream)
+{
+    return static_cast<TMemoryFile *>(stream)->Position;
+}
+
+long ZCALLBACK SeekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto *file = static_cast<TMemoryFile *>(stream);
+    const uint64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR ? file->Position
+                          : origin == ZLIB_FILEFUNC_SEEK_END ? file->Bytes.size()
+                                                             : 0;
+    if (offset > file->Bytes.size() - std::min<uint64_t>(base, file->Bytes.size()))
+        return -1;
+    file->Position = base + offset;
+    return 0;
+}
+
+int ZCALLBACK CloseMemory(voidpf, voidpf stream)
+{
+    delete static_cast<TMemoryFile *>(stream);
+    return 0;
+}
+
+int ZCALLBACK ErrorOfMemory(voidpf, voidpf)
+{
+    return 0;
+}
+
 class TZip {
 public:
-    explicit TZip(const std::string &fileName) : m_zip(unzOpen64(fileName.c_str()))
+    // bytes must outlive the object.
+    explicit TZip(const std::string &bytes) : m_bytes(bytes)
     {
+        zlib_filefunc64_def functions{OpenMemory, ReadMemory,  WriteMemory,  TellMemory,
+                                      SeekMemory, CloseMemory, ErrorOfMemory, &m_bytes};
+        m_zip = unzOpen2_64("", &functions);
         if (!m_zip)
             throw EWorkbookError("The file is not a valid zip container of a workbook.");
+        m_partCap = std::min(MaxPartSize, PartSizeFloor + PartSizeRatio * bytes.size());
     }
     ~TZip() { unzClose(m_zip); }
     TZip(const TZip &) = delete;
     TZip &operator=(const TZip &) = delete;
 
     bool Has(const std::string &name) { return unzLocateFile(m_zip, name.c_str(), 2) == UNZ_OK; }
+
+    // Where the part's entry stands in the zip's directory: names that
+    // differ (in letter case, say) may find the same entry.
+    std::string EntryKey(const std::string &name)
+    {
+        unz64_file_pos position{};
+        if (!Has(name) || unzGetFilePos64(m_zip, &position) != UNZ_OK)
+            return "missing " + name;
+        return std::to_string(position.pos_in_zip_directory);
+    }
 
     // The unpacked part; nothing when the zip holds no such part.
     std::optional<std::string> Read(const std::string &name)
@@ -49,6 +128,8 @@ public:
 
     // The unpacked part in pieces, each given with the bytes unpacked so far
     // and the size the zip claims; false when the zip holds no such part.
+    // A part that unpacks to more than the file can hold, to other bytes
+    // than the zip claims, or to bytes of another checksum is damaged.
     using TChunkFn = std::function<void(std::string_view chunk, uint64_t done, uint64_t size)>;
     bool Stream(const std::string &name, const TChunkFn &take)
     {
@@ -58,23 +139,31 @@ public:
         if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
             unzOpenCurrentFile(m_zip) != UNZ_OK)
             Damaged(name);
-        std::string buffer(1 << 20, '\0');
+        if (info.uncompressed_size > m_partCap)
+            Damaged(name);
+        std::string buffer(static_cast<size_t>(std::clamp<uint64_t>(info.uncompressed_size, 1, 1 << 20)), '\0');
         uint64_t done = 0;
+        uLong crc = crc32(0, nullptr, 0);
         int got = 0;
         while ((got = unzReadCurrentFile(m_zip, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
             done += static_cast<uint64_t>(got);
-            if (done > MaxPartSize)
+            if (done > info.uncompressed_size)
                 Damaged(name);
+            crc = crc32(crc, reinterpret_cast<const Bytef *>(buffer.data()), static_cast<uInt>(got));
             take(std::string_view(buffer.data(), static_cast<size_t>(got)), done, info.uncompressed_size);
         }
+        // The unpacker checks the checksum only when the packed data last
+        // as long as the entry says, so a short part is checked here.
         const int closed = unzCloseCurrentFile(m_zip);
-        if (got < 0 || closed != UNZ_OK)
+        if (got < 0 || closed != UNZ_OK || done != info.uncompressed_size || crc != info.crc)
             Damaged(name);
         return true;
     }
 
 private:
-    unzFile m_zip;
+    std::string_view m_bytes;
+    unzFile m_zip = nullptr;
+    uint64_t m_partCap = MaxPartSize;
 };
 
 std::string PartPath(const std::string &target)
@@ -414,37 +503,62 @@ private:
     int32_t m_row = -1, m_col = -1;
 };
 
+// What every sheet of a workbook reads with: the texts and number
+// shapes the sheets refer to.
+struct TXlsxBook {
+    std::string Bytes;
+    std::unique_ptr<TZip> Zip; // over Bytes
+    std::vector<std::string> Shared;
+    std::vector<TNumberShape> Shapes;
+    bool Date1904 = false;
+    TReadProgress Progress;
+};
+
+void ReadSheetPart(const TXlsxBook &book, const std::string &path, TSheet &sheet)
+{
+    TZip &zip = *book.Zip;
+    // The sheet is scanned in pieces that end after a row, so that no copy
+    // of the whole part is kept; only the bytes new in each piece are
+    // searched for the row's end.
+    TSheetScanner scanner(sheet, book.Shared, book.Shapes, book.Date1904);
+    std::string pending;
+    const bool found = zip.Stream(path, [&](std::string_view chunk, uint64_t done, uint64_t size) {
+        constexpr std::string_view rowEndTag = "</row>";
+        const size_t searchFrom = pending.size() >= rowEndTag.size() ? pending.size() - rowEndTag.size() + 1 : 0;
+        pending.append(chunk);
+        const size_t found = std::string_view(pending).substr(searchFrom).rfind(rowEndTag);
+        if (found == std::string_view::npos)
+            return;
+        const size_t rowEnd = searchFrom + found + rowEndTag.size();
+        scanner.Scan(std::string_view(pending).substr(0, rowEnd));
+        pending.erase(0, rowEnd);
+        if (book.Progress && size > 0)
+            book.Progress(static_cast<int>(100 * std::min(1.0, static_cast<double>(done) / static_cast<double>(size))));
+    });
+    if (!found)
+        Damaged("a sheet is missing");
+    scanner.Scan(pending);
+    if (book.Progress)
+        book.Progress(100);
+}
+
 } // namespace
 
 TWorkbook ReadXlsxFile(const std::string &fileName, const TReadProgress &progress)
 {
-    TZip zip(fileName);
+    auto book = std::make_shared<TXlsxBook>();
+    book->Bytes = ReadWholeFile(fileName);
+    book->Progress = progress;
+    book->Zip = std::make_unique<TZip>(book->Bytes);
+    TZip &zip = *book->Zip;
     const TWorkbookParts parts = ReadWorkbookParts(zip);
-    const std::vector<std::string> shared = ReadSharedStrings(zip, parts.SharedStrings);
-    const std::vector<TNumberShape> shapes = ReadStyles(zip, parts.Styles);
+    book->Shared = ReadSharedStrings(zip, parts.SharedStrings);
+    book->Shapes = ReadStyles(zip, parts.Styles);
+    book->Date1904 = parts.Date1904;
     TWorkbook workbook;
-    for (size_t i = 0; i < parts.Sheets.size(); ++i) {
-        TSheet &sheet = workbook.AddSheet(parts.Sheets[i].Name);
-        // The sheet is scanned in pieces that end after a row, so that
-        // no copy of the whole part is kept.
-        TSheetScanner scanner(sheet, shared, shapes, parts.Date1904);
-        std::string pending;
-        const bool found = zip.Stream(parts.Sheets[i].Path, [&](std::string_view chunk, uint64_t done, uint64_t size) {
-            pending.append(chunk);
-            const size_t rowEnd = pending.rfind("</row>");
-            if (rowEnd == std::string::npos)
-                return;
-            scanner.Scan(std::string_view(pending).substr(0, rowEnd + 6));
-            pending.erase(0, rowEnd + 6);
-            if (progress && size > 0)
-                progress(static_cast<int>((100.0 * static_cast<double>(i) +
-                                           100.0 * std::min(1.0, static_cast<double>(done) / static_cast<double>(size))) /
-                                          static_cast<double>(parts.Sheets.size())));
-        });
-        if (!found)
-            Damaged("a sheet is missing");
-        scanner.Scan(pending);
-    }
+    for (const TSheetPart &part : parts.Sheets)
+        workbook.AddSheetFrom(part.Name, zip.EntryKey(part.Path),
+                              [book, path = part.Path](TSheet &sheet) { ReadSheetPart(*book, path, sheet); });
     if (progress)
         progress(100);
     return workbook;

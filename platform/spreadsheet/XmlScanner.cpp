@@ -21,7 +21,7 @@ bool IsBlank(char c)
 
 void AppendCodePoint(std::string &out, uint32_t c)
 {
-    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
         c = 0xFFFD;
     out += U32ToUtf8(std::u32string(1, static_cast<char32_t>(c)));
 }

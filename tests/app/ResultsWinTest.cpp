@@ -254,6 +254,37 @@ TEST_F(ResultsWinTest, DesktopSectionRestoresFourPages)
     EXPECT_THROW(restored->ReadWindowState(&damaged), EReadError);
 }
 
+TEST_F(ResultsWinTest, DesktopSectionOfThousandsOfPagesComesBack)
+{
+    TMemoryStream one, base;
+    {
+        TResultsWin *saved = open();
+        page(*saved, TResultKind::Statistics, "Only");
+        saved->WriteWindowState(&one);
+        saved->TZavSpreadForm::WriteWindowState(&base);
+        delete saved;
+    }
+    // The one page's caption, size and sheet, as written.
+    const std::string record = one.Bytes().substr(base.Bytes().size() + 4, one.Bytes().size() - base.Bytes().size() - 8);
+    const int pages = 2000;
+    TMemoryStream many;
+    many.WriteBuffer(base.Bytes().data(), static_cast<int64_t>(base.Bytes().size()));
+    many.WriteInt32(pages);
+    for (int p = 0; p < pages; ++p)
+        many.WriteBuffer(record.data(), static_cast<int64_t>(record.size()));
+    many.WriteInt32(pages - 1);
+
+    DesktopLoading = true;
+    TResultsWin *restored = open(TResultKind::Unknown);
+    many.SetPosition(0);
+    restored->ReadWindowState(&many);
+    EXPECT_EQ(many.Remaining(), 0);
+    ASSERT_EQ(restored->PageCount(), pages);
+    EXPECT_EQ(restored->GetActiveSheetIndex(), pages - 1);
+    EXPECT_EQ(restored->GetSheet(pages - 1)->GetData(1, 1), "Only");
+    EXPECT_FALSE(restored->Notebook->isHidden());
+}
+
 TEST_F(ResultsWinTest, ClosingAsksOnlyWhenResultsWouldBeLost)
 {
     QPointer<TResultsWin> win = open();

@@ -881,13 +881,18 @@ TEST_F(DataFile, Version1PaddingBeyondWhatTheFileHoldsIsRefused)
     };
     TZav2Dat data;
     EXPECT_THROW(Load(data, WriteFile("pad.zav", version1(3000, 3000))), EAbort);
-    EXPECT_EQ(sink.Texts(), (std::vector<std::string>{"Unexpected end of file encountered"}));
+    EXPECT_EQ(sink.Texts(), (std::vector<std::string>{
+                                "The data file is damaged: 3000 samples padded to 3000 values each cannot come from "
+                                "24020 bytes."}));
     EXPECT_EQ(data.GetVariableCount(), 0);
 
-    Load(data, WriteFile("fine.zav", version1(100, 300)));
-    EXPECT_EQ(data.GetVariableCount(), 100);
-    EXPECT_EQ(data.GetCaseCount(), 300);
-    EXPECT_TRUE(data.GetVariable(100)->IsMissing(300));
+    // A complete file of a million padded cells is no damage.
+    for (const auto &[samples, longest] : {std::pair{100, 300}, std::pair{600, 1800}}) {
+        Load(data, WriteFile("fine.zav", version1(samples, longest)));
+        EXPECT_EQ(data.GetVariableCount(), samples);
+        EXPECT_EQ(data.GetCaseCount(), longest);
+        EXPECT_TRUE(data.GetVariable(samples)->IsMissing(longest));
+    }
 }
 
 // Grouped reading finds each sample's label by name with letter case

@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <map>
 
 using namespace zav;
@@ -269,6 +270,27 @@ TEST_F(ImportData, AnImpossibleDateIsMissingAndNamedInOneWarning)
     EXPECT_EQ(grid.Text(1, 2), "8433520");
 }
 
+TEST_F(ImportData, InfiniteNumbersOfAnXlsAreMissingWithOneWarning)
+{
+    TWorkbook book;
+    TSheet &s = book.AddSheet("S");
+    s.SetText(0, 0, "Angle");
+    const double values[] = {100.5, HUGE_VAL, -HUGE_VAL, std::nan(""), 200.5};
+    for (int r = 0; r < 5; ++r)
+        s.SetNumber(r + 1, 0, values[r]);
+    const auto data = Import(Request(Write(book, "inf.xls")));
+    ASSERT_EQ(data->GetCaseCount(), 5);
+    EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), 100.5);
+    for (int i = 2; i <= 4; ++i)
+        EXPECT_TRUE(data->GetVariable(1)->IsMissing(i)) << i;
+    EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(5), 200.5);
+    const std::vector<std::string> texts = Messages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("Error converting data\r\n\r\nSome data being read from the file", 0), 0u);
+    // What came in exports again.
+    EXPECT_NO_THROW(WriteWorkbook(DataSetWorkbook(*data, true), dir.file("back.xlsx").string(), TWorkbookFormat::Xlsx));
+}
+
 TEST_F(ImportData, AnEmptySheetIsNoData)
 {
     TWorkbook book;
@@ -304,6 +326,36 @@ TEST_F(ImportData, AUsedAreaBeyondTheDataSetLimitsIsRefusedBeforeAnythingIsMade)
     }
     ASSERT_EQ(data->GetVariableCount(), 1);
     EXPECT_EQ(data->GetVariable(1)->Name, "Kept");
+}
+
+TEST_F(ImportData, MoreCellsThanTheFileCanHoldAreDamaged)
+{
+    // Within the data-set limits, but 10 million cells from a few hundred
+    // bytes cannot be real; the names row and 2000 rows of 60 can.
+    const struct {
+        int32_t LastRow, LastCol;
+        bool Damaged;
+    } cases[] = {{100'000, 99, true}, {2000, 59, false}};
+    for (const auto &c : cases) {
+        TWorkbook book;
+        TSheet &s = book.AddSheet("Sparse");
+        s.SetText(0, 0, "A");
+        s.SetText(0, 1, "B");
+        s.SetNumber(c.LastRow, c.LastCol, 1);
+        TSpreadsheetImport reader;
+        TZav2Dat data;
+        TImportRequest request = Request(Write(book, "claims.xlsx"));
+        request.Target = &data;
+        TImportResult result;
+        try {
+            reader.Read(request, result);
+            EXPECT_FALSE(c.Damaged) << "imported";
+            EXPECT_EQ(data.GetCaseCount(), c.LastRow);
+        } catch (const Exception &error) {
+            EXPECT_TRUE(c.Damaged) << error.what();
+            EXPECT_THAT(error.what(), testing::StartsWith("Error reading file\r\n\r\nThe file claims.xlsx is damaged"));
+        }
+    }
 }
 
 TEST_F(ImportData, TextFilesWithTheChosenDelimiter)

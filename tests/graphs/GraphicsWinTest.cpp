@@ -403,6 +403,35 @@ TEST_F(GraphicsDesktopTest, VersionThreeSectionGoesIntoOneGroup)
     EXPECT_EQ(back->ChartOfPage(1)->XData, (TPlxDynArrayDouble{1, 2, 3}));
 }
 
+TEST_F(GraphicsDesktopTest, ThousandsOfGroupsAndPagesComeBackInOrder)
+{
+    TGraphicsWin *win = open();
+    fill(*win, {1});
+    const std::string onePage = section(*win);
+    const std::string base = basePart(*win);
+    // The one group's caption, page count and page, as written.
+    const std::string group = onePage.substr(base.size() + 8, onePage.size() - base.size() - 12);
+    const int groups = 3000;
+    TMemoryStream many;
+    many.WriteBuffer(base.data(), static_cast<int64_t>(base.size()));
+    many.WriteInt32(groups);
+    many.WriteInt32(2 * groups);
+    for (int g = 0; g < groups; ++g) {
+        WriteStrToStream(many, "empty " + std::to_string(g));
+        many.WriteInt32(0);
+        many.WriteBuffer(group.data(), static_cast<int64_t>(group.size()));
+    }
+    many.WriteInt32(groups - 1);
+
+    TGraphicsWin *back = read(many.Bytes());
+    ASSERT_EQ(back->GroupCount(), 2 * groups);
+    ASSERT_EQ(back->PageCount(), groups);
+    EXPECT_EQ(back->GroupCaption(2 * groups - 2), "empty " + std::to_string(groups - 1));
+    EXPECT_EQ(back->GroupPageCount(2 * groups - 1), 1);
+    EXPECT_EQ(back->FirstPageOfGroup(2 * groups - 1), groups - 1);
+    EXPECT_EQ(back->ActivePageIndex(), groups - 1);
+}
+
 TEST_F(GraphicsDesktopTest, DamagedSectionsRaiseTheReadError)
 {
     TGraphicsWin *win = open();

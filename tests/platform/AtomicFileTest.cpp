@@ -81,3 +81,27 @@ TEST(AtomicFile, KeepsTheReplacedFilesPermissions)
     ::umask(mask);
     EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0644));
 }
+
+TEST(AtomicFile, TheNextWriteRemovesTheTemporariesOfAKilledOne)
+{
+    zavtest::TempDir dir;
+    const auto target = dir.file("data.xlsx");
+    const auto old = std::filesystem::file_time_type::clock::now() - StaleTemporaryAge - std::chrono::minutes(1);
+    const struct {
+        const char *Name;
+        bool Old, Removed;
+    } files[] = {
+        {"data.xlsx.~a1B2c3", true, true},
+        {"data.xlsx.~d4E5f6", false, false}, // another write may be under way
+        {"data.xlsx.~toolong", true, false},
+        {"other.xlsx.~a1B2c3", true, false},
+    };
+    for (const auto &f : files) {
+        zavtest::writeFileBytes(dir.file(f.Name), "left");
+        if (f.Old)
+            std::filesystem::last_write_time(dir.file(f.Name), old);
+    }
+    WriteFileAtomically(target, "new");
+    for (const auto &f : files)
+        EXPECT_EQ(std::filesystem::exists(dir.file(f.Name)), !f.Removed) << f.Name;
+}

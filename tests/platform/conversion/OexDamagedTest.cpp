@@ -145,3 +145,51 @@ TEST(OexDamaged, ParadoxTablesProtectedByAPasswordAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// A dBase III table of one memo field whose records all name the given
+// block, with its memo file beside it.
+void WriteMemoTable(const TempDir &dir, int records, uint32_t block, const std::string &memoFile)
+{
+    std::string dbf(32, '\0');
+    dbf[0] = '\x83';
+    dbf = With16(dbf, 4, static_cast<uint16_t>(records));
+    dbf = With16(dbf, 8, 32 + 32 + 1);
+    dbf = With16(dbf, 10, 1 + 10);
+    std::string field = "NOTE" + std::string(7, '\0') + "M" + std::string(4, '\0') + "\x0A" + std::string(15, '\0');
+    dbf += field + "\x0D";
+    const std::string number = std::to_string(block);
+    for (int r = 0; r < records; ++r)
+        dbf += " " + std::string(10 - number.size(), ' ') + number;
+    writeFileBytes(dir.file("memo.dbf").string(), dbf + "\x1A");
+    writeFileBytes(dir.file("memo.dbt").string(), memoFile);
+}
+
+} // namespace
+
+TEST(OexDamaged, MemosEndAtTheirTerminatorOrTheTextACellKeeps)
+{
+    TempDir dir;
+    const std::string header(512, '\0');
+    const std::string longMemo(64 << 10, 'm');
+    const struct {
+        int Records;
+        std::string Memo;
+        std::string Text;
+    } cases[] = {
+        {2, header + "short\x1A\x1A" + "after", "short"},
+        // An unterminated memo runs to the end of the file; records that
+        // all name it each keep the start of it.
+        {1, header + longMemo, std::string(OexMaxTextBytes, 'm')},
+        {300, header + "  " + longMemo, std::string(OexMaxTextBytes, 'm')},
+    };
+    for (const auto &c : cases) {
+        WriteMemoTable(dir, c.Records, 1, c.Memo);
+        const OexReadResult read = ReadOexFile(oftDBase, dir.file("memo.dbf").string());
+        ASSERT_EQ(read.result, oexOK) << read.message;
+        ASSERT_EQ(read.rows.size(), static_cast<std::size_t>(c.Records));
+        for (const auto &row : read.rows)
+            ASSERT_TRUE(row[0].text == c.Text) << row[0].text.size() << " bytes";
+    }
+}

@@ -11,7 +11,9 @@
 
 #include <minizip/zip.h>
 
+#include <functional>
 #include <random>
+#include <tuple>
 
 using namespace zav;
 namespace fs = std::filesystem;
@@ -82,12 +84,26 @@ const TFixtureCase FixtureCases[] = {
                                             {0, 3, 1, "n:300"}}},
 };
 
-// A minimal .xlsx of our own making around one sheet's XML, with shared
-// strings and styles.
-void WriteHandMadeXlsx(const std::string &path, const std::string &sheetXml, const std::string &sharedXml,
-                       const std::string &stylesXml, bool date1904 = false)
+void WriteZip(const std::string &path, const std::vector<std::pair<std::string, std::string>> &parts)
 {
-    const std::pair<std::string, std::string> parts[] = {
+    zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_TRUE(zip);
+    for (const auto &[name, xml] : parts) {
+        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6),
+                  ZIP_OK);
+        zipWriteInFileInZip(zip, xml.data(), static_cast<unsigned>(xml.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+}
+
+// The parts of a minimal .xlsx of our own making around one sheet's XML,
+// with shared strings and styles.
+std::vector<std::pair<std::string, std::string>> HandMadeParts(const std::string &sheetXml,
+                                                               const std::string &sharedXml,
+                                                               const std::string &stylesXml, bool date1904 = false)
+{
+    return {
         {"[Content_Types].xml", "<Types/>"},
         {"xl/workbook.xml", std::string("<workbook xmlns:r=\"r\"><workbookPr date1904=\"") + (date1904 ? "1" : "0") +
                                 "\"/><sheets><sheet name=\"Hand\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
@@ -99,15 +115,68 @@ void WriteHandMadeXlsx(const std::string &path, const std::string &sheetXml, con
         {"xl/sharedStrings.xml", sharedXml},
         {"xl/styles.xml", stylesXml},
     };
-    zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
-    ASSERT_TRUE(zip);
-    for (const auto &[name, xml] : parts) {
-        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6),
-                  ZIP_OK);
-        zipWriteInFileInZip(zip, xml.data(), static_cast<unsigned>(xml.size()));
-        zipCloseFileInZip(zip);
-    }
-    zipClose(zip, nullptr);
+}
+
+void WriteHandMadeXlsx(const std::string &path, const std::string &sheetXml, const std::string &sharedXml,
+                       const std::string &stylesXml, bool date1904 = false)
+{
+    WriteZip(path, HandMadeParts(sheetXml, sharedXml, stylesXml, date1904));
+}
+
+std::string BiffRecord(unsigned type, const std::string &data)
+{
+    std::string r;
+    r.push_back(static_cast<char>(type & 0xFF));
+    r.push_back(static_cast<char>(type >> 8));
+    r.push_back(static_cast<char>(data.size() & 0xFF));
+    r.push_back(static_cast<char>(data.size() >> 8));
+    return r + data;
+}
+
+// A BOF record of the BIFF version (6: BIFF8) for globals (kind 5) or a
+// sheet (kind 0x10).
+std::string BiffBof(char versionHigh, char kind)
+{
+    return BiffRecord(0x0809, std::string{'\0', versionHigh, kind, 0} + std::string(12, '\0'));
+}
+
+std::string Little(uint64_t value, int bytes)
+{
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    return out;
+}
+
+// Sets a field of the zip entry's local header and central directory
+// record (offsets of the crc: 14 and 16; of the unpacked size: 22 and 24).
+void PatchZipEntry(std::string &zip, const std::string &name, size_t localAt, size_t centralAt, uint32_t value)
+{
+    for (const auto &[signature, at, nameAt] : {std::tuple{std::string("PK\x03\x04"), localAt, size_t{30}},
+                                               std::tuple{std::string("PK\x01\x02"), centralAt, size_t{46}}})
+        for (size_t p = zip.find(signature); p != std::string::npos; p = zip.find(signature, p + 4))
+            if (zip.compare(p + nameAt, name.size(), name) == 0)
+                zip.replace(p + at, 4, Little(value, 4));
+}
+
+uint32_t ZipEntryField(const std::string &zip, const std::string &name, size_t centralAt)
+{
+    for (size_t p = zip.find("PK\x01\x02"); p != std::string::npos; p = zip.find("PK\x01\x02", p + 4))
+        if (zip.compare(p + 46, name.size(), name) == 0)
+            return static_cast<uint8_t>(zip[p + centralAt]) | static_cast<uint8_t>(zip[p + centralAt + 1]) << 8 |
+                   static_cast<uint8_t>(zip[p + centralAt + 2]) << 16 |
+                   static_cast<uint32_t>(static_cast<uint8_t>(zip[p + centralAt + 3])) << 24;
+    return 0;
+}
+
+// The workbook with every sheet read, as the import preview reads them
+// when they are shown.
+TWorkbook ReadEverySheet(const std::string &path)
+{
+    TWorkbook book = ReadWorkbookFile(path);
+    for (size_t i = 0; i < book.SheetCount(); ++i)
+        book.Sheet(i);
+    return book;
 }
 
 const char *HandStyles = "<styleSheet><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"dd&quot;.&quot;mm\"/>"
@@ -151,7 +220,7 @@ TEST(WorkbookReader, HandMadeXlsxCellKinds)
                                     "\"><v>1</v></c></row></sheetData></worksheet>",
                           HandShared, HandStyles);
         try {
-            ReadWorkbookFile(path);
+            ReadEverySheet(path);
             ADD_FAILURE() << beyond << " was read";
         } catch (const EWorkbookError &e) {
             EXPECT_STREQ(e.what(), "A cell lies beyond the last cell a workbook can hold (XFD1048576).") << beyond;
@@ -159,7 +228,7 @@ TEST(WorkbookReader, HandMadeXlsxCellKinds)
     }
     WriteHandMadeXlsx(path, "<worksheet><sheetData><row><c t=\"s\"><v>7</v></c></row></sheetData></worksheet>",
                       HandShared, HandStyles);
-    EXPECT_THROW(ReadWorkbookFile(path), EWorkbookError);
+    EXPECT_THROW(ReadEverySheet(path), EWorkbookError);
 }
 
 TEST(WorkbookReader, FixturesOfOtherWritersReadToTheirValues)
@@ -293,7 +362,7 @@ TEST(WorkbookReader, DamagedWorkbooksGiveAMessage)
         for (const std::string &bytes : variants) {
             zavtest::writeFileBytes(path, bytes);
             try {
-                ReadWorkbookFile(path);
+                ReadEverySheet(path);
             } catch (const EWorkbookError &e) {
                 EXPECT_GT(std::string(e.what()).size(), 10u);
                 ++errors;
@@ -330,15 +399,8 @@ TEST(WorkbookReader, OtherFilesAreNoWorkbooks)
 
 TEST(WorkbookReader, ProtectedAndUnknownWorkbooksAreClearErrors)
 {
-    const auto record = [](unsigned type, std::string data) {
-        std::string r;
-        r.push_back(static_cast<char>(type & 0xFF));
-        r.push_back(static_cast<char>(type >> 8));
-        r.push_back(static_cast<char>(data.size() & 0xFF));
-        r.push_back(static_cast<char>(data.size() >> 8));
-        return r + data;
-    };
-    const auto bof = [&](char versionHigh) { return record(0x0809, std::string{'\0', versionHigh, 5, 0} + std::string(12, '\0')); };
+    const auto record = BiffRecord;
+    const auto bof = [](char versionHigh) { return BiffBof(versionHigh, 5); };
     const struct {
         std::string stream;
         const char *message;
@@ -382,4 +444,113 @@ TEST(WorkbookReader, DelimitedTextHeadIsTheStartOfTheWholeText)
             for (int32_t col = 0; col <= 1; ++col)
                 ASSERT_EQ(Show(head.Cell(r, col)), Show(whole.Cell(r, col))) << "row " << r;
     }
+}
+
+TEST(WorkbookReader, SheetsAreReadWhenShownAndEntriesOfOneSheetShareIt)
+{
+    zavtest::TempDir dir;
+    const std::string path = dir.file("entries.xlsx").string();
+    auto parts = HandMadeParts("<worksheet><sheetData><row><c><v>7</v></c></row></sheetData></worksheet>", "<sst/>",
+                               HandStyles);
+    parts[1].second = "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Hand\" r:id=\"rId1\"/>"
+                      "<sheet name=\"Lost\" r:id=\"rId4\"/><sheet name=\"hand\" r:id=\"rId5\"/></sheets></workbook>";
+    parts[2].second = "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                      "<Relationship Id=\"rId4\" Type=\"x/worksheet\" Target=\"worksheets/none.xml\"/>"
+                      "<Relationship Id=\"rId5\" Type=\"x/worksheet\" Target=\"/xl/worksheets/sheet1.xml\"/>"
+                      "</Relationships>";
+    WriteZip(path, parts);
+    // A sheet that cannot be read stops only itself, when it is shown.
+    const TWorkbook book = ReadWorkbookFile(path);
+    ASSERT_EQ(book.SheetCount(), 3u);
+    EXPECT_EQ(book.SheetName(2), "hand (2)");
+    EXPECT_EQ(Show(book.Sheet(0).Cell(0, 0)), "n:7");
+    EXPECT_EQ(&book.Sheet(2), &book.Sheet(0));
+    // Asked for again, it gives the same message without a second read.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            book.Sheet(1);
+            ADD_FAILURE() << "a missing sheet was read";
+        } catch (const EWorkbookError &e) {
+            EXPECT_STREQ(e.what(), "The workbook is damaged (a sheet is missing).");
+        }
+    }
+
+    // Two sheet entries of an .xls at the same offset.
+    const std::string number = BiffRecord(0x0203, Little(0, 2) + Little(1, 2) + Little(0, 2) + Little(0x4029000000000000, 8));
+    const std::string sheetStream = BiffBof(6, 0x10) + number + BiffRecord(0x000A, "");
+    const auto boundSheet = [](uint32_t offset, const std::string &name) {
+        return BiffRecord(0x0085, Little(offset, 4) + Little(0, 2) + static_cast<char>(name.size()) + '\0' + name);
+    };
+    const size_t globalsSize = BiffBof(6, 5).size() + 2 * boundSheet(0, "Data").size() + 4;
+    const std::string stream = BiffBof(6, 5) + boundSheet(static_cast<uint32_t>(globalsSize), "Data") +
+                               boundSheet(static_cast<uint32_t>(globalsSize), "Data") + BiffRecord(0x000A, "") +
+                               sheetStream;
+    const TWorkbook xls = ReadXlsBytes(CompoundFileBytes(stream));
+    ASSERT_EQ(xls.SheetCount(), 2u);
+    EXPECT_EQ(xls.SheetName(1), "Data (2)");
+    EXPECT_EQ(Show(xls.Sheet(1).Cell(0, 1)), "n:12.5");
+    EXPECT_EQ(&xls.Sheet(0), &xls.Sheet(1));
+}
+
+TEST(WorkbookReader, PartsThatUnpackPastTheFileOrShortOfTheirSizeAreDamaged)
+{
+    zavtest::TempDir dir;
+    const std::string path = dir.file("parts.xlsx").string();
+    const std::string sheet = "<worksheet><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>";
+    const std::string good = (WriteHandMadeXlsx(path, sheet, "<sst/>", HandStyles), zavtest::readFileBytes(path));
+    const uint32_t sheetSize = ZipEntryField(good, "xl/worksheets/sheet1.xml", 24);
+    const uint32_t sheetCrc = ZipEntryField(good, "xl/worksheets/sheet1.xml", 16);
+    const std::string padding(20 << 20, ' ');
+    const struct {
+        std::function<std::string()> Make;
+        const char *Message;
+    } cases[] = {
+        // Shared strings and styles of 20 MB from a file of some 40 KB.
+        {[&] { return (WriteHandMadeXlsx(path, sheet, "<sst>" + padding + "</sst>", HandStyles),
+                       zavtest::readFileBytes(path)); },
+         "The workbook is damaged (xl/sharedStrings.xml)."},
+        {[&] { return (WriteHandMadeXlsx(path, sheet, "<sst/>", "<styleSheet>" + padding + "</styleSheet>"),
+                       zavtest::readFileBytes(path)); },
+         "The workbook is damaged (xl/styles.xml)."},
+        // A packed stream that ends before the size its entry claims,
+        // and one whose bytes have another checksum.
+        {[&] { std::string zip = good; PatchZipEntry(zip, "xl/worksheets/sheet1.xml", 22, 24, sheetSize + 1); return zip; },
+         "The workbook is damaged (xl/worksheets/sheet1.xml)."},
+        {[&] { std::string zip = good; PatchZipEntry(zip, "xl/worksheets/sheet1.xml", 14, 16, sheetCrc ^ 1); return zip; },
+         "The workbook is damaged (xl/worksheets/sheet1.xml)."},
+    };
+    for (const auto &c : cases) {
+        const std::string bytes = c.Make();
+        zavtest::writeFileBytes(path, bytes);
+        try {
+            ReadEverySheet(path);
+            ADD_FAILURE() << c.Message << " was read";
+        } catch (const EWorkbookError &e) {
+            EXPECT_STREQ(e.what(), c.Message);
+        }
+    }
+}
+
+TEST(WorkbookModel, RowsWrittenInAnyOrderReadInOrderAndFarRowsCostNothing)
+{
+    TSheet sheet("S");
+    sheet.SetNumber(XlsxLimits.Rows - 1, 2, 9);
+    sheet.SetNumber(5, 1, 5);
+    sheet.SetNumber(2, 3, 2);
+    sheet.SetNumber(5, 0, 50);
+    sheet.SetText(2, 0, "two");
+    EXPECT_EQ(sheet.RowSpan(), XlsxLimits.Rows);
+    EXPECT_EQ(sheet.FirstRow(), 2);
+    EXPECT_EQ(sheet.LastCol(), 3);
+    std::string rows;
+    for (int32_t row = 0; row < sheet.RowSpan(); ++row)
+        for (const TCell &cell : sheet.RowCells(row))
+            rows += std::to_string(row) + ":" + std::to_string(cell.Col) + " ";
+    EXPECT_EQ(rows, "2:0 2:3 5:0 5:1 1048575:2 ");
+    // Written again after a read, a row keeps its place.
+    sheet.SetNumber(2, 1, 21);
+    sheet.SetNumber(0, 0, 1);
+    EXPECT_EQ(Show(sheet.Cell(2, 1)), "n:21");
+    EXPECT_EQ(Show(sheet.Cell(0, 0)), "n:1");
+    EXPECT_EQ(Show(sheet.Cell(2, 0)), "s:two");
 }

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 using namespace zav;
 namespace fs = std::filesystem;
 
@@ -140,6 +143,49 @@ TEST_F(WorkbookWriter, WorkbooksReadBackCellForCell)
     }
 }
 
+// Texts with a NUL, a carriage return or what reads as an escape of the
+// format, numbers that need all 17 digits, and a sheet name of XML's
+// reserved characters come back as they were, and leave nothing in the
+// temporary folder.
+TEST_F(WorkbookWriter, TextsAndNumbersComeBackExactly)
+{
+    TWorkbook book;
+    TSheet &sheet = book.AddSheet("R&D <1>");
+    sheet.SetText(0, 0, std::string("nul\0here", 8));
+    sheet.SetText(0, 1, "_x0041_ _x005F_ _x00zz_ _x12");
+    sheet.SetText(0, 2, "cr\rlf\ntab\t\x01\x7F end _x0041\x19");
+    sheet.SetNumber(1, 0, 0.1 + 0.2);
+    sheet.SetNumber(1, 1, 1.0 / 3);
+    sheet.SetNumber(1, 2, 5e-324);
+    sheet.SetNumber(1, 3, -1.7976931348623157e308);
+    const fs::path temporary = dir.file("tmp");
+    fs::create_directories(temporary);
+    const char *tmpdir = std::getenv("TMPDIR");
+    const std::optional<std::string> savedTmpdir = tmpdir ? std::optional<std::string>(tmpdir) : std::nullopt;
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    for (const auto format : {TWorkbookFormat::Xls, TWorkbookFormat::Xlsx}) {
+        SCOPED_TRACE(WorkbookFormatName(format));
+        const std::string file = Path(format == TWorkbookFormat::Xls ? "exact.xls" : "exact.xlsx");
+        WriteWorkbook(book, file, format);
+        ExpectSameCells(book, ReadWorkbookFile(file));
+    }
+    savedTmpdir ? ::setenv("TMPDIR", savedTmpdir->c_str(), 1) : ::unsetenv("TMPDIR");
+    EXPECT_TRUE(fs::is_empty(temporary));
+    if (zavtest::HasPythonModule("openpyxl")) {
+        const auto dump = zavtest::RunPython(OpenpyxlDump, Path("exact.xlsx"));
+        ASSERT_TRUE(dump);
+        EXPECT_NE(dump->find("R&D <1>!1,0=n:0.30000000000000004\n"), std::string::npos) << *dump;
+    }
+    // LibreOffice reads the escapes as the format says (openpyxl leaves
+    // them as they stand).
+    if (!zavtest::Soffice())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path outDir = dir.file("lo");
+    ASSERT_TRUE(zavtest::SofficeConvert(Path("exact.xlsx"), "csv", outDir));
+    const std::string csv = zavtest::readFileBytes(outDir / "exact.csv");
+    EXPECT_NE(csv.find("_x0041_ _x005F_ _x00zz_ _x12"), std::string::npos) << csv;
+}
+
 TEST_F(WorkbookWriter, DelimitedTextReadsBackItsValues)
 {
     TWorkbook book;
@@ -256,6 +302,17 @@ TEST(WorkbookModel, SheetNamesAreMadeFitAndUnique)
                               "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "xxxxxxxxxxxxxxxxxxxxxxxxxxx (2)"};
     for (size_t i = 0; i < book.SheetCount(); ++i)
         EXPECT_EQ(book.Sheet(i).Name(), expected[i]);
+
+    // A number a name already holds is passed over, and thousands of equal
+    // names are numbered on.
+    TWorkbook many;
+    for (const char *name : {"Data (3)", "Data", "DATA", "data"})
+        many.AddSheet(name);
+    for (int i = 0; i < 2000; ++i)
+        many.AddSheet("Data");
+    EXPECT_EQ(many.SheetName(2), "DATA (2)");
+    EXPECT_EQ(many.SheetName(3), "data (4)");
+    EXPECT_EQ(many.SheetName(many.SheetCount() - 1), "Data (2004)");
 }
 
 TEST(WorkbookModel, UsedAreaAndCellsInAnyOrder)
@@ -357,7 +414,7 @@ TEST(WorkbookModel, FittedColumnsCarryIntoBothWorkbooks)
                 "print(round(ws.column_dimensions['B'].width))\n",
                 file);
             ASSERT_TRUE(width);
-            EXPECT_EQ(*width, "22\n"); // libxlsxwriter adds the cell padding
+            EXPECT_EQ(*width, "22\n"); // the stored width holds the cell padding
         }
     }
 }
