@@ -11,7 +11,7 @@ set -euo pipefail
 case_name=${1:?case}
 program=$(realpath "${2:?program}")
 
-for tool in xvfb-run xdotool xclip openbox import; do
+for tool in xvfb-run xdotool xclip openbox import convert; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed"
         exit 77
@@ -274,33 +274,74 @@ wait_for_message_box() {
     return 1
 }
 
+# Whether the main window's status bar shows a running operation: the right
+# end of the bar holds the progress bar then (its frame and its fill, more
+# than one colour) and the bar's plain background otherwise.
+busy_panel_shown() {
+    local colours
+    colours=$(import -window "$main_window" png:- 2>/dev/null |
+        convert png:- -gravity SouthEast -crop 100x24+110+2 +repage -format %k info: 2>/dev/null) || return 1
+    ((colours > 1))
+}
+
+# Waits (up to the seconds given) until the status bar shows an operation
+# running (busy) or none (idle).
+wait_for_status() {
+    local want=$1 seconds=${2:-30}
+    local end=$((SECONDS + seconds))
+    while ((SECONDS < end)); do
+        if busy_panel_shown; then
+            [[ "$want" == busy ]] && return 0
+        else
+            [[ "$want" == idle ]] && return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
 case_esc_analysis() {
-    local file="$work/million.zav"
-    # One million angles.
-    {
-        printf '*ZAV2 1 1000000 Million\r\n"Dir"\r\n"Angles"\r\n'
-        awk 'BEGIN { for (i = 0; i < 1000000; ++i) printf "%.3f\r\n", (i * 7.31) % 360 }'
-    } >"$file"
+    local file="$work/many.zav"
+    # 800 angle variables of 200 cases: Graphs > Histograms draws a page for
+    # each, which keeps the program busy for many seconds.
+    awk 'BEGIN {
+        variables = 800; cases = 200
+        printf "*ZAV2 %d %d Many\r\n", variables, cases
+        for (v = 1; v <= variables; ++v) printf "%s\"D%d\"", (v > 1 ? "\t" : ""), v
+        printf "\r\n"
+        for (v = 1; v <= variables; ++v) printf "%s\"Angles\"", (v > 1 ? "\t" : "")
+        printf "\r\n"
+        for (i = 0; i < cases; ++i) {
+            for (v = 1; v <= variables; ++v) printf "%s%.3f", (v > 1 ? "\t" : ""), (i * (7.31 + v)) % 360
+            printf "\r\n"
+        }
+    }' >"$file"
     start_program "$file"
-    # Analyses > Stats with the median, which takes a while on a million.
+    wait_for_status idle || fail "the program stayed busy after opening the file"
     local dialog
-    dialog=$(menu_command alt+a s '^Statistics$') || fail "the statistics dialog did not appear"
-    keys alt+n
+    dialog=$(menu_command alt+g h '^Histograms$') || fail "the histograms dialog did not appear"
     shot dialog
-    keys Return
+    xdotool key Return
+    # Esc only once the operation runs: before, it would go to the dialog
+    # or to an idle window.
+    wait_for_status busy || fail "the histograms were not drawn"
+    shot busy
     xdotool key Escape
     local question
-    question=$(wait_for_message_box) || fail "Esc asked nothing while the analysis ran"
+    question=$(wait_for_message_box) || fail "Esc asked nothing while the graphs were drawn"
     shot question
     xdotool windowactivate --sync "$question" 2>/dev/null || true
+    # Yes, the default answer.
     xdotool key Return
     settle 1
-    alive "after Esc during an analysis"
+    alive "after Esc during a graph command"
     for _ in $(seq 100); do
         message_box >/dev/null || break
         sleep 0.1
     done
     ! message_box >/dev/null || fail "the question stayed open"
+    wait_for_status idle || fail "the operation went on after it was cancelled"
+    alive "after the graph command was cancelled"
     shot aborted
 }
 
