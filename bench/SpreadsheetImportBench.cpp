@@ -1,5 +1,5 @@
 // Speed of the workbook layer: a 250,000 x 4 .xlsx (written by
-// libxlsxwriter) imported into a data set, the .xlsx written, a
+// our own writer) imported into a data set, the .xlsx written, a
 // million-line comma-delimited text read into a sheet, and a 1,000,000 x 4
 // comma-separated file (the one ZAV_BENCH_CSV names, else one made here)
 // previewed and imported into a data set as the import dialog does.

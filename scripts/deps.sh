@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   qt6-svg-dev adwaita-icon-theme
   zlib1g-dev libjpeg62-turbo-dev libminizip-dev libpugixml-dev
-  libxlsxwriter-dev libfreexl-dev pxlib-dev libgif-dev libcurl4-openssl-dev
+  libfreexl-dev pxlib-dev libgif-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-openpyxl python3-xlrd python3-dbfread libwps-tools
   libwps-dev python3-dbf libreoffice-calc-nogui libreoffice-draw-nogui
