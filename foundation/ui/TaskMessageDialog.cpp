@@ -193,6 +193,16 @@ MessageAnswer TTaskMessageDialog::Answer() const
     return {m_resultCode, m_dontShow && m_dontShow->isChecked()};
 }
 
+// The splash window stays on top until the first file is open; a question
+// asked while that file loads would sit behind it, and the program would
+// look hung.
+void HideSplashWindows()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::SplashScreen)
+            window->hide();
+}
+
 MessageAnswer QtMessageSink::Show(const MessageRequest &request)
 {
     if (TZavApplication::InPaintOrResize()) {
@@ -201,6 +211,7 @@ MessageAnswer QtMessageSink::Show(const MessageRequest &request)
             Qt::QueuedConnection);
         return {CautiousResult(request.buttons), false};
     }
+    HideSplashWindows();
     ArrowCursorWhileShown arrow;
     TTaskMessageDialog dialog(request);
     dialog.exec();

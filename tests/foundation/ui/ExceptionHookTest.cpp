@@ -234,6 +234,30 @@ TEST(MessagesDuringPaint, NoModalDialogOpensInsideAPaintOrResizeEvent)
     }
 }
 
+// A question asked while the program starts (a file from the command line
+// loading) is not hidden behind the splash window that stays on top.
+TEST(MessagesDuringStartUp, AQuestionIsNotHiddenBehindTheSplashWindow)
+{
+    QtMessageSink qtSink;
+    ScopedMessageSink installed(qtSink);
+    QWidget splash(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    splash.resize(200, 100);
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    bool splashShownWithQuestion = true;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<TTaskMessageDialog *>(QApplication::activeModalWidget())) {
+            splashShownWithQuestion = splash.isVisible();
+            dialog->ButtonFor(mrYes)->click();
+        }
+    });
+    closer.start(5);
+    EXPECT_EQ(TaskMessageDlg("Large number of subgroups\r\n\r\nDo you wish to continue?", 3, mbYesNo),
+              mrYes);
+    EXPECT_FALSE(splashShownWithQuestion);
+}
+
 TEST_F(ExceptionHookTest, ExceptionInAPaintEventDoesNotEndTheProgram)
 {
     FailingPaintWidget widget;
