@@ -475,7 +475,9 @@ private:
                 m_sharedRef[index] = m_sheet.AddText(m_shared[index]);
             m_sheet.SetTextRef(row, col, m_sharedRef[index]);
         } else if (type == "str" || type == "inlineStr") {
-            if (!value.empty()) // a formula's empty text result is no value
+            // A formula's empty text result is no value; an empty text
+            // written in the cell itself stays, as in the other readers.
+            if (!value.empty() || type == "inlineStr")
                 m_sheet.SetText(row, col, value);
         } else if (type == "b") {
             m_sheet.SetBoolean(row, col, value == "1" || value == "true");
