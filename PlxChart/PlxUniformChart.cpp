@@ -39,8 +39,18 @@ void sortByValue(std::vector<TGroupedValue> &values)
 {
     const auto less = [](const TGroupedValue &a, const TGroupedValue &b) { return a.Value < b.Value; };
     // A chart read back keeps its sample in plotted order.
-    if (!std::is_sorted(values.begin(), values.end(), less))
-        std::stable_sort(values.begin(), values.end(), less);
+    if (std::is_sorted(values.begin(), values.end(), less))
+        return;
+    // The order of a stable sort, found by sorting (value, position)
+    // pairs: smaller to move than the values themselves, and no merging.
+    std::vector<std::pair<double, size_t>> keys(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        keys[i] = {values[i].Value, i};
+    std::sort(keys.begin(), keys.end());
+    std::vector<TGroupedValue> sorted(values.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        sorted[i] = values[keys[i].second];
+    values = std::move(sorted);
 }
 
 // While the von Mises quantiles of a sample are worked out, the bar shows
