@@ -20,27 +20,29 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-// A value with the group of the case it came from.
-struct TGroupedValue {
-    double Value = 0;
-    double Source = 0;
-    int32_t Group = 0;
-};
-
-std::vector<TGroupedValue> grouped(std::span<const double> values, const TPlxDynArrayInt &groups)
+// The positions of the values in the order of a stable sort by value. A
+// chart read back keeps its sample in plotted order.
+std::vector<size_t> stableOrder(std::span<const double> values)
 {
-    std::vector<TGroupedValue> result(values.size());
+    std::vector<size_t> order(values.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    if (std::is_sorted(values.begin(), values.end()))
+        return order;
+    // (value, position) pairs sorted: smaller to move than whole cases,
+    // and no merging.
+    std::vector<std::pair<double, size_t>> keys(values.size());
     for (size_t i = 0; i < values.size(); ++i)
-        result[i] = {values[i], values[i], i < groups.size() ? groups[i] : 0};
-    return result;
+        keys[i] = {values[i], i};
+    std::sort(keys.begin(), keys.end());
+    for (size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].second;
+    return order;
 }
 
-void sortByValue(std::vector<TGroupedValue> &values)
+// The group of the case at a position, 0 without groups.
+int32_t groupAt(const TPlxDynArrayInt &groups, size_t i)
 {
-    const auto less = [](const TGroupedValue &a, const TGroupedValue &b) { return a.Value < b.Value; };
-    // A chart read back keeps its sample in plotted order.
-    if (!std::is_sorted(values.begin(), values.end(), less))
-        std::stable_sort(values.begin(), values.end(), less);
+    return i < groups.size() ? groups[i] : 0;
 }
 
 // While the von Mises quantiles of a sample are worked out, the bar shows
@@ -168,19 +170,21 @@ void TPlxUniformChart::CalcQuantiles()
 
 void TPlxUniformChart::calcOneSample(size_t n)
 {
-    std::vector<TGroupedValue> values = grouped(std::span(SampleData).first(n), GroupIndex);
-    for (TGroupedValue &v : values)
-        v.Value = DistKind == dkVonMises ? HalfDistanceSine(v.Source, MeanAngle) : v.Source / 360;
-    sortByValue(values);
+    TPlxDynArrayDouble values(n);
+    for (size_t i = 0; i < n; ++i)
+        values[i] = DistKind == dkVonMises ? HalfDistanceSine(SampleData[i], MeanAngle) : SampleData[i] / 360;
+    const std::vector<size_t> order = stableOrder(values);
 
     XData = DistKind == dkVonMises ? vonMisesQuantiles(n, Kappa) : uniformQuantiles(n);
     YData.assign(n, 0);
+    TPlxDynArrayDouble sources(n);
     TPlxDynArrayInt groups(n, 0);
     for (size_t j = 0; j < n; ++j) {
-        YData[j] = values[j].Value;
-        SampleData[j] = values[j].Source;
-        groups[j] = values[j].Group;
+        YData[j] = values[order[j]];
+        sources[j] = SampleData[order[j]];
+        groups[j] = groupAt(GroupIndex, order[j]);
     }
+    std::copy(sources.begin(), sources.end(), SampleData.begin());
     if (!GroupIndex.empty())
         GroupIndex = std::move(groups);
 }
@@ -190,8 +194,8 @@ void TPlxUniformChart::calcTwoSample(size_t n)
     // Both samples are read from the plotted arrays, so that a chart whose
     // axes were exchanged recomputes the exchanged pairs. Cut to n values
     // they give the same pairs again on every later call.
-    std::vector<TGroupedValue> first = grouped(XData, GroupIndex);
-    sortByValue(first);
+    const TPlxDynArrayDouble first = XData;
+    const std::vector<size_t> order = stableOrder(first);
     TPlxDynArrayDouble second = YData;
     std::stable_sort(second.begin(), second.end());
     const size_t a = first.size();
@@ -211,9 +215,9 @@ void TPlxUniformChart::calcTwoSample(size_t n)
             i = static_cast<size_t>(Trunc64(static_cast<double>((l + 0.5L) / b * a)));
         i = std::min(i, a - 1);
         k = std::min(k, b - 1);
-        XData[l] = first[i].Value;
+        XData[l] = first[order[i]];
         YData[l] = second[k];
-        groups[l] = first[i].Group;
+        groups[l] = groupAt(GroupIndex, order[i]);
     }
     if (!GroupIndex.empty())
         GroupIndex = std::move(groups);

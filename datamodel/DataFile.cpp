@@ -83,30 +83,33 @@ std::optional<double> AcceptedGroupWidth(double width)
 bool FileIsValidUtf8(const std::string &fileName)
 {
     TFileStream stream(fileName, fmOpenRead | fmShareDenyNone);
-    constexpr int64_t BlockSize = 1 << 16;
-    std::string pending;
-    std::string block(static_cast<size_t>(BlockSize), '\0');
+    constexpr size_t BlockSize = 1 << 16;
+    // A sequence cut by the end of a block (three bytes at most) is moved
+    // to the front and completed by the next read.
+    std::string block(BlockSize + 3, '\0');
+    size_t pending = 0;
     for (;;) {
-        const int64_t got = stream.Read(block.data(), BlockSize);
+        const int64_t got = stream.Read(block.data() + pending, static_cast<int64_t>(BlockSize));
         if (got <= 0)
-            return IsValidUtf8(pending);
-        pending.append(block.data(), static_cast<size_t>(got));
-        // A sequence cut by the end of the block waits for the next one.
-        size_t cut = pending.size();
-        for (size_t back = 1; back <= 3 && back <= pending.size(); ++back) {
-            const auto c = static_cast<unsigned char>(pending[pending.size() - back]);
+            return IsValidUtf8(std::string_view(block.data(), pending));
+        const size_t size = pending + static_cast<size_t>(got);
+        size_t cut = size;
+        for (size_t back = 1; back <= 3 && back <= size; ++back) {
+            const auto c = static_cast<unsigned char>(block[size - back]);
             if (c >= 0xC0) {
                 const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
                 if (length > back)
-                    cut = pending.size() - back;
+                    cut = size - back;
                 break;
             }
             if (c < 0x80)
                 break;
         }
-        if (!IsValidUtf8(std::string_view(pending).substr(0, cut)))
+        if (!IsValidUtf8(std::string_view(block.data(), cut)))
             return false;
-        pending.erase(0, cut);
+        pending = size - cut;
+        std::copy(block.begin() + static_cast<std::ptrdiff_t>(cut), block.begin() + static_cast<std::ptrdiff_t>(size),
+                  block.begin());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
 #include <locale.h>
 #include <wctype.h>
 
@@ -214,6 +216,15 @@ bool IsValidUtf8(std::string_view text)
 {
     const size_t size = text.size();
     for (size_t i = 0; i < size;) {
+        // Data files are mostly ASCII: eight such bytes are passed at once.
+        if (i + 8 <= size) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, text.data() + i, 8);
+            if ((eight & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const TUtf8Lead lead = Utf8Lead(static_cast<unsigned char>(text[i]));
         if (lead.Length == 0 || i + static_cast<size_t>(lead.Length) > size)
             return false;

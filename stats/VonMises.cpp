@@ -28,10 +28,8 @@ constexpr int MaxStrips = 201;
 // rounding its double values add.
 constexpr size_t TableCells = 8192;
 constexpr double TableRounding = 1e-13;
-// Probabilities between two calls of the inverse's progress callback, and
-// bisections run side by side.
+// Probabilities between two calls of the inverse's progress callback.
 constexpr size_t InverseBlock = 16384;
-constexpr size_t InverseLanes = 8;
 constexpr long double NotEstimated = -999;
 
 // Abramowitz and Stegun 9.8.1 to 9.8.4, highest power first.
@@ -174,21 +172,18 @@ public:
 
     long double Exact(long double theta) const { return seriesG(theta - m_mu) + m_atMu; }
 
-    // F(theta) - p, from the table when it settles both of the
-    // bisection's questions (within the tolerance? above or below?). The
-    // table is read in doubles: the angle's last bits and the rounding are
-    // within TableRounding.
-    long double Distance(long double theta, long double p) const
+    // F(theta) from the table, read in doubles, and the bound on its
+    // error in theta's cell (the angle's last bits and the rounding are
+    // within TableRounding).
+    double Approx(double theta, double &error) const
     {
-        const double s = static_cast<double>(theta) * m_cellsPerRadian;
+        const double s = theta * m_cellsPerRadian;
         const size_t cell = std::min(static_cast<size_t>(s), TableCells - 1);
         const double u = s - static_cast<double>(cell);
         const double v = 1 - u;
-        const double f = m_value[cell] * v * v * (1 + 2 * u) + m_value[cell + 1] * u * u * (1 + 2 * v) +
-                         m_step * u * v * (m_slope[cell] * v - m_slope[cell + 1] * u);
-        const double d = f - static_cast<double>(p);
-        const double margin = std::fabs(std::fabs(d) - static_cast<double>(InvCDFTolerance));
-        return margin > m_error[cell] ? d : Exact(theta) - p;
+        error = m_error[cell];
+        return m_value[cell] * v * v * (1 + 2 * u) + m_value[cell + 1] * u * u * (1 + 2 * v) +
+               m_step * u * v * (m_slope[cell] * v - m_slope[cell + 1] * u);
     }
 
 private:
@@ -239,6 +234,77 @@ private:
     std::vector<double> m_value;
     std::vector<double> m_slope;
     std::vector<double> m_error;
+};
+
+// The inverse's bisection for many probabilities, run in doubles (the
+// angles it stops at are within 1e-15 of the long double bisection's). It
+// keeps the distribution function at the angles of the last bisection, one
+// per depth: bisections of nearby probabilities walk the same first angles,
+// so for sorted probabilities most steps are settled by a comparison with
+// a value already known.
+class TBisectionPath {
+public:
+    explicit TBisectionPath(const TCDFTable &table)
+        : m_table(table)
+    {
+    }
+
+    // The angle in [0, 2 pi] where the bisection for p in (0, 1) stops.
+    double Inverse(double p)
+    {
+        double lo = 0;
+        double hi = static_cast<double>(TwoPi);
+        double mid = 0;
+        for (int depth = 0; depth < InvCDFMaxSteps; ++depth) {
+            mid = (lo + hi) / 2;
+            const int side = sideOf(node(static_cast<size_t>(depth), mid), p);
+            if (side == 0)
+                break;
+            (side < 0 ? lo : hi) = mid;
+        }
+        return mid;
+    }
+
+private:
+    struct TNode {
+        double Theta = -1;
+        double Approx = 0;
+        double Error = 0;
+        bool HasExact = false;
+        long double Exact = 0;
+    };
+
+    TNode &node(size_t depth, double theta)
+    {
+        if (depth >= m_nodes.size())
+            m_nodes.resize(depth + 1);
+        TNode &n = m_nodes[depth];
+        if (n.Theta != theta) {
+            n = TNode{.Theta = theta};
+            n.Approx = m_table.Approx(theta, n.Error);
+        }
+        return n;
+    }
+
+    // 0 when F(theta) is within the tolerance of p, else the sign of
+    // F(theta) - p: from the table when it settles both questions, else
+    // from the series.
+    int sideOf(TNode &n, double p) const
+    {
+        const double d = n.Approx - p;
+        const double margin = std::fabs(std::fabs(d) - static_cast<double>(InvCDFTolerance));
+        if (margin > n.Error)
+            return std::fabs(d) < static_cast<double>(InvCDFTolerance) ? 0 : (d < 0 ? -1 : 1);
+        if (!n.HasExact) {
+            n.Exact = m_table.Exact(n.Theta);
+            n.HasExact = true;
+        }
+        const long double e = n.Exact - p;
+        return std::fabs(e) < InvCDFTolerance ? 0 : (e < 0 ? -1 : 1);
+    }
+
+    const TCDFTable &m_table;
+    std::vector<TNode> m_nodes;
 };
 } // namespace
 
@@ -350,27 +416,18 @@ std::vector<long double> VonMisesInvCDFs(std::span<const double> p, long double 
     if (std::any_of(p.begin(), p.end(), [](double v) { return v > 0 && v < 1; }))
         checkConcentration(kappa);
     std::optional<TCDFTable> table;
-    // Each bisection waits on its last step; several side by side keep the
-    // processor busy meanwhile.
-    std::vector<TBisection> lanes;
-    for (size_t first = 0; first < p.size(); first += InverseLanes) {
-        lanes.clear();
-        for (size_t i = first; i < std::min(first + InverseLanes, p.size()); ++i)
-            lanes.emplace_back(p[i], mu);
-        for (bool running = true; running;) {
-            running = false;
-            for (TBisection &lane : lanes) {
-                if (lane.Done)
-                    continue;
-                if (!table)
-                    table.emplace(mu, kappa);
-                lane.Take(table->Distance(lane.Next(), lane.P));
-                running = running || !lane.Done;
+    std::optional<TBisectionPath> path;
+    for (size_t i = 0; i < p.size(); ++i) {
+        if (p[i] <= 0 || p[i] >= 1) {
+            theta[i] = p[i] <= 0 ? mu - Pi : mu + Pi;
+        } else {
+            if (!table) {
+                table.emplace(mu, kappa);
+                path.emplace(*table);
             }
+            theta[i] = path->Inverse(p[i]);
         }
-        for (size_t k = 0; k < lanes.size(); ++k)
-            theta[first + k] = lanes[k].Mid;
-        const size_t done = first + lanes.size();
+        const size_t done = i + 1;
         if (afterBlock && (done % InverseBlock == 0 || done == p.size()))
             afterBlock(done);
     }

@@ -46,8 +46,9 @@ long double VonMisesCDF(long double theta, long double mu, long double kappa);
 long double VonMisesInvCDF(long double p, long double mu, long double kappa);
 // VonMisesInvCDF of each of many probabilities, with the same angles, at a
 // fraction of the cost: the distribution function is tabled once for mu
-// and kappa, and the series is summed only for the bisection steps that the
-// table cannot settle. afterBlock (when set) is called with the count done
+// and kappa, the series is summed only for the bisection steps that the
+// table cannot settle, and each bisection reuses the values of the one
+// before at the angles they share (most of them when p is sorted). afterBlock (when set) is called with the count done
 // after every block of probabilities and after the last: the caller's
 // progress and abort point.
 std::vector<long double> VonMisesInvCDFs(std::span<const double> p, long double mu, long double kappa,

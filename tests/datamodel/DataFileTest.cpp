@@ -242,6 +242,12 @@ TEST(DataFileText, Utf8OrWindows1252)
         {"\xED\xA0\x80", false},     // surrogate
         {"\xF4\x90\x80\x80", false}, // beyond U+10FFFF
         {"\xFF\xFF\xFF\xFF\xFF", false},
+        // Long ASCII runs are passed eight bytes at a time: what follows
+        // or ends one is still checked.
+        {"0123456789abcdef\xC3\xA9 and more", true},
+        {"0123456789abcdef01234\xE9", false},
+        {"01234567\x80", false},
+        {"012345678901234\xC3", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

@@ -298,6 +298,23 @@ TEST(VonMises, InverseOfManyProbabilitiesMatchesTheOneByOneInverse)
     }
 }
 
+TEST(VonMises, InverseOfProbabilitiesCloserThanItsToleranceMatchesTheOneByOneInverse)
+{
+    // Neighbours share all but the last bisection steps, and some stop on
+    // the same angle.
+    std::vector<double> p;
+    for (int j = 0; j < 300; ++j)
+        p.push_back(0.3 + j * 3e-10);
+    for (int j = 0; j < 300; ++j)
+        p.push_back(0.9 + j * 7e-8);
+    for (long double kappa : {0.7L, 40.0L}) {
+        const std::vector<long double> fast = VonMisesInvCDFs(p, 1, kappa);
+        for (size_t i = 0; i < p.size(); ++i)
+            ASSERT_NEAR(double(fast[i]), double(VonMisesInvCDF(p[i], 1, kappa)), 1e-9)
+                << "kappa " << double(kappa) << " p " << p[i];
+    }
+}
+
 TEST(VonMises, InverseOfManyProbabilitiesReportsAfterEveryBlockAndCanBeStopped)
 {
     const std::vector<double> p(40000, 0.25);
