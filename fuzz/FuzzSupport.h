@@ -109,6 +109,9 @@ inline void UseSettings(const std::string &storeName, bool groupVersion1)
 // size allows: past a floor, at most 50 ms and 1 MB for each kilobyte. So
 // a reader whose cost grows faster than the bytes it reads (a few
 // kilobytes that take minutes or gigabytes) is a finding like a crash.
+// The time floor leaves room for the legal worst case of a small file: a
+// sheet of a million cells, which the readers may build from a few bytes,
+// takes 0.15 s plainly and about 4 s under the sanitizers and coverage.
 // Made at the start of each input; it checks when the input is done.
 class GrowthLimit {
 public:
@@ -128,7 +131,7 @@ public:
     GrowthLimit &operator=(const GrowthLimit &) = delete;
 
 private:
-    static constexpr double SecondsFloor = 2, SecondsPerKb = 0.05, MbFloor = 300, MbPerKb = 1;
+    static constexpr double SecondsFloor = 10, SecondsPerKb = 0.05, MbFloor = 300, MbPerKb = 1;
 
     static double CpuSeconds()
     {
