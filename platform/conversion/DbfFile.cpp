@@ -48,11 +48,16 @@ struct TDbfTextCoding {
     bool utf8Allowed = false;
     TCodePage page = cpWindows1252;
 
-    std::string Decode(const std::string &bytes) const
+    std::string Decode(const std::string &bytes) const { return DecodeStart(bytes, bytes.size()); }
+
+    // The start of the text that a cell keeps: a code page gives at least
+    // one byte of UTF-8 a character, so no more than `keep` bytes need be
+    // decoded, however long the text.
+    std::string DecodeStart(const std::string &bytes, std::size_t keep) const
     {
         if (utf8Allowed && IsValidUtf8(bytes))
             return bytes;
-        return CodePageToUtf8(bytes, page);
+        return CodePageToUtf8(bytes.substr(0, keep), page);
     }
 };
 
@@ -395,7 +400,7 @@ private:
         const std::string text = TrimBlanks(m_memo->Text(block));
         if (text.empty())
             return {};
-        return {okText, 0, m_coding.Decode(text)};
+        return {okText, 0, m_coding.DecodeStart(text, OexMaxTextBytes)};
     }
 
     std::string m_fileName;
