@@ -632,15 +632,18 @@ void TResultsWin::ReadWindowState(TStream *stream)
     const int32_t count = stream->ReadCheckedCount(8);
     {
         const TPageBatch batch(*this);
+        // Every page is there before any is read: giving a new page the
+        // window's font fits the data columns of the current page, which
+        // is then still empty; the stored widths come in afterwards.
+        while (PageCount() < count)
+            AddPage(TResultKind::Unknown, -1, "");
+        while (PageCount() > count)
+            FreePage(PageCount() - 1);
         for (int index = 0; index < count; ++index) {
-            if (index >= PageCount())
-                AddPage(TResultKind::Unknown, -1, "");
             ReadPage(*stream, index);
             if (StatusCtrls)
                 StatusCtrls->StepProgress(1);
         }
-        while (PageCount() > count)
-            FreePage(PageCount() - 1);
         SetActiveSheetIndex(stream->ReadInt32());
     }
     SetModified(false);

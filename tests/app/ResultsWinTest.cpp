@@ -220,6 +220,9 @@ TEST_F(ResultsWinTest, DesktopSectionRestoresFourPages)
         for (const char *heading : {"One", "Two", "Three", "Four"})
             page(*saved, TResultKind::Statistics, heading);
         saved->SetPageCaption(3, "Last & least");
+        // Columns narrowed and widened by hand, narrower than their texts.
+        saved->GetSheet(0)->SetColWidth(2, 1.5);
+        saved->GetSheet(0)->SetColWidth(3, 30);
         saved->SetActiveSheetIndex(2);
         saved->WriteWindowState(&stream);
         EXPECT_FALSE(saved->GetModified());
@@ -239,6 +242,8 @@ TEST_F(ResultsWinTest, DesktopSectionRestoresFourPages)
         EXPECT_EQ(restored->SheetInfo(i)->NextRow, 1);
     }
     EXPECT_EQ(restored->GetSheet(3)->GetData(1, 1), "Four");
+    EXPECT_EQ(restored->GetSheet(0)->GetColWidth(2), 1.5);
+    EXPECT_EQ(restored->GetSheet(0)->GetColWidth(3), 30);
     for (int i : {0, 3}) {
         EXPECT_TRUE(restored->GetSheet(i)->GetProtect()) << i;
         EXPECT_TRUE(restored->GetSheet(i)->Store().IsLocked(2, 1)) << i;
