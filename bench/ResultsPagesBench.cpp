@@ -85,13 +85,17 @@ void BM_PairwiseTestsOf100Variables(benchmark::State &state)
 BENCHMARK(BM_PairwiseTestsOf100Variables)->Unit(benchmark::kMillisecond);
 
 // A results section of the given number of pages, each captioned on its
-// own and holding the same small sheet; the last page is the current one.
+// own and holding the same sheet of 20 rows and 4 columns, about the size
+// of a statistics page of three variables; the last page is the current one.
 std::string SectionOfPages(int pages)
 {
     zav::TResultsWin win(nullptr, 0, zav::TResultKind::Statistics, "");
     zav::TPlxSpreadDLL *grid = win.GetActiveSheet();
-    grid->SetData(1, 1, "Mean angle");
-    grid->SetData(2, 1, "12.5");
+    for (int row = 1; row <= 20; ++row) {
+        grid->SetData(1, row, "Circular Standard Deviation " + std::to_string(row));
+        for (int col = 2; col <= 4; ++col)
+            grid->SetData(col, row, std::to_string(row * 17.125 + col) + "\xC2\xB0");
+    }
     const std::string sheet = grid->Store().SaveToBytes();
     zav::TMemoryStream stream;
     win.TZavSpreadForm::WriteWindowState(&stream);
