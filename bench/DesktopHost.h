@@ -6,6 +6,7 @@
 // are laid out and drawn, so that work put off until they show counts too.
 
 #include "foundation/StatusCtrls.h"
+#include "foundation/Stream.h"
 #include "foundation/ui/MainForm.h"
 #include "foundation/ui/PlxForm.h"
 #include "foundation/ui/StatusBarAdapter.h"
@@ -15,8 +16,11 @@
 #include <QMdiArea>
 #include <QStatusBar>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace zavbench {
 
@@ -72,6 +76,30 @@ public:
     {
         QWidget *frame = window->parentWidget();
         delete (frame && frame->inherits("QMdiSubWindow") ? frame : window);
+    }
+
+    // Times, once per iteration, a new window made by make reading a
+    // desktop section with the given progress steps; whole tells whether
+    // the window got everything back.
+    template <typename Make, typename Whole>
+    static void TimeSectionRestored(benchmark::State &state, const std::string &section, int64_t steps, Make make,
+                                    Whole whole)
+    {
+        TDesktopHost host;
+        for (auto _ : state) {
+            decltype(make()) win = nullptr;
+            host.Restore(steps, [&] {
+                win = make();
+                win->show();
+                zav::TMemoryStream stream(section);
+                win->ReadWindowState(&stream);
+            });
+            state.PauseTiming();
+            if (!whole(*win))
+                state.SkipWithError("the section did not come back whole");
+            Discard(win);
+            state.ResumeTiming();
+        }
     }
 
 private:

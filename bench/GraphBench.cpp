@@ -262,22 +262,9 @@ void BM_DesktopSectionOfEmptyGroupsRestored(benchmark::State &state)
 {
     App();
     const int groups = static_cast<int>(state.range(0));
-    const std::string section = SectionOfEmptyGroups(groups);
-    zavbench::TDesktopHost host;
-    for (auto _ : state) {
-        zav::TGraphicsWin *win = nullptr;
-        host.Restore(2, [&] {
-            win = new zav::TGraphicsWin;
-            win->show();
-            zav::TMemoryStream stream(section);
-            win->ReadWindowState(&stream);
-        });
-        state.PauseTiming();
-        if (win->GroupCount() != groups + 1 || win->PageCount() != 1)
-            state.SkipWithError("the section did not give every group back");
-        zavbench::TDesktopHost::Discard(win);
-        state.ResumeTiming();
-    }
+    zavbench::TDesktopHost::TimeSectionRestored(
+        state, SectionOfEmptyGroups(groups), 2, [] { return new zav::TGraphicsWin; },
+        [groups](const zav::TGraphicsWin &win) { return win.GroupCount() == groups + 1 && win.PageCount() == 1; });
 }
 BENCHMARK(BM_DesktopSectionOfEmptyGroupsRestored)
     ->Arg(1250)

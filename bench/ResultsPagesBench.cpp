@@ -113,23 +113,17 @@ void BM_DesktopSectionOfPagesRestored(benchmark::State &state)
 {
     App();
     const int pages = static_cast<int>(state.range(0));
-    const std::string section = SectionOfPages(pages);
-    zavbench::TDesktopHost host;
-    for (auto _ : state) {
-        zav::TResultsWin *win = nullptr;
-        host.Restore(pages + 1, [&] {
-            win = new zav::TResultsWin(nullptr, 0, zav::TResultKind::Unknown, "");
-            win->show();
-            zav::TMemoryStream stream(section);
-            win->ReadWindowState(&stream);
-        });
-        state.PauseTiming();
-        if (win->PageCount() != pages)
-            state.SkipWithError("the section did not give every page back");
-        zavbench::TDesktopHost::Discard(win);
-        state.ResumeTiming();
-    }
+    zavbench::TDesktopHost::TimeSectionRestored(
+        state, SectionOfPages(pages), pages + 1,
+        [] { return new zav::TResultsWin(nullptr, 0, zav::TResultKind::Unknown, ""); },
+        [pages](const zav::TResultsWin &win) { return win.PageCount() == pages; });
 }
-BENCHMARK(BM_DesktopSectionOfPagesRestored)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DesktopSectionOfPagesRestored)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace
