@@ -96,6 +96,36 @@ public:
     TExportStatus &operator=(const TExportStatus &) = delete;
 };
 
+// The tab bar of the pages. A tab bar measures every tab again at each
+// tab added or renamed, whether shown or not; while the measuring is off
+// (the bar hidden, pages coming in as a batch) its tabs count as empty,
+// and turning it on again has them measured once, when the bar shows.
+class TPageTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+    void SetMeasuring(bool on)
+    {
+        m_measuring = on;
+        if (on)
+            setElideMode(elideMode()); // marks the layout of the tabs out of date
+    }
+
+protected:
+    QSize tabSizeHint(int index) const override { return m_measuring ? QTabBar::tabSizeHint(index) : QSize(0, 0); }
+    QSize minimumTabSizeHint(int index) const override
+    {
+        return m_measuring ? QTabBar::minimumTabSizeHint(index) : QSize(0, 0);
+    }
+
+private:
+    bool m_measuring = true;
+};
+
+class TPageNotebook : public QTabWidget {
+public:
+    explicit TPageNotebook(QWidget *parent) : QTabWidget(parent) { setTabBar(new TPageTabBar(this)); }
+};
+
 } // namespace
 
 std::string ResultPageCaption(TResultKind kind, const std::string &suffix)
@@ -128,7 +158,7 @@ TResultsWin::TResultsWin(QWidget *owner, int tag, TResultKind kind, const std::s
     Panel2->setObjectName(QStringLiteral("Panel2"));
     auto *layout = new QVBoxLayout(Panel2);
     layout->setContentsMargins(0, 0, 0, 0);
-    Notebook = new QTabWidget(Panel2);
+    Notebook = new TPageNotebook(Panel2);
     Notebook->setObjectName(QStringLiteral("Notebook"));
     Notebook->setTabPosition(QTabWidget::South);
     Notebook->setUsesScrollButtons(true);
@@ -218,6 +248,38 @@ void TResultsWin::BindSheet(TPlxSpreadDLL *grid)
 
 // ---- pages ----
 
+// Measuring every tab at each page added, laying out the shown pages and
+// making each page current (which refreshes every page before it) would
+// each make a batch cost the square of its pages. The keyboard focus,
+// which leaves the hidden pages, goes back to the current sheet.
+class TResultsWin::TPageBatch {
+public:
+    explicit TPageBatch(TResultsWin &win)
+        : m_win(win), m_background(win.m_addingInBackground), m_shown(!win.Notebook->isHidden()),
+          m_focused(win.Notebook->focusWidget() != nullptr)
+    {
+        win.Notebook->hide();
+        tabs().SetMeasuring(false);
+    }
+    ~TPageBatch()
+    {
+        tabs().SetMeasuring(true);
+        m_win.Notebook->setVisible(m_shown);
+        if (TPlxSpreadDLL *sheet = m_win.GetActiveSheet(); sheet && m_focused)
+            sheet->setFocus();
+    }
+    TPageBatch(const TPageBatch &) = delete;
+    TPageBatch &operator=(const TPageBatch &) = delete;
+
+private:
+    TPageTabBar &tabs() const { return static_cast<TPageTabBar &>(*m_win.Notebook->tabBar()); }
+
+    TResultsWin &m_win;
+    TScopedFlag m_background;
+    bool m_shown;
+    bool m_focused;
+};
+
 TResultsPage *TResultsWin::Page(int index) const
 {
     if (m_destroying || !Notebook || index < 0 || index >= Notebook->count())
@@ -236,6 +298,11 @@ int TResultsWin::AddPage(TResultKind kind, int position, const std::string &suff
     const QString caption = TabText(ResultPageCaption(kind, suffix));
     const int index = position < 0 || position >= PageCount() ? Notebook->addTab(page, caption)
                                                               : Notebook->insertTab(position, page, caption);
+    // The notebook puts a new page behind the others; in front (only the
+    // current page shows either way), the later layout of its grid's scroll
+    // bars, which looks at every sibling in front of the grid's parents,
+    // finds no other page there.
+    page->raise();
     if (!m_addingInBackground)
         SetActiveSheetIndex(index);
     if (StatusCtrls)
@@ -563,20 +630,22 @@ void TResultsWin::ReadWindowState(TStream *stream)
         return;
     // Each page takes at least its caption length and its byte count.
     const int32_t count = stream->ReadCheckedCount(8);
-    // Making each page current in turn would refresh every page before it:
-    // the pages come in behind the current one, and the stored page is
-    // made current once at the end.
-    const TScopedFlag background(m_addingInBackground);
-    for (int index = 0; index < count; ++index) {
-        if (index >= PageCount())
+    {
+        const TPageBatch batch(*this);
+        // Every page is there before any is read: giving a new page the
+        // window's font fits the data columns of the current page, which
+        // is then still empty; the stored widths come in afterwards.
+        while (PageCount() < count)
             AddPage(TResultKind::Unknown, -1, "");
-        ReadPage(*stream, index);
-        if (StatusCtrls)
-            StatusCtrls->StepProgress(1);
+        while (PageCount() > count)
+            FreePage(PageCount() - 1);
+        for (int index = 0; index < count; ++index) {
+            ReadPage(*stream, index);
+            if (StatusCtrls)
+                StatusCtrls->StepProgress(1);
+        }
+        SetActiveSheetIndex(stream->ReadInt32());
     }
-    while (PageCount() > count)
-        FreePage(PageCount() - 1);
-    SetActiveSheetIndex(stream->ReadInt32());
     SetModified(false);
 }
 

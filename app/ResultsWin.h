@@ -205,6 +205,11 @@ private:
     void WriteFootnotes(bool notCalculated, bool grouped, bool unreliable);
     std::string WriteResultLabel(const TPairTestResult &result, int kind);
 
+    // Pages added in a batch (a desktop's pages) come in behind the current
+    // page with the page control hidden, so that its tabs are laid out once,
+    // when it shows again, instead of after every page.
+    class TPageBatch;
+
     double m_firstColWidth = 0;
     double m_dataColWidth = 0;
     TResultKind m_initialKind;

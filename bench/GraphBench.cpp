@@ -7,11 +7,16 @@
 // Mises quantiles of one sample size and kappa are kept between pages, so
 // after the first iteration the von Mises figures are those of a page
 // whose quantiles are known; bench_VonMisesBench times working them out.
+// And the restore of a desktop's graphics section of many empty groups
+// before one group with a small rose, until the window is drawn.
 #include "PlxChart/PlxUniformChart.h"
+#include "PlxChart/ZavHistChart.h"
+#include "bench/DesktopHost.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavGroup.h"
 #include "foundation/Stream.h"
+#include "foundation/StreamHelpers.h"
 #include "graphs/GraphOptions.h"
 #include "graphs/GraphUndo.h"
 #include "graphs/GraphicsWin.h"
@@ -22,7 +27,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -32,13 +36,7 @@ constexpr int32_t Subgroups = 10;
 
 QApplication &App()
 {
-    static int argc = 1;
-    static char name[] = "GraphBench";
-    static char *argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
+    return zavbench::App("GraphBench");
 }
 
 // A million angles clustered about 100 degrees, in ten subgroups that each
@@ -230,5 +228,50 @@ void BM_EditGraphUndoRedoOnAVonMisesPage(benchmark::State &state)
     }
 }
 BENCHMARK(BM_EditGraphUndoRedoOnAVonMisesPage)->Unit(benchmark::kMillisecond);
+
+// A graphics section of the given number of empty groups, then one group
+// holding a rose of ten angles.
+std::string SectionOfEmptyGroups(int groups)
+{
+    zav::TGraphicsWin win;
+    auto chart = std::make_unique<zav::TZavHistChart>();
+    const zav::TPlxDynArrayDouble angles{10, 20, 25, 90, 95, 180, 200, 270, 300, 355};
+    chart->SetData(&angles, nullptr, -1, static_cast<int32_t>(angles.size()), nullptr, nullptr, nullptr);
+    win.AddPage(std::move(chart), "Rose", "Rose", -1, -1, -1);
+    zav::TMemoryStream base, onePage;
+    win.TPlxForm::WriteWindowState(&base);
+    win.WriteWindowState(&onePage);
+    // The rose's group as written: after the page and group counts, before
+    // the active page.
+    const std::size_t head = base.Bytes().size() + 8;
+    const std::string roseGroup = onePage.Bytes().substr(head, onePage.Bytes().size() - head - 4);
+    zav::TMemoryStream stream;
+    stream.WriteBuffer(base.Bytes().data(), static_cast<int64_t>(base.Bytes().size()));
+    stream.WriteInt32(1);
+    stream.WriteInt32(groups + 1);
+    for (int group = 0; group < groups; ++group) {
+        zav::WriteStrToStream(stream, "Empty " + std::to_string(group + 1));
+        stream.WriteInt32(0);
+    }
+    stream.WriteBuffer(roseGroup.data(), static_cast<int64_t>(roseGroup.size()));
+    stream.WriteInt32(0);
+    return stream.Bytes();
+}
+
+void BM_DesktopSectionOfEmptyGroupsRestored(benchmark::State &state)
+{
+    App();
+    const int groups = static_cast<int>(state.range(0));
+    zavbench::TDesktopHost::TimeSectionRestored(
+        state, SectionOfEmptyGroups(groups), 2, [] { return new zav::TGraphicsWin; },
+        [groups](const zav::TGraphicsWin &win) { return win.GroupCount() == groups + 1 && win.PageCount() == 1; });
+}
+BENCHMARK(BM_DesktopSectionOfEmptyGroupsRestored)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace

@@ -1,31 +1,28 @@
 // Speed of the results window's page writers: a statistics page of 1,000
 // samples, and the pairwise tests of 100 variables (4,950 results and a
 // 100 x 100 matrix). Only the writing is timed; the statistics are
-// calculated once beforehand.
+// calculated once beforehand. And the restore of a desktop's results
+// section of many pages, until the window is drawn.
 #include "app/ResultsWin.h"
+#include "bench/DesktopHost.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
+#include "foundation/Stream.h"
+#include "foundation/StreamHelpers.h"
+#include "platform/grid/ui/PlxSpreadDLL.h"
 #include "stats/PairTestList.h"
 #include "stats/StatsList.h"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
 QApplication &App()
 {
-    static int argc = 1;
-    static char name[] = "ResultsPagesBench";
-    static char *argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
+    return zavbench::App("ResultsPagesBench");
 }
 
 // Variables of 30 angles each, spread differently so that every sample
@@ -86,5 +83,47 @@ void BM_PairwiseTestsOf100Variables(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PairwiseTestsOf100Variables)->Unit(benchmark::kMillisecond);
+
+// A results section of the given number of pages, each captioned on its
+// own and holding the same sheet of 20 rows and 4 columns, about the size
+// of a statistics page of three variables; the last page is the current one.
+std::string SectionOfPages(int pages)
+{
+    zav::TResultsWin win(nullptr, 0, zav::TResultKind::Statistics, "");
+    zav::TPlxSpreadDLL *grid = win.GetActiveSheet();
+    for (int row = 1; row <= 20; ++row) {
+        grid->SetData(1, row, "Circular Standard Deviation " + std::to_string(row));
+        for (int col = 2; col <= 4; ++col)
+            grid->SetData(col, row, std::to_string(row * 17.125 + col) + "\xC2\xB0");
+    }
+    const std::string sheet = grid->Store().SaveToBytes();
+    zav::TMemoryStream stream;
+    win.TZavSpreadForm::WriteWindowState(&stream);
+    stream.WriteInt32(pages);
+    for (int page = 0; page < pages; ++page) {
+        zav::WriteStrToStream(stream, "Statistics - sample " + std::to_string(page + 1));
+        stream.WriteInt32(static_cast<int32_t>(sheet.size()));
+        stream.WriteBuffer(sheet.data(), static_cast<int64_t>(sheet.size()));
+    }
+    stream.WriteInt32(pages - 1);
+    return stream.Bytes();
+}
+
+void BM_DesktopSectionOfPagesRestored(benchmark::State &state)
+{
+    App();
+    const int pages = static_cast<int>(state.range(0));
+    zavbench::TDesktopHost::TimeSectionRestored(
+        state, SectionOfPages(pages), pages + 1,
+        [] { return new zav::TResultsWin(nullptr, 0, zav::TResultKind::Unknown, ""); },
+        [pages](const zav::TResultsWin &win) { return win.PageCount() == pages; });
+}
+BENCHMARK(BM_DesktopSectionOfPagesRestored)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "foundation/ui/PendingClose.h"
 #include "datamodel/ZavVarType.h"
 #include "foundation/Stream.h"
+#include "foundation/StreamHelpers.h"
 #include "stats/PairTestList.h"
 
 #include <QApplication>
@@ -219,6 +220,9 @@ TEST_F(ResultsWinTest, DesktopSectionRestoresFourPages)
         for (const char *heading : {"One", "Two", "Three", "Four"})
             page(*saved, TResultKind::Statistics, heading);
         saved->SetPageCaption(3, "Last & least");
+        // Columns narrowed and widened by hand, narrower than their texts.
+        saved->GetSheet(0)->SetColWidth(2, 1.5);
+        saved->GetSheet(0)->SetColWidth(3, 30);
         saved->SetActiveSheetIndex(2);
         saved->WriteWindowState(&stream);
         EXPECT_FALSE(saved->GetModified());
@@ -238,6 +242,8 @@ TEST_F(ResultsWinTest, DesktopSectionRestoresFourPages)
         EXPECT_EQ(restored->SheetInfo(i)->NextRow, 1);
     }
     EXPECT_EQ(restored->GetSheet(3)->GetData(1, 1), "Four");
+    EXPECT_EQ(restored->GetSheet(0)->GetColWidth(2), 1.5);
+    EXPECT_EQ(restored->GetSheet(0)->GetColWidth(3), 30);
     for (int i : {0, 3}) {
         EXPECT_TRUE(restored->GetSheet(i)->GetProtect()) << i;
         EXPECT_TRUE(restored->GetSheet(i)->Store().IsLocked(2, 1)) << i;
@@ -264,25 +270,47 @@ TEST_F(ResultsWinTest, DesktopSectionOfThousandsOfPagesComesBack)
         saved->TZavSpreadForm::WriteWindowState(&base);
         delete saved;
     }
-    // The one page's caption, size and sheet, as written.
-    const std::string record = one.Bytes().substr(base.Bytes().size() + 4, one.Bytes().size() - base.Bytes().size() - 8);
+    // The one page's sheet, as written after the page count, its caption
+    // and its byte count.
+    one.SetPosition(static_cast<int64_t>(base.Bytes().size()) + 4);
+    ReadStrFromStream(one);
+    std::string sheet(static_cast<std::size_t>(one.ReadInt32()), '\0');
+    one.ReadBuffer(sheet.data(), static_cast<int64_t>(sheet.size()));
+    const auto caption = [](int p) { return "Sample " + std::to_string(p) + " & co"; };
     const int pages = 2000;
+    const int current = 1234;
     TMemoryStream many;
     many.WriteBuffer(base.Bytes().data(), static_cast<int64_t>(base.Bytes().size()));
     many.WriteInt32(pages);
-    for (int p = 0; p < pages; ++p)
-        many.WriteBuffer(record.data(), static_cast<int64_t>(record.size()));
-    many.WriteInt32(pages - 1);
+    for (int p = 0; p < pages; ++p) {
+        WriteStrToStream(many, caption(p));
+        many.WriteInt32(static_cast<int32_t>(sheet.size()));
+        many.WriteBuffer(sheet.data(), static_cast<int64_t>(sheet.size()));
+    }
+    many.WriteInt32(current);
 
     DesktopLoading = true;
     TResultsWin *restored = open(TResultKind::Unknown);
+    restored->show();
+    restored->GetActiveSheet()->setFocus();
     many.SetPosition(0);
     restored->ReadWindowState(&many);
     EXPECT_EQ(many.Remaining(), 0);
     ASSERT_EQ(restored->PageCount(), pages);
-    EXPECT_EQ(restored->GetActiveSheetIndex(), pages - 1);
-    EXPECT_EQ(restored->GetSheet(pages - 1)->GetData(1, 1), "Only");
-    EXPECT_FALSE(restored->Notebook->isHidden());
+    for (int p = 0; p < pages; ++p)
+        ASSERT_EQ(restored->GetPageCaption(p), caption(p)) << p;
+    EXPECT_EQ(restored->Notebook->tabText(current), QString::fromStdString("Sample 1234 && co"));
+    EXPECT_EQ(restored->GetActiveSheetIndex(), current);
+    EXPECT_EQ(restored->GetSheet(current)->GetData(1, 1), "Only");
+    // What shows: the current page with its tab in view, and the keys
+    // still going to its sheet.
+    EXPECT_TRUE(restored->Notebook->isVisible());
+    EXPECT_TRUE(restored->GetActiveSheet()->isVisible());
+    QTabBar *tabs = restored->Notebook->tabBar();
+    EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(current))) << tabs->tabRect(current).x();
+    for (int p : {0, current, pages - 1})
+        EXPECT_GT(tabs->tabRect(p).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(p))) << p;
+    EXPECT_EQ(restored->focusWidget(), restored->GetActiveSheet());
 }
 
 TEST_F(ResultsWinTest, ClosingAsksOnlyWhenResultsWouldBeLost)
