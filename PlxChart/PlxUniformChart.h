@@ -34,9 +34,14 @@ public:
     void SetPlotCount(int32_t v) { PlotCount = v; }
 
     // Base data, then SampleData = y, SampleCount = count and the quantiles.
+    // A one-sample plot keeps no copy of x and y as given: it computes
+    // both from its sample.
     void SetData(const TPlxDynArrayDouble *x, const TPlxDynArrayDouble *y, int32_t selectedGroup, int32_t count,
                  const TStringList *names, const TPlxDynArrayInt *groupIndex,
                  const TPlxDynArrayDouble *weights) override;
+    // SetData (none, angles, -1, count, names, groups, none) of a one-sample
+    // plot, taking the angles and the group of each over without a copy.
+    void SetSample(TPlxDynArrayDouble angles, int32_t count, const TStringList *names, TPlxDynArrayInt groups);
     // The plotted pairs in XData and YData, each point keeping the group of
     // the value it shows. A one-sample plot reads SampleData, a Q-Q plot its
     // two samples from XData and YData; either is left in plotted order, so
@@ -52,6 +57,7 @@ protected:
 
 private:
     void drawQuantileAxes();
+    void takeSample(TPlxDynArrayDouble angles, int32_t count, TPlxDynArrayInt groups);
     void calcOneSample(size_t n);
     void calcTwoSample(size_t n);
     void extend(size_t n);

@@ -64,6 +64,35 @@ TEST(ScatterChartTest, QuantilePointsKeepTheirGroups)
         EXPECT_EQ(byHeight[g].second, chart.GetSeriesColor(static_cast<int>(g)));
 }
 
+// A builder hands its sample over instead of a copy; the chart is the
+// one SetData gives. The groups of a plot of every subgroup follow the
+// cases, which can outnumber the values: each point keeps one.
+TEST(ScatterChartTest, ASampleHandedOverGivesTheChartOfSetData)
+{
+    const TPlxDynArrayDouble angles{270, 0, 180, 90};
+    const TPlxDynArrayInt groups{3, 0, 2, 1, 1, 0};
+    const TStringList names{"a", "b", "c", "d"};
+    for (TDistKind kind : {dkUniform, dkVonMises}) {
+        SCOPED_TRACE(int(kind));
+        TPlxUniformChart given;
+        TPlxUniformChart handed;
+        for (TPlxUniformChart *chart : {&given, &handed}) {
+            chart->SetDistKind(kind);
+            chart->SetKappa(0.5);
+            chart->SetMeanAngle(100);
+        }
+        const TPlxDynArrayDouble zeros(angles.size(), 0);
+        given.SetData(&zeros, &angles, -1, 4, &names, &groups, nullptr);
+        handed.SetSample(angles, 4, &names, groups);
+        EXPECT_EQ(handed.XData, given.XData);
+        EXPECT_EQ(handed.YData, given.YData);
+        EXPECT_EQ(handed.SampleData, given.SampleData);
+        EXPECT_EQ(handed.GroupNames, names);
+        EXPECT_EQ(handed.GroupIndex, given.GroupIndex);
+        EXPECT_EQ(given.GroupIndex.size(), 4u);
+    }
+}
+
 TEST(ScatterChartTest, VonMisesQuantilesAreRepeatable)
 {
     TPlxUniformChart chart;
