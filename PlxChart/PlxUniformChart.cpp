@@ -111,6 +111,22 @@ void takePlottedOrder(TValuesAt &plotted, TPlxDynArrayDouble &sample, TPlxDynArr
     }
 }
 
+// The values sorted, the sample's angles and their groups taken along. A
+// sample read back is in plotted order already and needs no pairs.
+void sortWithSample(TPlxDynArrayDouble &values, TPlxDynArrayDouble &sample, TPlxDynArrayInt &groups)
+{
+    if (std::is_sorted(values.begin(), values.end())) {
+        if (!groups.empty())
+            groups.resize(values.size(), 0);
+        return;
+    }
+    TValuesAt plotted = valuesAt(values);
+    std::sort(plotted.begin(), plotted.end());
+    for (size_t j = 0; j < plotted.size(); ++j)
+        values[j] = plotted[j].first;
+    takePlottedOrder(plotted, sample, groups);
+}
+
 // The plotting positions (j + 1) / (n + 1), written over the values.
 void setPlottingPositions(TPlxDynArrayDouble &values, size_t n)
 {
@@ -190,22 +206,14 @@ void TPlxUniformChart::CalcQuantiles()
 
 void TPlxUniformChart::calcOneSample(size_t n)
 {
-    // Filled as they come, so that a million pairs are not zeroed first.
-    TValuesAt plotted;
-    plotted.reserve(n);
+    YData.clear();
+    YData.reserve(n);
     for (size_t i = 0; i < n; ++i)
-        plotted.emplace_back(DistKind == dkVonMises ? HalfDistanceSine(SampleData[i], MeanAngle) : SampleData[i] / 360,
-                             i);
-    sortByValue(plotted);
-
+        YData.push_back(DistKind == dkVonMises ? HalfDistanceSine(SampleData[i], MeanAngle) : SampleData[i] / 360);
+    sortWithSample(YData, SampleData, GroupIndex);
     setPlottingPositions(XData, n);
     if (DistKind == dkVonMises)
         setVonMisesQuantiles(XData, Kappa);
-    YData.clear();
-    YData.reserve(n);
-    for (const auto &point : plotted)
-        YData.push_back(point.first);
-    takePlottedOrder(plotted, SampleData, GroupIndex);
 }
 
 void TPlxUniformChart::calcTwoSample(size_t n)
