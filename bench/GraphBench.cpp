@@ -204,10 +204,11 @@ void BM_VonMisesPageOfAMillionAngles(benchmark::State &state)
 }
 BENCHMARK(BM_VonMisesPageOfAMillionAngles)->Unit(benchmark::kMillisecond);
 
-// The whole road of Graphs > Distribution > von Mises: the dialog answered
-// at once, the statistics of the million angles, the page built in a new
-// graphics window and drawn, with the status bar of the program.
-void BM_VonMisesCommandToDrawnPage(benchmark::State &state)
+// The whole road of Graphs > Distribution: the dialog answered at once
+// (0 uniform, 1 von Mises), the statistics of the million angles, the page
+// built in a new graphics window and drawn, with the status bar of the
+// program.
+void TimeDistributionCommand(benchmark::State &state, int distType)
 {
     App();
     const std::string settings = "/tmp/GraphBench-" + std::to_string(getpid()) + ".ini";
@@ -220,10 +221,10 @@ void BM_VonMisesCommandToDrawnPage(benchmark::State &state)
     QStatusBar bar;
     zav::TStatusBarAdapter adapter(&bar);
     zav::StatusCtrls = std::make_unique<zav::TStatusCtrls>(adapter);
-    zav::TCommandRoad::SetDialogRunner([](zav::TBaseNewSelDialog &dialog) {
+    zav::TCommandRoad::SetDialogRunner([distType](zav::TBaseNewSelDialog &dialog) {
         dialog.show();
         dialog.VarSelect->item(0)->setCheckState(Qt::Checked);
-        dynamic_cast<zav::TDistGrDialog &>(dialog).DistType->SetItemIndex(1);
+        dynamic_cast<zav::TDistGrDialog &>(dialog).DistType->SetItemIndex(distType);
         dialog.accept();
         return dialog.result();
     });
@@ -241,7 +242,18 @@ void BM_VonMisesCommandToDrawnPage(benchmark::State &state)
     zav::FreeAppSettings();
     std::remove(settings.c_str());
 }
+
+void BM_VonMisesCommandToDrawnPage(benchmark::State &state)
+{
+    TimeDistributionCommand(state, 1);
+}
 BENCHMARK(BM_VonMisesCommandToDrawnPage)->Unit(benchmark::kMillisecond);
+
+void BM_UniformCommandToDrawnPage(benchmark::State &state)
+{
+    TimeDistributionCommand(state, 0);
+}
+BENCHMARK(BM_UniformCommandToDrawnPage)->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<zav::TGraphicsWin> WindowWithVonMisesPages(int pages)
 {
