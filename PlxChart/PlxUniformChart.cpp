@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <numeric>
 #include <optional>
@@ -149,6 +150,19 @@ void setVonMisesQuantiles(TPlxDynArrayDouble &values, double kappa)
 
 } // namespace
 
+const TPlxDynArrayDouble &TVonMisesSides::Side(size_t n, double kappa)
+{
+    if (m_n != n || m_kappa != kappa) {
+        // Nothing is kept while the side is worked out: an abort leaves none.
+        m_kappa = std::numeric_limits<double>::quiet_NaN();
+        setPlottingPositions(m_values, n);
+        setVonMisesQuantiles(m_values, kappa);
+        m_n = n;
+        m_kappa = kappa;
+    }
+    return m_values;
+}
+
 double HalfDistanceSine(double angle, double centre)
 {
     double d = std::fmod(angle - centre, 360.0);
@@ -211,9 +225,20 @@ void TPlxUniformChart::calcOneSample(size_t n)
     for (size_t i = 0; i < n; ++i)
         YData.push_back(DistKind == dkVonMises ? HalfDistanceSine(SampleData[i], MeanAngle) : SampleData[i] / 360);
     sortWithSample(YData, SampleData, GroupIndex);
-    setPlottingPositions(XData, n);
     if (DistKind == dkVonMises)
-        setVonMisesQuantiles(XData, Kappa);
+        setVonMisesSide(n);
+    else
+        setPlottingPositions(XData, n);
+}
+
+void TPlxUniformChart::setVonMisesSide(size_t n)
+{
+    if (m_sides) {
+        XData = m_sides->Side(n, Kappa);
+        return;
+    }
+    setPlottingPositions(XData, n);
+    setVonMisesQuantiles(XData, Kappa);
 }
 
 void TPlxUniformChart::calcTwoSample(size_t n)

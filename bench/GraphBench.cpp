@@ -2,9 +2,9 @@
 // building a stacked page of ten subgroups, and writing and reading the
 // window's desktop section holding both; building a von Mises distribution
 // page, the whole Graphs > Distribution > von Mises command up to the drawn
-// page, reading a desktop section of three von Mises pages (each works its
-// quantiles out again), and undoing and redoing Edit Graph on one. The
-// samples are calculated once beforehand, except in the whole command.
+// page, reading a desktop section of three von Mises pages of one sample,
+// and undoing and redoing Edit Graph on one. The samples are calculated
+// once beforehand, except in the whole command.
 #include "PlxChart/PlxUniformChart.h"
 #include "app/CommandRoad.h"
 #include "app/GraphCommands.h"
@@ -192,12 +192,15 @@ void BM_VonMisesPageOfAMillionAngles(benchmark::State &state)
     App();
     zav::CurrentData = const_cast<zav::TZav2Dat *>(&Angles().data);
     const auto sample = Angles().Sample(false);
-    zav::TGraphicsWin win;
-    win.AddGroup("von Mises", -1, false);
     for (auto _ : state) {
-        win.BuildDistributionPlot(*sample, VonMisesOptions());
+        // A new window: one keeps the von Mises side of its last plot.
         state.PauseTiming();
-        win.RemovePage(win.PageCount() - 1, false);
+        auto win = std::make_unique<zav::TGraphicsWin>();
+        win->AddGroup("von Mises", -1, false);
+        state.ResumeTiming();
+        win->BuildDistributionPlot(*sample, VonMisesOptions());
+        state.PauseTiming();
+        win.reset();
         state.ResumeTiming();
     }
     zav::CurrentData = nullptr;

@@ -136,6 +136,7 @@ void WarnNonPositiveLogData(const TPlxBaseChart &chart, const TZavFloat &xVar, c
 void TGraphicsWin::BuildDistributionPlot(const TZavBasicStats &sample, const TDistOptions &options)
 {
     BuildChartPage<TPlxUniformChart>(*this, [&](TPlxUniformChart &chart) {
+        chart.SetVonMisesSides(VonMisesSides());
         ApplyDistOptions(chart, options);
         const int32_t n = sample.GetN();
         const TZavGroup *singlePlot = SinglePlotGrouping(options.SubgrSinglePlot);

@@ -299,3 +299,37 @@ TEST(ScatterChartTest, VonMisesQuantilesShowProgressAndCanBeCancelled)
     EXPECT_EQ(StatusCtrls->MaxProgress(), 4);
     StatusCtrls.reset();
 }
+
+// Plots that share a kept von Mises side work it out once for a sample
+// size and kappa; a cancelled calculation leaves nothing kept, so the next
+// plot of that kind gets the right points and not half of them.
+TEST(ScatterChartTest, PlotsSharingAVonMisesSideWorkItOutOnce)
+{
+    TPercentBar bar;
+    StatusCtrls = std::make_unique<TStatusCtrls>(bar);
+    StatusCtrls->SetBusy(true);
+    const TPlxDynArrayDouble angles(40000, 10);
+    TPlxUniformChart alone;
+    alone.SetKappa(1.5);
+    setSample(alone, dkVonMises, {}, angles, int32_t(angles.size()));
+
+    TVonMisesSides sides;
+    auto plot = [&](double kappa) {
+        auto chart = std::make_unique<TPlxUniformChart>();
+        chart->SetVonMisesSides(&sides);
+        chart->SetKappa(kappa);
+        setSample(*chart, dkVonMises, {}, angles, int32_t(angles.size()));
+        return chart;
+    };
+    bar.AbortAtPump = bar.Pumps + 2;
+    EXPECT_THROW(plot(1.5), EAbort);
+    const int before = bar.Pumps;
+    EXPECT_EQ(plot(1.5)->XData, alone.XData);
+    const int once = bar.Pumps - before;
+    EXPECT_GT(once, 0);
+    EXPECT_EQ(plot(1.5)->XData, alone.XData);
+    EXPECT_EQ(bar.Pumps - before, once) << "the second plot works nothing out";
+    plot(2.5);
+    EXPECT_EQ(bar.Pumps - before, 2 * once) << "another kappa is worked out";
+    StatusCtrls.reset();
+}
