@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
-#include <mutex>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -20,23 +20,23 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-// The positions of the values in the order of a stable sort by value. A
-// chart read back keeps its sample in plotted order.
-std::vector<size_t> stableOrder(std::span<const double> values)
+// Values with their positions, sorted by value and, among equal values,
+// by position. A chart read back keeps its sample in plotted order.
+using TValuesAt = std::vector<std::pair<double, size_t>>;
+
+void sortByValue(TValuesAt &values)
 {
-    std::vector<size_t> order(values.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    if (std::is_sorted(values.begin(), values.end()))
-        return order;
-    // (value, position) pairs sorted: smaller to move than whole cases,
-    // and no merging.
-    std::vector<std::pair<double, size_t>> keys(values.size());
+    if (!std::is_sorted(values.begin(), values.end()))
+        std::sort(values.begin(), values.end());
+}
+
+TValuesAt valuesAt(std::span<const double> values)
+{
+    TValuesAt result;
+    result.reserve(values.size());
     for (size_t i = 0; i < values.size(); ++i)
-        keys[i] = {values[i], i};
-    std::sort(keys.begin(), keys.end());
-    for (size_t i = 0; i < keys.size(); ++i)
-        order[i] = keys[i].second;
-    return order;
+        result.emplace_back(values[i], i);
+    return result;
 }
 
 // The group of the case at a position, 0 without groups.
@@ -93,46 +93,75 @@ private:
     int64_t m_position = 0;
 };
 
-// The plotting positions (j + 1) / (n + 1).
-TPlxDynArrayDouble uniformQuantiles(size_t n)
+// The sample's angles and their groups put in the plotted order of the
+// values; the pairs' room holds each angle and group on the way. The
+// groups, when there are any, become one per point.
+void takePlottedOrder(TValuesAt &plotted, TPlxDynArrayDouble &sample, TPlxDynArrayInt &groups)
 {
-    TPlxDynArrayDouble p(n);
-    for (size_t j = 0; j < n; ++j)
-        p[j] = double(j + 1) / double(n + 1);
-    return p;
+    for (auto &[value, position] : plotted) {
+        const int32_t group = groupAt(groups, position);
+        value = sample[position];
+        position = static_cast<size_t>(static_cast<uint32_t>(group));
+    }
+    if (!groups.empty())
+        groups.resize(plotted.size());
+    for (size_t j = 0; j < plotted.size(); ++j) {
+        sample[j] = plotted[j].first;
+        if (!groups.empty())
+            groups[j] = static_cast<int32_t>(static_cast<uint32_t>(plotted[j].second));
+    }
 }
 
-// The von Mises side of a plot: sin((F^-1(p) - pi) / 2) at the plotting
-// positions. It depends on n and kappa alone, and a desktop with several
-// plots of one sample, Edit Graph and its undo ask for the same again: the
-// last one is kept.
-TPlxDynArrayDouble vonMisesQuantiles(size_t n, double kappa)
+// The values sorted, the sample's angles and their groups taken along. A
+// sample read back is in plotted order already and needs no pairs.
+void sortWithSample(TPlxDynArrayDouble &values, TPlxDynArrayDouble &sample, TPlxDynArrayInt &groups)
 {
-    struct TKept {
-        size_t N = 0;
-        double Kappa = 0;
-        TPlxDynArrayDouble Values;
-    };
-    static std::mutex guard;
-    static std::optional<TKept> kept;
-    {
-        const std::lock_guard lock(guard);
-        if (kept && kept->N == n && kept->Kappa == kappa)
-            return kept->Values;
+    if (std::is_sorted(values.begin(), values.end())) {
+        if (!groups.empty())
+            groups.resize(values.size(), 0);
+        return;
     }
-    TPlxDynArrayDouble values = uniformQuantiles(n);
-    TQuantileProgress progress(n);
-    const std::vector<long double> theta =
-        VonMisesInvCDFs(values, Pi, kappa, [&](size_t done) { progress.Done(done); });
-    progress.Finish();
+    TValuesAt plotted = valuesAt(values);
+    std::sort(plotted.begin(), plotted.end());
+    for (size_t j = 0; j < plotted.size(); ++j)
+        values[j] = plotted[j].first;
+    takePlottedOrder(plotted, sample, groups);
+}
+
+// The plotting positions (j + 1) / (n + 1), written over the values.
+void setPlottingPositions(TPlxDynArrayDouble &values, size_t n)
+{
+    values.clear();
+    values.reserve(n);
     for (size_t j = 0; j < n; ++j)
-        values[j] = std::sin(double(theta[j] - Pi) / 2);
-    const std::lock_guard lock(guard);
-    kept = TKept{n, kappa, values};
-    return values;
+        values.push_back(double(j + 1) / double(n + 1));
+}
+
+// The von Mises side of a plot, sin((F^-1(p) - pi) / 2) for mean pi,
+// written over the plotting positions p.
+void setVonMisesQuantiles(TPlxDynArrayDouble &values, double kappa)
+{
+    TQuantileProgress progress(values.size());
+    values = VonMisesInvCDFs(std::move(values), Pi, kappa, [&](size_t done) { progress.Done(done); });
+    progress.Finish();
+    for (double &theta : values)
+        theta = std::sin((theta - Pi) / 2);
 }
 
 } // namespace
+
+const TPlxDynArrayDouble &TVonMisesSides::Side(size_t n, double kappa)
+{
+    if (m_n != n || m_kappa != kappa) {
+        // Nothing is kept while the side is worked out: an abort leaves none.
+        m_kappa = std::numeric_limits<double>::quiet_NaN();
+        setPlottingPositions(m_values, n);
+        setVonMisesQuantiles(m_values, kappa);
+        m_n = n;
+        m_kappa = kappa;
+    }
+    return m_values;
+}
 
 double HalfDistanceSine(double angle, double centre)
 {
@@ -148,8 +177,29 @@ void TPlxUniformChart::SetData(const TPlxDynArrayDouble *x, const TPlxDynArrayDo
                                int32_t count, const TStringList *names, const TPlxDynArrayInt *groupIndex,
                                const TPlxDynArrayDouble *weights)
 {
+    if (DistKind != dkTwoSample) {
+        // Both axes are computed from the sample alone.
+        TPlxScatterChart::SetData(nullptr, nullptr, selectedGroup, count, names, nullptr, weights);
+        takeSample(y ? *y : TPlxDynArrayDouble{}, count, groupIndex ? *groupIndex : TPlxDynArrayInt{});
+        return;
+    }
     TPlxScatterChart::SetData(x, y, selectedGroup, count, names, groupIndex, weights);
     SampleData = YData;
+    SampleCount = count;
+    CalcQuantiles();
+}
+
+void TPlxUniformChart::SetSample(TPlxDynArrayDouble angles, int32_t count, const TStringList *names,
+                                 TPlxDynArrayInt groups)
+{
+    TPlxScatterChart::SetData(nullptr, nullptr, -1, count, names, nullptr, nullptr);
+    takeSample(std::move(angles), count, std::move(groups));
+}
+
+void TPlxUniformChart::takeSample(TPlxDynArrayDouble angles, int32_t count, TPlxDynArrayInt groups)
+{
+    GroupIndex = std::move(groups);
+    SampleData = std::move(angles);
     SampleCount = count;
     CalcQuantiles();
 }
@@ -170,23 +220,25 @@ void TPlxUniformChart::CalcQuantiles()
 
 void TPlxUniformChart::calcOneSample(size_t n)
 {
-    TPlxDynArrayDouble values(n);
+    YData.clear();
+    YData.reserve(n);
     for (size_t i = 0; i < n; ++i)
-        values[i] = DistKind == dkVonMises ? HalfDistanceSine(SampleData[i], MeanAngle) : SampleData[i] / 360;
-    const std::vector<size_t> order = stableOrder(values);
+        YData.push_back(DistKind == dkVonMises ? HalfDistanceSine(SampleData[i], MeanAngle) : SampleData[i] / 360);
+    sortWithSample(YData, SampleData, GroupIndex);
+    if (DistKind == dkVonMises)
+        setVonMisesSide(n);
+    else
+        setPlottingPositions(XData, n);
+}
 
-    XData = DistKind == dkVonMises ? vonMisesQuantiles(n, Kappa) : uniformQuantiles(n);
-    YData.assign(n, 0);
-    TPlxDynArrayDouble sources(n);
-    TPlxDynArrayInt groups(n, 0);
-    for (size_t j = 0; j < n; ++j) {
-        YData[j] = values[order[j]];
-        sources[j] = SampleData[order[j]];
-        groups[j] = groupAt(GroupIndex, order[j]);
+void TPlxUniformChart::setVonMisesSide(size_t n)
+{
+    if (m_sides) {
+        XData = m_sides->Side(n, Kappa);
+        return;
     }
-    std::copy(sources.begin(), sources.end(), SampleData.begin());
-    if (!GroupIndex.empty())
-        GroupIndex = std::move(groups);
+    setPlottingPositions(XData, n);
+    setVonMisesQuantiles(XData, Kappa);
 }
 
 void TPlxUniformChart::calcTwoSample(size_t n)
@@ -194,8 +246,8 @@ void TPlxUniformChart::calcTwoSample(size_t n)
     // Both samples are read from the plotted arrays, so that a chart whose
     // axes were exchanged recomputes the exchanged pairs. Cut to n values
     // they give the same pairs again on every later call.
-    const TPlxDynArrayDouble first = XData;
-    const std::vector<size_t> order = stableOrder(first);
+    TValuesAt first = valuesAt(XData);
+    sortByValue(first);
     TPlxDynArrayDouble second = YData;
     std::stable_sort(second.begin(), second.end());
     const size_t a = first.size();
@@ -215,9 +267,9 @@ void TPlxUniformChart::calcTwoSample(size_t n)
             i = static_cast<size_t>(Trunc64(static_cast<double>((l + 0.5L) / b * a)));
         i = std::min(i, a - 1);
         k = std::min(k, b - 1);
-        XData[l] = first[order[i]];
+        XData[l] = first[i].first;
         YData[l] = second[k];
-        groups[l] = groupAt(GroupIndex, order[i]);
+        groups[l] = groupAt(GroupIndex, first[i].second);
     }
     if (!GroupIndex.empty())
         GroupIndex = std::move(groups);

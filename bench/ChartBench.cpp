@@ -75,8 +75,7 @@ std::unique_ptr<zav::TPlxBaseChart> UniformChart()
 {
     auto chart = std::make_unique<zav::TPlxUniformChart>();
     const Points &p = MillionPoints();
-    const zav::TPlxDynArrayDouble x(p.angles.size(), 0);
-    chart->SetData(&x, &p.angles, -1, kPoints, nullptr, nullptr, nullptr);
+    chart->SetData(nullptr, &p.angles, -1, kPoints, nullptr, nullptr, nullptr);
     chart->SetPlotStyle(5);
     return chart;
 }

@@ -1,32 +1,43 @@
 // Speed of the graphics window on a million angles: building a rose page,
 // building a stacked page of ten subgroups, and writing and reading the
 // window's desktop section holding both; building a von Mises distribution
-// page, reading a desktop section of three such pages, and undoing and
-// redoing Edit Graph on one. The samples are calculated once beforehand;
-// only the builders, the sections and the undo items are timed. The von
-// Mises quantiles of one sample size and kappa are kept between pages, so
-// after the first iteration the von Mises figures are those of a page
-// whose quantiles are known; bench_VonMisesBench times working them out.
-// And the restore of a desktop's graphics section of many empty groups
-// before one group with a small rose, until the window is drawn.
+// page, the whole Graphs > Distribution > von Mises command up to the drawn
+// page, reading a desktop section of three von Mises pages of one sample,
+// and undoing and redoing Edit Graph on one. The samples are calculated
+// once beforehand, except in the whole command. And the restore of a
+// desktop's graphics section of many empty groups before one group with a
+// small rose, until the window is drawn.
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavHistChart.h"
+#include "app/CommandRoad.h"
+#include "app/GraphCommands.h"
 #include "bench/DesktopHost.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavGroup.h"
+#include "foundation/PlxIniFile.h"
 #include "foundation/Stream.h"
 #include "foundation/StreamHelpers.h"
+#include "foundation/ui/DocumentWindows.h"
+#include "foundation/ui/StatusBarAdapter.h"
+#include "graphs/DistGrDialog.h"
 #include "graphs/GraphOptions.h"
 #include "graphs/GraphUndo.h"
 #include "graphs/GraphicsWin.h"
 #include "stats/BasicStats.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QStatusBar>
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -180,17 +191,71 @@ void BM_VonMisesPageOfAMillionAngles(benchmark::State &state)
     App();
     zav::CurrentData = const_cast<zav::TZav2Dat *>(&Angles().data);
     const auto sample = Angles().Sample(false);
-    zav::TGraphicsWin win;
-    win.AddGroup("von Mises", -1, false);
     for (auto _ : state) {
-        win.BuildDistributionPlot(*sample, VonMisesOptions());
+        // A new window: one keeps the von Mises side of its last plot.
         state.PauseTiming();
-        win.RemovePage(win.PageCount() - 1, false);
+        auto win = std::make_unique<zav::TGraphicsWin>();
+        win->AddGroup("von Mises", -1, false);
+        state.ResumeTiming();
+        win->BuildDistributionPlot(*sample, VonMisesOptions());
+        state.PauseTiming();
+        win.reset();
         state.ResumeTiming();
     }
     zav::CurrentData = nullptr;
 }
 BENCHMARK(BM_VonMisesPageOfAMillionAngles)->Unit(benchmark::kMillisecond);
+
+// The whole road of Graphs > Distribution: the dialog answered at once
+// (0 uniform, 1 von Mises), the statistics of the million angles, the page
+// built in a new graphics window and drawn, with the status bar of the
+// program.
+void TimeDistributionCommand(benchmark::State &state, int distType)
+{
+    App();
+    const std::string settings = "/tmp/GraphBench-" + std::to_string(getpid()) + ".ini";
+    zav::CreateAppSettings(settings);
+    zav::TZav2Dat data;
+    auto *angles = data.AddVariable(zav::vtAngles, "Wind");
+    for (int32_t i = 1; i <= Cases; ++i)
+        angles->SetAsFloat(i, std::fmod(100 + 60 * std::sin(i * 0.618) + 15 * std::sin(i * 1.3) + 360, 360.0));
+    zav::CurrentData = &data;
+    QStatusBar bar;
+    zav::TStatusBarAdapter adapter(&bar);
+    zav::StatusCtrls = std::make_unique<zav::TStatusCtrls>(adapter);
+    zav::TCommandRoad::SetDialogRunner([distType](zav::TBaseNewSelDialog &dialog) {
+        dialog.show();
+        dialog.VarSelect->item(0)->setCheckState(Qt::Checked);
+        dynamic_cast<zav::TDistGrDialog &>(dialog).DistType->SetItemIndex(distType);
+        dialog.accept();
+        return dialog.result();
+    });
+    for (auto _ : state) {
+        zav::TGraphicsWinOutput output;
+        zav::GraphDistributionExecute(output);
+        benchmark::DoNotOptimize(zav::GraphicsWin->grab());
+        state.PauseTiming();
+        delete zav::GraphicsWin;
+        state.ResumeTiming();
+    }
+    zav::TCommandRoad::SetDialogRunner(nullptr);
+    zav::StatusCtrls.reset();
+    zav::CurrentData = nullptr;
+    zav::FreeAppSettings();
+    std::remove(settings.c_str());
+}
+
+void BM_VonMisesCommandToDrawnPage(benchmark::State &state)
+{
+    TimeDistributionCommand(state, 1);
+}
+BENCHMARK(BM_VonMisesCommandToDrawnPage)->Unit(benchmark::kMillisecond);
+
+void BM_UniformCommandToDrawnPage(benchmark::State &state)
+{
+    TimeDistributionCommand(state, 0);
+}
+BENCHMARK(BM_UniformCommandToDrawnPage)->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<zav::TGraphicsWin> WindowWithVonMisesPages(int pages)
 {

@@ -117,3 +117,13 @@ PY
 else
   echo "python3 is not installed: skipped"
 fi
+
+echo "== distribution plots of 1,000,000 angles (median of $runs runs)"
+plot_goal() {
+  awk -v s="$(zavina bench_GraphBench "$2\$")" -v goal="$3" -v what="$1" 'BEGIN {
+    printf "%s: %.0f ms (goal %d ms): %s\n", what, s * 1000, goal, (s > 0 && s * 1000 <= goal) ? "met" : "missed" }'
+}
+plot_goal "Graphs > Distribution > von Mises, dialog to drawn page" BM_VonMisesCommandToDrawnPage 1000
+plot_goal "a desktop's three von Mises pages read" BM_DesktopSectionOfThreeVonMisesPagesRead 2000
+plot_goal "Edit Graph of a von Mises page undone and redone" BM_EditGraphUndoRedoOnAVonMisesPage 1000
+plot_goal "Graphs > Distribution > Uniform, dialog to drawn page" BM_UniformCommandToDrawnPage 500

@@ -5,8 +5,10 @@
 #include "foundation/StrFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 namespace zav {
@@ -64,18 +66,35 @@ void Write2dDoubleArray(TStream &stream, const TPlx2dDynArrayDouble &values)
         stream.WriteBuffer(row.data(), static_cast<int64_t>(row.size() * sizeof(double)));
 }
 
-void ReadDoubleArray(TStream &stream, TPlxDynArrayDouble &values)
+namespace {
+
+// An array's count and values, appended block by block: a million values
+// are read once, not zero-filled first.
+template <class T>
+void readArray(TStream &stream, std::vector<T> &values)
 {
     values.clear();
-    values.resize(static_cast<size_t>(stream.ReadCheckedCount(sizeof(double))));
-    stream.ReadBuffer(values.data(), static_cast<int64_t>(values.size() * sizeof(double)));
+    size_t count = static_cast<size_t>(stream.ReadCheckedCount(sizeof(T)));
+    values.reserve(count);
+    std::array<T, 8192> block;
+    while (count > 0) {
+        const size_t n = std::min(count, block.size());
+        stream.ReadBuffer(block.data(), static_cast<int64_t>(n * sizeof(T)));
+        values.insert(values.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n));
+        count -= n;
+    }
+}
+
+} // namespace
+
+void ReadDoubleArray(TStream &stream, TPlxDynArrayDouble &values)
+{
+    readArray(stream, values);
 }
 
 void ReadIntArray(TStream &stream, TPlxDynArrayInt &values)
 {
-    values.clear();
-    values.resize(static_cast<size_t>(stream.ReadCheckedCount(sizeof(int32_t))));
-    stream.ReadBuffer(values.data(), static_cast<int64_t>(values.size() * sizeof(int32_t)));
+    readArray(stream, values);
 }
 
 void Read2dDoubleArray(TStream &stream, TPlx2dDynArrayDouble &values)

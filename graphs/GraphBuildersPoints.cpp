@@ -136,21 +136,21 @@ void WarnNonPositiveLogData(const TPlxBaseChart &chart, const TZavFloat &xVar, c
 void TGraphicsWin::BuildDistributionPlot(const TZavBasicStats &sample, const TDistOptions &options)
 {
     BuildChartPage<TPlxUniformChart>(*this, [&](TPlxUniformChart &chart) {
+        chart.SetVonMisesSides(VonMisesSides());
         ApplyDistOptions(chart, options);
         const int32_t n = sample.GetN();
         const TZavGroup *singlePlot = SinglePlotGrouping(options.SubgrSinglePlot);
-        TPlxDynArrayDouble x(static_cast<size_t>(n), 0);
         TPlxDynArrayDouble y;
         y.reserve(static_cast<size_t>(n));
         for (int32_t k = 1; k <= n; ++k)
             y.push_back(SampleAngle(sample, k, true));
-        const TPlxDynArrayInt groups = ValueGroups(sample, singlePlot);
+        TPlxDynArrayInt groups = ValueGroups(sample, singlePlot);
         const TStringList names = singlePlot ? SinglePlotNames(*singlePlot) : TStringList();
 
         const double mean = static_cast<double>(sample.GetMeanAngle());
         chart.SetMeanAngle(sample.IsAxial() && mean != ResultNotCalculated ? DoubleAxialAngle(mean) : mean);
         chart.SetKappa(static_cast<double>(sample.GetKappa()));
-        chart.SetData(&x, &y, -1, n, singlePlot ? &names : nullptr, &groups, nullptr);
+        chart.SetSample(std::move(y), n, singlePlot ? &names : nullptr, std::move(groups));
         chart.SetPlotStyle(5);
 
         std::string title = chart.Title.empty() ? sample.GetVarName() : chart.Title;

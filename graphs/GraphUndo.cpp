@@ -166,9 +166,11 @@ void TGREditGraphUndoItem::Restore(const std::string &fileName, const std::strin
     chart->LoadFromStream(stream, true);
     chart->ReversedXY = flags.ReversedXY;
     chart->YLabelsCentred = flags.YLabelsCentred;
-    if (auto *uniform = dynamic_cast<TPlxUniformChart *>(chart.get()))
-        uniform->CalcQuantiles();
     TGraphicsWin &window = Window();
+    if (auto *uniform = dynamic_cast<TPlxUniformChart *>(chart.get())) {
+        uniform->SetVonMisesSides(window.VonMisesSides());
+        uniform->CalcQuantiles();
+    }
     window.SetActivePageIndex(PageIndex);
     window.ReplaceChart(PageIndex, std::move(chart));
     window.SetPageCaption(PageIndex, caption);

@@ -748,8 +748,10 @@ void TGraphicsWin::WritePage(TStream &stream, int index) const
 std::unique_ptr<TPlxBaseChart> TGraphicsWin::ReadChart(TStream &stream) const
 {
     std::unique_ptr<TPlxBaseChart> chart = ReadChartFromStream(stream);
-    if (auto *uniform = dynamic_cast<TPlxUniformChart *>(chart.get()))
+    if (auto *uniform = dynamic_cast<TPlxUniformChart *>(chart.get())) {
+        uniform->SetVonMisesSides(VonMisesSides());
         uniform->CalcQuantiles();
+    }
     return chart;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlxChart/PlxUniformChart.h"
 #include "foundation/ui/PlxForm.h"
 #include "graphs/GraphOptions.h"
 
@@ -83,6 +84,10 @@ public:
     void WritePage(TStream &stream, int index) const;
     // Reads what WritePage wrote; an unknown class name raises the read error.
     std::unique_ptr<TPlxBaseChart> ReadChart(TStream &stream) const;
+    // The von Mises side the window's distribution plots share: each plot
+    // the window builds, reads or restores is given it before it works out
+    // its points.
+    TVonMisesSides *VonMisesSides() const { return &m_vonMisesSides; }
 
     // -1: the active page. Undoable.
     void DeletePage(int index);
@@ -185,6 +190,7 @@ private:
     bool m_closeConfirmed = false;
     QTreeWidgetItem *m_rememberedGroup = nullptr;
     QTreeWidgetItem *m_rememberedItem = nullptr;
+    mutable TVonMisesSides m_vonMisesSides;
 };
 
 } // namespace zav

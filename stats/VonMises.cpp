@@ -238,10 +238,13 @@ private:
 
 // The inverse's bisection for many probabilities, run in doubles (the
 // angles it stops at are within 1e-15 of the long double bisection's). It
-// keeps the distribution function at the angles of the last bisection, one
-// per depth: bisections of nearby probabilities walk the same first angles,
-// so for sorted probabilities most steps are settled by a comparison with
-// a value already known.
+// keeps the path of the last bisection, one step per depth. For a larger
+// probability every step that went up (F below p) goes up again, so only
+// the steps that went down, and the last one, need a look: the new
+// bisection goes on from the first of them that decides otherwise. The
+// series is not monotone to the last digit where the density vanishes,
+// so each of those steps is asked in turn. Sorted probabilities close
+// together share all but their last few steps.
 class TBisectionPath {
 public:
     explicit TBisectionPath(const TCDFTable &table)
@@ -252,21 +255,32 @@ public:
     // The angle in [0, 2 pi] where the bisection for p in (0, 1) stops.
     double Inverse(double p)
     {
-        double lo = 0;
-        double hi = static_cast<double>(TwoPi);
-        double mid = 0;
-        for (int depth = 0; depth < InvCDFMaxSteps; ++depth) {
-            mid = (lo + hi) / 2;
-            const int side = sideOf(node(static_cast<size_t>(depth), mid), p);
-            if (side == 0)
-                break;
-            (side < 0 ? lo : hi) = mid;
+        size_t depth = resumeDepth(p);
+        m_lastP = p;
+        while (!m_down.empty() && m_down.back() >= depth)
+            m_down.pop_back();
+        double lo = depth == 0 ? 0 : m_nodes[depth].Lo;
+        double hi = depth == 0 ? static_cast<double>(TwoPi) : m_nodes[depth].Hi;
+        for (;; ++depth) {
+            TNode &n = node(depth, lo, hi);
+            const int side = sideOf(n, p);
+            if (side == 0 || depth + 1 >= static_cast<size_t>(InvCDFMaxSteps)) {
+                m_length = depth + 1;
+                return n.Theta;
+            }
+            if (side < 0) {
+                lo = n.Theta;
+            } else {
+                hi = n.Theta;
+                m_down.push_back(depth);
+            }
         }
-        return mid;
     }
 
 private:
     struct TNode {
+        double Lo = 0;
+        double Hi = 0;
         double Theta = -1;
         double Approx = 0;
         double Error = 0;
@@ -274,13 +288,28 @@ private:
         long double Exact = 0;
     };
 
-    TNode &node(size_t depth, double theta)
+    // The depth from which the last path no longer holds for p: 0 for a
+    // smaller p, else the first step down that no longer goes down, else
+    // the last step, which stopped for the last p.
+    size_t resumeDepth(double p)
+    {
+        if (m_length == 0 || p < m_lastP)
+            return 0;
+        const auto turns = std::find_if(m_down.begin(), m_down.end(),
+                                        [&](size_t depth) { return sideOf(m_nodes[depth], p) <= 0; });
+        return turns == m_down.end() ? m_length - 1 : *turns;
+    }
+
+    // The step at a depth bisecting [lo, hi], its table value kept while
+    // the angle stays the same.
+    TNode &node(size_t depth, double lo, double hi)
     {
         if (depth >= m_nodes.size())
             m_nodes.resize(depth + 1);
         TNode &n = m_nodes[depth];
+        const double theta = (lo + hi) / 2;
         if (n.Theta != theta) {
-            n = TNode{.Theta = theta};
+            n = TNode{.Lo = lo, .Hi = hi, .Theta = theta};
             n.Approx = m_table.Approx(theta, n.Error);
         }
         return n;
@@ -304,7 +333,10 @@ private:
     }
 
     const TCDFTable &m_table;
-    std::vector<TNode> m_nodes;
+    std::vector<TNode> m_nodes; // the last path, by depth
+    size_t m_length = 0;        // its steps
+    std::vector<size_t> m_down; // the depths where it went down
+    double m_lastP = 0;
 };
 } // namespace
 
@@ -409,29 +441,29 @@ long double VonMisesInvCDF(long double p, long double mu, long double kappa)
     return bisection.Mid;
 }
 
-std::vector<long double> VonMisesInvCDFs(std::span<const double> p, long double mu, long double kappa,
-                                         const std::function<void(size_t)> &afterBlock)
+std::vector<double> VonMisesInvCDFs(std::vector<double> p, long double mu, long double kappa,
+                                    const std::function<void(size_t)> &afterBlock)
 {
-    std::vector<long double> theta(p.size());
     if (std::any_of(p.begin(), p.end(), [](double v) { return v > 0 && v < 1; }))
         checkConcentration(kappa);
     std::optional<TCDFTable> table;
     std::optional<TBisectionPath> path;
     for (size_t i = 0; i < p.size(); ++i) {
-        if (p[i] <= 0 || p[i] >= 1) {
-            theta[i] = p[i] <= 0 ? mu - Pi : mu + Pi;
+        const double q = p[i];
+        if (q <= 0 || q >= 1) {
+            p[i] = static_cast<double>(q <= 0 ? mu - Pi : mu + Pi);
         } else {
             if (!table) {
                 table.emplace(mu, kappa);
                 path.emplace(*table);
             }
-            theta[i] = path->Inverse(p[i]);
+            p[i] = path->Inverse(q);
         }
         const size_t done = i + 1;
         if (afterBlock && (done % InverseBlock == 0 || done == p.size()))
             afterBlock(done);
     }
-    return theta;
+    return p;
 }
 
 double RayleighCriticalR(int n, double alpha)

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <vector>
 
 namespace zav {
@@ -44,15 +43,17 @@ long double VonMisesCDF(long double theta, long double mu, long double kappa);
 // The angle in [0, 2 pi] where VonMisesCDF reaches p (by bisection);
 // mu - pi for p <= 0 and mu + pi for p >= 1.
 long double VonMisesInvCDF(long double p, long double mu, long double kappa);
-// VonMisesInvCDF of each of many probabilities, with the same angles, at a
-// fraction of the cost: the distribution function is tabled once for mu
-// and kappa, the series is summed only for the bisection steps that the
-// table cannot settle, and each bisection reuses the values of the one
-// before at the angles they share (most of them when p is sorted). afterBlock (when set) is called with the count done
-// after every block of probabilities and after the last: the caller's
-// progress and abort point.
-std::vector<long double> VonMisesInvCDFs(std::span<const double> p, long double mu, long double kappa,
-                                         const std::function<void(size_t)> &afterBlock = {});
+// VonMisesInvCDF of each of many probabilities, with the same angles
+// (within 1e-9), at a fraction of the cost: the distribution function is
+// tabled once for mu and kappa, the series is summed only for the
+// bisection steps that the table cannot settle, and each bisection starts
+// where it leaves the path of the one before (most of it when p is
+// sorted). The angles are written over the probabilities, so that a
+// million of them need no second array. afterBlock (when set) is called
+// with the count done after every block of probabilities and after the
+// last: the caller's progress and abort point.
+std::vector<double> VonMisesInvCDFs(std::vector<double> p, long double mu, long double kappa,
+                                    const std::function<void(size_t)> &afterBlock = {});
 
 // Mean vector length at which the Rayleigh test of n angles reaches the
 // level alpha (small-sample approximation of the critical value).

@@ -64,6 +64,35 @@ TEST(ScatterChartTest, QuantilePointsKeepTheirGroups)
         EXPECT_EQ(byHeight[g].second, chart.GetSeriesColor(static_cast<int>(g)));
 }
 
+// A builder hands its sample over instead of a copy; the chart is the
+// one SetData gives. The groups of a plot of every subgroup follow the
+// cases, which can outnumber the values: each point keeps one.
+TEST(ScatterChartTest, ASampleHandedOverGivesTheChartOfSetData)
+{
+    const TPlxDynArrayDouble angles{270, 0, 180, 90};
+    const TPlxDynArrayInt groups{3, 0, 2, 1, 1, 0};
+    const TStringList names{"a", "b", "c", "d"};
+    for (TDistKind kind : {dkUniform, dkVonMises}) {
+        SCOPED_TRACE(int(kind));
+        TPlxUniformChart given;
+        TPlxUniformChart handed;
+        for (TPlxUniformChart *chart : {&given, &handed}) {
+            chart->SetDistKind(kind);
+            chart->SetKappa(0.5);
+            chart->SetMeanAngle(100);
+        }
+        const TPlxDynArrayDouble zeros(angles.size(), 0);
+        given.SetData(&zeros, &angles, -1, 4, &names, &groups, nullptr);
+        handed.SetSample(angles, 4, &names, groups);
+        EXPECT_EQ(handed.XData, given.XData);
+        EXPECT_EQ(handed.YData, given.YData);
+        EXPECT_EQ(handed.SampleData, given.SampleData);
+        EXPECT_EQ(handed.GroupNames, names);
+        EXPECT_EQ(handed.GroupIndex, given.GroupIndex);
+        EXPECT_EQ(given.GroupIndex.size(), 4u);
+    }
+}
+
 TEST(ScatterChartTest, VonMisesQuantilesAreRepeatable)
 {
     TPlxUniformChart chart;
@@ -268,5 +297,39 @@ TEST(ScatterChartTest, VonMisesQuantilesShowProgressAndCanBeCancelled)
                            int32_t(angles.size())),
                  EAbort);
     EXPECT_EQ(StatusCtrls->MaxProgress(), 4);
+    StatusCtrls.reset();
+}
+
+// Plots that share a kept von Mises side work it out once for a sample
+// size and kappa; a cancelled calculation leaves nothing kept, so the next
+// plot of that kind gets the right points and not half of them.
+TEST(ScatterChartTest, PlotsSharingAVonMisesSideWorkItOutOnce)
+{
+    TPercentBar bar;
+    StatusCtrls = std::make_unique<TStatusCtrls>(bar);
+    StatusCtrls->SetBusy(true);
+    const TPlxDynArrayDouble angles(40000, 10);
+    TPlxUniformChart alone;
+    alone.SetKappa(1.5);
+    setSample(alone, dkVonMises, {}, angles, int32_t(angles.size()));
+
+    TVonMisesSides sides;
+    auto plot = [&](double kappa) {
+        auto chart = std::make_unique<TPlxUniformChart>();
+        chart->SetVonMisesSides(&sides);
+        chart->SetKappa(kappa);
+        setSample(*chart, dkVonMises, {}, angles, int32_t(angles.size()));
+        return chart;
+    };
+    bar.AbortAtPump = bar.Pumps + 2;
+    EXPECT_THROW(plot(1.5), EAbort);
+    const int before = bar.Pumps;
+    EXPECT_EQ(plot(1.5)->XData, alone.XData);
+    const int once = bar.Pumps - before;
+    EXPECT_GT(once, 0);
+    EXPECT_EQ(plot(1.5)->XData, alone.XData);
+    EXPECT_EQ(bar.Pumps - before, once) << "the second plot works nothing out";
+    plot(2.5);
+    EXPECT_EQ(bar.Pumps - before, 2 * once) << "another kappa is worked out";
     StatusCtrls.reset();
 }

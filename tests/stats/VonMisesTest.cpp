@@ -288,12 +288,17 @@ TEST(VonMises, InverseOfManyProbabilitiesMatchesTheOneByOneInverse)
         for (int j = 1; j <= c.points; ++j)
             p.push_back(double(j) / double(c.points + 1));
         std::sort(p.begin(), p.end());
-        const std::vector<long double> fast = VonMisesInvCDFs(p, c.mu, c.kappa);
-        ASSERT_EQ(fast.size(), p.size());
-        for (size_t i = 0; i < p.size(); ++i) {
-            SCOPED_TRACE(testing::Message() << "kappa " << double(c.kappa) << " mu " << double(c.mu) << " p "
-                                            << p[i]);
-            EXPECT_NEAR(double(fast[i]), double(VonMisesInvCDF(p[i], c.mu, c.kappa)), 1e-9);
+        // Sorted as a plot asks, and in an order that goes down and up.
+        std::vector<double> mixed = p;
+        std::reverse(mixed.begin(), mixed.begin() + mixed.size() / 2);
+        for (const std::vector<double> &order : {p, mixed}) {
+            const std::vector<double> fast = VonMisesInvCDFs(order, c.mu, c.kappa);
+            ASSERT_EQ(fast.size(), order.size());
+            for (size_t i = 0; i < order.size(); ++i) {
+                SCOPED_TRACE(testing::Message() << "kappa " << double(c.kappa) << " mu " << double(c.mu) << " p "
+                                                << order[i]);
+                EXPECT_NEAR(fast[i], double(VonMisesInvCDF(order[i], c.mu, c.kappa)), 1e-9);
+            }
         }
     }
 }
@@ -308,9 +313,9 @@ TEST(VonMises, InverseOfProbabilitiesCloserThanItsToleranceMatchesTheOneByOneInv
     for (int j = 0; j < 300; ++j)
         p.push_back(0.9 + j * 7e-8);
     for (long double kappa : {0.7L, 40.0L}) {
-        const std::vector<long double> fast = VonMisesInvCDFs(p, 1, kappa);
+        const std::vector<double> fast = VonMisesInvCDFs(p, 1, kappa);
         for (size_t i = 0; i < p.size(); ++i)
-            ASSERT_NEAR(double(fast[i]), double(VonMisesInvCDF(p[i], 1, kappa)), 1e-9)
+            ASSERT_NEAR(fast[i], double(VonMisesInvCDF(p[i], 1, kappa)), 1e-9)
                 << "kappa " << double(kappa) << " p " << p[i];
     }
 }
