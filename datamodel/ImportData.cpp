@@ -176,7 +176,7 @@ public:
     int64_t UnreadableValues() const { return m_unreadableBefore + m_sheet->UnreadableValues(); }
 
 private:
-    static constexpr int32_t WindowLines = 1 << 16;
+    static constexpr int32_t WindowLines = 1 << 13;
 
     void MoveWindowTo(int32_t row)
     {
