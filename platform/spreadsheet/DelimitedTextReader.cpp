@@ -107,7 +107,9 @@ bool ParsePlainDecimal(std::string_view field, char separator, double &value)
     if (p != end || count == 0 || count > 19 || digits > (uint64_t{1} << 53) ||
         decimals >= std::ssize(ExactPowersOfTen))
         return false;
-    value = static_cast<double>(digits) / ExactPowersOfTen[decimals];
+    value = static_cast<double>(digits);
+    if (decimals > 0)
+        value /= ExactPowersOfTen[decimals];
     if (negative)
         value = -value;
     return true;
