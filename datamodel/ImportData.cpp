@@ -281,6 +281,17 @@ void MeasureSheet(TImportRows &rows, const TImportRequest &request, TImportResul
     result.RowCount = std::max(0, result.LastRow - result.FirstRow + (request.MakeUpNames ? 1 : 0));
 }
 
+// How far a file's read has come, on the status bar.
+TReadProgress ReadPercent()
+{
+    return [](int percent) {
+        if (StatusCtrls) {
+            StatusCtrls->SetMaxProgress(100);
+            StatusCtrls->SetProgress(percent);
+        }
+    };
+}
+
 TTextReadOptions TextOptions(const TImportRequest &request)
 {
     TTextReadOptions options;
@@ -387,12 +398,7 @@ const TWorkbook &TSpreadsheetImport::Workbook(const TImportRequest &request, TIm
     const bool text = IsTextKind(request.FileType);
     if (m_workbook && !text)
         return *m_workbook;
-    const TReadProgress progress = [](int percent) {
-        if (StatusCtrls) {
-            StatusCtrls->SetMaxProgress(100);
-            StatusCtrls->SetProgress(percent);
-        }
-    };
+    const TReadProgress progress = ReadPercent();
     try {
         if (text) {
             m_workbook = std::make_unique<TWorkbook>(
@@ -433,7 +439,7 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     std::optional<TImportRows> rows;
     if (IsTextKind(request.FileType) && request.Target) {
         try {
-            text = std::make_unique<TDelimitedTextLines>(request.FileName, TextOptions(request));
+            text = std::make_unique<TDelimitedTextLines>(request.FileName, TextOptions(request), ReadPercent());
         } catch (const EWorkbookError &error) {
             throw CannotReadError(request, error);
         }

@@ -308,11 +308,11 @@ TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOpti
 }
 
 struct TDelimitedTextLines::TState {
-    TState(const std::string &fileName, const TTextReadOptions &options)
+    TState(const std::string &fileName, const TTextReadOptions &options, const TReadProgress &progress)
         : Options(options), Bytes(ReadLargeFile(fileName)), Decoded(std::string_view(Bytes.data(), Bytes.size())),
           Splitter(nullptr, Options)
     {
-        Splitter.Split(Decoded.Text(), {});
+        Splitter.Split(Decoded.Text(), progress);
         Area = Splitter.Area();
         Splitter.Restart();
     }
@@ -324,8 +324,9 @@ struct TDelimitedTextLines::TState {
     TUsedArea Area;
 };
 
-TDelimitedTextLines::TDelimitedTextLines(const std::string &fileName, const TTextReadOptions &options)
-    : m_state(std::make_unique<TState>(fileName, options))
+TDelimitedTextLines::TDelimitedTextLines(const std::string &fileName, const TTextReadOptions &options,
+                                         const TReadProgress &progress)
+    : m_state(std::make_unique<TState>(fileName, options, progress))
 {
 }
 

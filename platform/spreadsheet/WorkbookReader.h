@@ -56,8 +56,10 @@ TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOpti
 // at a time, so that a reader need not keep the cells of the whole text.
 class TDelimitedTextLines {
 public:
-    // Reads the file and measures the area its cells take.
-    TDelimitedTextLines(const std::string &fileName, const TTextReadOptions &options);
+    // Reads the file and measures the area its cells take, telling the
+    // progress of the measuring.
+    TDelimitedTextLines(const std::string &fileName, const TTextReadOptions &options,
+                        const TReadProgress &progress = {});
     ~TDelimitedTextLines();
     TDelimitedTextLines(const TDelimitedTextLines &) = delete;
     TDelimitedTextLines &operator=(const TDelimitedTextLines &) = delete;
