@@ -14,6 +14,7 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -56,6 +57,18 @@ public:
     TImportStatus(const TImportStatus &) = delete;
     TImportStatus &operator=(const TImportStatus &) = delete;
 
+    // True when the progress shown last is old enough for a new one: the
+    // status bar repaints with each text, and a thousand repaints would
+    // take longer than reading a million rows.
+    bool Due()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_lastShown < std::chrono::milliseconds(50))
+            return false;
+        m_lastShown = now;
+        return true;
+    }
+
     void Show(const std::string &text, int64_t position = -1)
     {
         if (!StatusCtrls)
@@ -68,6 +81,7 @@ public:
 
 private:
     THourGlass m_hourGlass;
+    std::chrono::steady_clock::time_point m_lastShown;
 };
 
 int32_t ProgressStep(int32_t rows)
@@ -500,7 +514,7 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     TImpossibleDates impossible;
     for (int32_t d = request.MakeUpNames ? dataStart : result.FirstRow; d <= result.LastRow; ++d) {
         const int32_t r = d - dataStart + 1;
-        if (d % step == 0)
+        if (d % step == 0 && status.Due())
             status.Show(Format("Importing data, case %d of %d", d, result.RowCount), r);
         for (const TCell &cell : rows->Cells(d)) {
             const int32_t s = cell.Col - firstCol + 1;
