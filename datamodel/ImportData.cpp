@@ -14,7 +14,9 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace zav {
 
@@ -55,6 +57,18 @@ public:
     TImportStatus(const TImportStatus &) = delete;
     TImportStatus &operator=(const TImportStatus &) = delete;
 
+    // True when the progress shown last is old enough for a new one: the
+    // status bar repaints with each text, and a thousand repaints would
+    // take longer than reading a million rows.
+    bool Due()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_lastShown < std::chrono::milliseconds(50))
+            return false;
+        m_lastShown = now;
+        return true;
+    }
+
     void Show(const std::string &text, int64_t position = -1)
     {
         if (!StatusCtrls)
@@ -67,6 +81,7 @@ public:
 
 private:
     THourGlass m_hourGlass;
+    std::chrono::steady_clock::time_point m_lastShown;
 };
 
 int32_t ProgressStep(int32_t rows)
@@ -144,14 +159,75 @@ void DetectType(TZav2Dat &data, int32_t index, const TCellValue &cell)
     }
 }
 
+// The rows of the sheet being imported, asked for mostly in increasing
+// order: a sheet read whole, or delimited text read a window of lines at a
+// time into a sheet that holds only those lines, so that the cells of a
+// million lines never stand in memory all at once.
+class TImportRows {
+public:
+    explicit TImportRows(const TSheet &sheet) : m_sheet(&sheet), m_area(sheet.Area()) {}
+    explicit TImportRows(TDelimitedTextLines &text) : m_text(&text), m_sheet(&m_window), m_area(text.Area()) {}
+    TImportRows(const TImportRows &) = delete;
+    TImportRows &operator=(const TImportRows &) = delete;
+
+    // The used area of the whole sheet.
+    const TUsedArea &Area() const { return m_area; }
+    const std::string &SheetName() const { return m_sheet->Name(); }
+    // The cells of the row, valid until the next call.
+    std::span<const TCell> Cells(int32_t row)
+    {
+        if (m_text)
+            MoveWindowTo(row);
+        const auto rows = m_sheet->Rows();
+        if (m_cursor > rows.size() || (m_cursor > 0 && rows[m_cursor - 1].Index >= row))
+            m_cursor = 0;
+        while (m_cursor < rows.size() && rows[m_cursor].Index < row)
+            ++m_cursor;
+        return m_cursor < rows.size() && rows[m_cursor].Index == row ? rows[m_cursor].Cells : std::span<const TCell>();
+    }
+    TCellValue ValueOf(const TCell &cell) const { return m_sheet->ValueOf(cell); }
+    // Numbers of the rows read so far that no cell can hold.
+    int64_t UnreadableValues() const { return m_unreadableBefore + m_sheet->UnreadableValues(); }
+
+private:
+    static constexpr int32_t WindowLines = 1 << 13;
+
+    void MoveWindowTo(int32_t row)
+    {
+        if (row < m_windowFirst) {
+            m_text->Restart();
+            m_windowFirst = m_windowEnd = 0;
+            m_textGoesOn = true;
+            m_unreadableBefore = 0;
+            m_window.Clear();
+        }
+        while (row >= m_windowEnd && m_textGoesOn) {
+            m_unreadableBefore += m_window.UnreadableValues();
+            m_textGoesOn = m_text->ReadLines(m_window, WindowLines);
+            m_windowFirst = m_windowEnd;
+            m_windowEnd += WindowLines;
+            m_cursor = 0;
+        }
+    }
+
+    TDelimitedTextLines *m_text = nullptr;
+    TSheet m_window{DelimitedTextSheetName};
+    const TSheet *m_sheet;
+    TUsedArea m_area;
+    size_t m_cursor = 0;
+    int32_t m_windowFirst = 0, m_windowEnd = 0;
+    bool m_textGoesOn = true;
+    int64_t m_unreadableBefore = 0;
+};
+
 // The types of the columns from their first rows, settled before any
 // value is stored: a number taken in before its column turned into a
 // label would reach the label through its rounded display text.
-void DetectTypes(TZav2Dat &data, const TSheet &sheet, int32_t firstRow, int32_t lastRow)
+void DetectTypes(TZav2Dat &data, TImportRows &rows, int32_t firstRow, int32_t lastRow)
 {
     for (int32_t d = firstRow; d <= lastRow; ++d)
-        for (const TCell &cell : sheet.RowCells(d))
-            DetectType(data, cell.Col - sheet.FirstCol() + 1, sheet.ValueOf(cell));
+        for (const TCell &cell : rows.Cells(d))
+            DetectType(data, cell.Col - rows.Area().FirstCol + 1, rows.ValueOf(cell));
 }
 
 // Stores a cell in case i; false when the variable's type cannot hold it
@@ -185,19 +261,20 @@ EWorkbookError CannotReadError(const TImportRequest &request, const EWorkbookErr
 
 // The row to take the names from when guessing: the first used row, or,
 // with two columns or more, the first row holding more than one value.
-int32_t GuessNamesRow(const TSheet &sheet)
+int32_t GuessNamesRow(TImportRows &rows)
 {
-    if (sheet.LastCol() == sheet.FirstCol())
-        return sheet.FirstRow();
-    for (int32_t row = sheet.FirstRow(); row <= sheet.LastRow(); ++row) {
-        const std::span<const TCell> cells = sheet.RowCells(row);
+    const TUsedArea &area = rows.Area();
+    if (area.LastCol == area.FirstCol)
+        return area.FirstRow;
+    for (int32_t row = area.FirstRow; row <= area.LastRow; ++row) {
+        const std::span<const TCell> cells = rows.Cells(row);
         const auto values = std::count_if(cells.begin(), cells.end(), [&](const TCell &cell) {
-            return !CellText(sheet.ValueOf(cell)).empty();
+            return !CellText(rows.ValueOf(cell)).empty();
         });
         if (values > 1)
             return row;
     }
-    return sheet.FirstRow();
+    return area.FirstRow;
 }
 
 // Lines a text preview reads beyond its rows and names row, for a names
@@ -205,16 +282,37 @@ int32_t GuessNamesRow(const TSheet &sheet)
 constexpr int32_t PreviewSpareLines = 64;
 
 // The used area of the sheet, the names row and the rows of data.
-void MeasureSheet(const TSheet &sheet, const TImportRequest &request, TImportResult &result)
+void MeasureSheet(TImportRows &rows, const TImportRequest &request, TImportResult &result)
 {
-    if (sheet.IsEmpty())
+    const TUsedArea &area = rows.Area();
+    if (area.IsEmpty())
         return;
-    result.ColCount = sheet.LastCol() - sheet.FirstCol() + 1;
+    result.ColCount = area.LastCol - area.FirstCol + 1;
     result.FirstRow = request.MakeUpNames                        ? 0
-                      : request.NamesChoice == cnGuessNames ? GuessNamesRow(sheet)
+                      : request.NamesChoice == cnGuessNames ? GuessNamesRow(rows)
                                                               : std::max(request.NamesRow, 1) - 1;
-    result.LastRow = sheet.LastRow();
+    result.LastRow = area.LastRow;
     result.RowCount = std::max(0, result.LastRow - result.FirstRow + (request.MakeUpNames ? 1 : 0));
+}
+
+// How far a file's read has come, on the status bar.
+TReadProgress ReadPercent()
+{
+    return [](int percent) {
+        if (StatusCtrls) {
+            StatusCtrls->SetMaxProgress(100);
+            StatusCtrls->SetProgress(percent);
+        }
+    };
+}
+
+TTextReadOptions TextOptions(const TImportRequest &request)
+{
+    TTextReadOptions options;
+    options.Delimiter = request.Delimiter;
+    options.BlankRuns = request.BlankRuns;
+    options.DecimalComma = CurrentLocale().DecimalSeparator == ",";
+    return options;
 }
 
 } // namespace
@@ -314,21 +412,11 @@ const TWorkbook &TSpreadsheetImport::Workbook(const TImportRequest &request, TIm
     const bool text = IsTextKind(request.FileType);
     if (m_workbook && !text)
         return *m_workbook;
-    const TReadProgress progress = [](int percent) {
-        if (StatusCtrls) {
-            StatusCtrls->SetMaxProgress(100);
-            StatusCtrls->SetProgress(percent);
-        }
-    };
+    const TReadProgress progress = ReadPercent();
     try {
         if (text) {
-            TTextReadOptions options;
-            options.Delimiter = request.Delimiter;
-            options.BlankRuns = request.BlankRuns;
-            options.DecimalComma = CurrentLocale().DecimalSeparator == ",";
             m_workbook = std::make_unique<TWorkbook>(
-                request.Target ? ReadDelimitedTextFile(request.FileName, options, progress)
-                               : ReadDelimitedTextHead(request.FileName, options, previewLines, m_textGoesOn));
+                ReadDelimitedTextHead(request.FileName, TextOptions(request), previewLines, m_textGoesOn));
         } else {
             m_workbook = std::make_unique<TWorkbook>(ReadWorkbookFile(request.FileName, progress));
         }
@@ -361,20 +449,35 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     if (request.Grid)
         request.Grid->ResetGrid();
     TImportStatus status;
-    // A text preview reads the lines it shows (and a few for guessing the
-    // names row), more only when they hold too few rows to fill it.
-    auto linesUpTo = [](int64_t lines) { return static_cast<int32_t>(std::min<int64_t>(lines, XlsxLimits.Rows)); };
-    int32_t previewLines =
-        linesUpTo(int64_t(std::max(request.NamesRow, 1)) + std::max(request.MaxPreview, 1) + PreviewSpareLines);
-    const TSheet *page = &Sheet(request, result, previewLines);
-    MeasureSheet(*page, request, result);
-    while (IsTextKind(request.FileType) && !request.Target && m_textGoesOn && result.RowCount < request.MaxPreview &&
-           previewLines < XlsxLimits.Rows) {
-        previewLines = linesUpTo(int64_t(previewLines) * 4);
-        page = &Sheet(request, result, previewLines);
-        MeasureSheet(*page, request, result);
+    std::unique_ptr<TDelimitedTextLines> text;
+    std::optional<TImportRows> rows;
+    if (IsTextKind(request.FileType) && request.Target) {
+        try {
+            text = std::make_unique<TDelimitedTextLines>(request.FileName, TextOptions(request), ReadPercent());
+        } catch (const EWorkbookError &error) {
+            throw CannotReadError(request, error);
+        }
+        rows.emplace(*text);
+        result.PageNames = {rows->SheetName()};
+        MeasureSheet(*rows, request, result);
+    } else {
+        // A text preview reads the lines it shows (and a few for guessing
+        // the names row), more only when they hold too few rows to fill it.
+        auto linesUpTo = [](int64_t lines) {
+            return static_cast<int32_t>(std::min<int64_t>(lines, XlsxLimits.Rows));
+        };
+        int32_t previewLines =
+            linesUpTo(int64_t(std::max(request.NamesRow, 1)) + std::max(request.MaxPreview, 1) + PreviewSpareLines);
+        rows.emplace(Sheet(request, result, previewLines));
+        MeasureSheet(*rows, request, result);
+        while (IsTextKind(request.FileType) && !request.Target && m_textGoesOn &&
+               result.RowCount < request.MaxPreview && previewLines < XlsxLimits.Rows) {
+            previewLines = linesUpTo(int64_t(previewLines) * 4);
+            rows.reset();
+            rows.emplace(Sheet(request, result, previewLines));
+            MeasureSheet(*rows, request, result);
+        }
     }
-    const TSheet &sheet = *page;
 
     TZav2Dat *data = request.Target;
     if (data && result.RowCount < 1)
@@ -382,7 +485,7 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     if (result.ColCount == 0)
         return;
 
-    const int32_t firstCol = sheet.FirstCol();
+    const int32_t firstCol = rows->Area().FirstCol;
     const int32_t dataStart = result.FirstRow + (request.MakeUpNames ? 0 : 1);
     const int32_t rowsRead = data ? result.RowCount : std::min(result.RowCount, request.MaxPreview);
     result.LastRow = dataStart + rowsRead - 1;
@@ -403,20 +506,19 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     }
 
     if (data)
-        DetectTypes(*data, sheet, dataStart, std::min(result.LastRow, dataStart + FirstTypeDetectionCases - 1));
+        DetectTypes(*data, *rows, dataStart, std::min(result.LastRow, dataStart + FirstTypeDetectionCases - 1));
     if (StatusCtrls)
         StatusCtrls->SetMaxProgress(result.RowCount);
     const int32_t step = ProgressStep(result.RowCount);
-    // Numbers no variable can hold (infinity) came in as empty cells.
-    bool converted = data && sheet.UnreadableValues() > 0;
+    bool converted = false;
     TImpossibleDates impossible;
     for (int32_t d = request.MakeUpNames ? dataStart : result.FirstRow; d <= result.LastRow; ++d) {
         const int32_t r = d - dataStart + 1;
-        if (d % step == 0)
+        if (d % step == 0 && status.Due())
             status.Show(Format("Importing data, case %d of %d", d, result.RowCount), r);
-        for (const TCell &cell : sheet.RowCells(d)) {
+        for (const TCell &cell : rows->Cells(d)) {
             const int32_t s = cell.Col - firstCol + 1;
-            const TCellValue value = sheet.ValueOf(cell);
+            const TCellValue value = rows->ValueOf(cell);
             if (d < dataStart) {
                 const std::string name = CellText(value);
                 if (data)
@@ -426,13 +528,15 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
             } else if (!data) {
                 request.Grid->SetGridText(s, r, CellText(value));
             } else if (IsImpossibleDate(value)) {
-                impossible.Add(SheetCellPlace(sheet.Name(), cell.Col, d), value.Number);
+                impossible.Add(SheetCellPlace(rows->SheetName(), cell.Col, d), value.Number);
             } else if (!StoreCell(*data->GetVariable(s), r, value)) {
                 converted = true;
             }
         }
     }
 
+    // Numbers no variable can hold (infinity) came in as empty cells.
+    converted = converted || (data && rows->UnreadableValues() > 0);
     if (!data && result.RowCount >= request.MaxPreview)
         DontShowAgainDlg(Format("Only %d rows of imported data will be previewed.\r\n\r\nThe whole file will be "
                                 "imported when the OK button on the preview dialog is pressed.",

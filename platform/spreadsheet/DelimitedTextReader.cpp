@@ -5,6 +5,7 @@
 #include "platform/spreadsheet/CellText.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -34,17 +35,37 @@ std::string Utf16Text(std::string_view bytes, bool bigEndian)
     return U32ToUtf8(points);
 }
 
-// The text as UTF-8 by its byte-order mark or its content.
-std::string DecodeText(std::string_view bytes)
-{
-    if (bytes.starts_with("\xFF\xFE"))
-        return Utf16Text(bytes.substr(2), false);
-    if (bytes.starts_with("\xFE\xFF"))
-        return Utf16Text(bytes.substr(2), true);
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.remove_prefix(3);
-    return IsValidUtf8(bytes) ? std::string(bytes) : Windows1252ToUtf8(std::string(bytes));
-}
+// The text as UTF-8 by its byte-order mark or its content. Valid UTF-8
+// is passed on as a view of the bytes; a text that had to be converted is
+// kept in the object.
+class TDecodedText {
+public:
+    explicit TDecodedText(std::string_view bytes)
+    {
+        if (bytes.starts_with("\xFF\xFE"))
+            m_converted = Utf16Text(bytes.substr(2), false);
+        else if (bytes.starts_with("\xFE\xFF"))
+            m_converted = Utf16Text(bytes.substr(2), true);
+        else {
+            if (bytes.starts_with("\xEF\xBB\xBF"))
+                bytes.remove_prefix(3);
+            if (IsValidUtf8(bytes)) {
+                m_text = bytes;
+                return;
+            }
+            m_converted = Windows1252ToUtf8(std::string(bytes));
+        }
+        m_text = m_converted;
+    }
+    TDecodedText(const TDecodedText &) = delete;
+    TDecodedText &operator=(const TDecodedText &) = delete;
+
+    std::string_view Text() const { return m_text; }
+
+private:
+    std::string m_converted;
+    std::string_view m_text;
+};
 
 // The first read of a text's head; each further one reads four times as much.
 constexpr size_t HeadChunk = 1 << 16;
@@ -54,19 +75,80 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common field of a number column, digits with at most one decimal
+// separator and a leading minus, read without the general rules: digits
+// that fit in 53 bits divided by a power of ten that a double holds
+// exactly give the correctly rounded value, the one the general rules
+// give. False for anything else, which then takes the general rules.
+bool ParsePlainDecimal(std::string_view field, char separator, double &value)
+{
+    const char *p = field.data();
+    const char *const end = p + field.size();
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    uint64_t digits = 0;
+    auto readDigits = [&] {
+        const char *const first = p;
+        for (unsigned digit; p != end && (digit = static_cast<unsigned>(*p - '0')) < 10; ++p)
+            digits = digits * 10 + digit;
+        return p - first;
+    };
+    auto count = readDigits();
+    std::ptrdiff_t decimals = 0;
+    if (p != end && *p == separator) {
+        ++p;
+        decimals = readDigits();
+        count += decimals;
+    }
+    if (p != end || count == 0 || count > 19 || digits > (uint64_t{1} << 53) ||
+        decimals >= std::ssize(ExactPowersOfTen))
+        return false;
+    value = static_cast<double>(digits);
+    if (decimals > 0)
+        value /= ExactPowersOfTen[decimals];
+    if (negative)
+        value = -value;
+    return true;
+}
+
+// Splits text into the rows and cells of a sheet. Without a sheet it
+// only measures the area the cells would take.
 class TTextSplitter {
 public:
-    TTextSplitter(TSheet &sheet, const TTextReadOptions &options) : m_sheet(sheet), m_options(options) {}
+    TTextSplitter(TSheet *sheet, const TTextReadOptions &options)
+        : m_sheet(sheet), m_options(options), m_decimalComma(options.DecimalComma && options.Delimiter != ',')
+    {
+        for (const char c : {options.BlankRuns ? ' ' : options.Delimiter, '\r', '\n'})
+            m_endsField[static_cast<unsigned char>(c)] = true;
+        if (options.BlankRuns)
+            m_endsField['\t'] = true;
+    }
 
-    // Splits the text into rows, at most maxLines of them (0: all); true
-    // when it stopped for maxLines with text left over.
+    void SetSheet(TSheet *sheet) { m_sheet = sheet; }
+    // Back to the start of the text.
+    void Restart()
+    {
+        m_position = 0;
+        m_row = 0;
+        m_area = {};
+    }
+    const TUsedArea &Area() const { return m_area; }
+
+    // Splits the text into rows from where the last split stopped, at
+    // most maxLines of them (0: all); true when it stopped for maxLines
+    // with text left over.
     bool Split(std::string_view text, const TReadProgress &progress, int32_t maxLines = 0)
     {
         const char delimiter = m_options.BlankRuns ? ' ' : m_options.Delimiter;
-        size_t i = 0, nextReport = 1 << 20;
-        int32_t row = 0;
-        while (i < text.size()) {
-            if (row == maxLines && maxLines > 0)
+        size_t &i = m_position;
+        int32_t &row = m_row;
+        size_t nextReport = i + (1 << 20);
+        for (int32_t lines = 0; i < text.size(); ++lines) {
+            if (lines == maxLines && maxLines > 0)
                 return true;
             int32_t col = 0;
             bool lineEnd = false;
@@ -74,27 +156,34 @@ public:
                 while (i < text.size() && IsBlank(text[i]))
                     ++i;
             while (!lineEnd) {
-                std::string field;
-                if (i < text.size() && text[i] == '"') {
+                // A quoted part is unquoted into m_quoted; what follows its
+                // closing quote up to the field's end belongs to the field too.
+                const bool quoted = i < text.size() && text[i] == '"';
+                if (quoted) {
+                    m_quoted.clear();
                     for (++i; i < text.size(); ++i) {
                         if (text[i] == '"') {
                             if (i + 1 < text.size() && text[i + 1] == '"') {
-                                field.push_back('"');
+                                m_quoted.push_back('"');
                                 ++i;
                                 continue;
                             }
                             ++i;
                             break;
                         }
-                        field.push_back(text[i]);
+                        m_quoted.push_back(text[i]);
                     }
                 }
                 const size_t start = i;
-                while (i < text.size() && text[i] != delimiter && text[i] != '\r' && text[i] != '\n' &&
-                       !(m_options.BlankRuns && IsBlank(text[i])))
+                while (i < text.size() && !m_endsField[static_cast<unsigned char>(text[i])])
                     ++i;
-                field.append(text.substr(start, i - start));
-                Store(row, col, field);
+                const std::string_view rest = text.substr(start, i - start);
+                if (quoted) {
+                    m_quoted.append(rest);
+                    Store(row, col, m_quoted);
+                } else {
+                    Store(row, col, rest);
+                }
                 ++col;
                 if (m_options.BlankRuns) {
                     while (i < text.size() && IsBlank(text[i]))
@@ -123,33 +212,58 @@ public:
     }
 
 private:
-    void Store(int32_t row, int32_t col, const std::string &field)
+    void Store(int32_t row, int32_t col, std::string_view field)
     {
         if (field.empty())
             return;
         if (col >= XlsxLimits.Cols)
             throw EWorkbookError("A line of the text has more fields than a sheet can hold.");
+        if (!m_sheet) {
+            m_area.Add(row, col);
+            return;
+        }
         double value = 0;
-        if (ParseNumberField(field, m_options.DecimalComma && m_options.Delimiter != ',', value))
-            m_sheet.SetNumber(row, col, value);
+        if (ParsePlainDecimal(field, m_decimalComma ? ',' : '.', value) ||
+            ParseNumberField(field, m_decimalComma, value))
+            m_sheet->SetNumber(row, col, value);
         else
-            m_sheet.SetText(row, col, field);
+            m_sheet->SetText(row, col, field);
     }
 
-    TSheet &m_sheet;
+    TSheet *m_sheet;
     const TTextReadOptions &m_options;
+    const bool m_decimalComma;
+    std::string m_quoted;
+    // The bytes that end an unquoted field.
+    std::array<bool, 256> m_endsField{};
+    TUsedArea m_area;
+    size_t m_position = 0;
+    int32_t m_row = 0;
 };
+
+// Room for the rows and cells of the whole text as its head foretells
+// them, a little more rather than less: room never written costs no
+// memory, while growing copies what was read.
+void ReserveByHead(TSheet &sheet, std::string_view text, const TTextReadOptions &options)
+{
+    const std::string_view head = text.substr(0, HeadChunk);
+    const auto lines = std::count(head.begin(), head.end(), '\n') + 1;
+    const auto fields = lines + std::count(head.begin(), head.end(), options.BlankRuns ? ' ' : options.Delimiter);
+    const double scale = 1.0625 * static_cast<double>(text.size()) / static_cast<double>(std::max<size_t>(head.size(), 1));
+    sheet.ReserveRows(static_cast<int32_t>(std::min(static_cast<double>(lines) * scale + 1, double(XlsxLimits.Rows))));
+    sheet.ReserveCells(static_cast<size_t>(std::min(static_cast<double>(fields) * scale + 1, static_cast<double>(text.size()) / 2 + 1)));
+}
 
 } // namespace
 
 TWorkbook ParseDelimitedText(std::string_view bytes, const TTextReadOptions &options, const TReadProgress &progress)
 {
     TWorkbook workbook;
-    TSheet &sheet = workbook.AddSheet("Sheet1");
-    const std::string text = DecodeText(bytes);
-    const auto lines = std::count(text.begin(), text.end(), '\n');
-    sheet.ReserveRows(static_cast<int32_t>(std::min<std::ptrdiff_t>(lines + 1, XlsxLimits.Rows)));
-    TTextSplitter(sheet, options).Split(text, progress);
+    TSheet &sheet = workbook.AddSheet(DelimitedTextSheetName);
+    const TDecodedText decoded(bytes);
+    const std::string_view text = decoded.Text();
+    ReserveByHead(sheet, text, options);
+    TTextSplitter(&sheet, options).Split(text, progress);
     if (progress)
         progress(100);
     return workbook;
@@ -158,7 +272,8 @@ TWorkbook ParseDelimitedText(std::string_view bytes, const TTextReadOptions &opt
 TWorkbook ReadDelimitedTextFile(const std::string &fileName, const TTextReadOptions &options,
                                 const TReadProgress &progress)
 {
-    return ParseDelimitedText(ReadWholeFile(fileName), options, progress);
+    const TLargeVector<char> bytes = ReadLargeFile(fileName);
+    return ParseDelimitedText(std::string_view(bytes.data(), bytes.size()), options, progress);
 }
 
 TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOptions &options, int32_t lines,
@@ -182,13 +297,56 @@ TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOpti
         if (end == std::string::npos)
             continue;
         TWorkbook workbook;
-        TSheet &sheet = workbook.AddSheet("Sheet1");
-        more = TTextSplitter(sheet, options).Split(DecodeText(std::string_view(bytes).substr(0, end)), {}, lines);
+        TSheet &sheet = workbook.AddSheet(DelimitedTextSheetName);
+        const TDecodedText decoded(std::string_view(bytes).substr(0, end));
+        more = TTextSplitter(&sheet, options).Split(decoded.Text(), {}, lines);
         // A quoted field may run past the last line end read: then the
         // lines are complete only once the split stopped short of it.
         if (more || whole)
             return workbook;
     }
+}
+
+struct TDelimitedTextLines::TState {
+    TState(const std::string &fileName, const TTextReadOptions &options, const TReadProgress &progress)
+        : Options(options), Bytes(ReadLargeFile(fileName)), Decoded(std::string_view(Bytes.data(), Bytes.size())),
+          Splitter(nullptr, Options)
+    {
+        Splitter.Split(Decoded.Text(), progress);
+        Area = Splitter.Area();
+        Splitter.Restart();
+    }
+
+    const TTextReadOptions Options;
+    const TLargeVector<char> Bytes;
+    const TDecodedText Decoded;
+    TTextSplitter Splitter;
+    TUsedArea Area;
+};
+
+TDelimitedTextLines::TDelimitedTextLines(const std::string &fileName, const TTextReadOptions &options,
+                                         const TReadProgress &progress)
+    : m_state(std::make_unique<TState>(fileName, options, progress))
+{
+}
+
+TDelimitedTextLines::~TDelimitedTextLines() = default;
+
+const TUsedArea &TDelimitedTextLines::Area() const
+{
+    return m_state->Area;
+}
+
+bool TDelimitedTextLines::ReadLines(TSheet &sheet, int32_t lines)
+{
+    sheet.Clear();
+    m_state->Splitter.SetSheet(&sheet);
+    return m_state->Splitter.Split(m_state->Decoded.Text(), {}, lines);
+}
+
+void TDelimitedTextLines::Restart()
+{
+    m_state->Splitter.Restart();
 }
 
 std::string FirstTextLine(const std::string &fileName)
@@ -197,9 +355,9 @@ std::string FirstTextLine(const std::string &fileName)
     std::string head(4096, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<size_t>(in.gcount()));
-    std::string text = DecodeText(head);
-    const size_t end = text.find_first_of("\r\n");
-    return end == std::string::npos ? text : text.substr(0, end);
+    const TDecodedText decoded(head);
+    const std::string_view text = decoded.Text();
+    return std::string(text.substr(0, text.find_first_of("\r\n")));
 }
 
 } // namespace zav

@@ -38,70 +38,114 @@ std::string LowerCaseName(const std::string &name)
 
 } // namespace
 
-std::vector<TCell> &TSheet::RowFor(int32_t row)
+namespace {
+
+// The cell of column col among cells[first..], which are in column order,
+// added when it is not there yet.
+template <typename Cells>
+TCell &PlaceInRow(Cells &cells, size_t first, uint16_t col)
 {
-    if (m_rows.empty() || m_rows.back().Index < row) {
-        m_rows.push_back(TRow{row, {}});
-        return m_rows.back().Cells;
+    if (cells.size() == first || cells.back().Col < col) {
+        cells.push_back(TCell{});
+        cells.back().Col = col;
+        return cells.back();
     }
-    if (m_rows.back().Index == row)
-        return m_rows.back().Cells;
-    const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), row,
-                                     [](const TRow &r, int32_t value) { return r.Index < value; });
-    if (at->Index == row)
-        return at->Cells;
-    return m_lateRows[row];
+    auto at = std::lower_bound(cells.begin() + static_cast<std::ptrdiff_t>(first), cells.end(), col,
+                               [](const TCell &cell, uint16_t value) { return cell.Col < value; });
+    if (at == cells.end() || at->Col != col) {
+        at = cells.insert(at, TCell{});
+        at->Col = col;
+    }
+    return *at;
+}
+
+// Appends the cells of one row from older and newer cells, each in column
+// order; a newer cell takes the place of an older one in its column.
+template <typename Cells>
+void MergeRowCells(Cells &out, std::span<const TCell> older, std::span<const TCell> newer)
+{
+    auto o = older.begin(), n = newer.begin();
+    while (o != older.end() || n != newer.end()) {
+        if (n == newer.end() || (o != older.end() && o->Col < n->Col)) {
+            out.push_back(*o++);
+        } else {
+            if (o != older.end() && o->Col == n->Col)
+                ++o;
+            out.push_back(*n++);
+        }
+    }
+}
+
+} // namespace
+
+void TUsedArea::Add(int32_t row, int32_t col)
+{
+    if (FirstRow < 0 || row < FirstRow)
+        FirstRow = row;
+    LastRow = std::max(LastRow, row);
+    if (FirstCol < 0 || col < FirstCol)
+        FirstCol = col;
+    LastCol = std::max(LastCol, col);
+}
+
+void TSheet::Clear()
+{
+    m_rows.clear();
+    m_cells.clear();
+    m_lateRows.clear();
+    m_texts.clear();
+    m_area = {};
+    m_unreadableValues = 0;
 }
 
 TCell &TSheet::Place(int32_t row, int32_t col)
 {
     CheckPosition(row, col);
-    std::vector<TCell> &cells = RowFor(row);
+    m_area.Add(row, col);
     const auto c = static_cast<uint16_t>(col);
-    if (m_firstRow < 0 || row < m_firstRow)
-        m_firstRow = row;
-    m_lastRow = std::max(m_lastRow, row);
-    if (m_firstCol < 0 || col < m_firstCol)
-        m_firstCol = col;
-    m_lastCol = std::max(m_lastCol, col);
-    if (cells.empty() || cells.back().Col < c) {
-        cells.push_back(TCell{});
-        cells.back().Col = c;
-        return cells.back();
-    }
-    auto at = std::lower_bound(cells.begin(), cells.end(), c,
-                               [](const TCell &cell, uint16_t value) { return cell.Col < value; });
-    if (at == cells.end() || at->Col != c) {
-        at = cells.insert(at, TCell{});
-        at->Col = c;
-    }
-    return *at;
+    if (!m_rows.empty() && m_rows.back().Index > row)
+        return PlaceInRow(m_lateRows[row], 0, c);
+    if (m_rows.empty() || m_rows.back().Index < row)
+        m_rows.push_back(TRowStart{row, m_cells.size()});
+    return PlaceInRow(m_cells, m_rows.back().First, c);
+}
+
+std::span<const TCell> TSheet::CellsOfRow(size_t index) const
+{
+    const size_t end = index + 1 < m_rows.size() ? m_rows[index + 1].First : m_cells.size();
+    return std::span<const TCell>(m_cells).subspan(m_rows[index].First, end - m_rows[index].First);
 }
 
 void TSheet::SortInLateRows() const
 {
     if (m_lateRows.empty())
         return;
-    std::vector<TRow> merged;
-    merged.reserve(m_rows.size() + m_lateRows.size());
+    size_t lateCells = 0;
+    for (const auto &late : m_lateRows)
+        lateCells += late.second.size();
+    TLargeVector<TRowStart> rows;
+    TLargeVector<TCell> cells;
+    rows.reserve(m_rows.size() + m_lateRows.size());
+    cells.reserve(m_cells.size() + lateCells);
+    auto addRow = [&](int32_t index, std::span<const TCell> older, std::span<const TCell> newer) {
+        rows.push_back(TRowStart{index, cells.size()});
+        MergeRowCells(cells, older, newer);
+    };
     auto late = m_lateRows.begin();
-    for (TRow &row : m_rows) {
-        for (; late != m_lateRows.end() && late->first < row.Index; ++late)
-            merged.push_back(TRow{late->first, std::move(late->second)});
-        merged.push_back(std::move(row));
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const int32_t index = m_rows[i].Index;
+        for (; late != m_lateRows.end() && late->first < index; ++late)
+            addRow(late->first, {}, late->second);
+        if (late != m_lateRows.end() && late->first == index)
+            addRow(index, CellsOfRow(i), (late++)->second);
+        else
+            addRow(index, CellsOfRow(i), {});
     }
     for (; late != m_lateRows.end(); ++late)
-        merged.push_back(TRow{late->first, std::move(late->second)});
-    m_rows = std::move(merged);
+        addRow(late->first, {}, late->second);
+    m_rows = std::move(rows);
+    m_cells = std::move(cells);
     m_lateRows.clear();
-}
-
-const TSheet::TRow *TSheet::FindRow(int32_t row) const
-{
-    SortInLateRows();
-    const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), row,
-                                     [](const TRow &r, int32_t value) { return r.Index < value; });
-    return at != m_rows.end() && at->Index == row ? &*at : nullptr;
 }
 
 void TSheet::SetNumber(int32_t row, int32_t col, double value, TNumberShape shape)
@@ -148,16 +192,13 @@ void TSheet::SetTextRef(int32_t row, int32_t col, uint32_t text)
     cell.Shape = TNumberShape::General;
 }
 
-std::span<const TSheet::TRow> TSheet::Rows() const
-{
-    SortInLateRows();
-    return m_rows;
-}
-
 std::span<const TCell> TSheet::RowCells(int32_t row) const
 {
-    const TRow *found = FindRow(row);
-    return found ? std::span<const TCell>(found->Cells) : std::span<const TCell>();
+    SortInLateRows();
+    const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), row,
+                                     [](const TRowStart &r, int32_t value) { return r.Index < value; });
+    return at != m_rows.end() && at->Index == row ? CellsOfRow(static_cast<size_t>(at - m_rows.begin()))
+                                                  : std::span<const TCell>();
 }
 
 TCellValue TSheet::ValueOf(const TCell &cell) const
@@ -194,19 +235,18 @@ void TSheet::FitColumns()
     if (IsEmpty())
         return;
     SortInLateRows();
-    std::vector<size_t> longest(static_cast<size_t>(m_lastCol) + 1, 0);
-    for (const TRow &row : m_rows)
-        for (const TCell &cell : row.Cells) {
-            size_t length = 0;
-            if (cell.Kind == TCellKind::Number)
-                length = cell.Shape == TNumberShape::General ? ShortestNumberText(cell.Number).size() : 10;
-            else if (cell.Kind == TCellKind::Boolean)
-                length = 5;
-            else if (cell.Kind != TCellKind::Empty)
-                length = Utf8Length(std::string(TextOf(cell)));
-            longest[cell.Col] = std::max(longest[cell.Col], length);
-        }
-    for (int32_t col = m_firstCol; col <= m_lastCol; ++col) {
+    std::vector<size_t> longest(static_cast<size_t>(m_area.LastCol) + 1, 0);
+    for (const TCell &cell : m_cells) {
+        size_t length = 0;
+        if (cell.Kind == TCellKind::Number)
+            length = cell.Shape == TNumberShape::General ? ShortestNumberText(cell.Number).size() : 10;
+        else if (cell.Kind == TCellKind::Boolean)
+            length = 5;
+        else if (cell.Kind != TCellKind::Empty)
+            length = Utf8Length(std::string(TextOf(cell)));
+        longest[cell.Col] = std::max(longest[cell.Col], length);
+    }
+    for (int32_t col = m_area.FirstCol; col <= m_area.LastCol; ++col) {
         const size_t chars = longest[static_cast<size_t>(col)];
         SetColWidth(col, chars == 0 ? 0 : std::min<double>(255, static_cast<double>(chars) + 2));
     }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "foundation/Exceptions.h"
+#include "foundation/LargeBlockAllocator.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,6 +62,14 @@ struct TSheetLimits {
 inline constexpr TSheetLimits XlsxLimits{1048576, 16384};
 inline constexpr TSheetLimits XlsLimits{65536, 256};
 
+// Rows and columns holding values: all four are -1 while there are none.
+struct TUsedArea {
+    int32_t FirstRow = -1, LastRow = -1, FirstCol = -1, LastCol = -1;
+
+    bool IsEmpty() const { return LastRow < 0; }
+    void Add(int32_t row, int32_t col);
+};
+
 // One named sheet of typed cells. Rows and columns count from 0 and
 // stay inside XlsxLimits. Only cells holding a value are stored, so the
 // used area is the area of the values; formatting alone adds nothing,
@@ -88,21 +98,27 @@ public:
 
     // Rows 0..RowSpan()-1 may hold cells; the cells of one row in
     // column order.
-    int32_t RowSpan() const { return m_lastRow + 1; }
+    int32_t RowSpan() const { return m_area.LastRow + 1; }
     std::span<const TCell> RowCells(int32_t row) const;
     // The rows that hold cells, in row order.
     struct TRow {
         int32_t Index;
-        std::vector<TCell> Cells;
+        std::span<const TCell> Cells;
     };
-    std::span<const TRow> Rows() const;
+    auto Rows() const
+    {
+        SortInLateRows();
+        return std::views::iota(size_t{0}, m_rows.size()) |
+               std::views::transform([this](size_t i) { return TRow{m_rows[i].Index, CellsOfRow(i)}; });
+    }
 
     // The used area; all four are -1 for an empty sheet.
-    bool IsEmpty() const { return m_lastRow < 0; }
-    int32_t FirstRow() const { return m_firstRow; }
-    int32_t LastRow() const { return m_lastRow; }
-    int32_t FirstCol() const { return m_firstCol; }
-    int32_t LastCol() const { return m_lastCol; }
+    const TUsedArea &Area() const { return m_area; }
+    bool IsEmpty() const { return m_area.IsEmpty(); }
+    int32_t FirstRow() const { return m_area.FirstRow; }
+    int32_t LastRow() const { return m_area.LastRow; }
+    int32_t FirstCol() const { return m_area.FirstCol; }
+    int32_t LastCol() const { return m_area.LastCol; }
 
     // Column widths in characters (0: the default width).
     const std::vector<double> &ColWidths() const { return m_colWidths; }
@@ -117,21 +133,33 @@ public:
     int64_t UnreadableValues() const { return m_unreadableValues; }
 
     void ReserveRows(int32_t rows) { m_rows.reserve(static_cast<size_t>(rows)); }
+    // Room for this many cells written in order.
+    void ReserveCells(size_t cells) { m_cells.reserve(cells); }
+    // No cells, texts or unreadable values any more; the room stays.
+    void Clear();
 
 private:
+    // A row's cells run from First up to the next row's First.
+    struct TRowStart {
+        int32_t Index;
+        size_t First;
+    };
+
     TCell &Place(int32_t row, int32_t col);
-    std::vector<TCell> &RowFor(int32_t row);
-    const TRow *FindRow(int32_t row) const;
+    std::span<const TCell> CellsOfRow(size_t index) const;
     void SortInLateRows() const;
 
     std::string m_name;
-    // Rows holding cells, in row order; rows written after a later row
-    // wait in m_lateRows until the next read.
-    mutable std::vector<TRow> m_rows;
+    // Rows holding cells, in row order, with their cells one after another
+    // in m_cells: a million rows take a few large blocks, not a million
+    // small ones. Cells written to a row above the last wait in m_lateRows
+    // until the next read.
+    mutable TLargeVector<TRowStart> m_rows;
+    mutable TLargeVector<TCell> m_cells;
     mutable std::map<int32_t, std::vector<TCell>> m_lateRows;
     std::vector<std::string> m_texts;
     std::vector<double> m_colWidths;
-    int32_t m_firstRow = -1, m_lastRow = -1, m_firstCol = -1, m_lastCol = -1;
+    TUsedArea m_area;
     int64_t m_unreadableValues = 0;
 };
 

@@ -8,12 +8,15 @@
 
 namespace zav {
 
-std::string ReadWholeFile(const std::string &fileName)
+namespace {
+
+template <typename Bytes>
+Bytes ReadFileBytes(const std::string &fileName)
 {
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         throw EWorkbookError(Format("Cannot open file %s", fileName));
-    std::string bytes;
+    Bytes bytes;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0);
@@ -26,6 +29,18 @@ std::string ReadWholeFile(const std::string &fileName)
     if (in.bad())
         throw EWorkbookError(Format("Cannot open file %s", fileName));
     return bytes;
+}
+
+} // namespace
+
+std::string ReadWholeFile(const std::string &fileName)
+{
+    return ReadFileBytes<std::string>(fileName);
+}
+
+TLargeVector<char> ReadLargeFile(const std::string &fileName)
+{
+    return ReadFileBytes<TLargeVector<char>>(fileName);
 }
 
 TWorkbook ReadWorkbookFile(const std::string &fileName, const TReadProgress &progress)

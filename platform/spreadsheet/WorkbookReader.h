@@ -3,6 +3,7 @@
 #include "platform/spreadsheet/Workbook.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ struct TTextReadOptions {
     bool DecimalComma = false;
 };
 
+// The name of the one sheet of delimited text.
+inline constexpr const char *DelimitedTextSheetName = "Sheet1";
+
 // Reads delimited text into a sheet named "Sheet1": fields in double
 // quotes may hold delimiters and line ends, a doubled quote is a quote;
 // lines end in CR LF, LF or CR. The text is UTF-16 when it starts with a
@@ -48,10 +52,37 @@ TWorkbook ParseDelimitedText(std::string_view bytes, const TTextReadOptions &opt
 TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOptions &options, int32_t lines,
                                 bool &more);
 
+// Delimited text read as ReadDelimitedTextFile reads it, a number of lines
+// at a time, so that a reader need not keep the cells of the whole text.
+class TDelimitedTextLines {
+public:
+    // Reads the file and measures the area its cells take, telling the
+    // progress of the measuring.
+    TDelimitedTextLines(const std::string &fileName, const TTextReadOptions &options,
+                        const TReadProgress &progress = {});
+    ~TDelimitedTextLines();
+    TDelimitedTextLines(const TDelimitedTextLines &) = delete;
+    TDelimitedTextLines &operator=(const TDelimitedTextLines &) = delete;
+
+    // The used area of the sheet that ReadDelimitedTextFile would give.
+    const TUsedArea &Area() const;
+    // The next lines, at most `lines` of them, into the sheet in place of
+    // its cells; each keeps its row. False once the text has ended.
+    bool ReadLines(TSheet &sheet, int32_t lines);
+    // Back to the first line.
+    void Restart();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> m_state;
+};
+
 // The first line of a text file as UTF-8 (the delimiter guess).
 std::string FirstTextLine(const std::string &fileName);
 
 // The whole file; EWorkbookError "Cannot open file %s" when it cannot be read.
 std::string ReadWholeFile(const std::string &fileName);
+// The same in large blocks, for a file that may be big.
+TLargeVector<char> ReadLargeFile(const std::string &fileName);
 
 } // namespace zav

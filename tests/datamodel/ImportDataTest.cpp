@@ -531,3 +531,25 @@ TEST_F(ImportData, TextPreviewReadsOnlyTheLinesItShows)
     EXPECT_EQ(sink.Requests()[0].text.rfind("Only 500 rows of imported data will be previewed.", 0), 0u);
     EXPECT_THROW(Import(request), EWorkbookError);
 }
+
+TEST_F(ImportData, ALongTextImportsAsAWholeSheetWould)
+{
+    // Far more lines than are split at a time, a first column empty on
+    // every line and a column that one late line alone fills: the whole
+    // text decides the columns and every line lands in its case.
+    std::string text = ",Readings\r\n,Bearing,Length\r\n";
+    const int32_t lines = 40000, late = 30000;
+    for (int32_t r = 1; r <= lines; ++r)
+        text += "," + std::to_string(r) + "," + std::to_string(r / 2.0) + (r == late ? ",400\r\n" : "\r\n");
+    const std::string path = dir.file("long.csv").string();
+    zavtest::writeFileBytes(path, text);
+    const auto data = Import(Request(path, iftCommaText));
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"Bearing", "Length", " "}));
+    ASSERT_EQ(data->GetCaseCount(), lines);
+    for (const int32_t r : {1, 8191, 8192, 8193, 16385, late, lines}) {
+        EXPECT_EQ(data->GetVariable(1)->GetAsFloat(r), r);
+        EXPECT_EQ(data->GetVariable(2)->GetAsFloat(r), r / 2.0);
+        EXPECT_EQ(data->GetVariable(3)->IsMissing(r), r != late);
+    }
+    EXPECT_EQ(data->GetVariable(3)->GetAsFloat(late), 400);
+}

@@ -1,6 +1,7 @@
 // The workbook readers against files other programs wrote (see
 // tests/fixtures/import/make_fixtures.py), and against damaged files.
 
+#include "platform/spreadsheet/CellText.h"
 #include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/NumberFormat.h"
 #include "platform/spreadsheet/WorkbookReader.h"
@@ -11,6 +12,8 @@
 
 #include <minizip/zip.h>
 
+#include <algorithm>
+#include <bit>
 #include <functional>
 #include <random>
 #include <tuple>
@@ -305,6 +308,48 @@ TEST(WorkbookReader, DelimitedTextRules)
     }
 }
 
+TEST(WorkbookReader, DelimitedNumbersAreTheNumbersOfTheCellRules)
+{
+    // Fields of every shape a number column takes, and many random ones
+    // with up to 19 digits, read to the same cell as the general rules of
+    // a single field give, to the last bit.
+    std::vector<std::string> fields = {"0",      "-0",    "5.",   ".5",       "-.5",  "00012.50", "9007199254740993",
+                                       "9007199254740992.5", "1.7976931348623157", "0.1", "-", ".",
+                                       "+3",     "1e5",   "1.2.3", "12345678901234567890", "0.0000000000000000000001"};
+    std::mt19937_64 random(7);
+    for (int k = 0; k < 20000; ++k) {
+        const std::string digits = std::to_string(random() % 10000000000000000000ULL);
+        const size_t point = random() % (digits.size() + 1);
+        fields.push_back((k % 3 ? "" : "-") + digits.substr(0, point) + "." + digits.substr(point));
+    }
+    for (const bool decimalComma : {false, true}) {
+        std::string text;
+        for (std::string field : fields) {
+            if (decimalComma)
+                std::replace(field.begin(), field.end(), '.', ',');
+            text += field + "\n";
+        }
+        TTextReadOptions options;
+        options.Delimiter = ';';
+        options.DecimalComma = decimalComma;
+        const TWorkbook book = ParseDelimitedText(text, options);
+        int32_t row = 0;
+        for (std::string field : fields) {
+            if (decimalComma)
+                std::replace(field.begin(), field.end(), '.', ',');
+            SCOPED_TRACE(field);
+            double expected = 0;
+            const TCellValue cell = book.Sheet(0).Cell(row++, 0);
+            if (ParseNumberField(field, decimalComma, expected)) {
+                ASSERT_EQ(cell.Kind, TCellKind::Number);
+                EXPECT_EQ(std::bit_cast<uint64_t>(cell.Number), std::bit_cast<uint64_t>(expected));
+            } else {
+                EXPECT_EQ(cell.Kind, TCellKind::Text);
+            }
+        }
+    }
+}
+
 TEST(WorkbookReader, DateFormatsAreRecognised)
 {
     const std::pair<const char *, TNumberShape> codes[] = {
@@ -550,6 +595,9 @@ TEST(WorkbookModel, RowsWrittenInAnyOrderReadInOrderAndFarRowsCostNothing)
     // Written again after a read, a row keeps its place.
     sheet.SetNumber(2, 1, 21);
     sheet.SetNumber(0, 0, 1);
+    sheet.SetNumber(5, 0, 55); // replaces
+    EXPECT_EQ(Show(sheet.Cell(5, 0)), "n:55");
+    EXPECT_EQ(sheet.RowCells(5).size(), 2u);
     EXPECT_EQ(Show(sheet.Cell(2, 1)), "n:21");
     EXPECT_EQ(Show(sheet.Cell(0, 0)), "n:1");
     EXPECT_EQ(Show(sheet.Cell(2, 0)), "s:two");
