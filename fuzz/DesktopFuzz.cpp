@@ -1,67 +1,54 @@
-// The desktop file as far as it is read without windows: the header, the
-// data file's name, the notes, the window order and the data file's time,
-// in the order the desktop reader takes them. Window sections carry no
-// length and are read by the windows themselves (placement, printer and
-// font through the stream helpers of the HugeArray target, results pages
-// as sheets of the GridSheet target, graph pages as charts of the
-// ChartStream target), so a file whose header names any section is read
-// up to the data file's name only. A header that reads writes as bytes
-// that read as the same header.
+// The desktop file as the program reads it: the desktop manager loads the
+// input into the main window (offscreen), each window reading its own
+// section through the desktop-section table (placements, printers,
+// decimals, fonts, results pages, graph groups and pages, the notepad),
+// with the data file the seeds name beside it. A desktop that loads is
+// saved, loaded and saved again: the program must read what it wrote, and
+// the second save must give the bytes of the first. A desktop that does
+// not load leaves nothing open. The data file beside it is never changed.
 
-#include "FuzzSupport.h"
+#include "DesktopSupport.h"
 
-#include "app/DesktopHeader.h"
-#include "foundation/Exceptions.h"
-#include "foundation/Stream.h"
-#include "foundation/StreamHelpers.h"
-
-#include <algorithm>
+#include <filesystem>
 
 namespace {
 
-bool SameHeader(const zav::TDesktopHeader &a, const zav::TDesktopHeader &b)
+namespace fs = std::filesystem;
+
+fs::path FreshFolder()
 {
-    return a.Sections == b.Sections && a.ResultsPages == b.ResultsPages &&
-           a.GraphPagesMinusOne == b.GraphPagesMinusOne && a.SectionCount == b.SectionCount && a.Version == b.Version;
+    const fs::path folder = zavfuzz::Env().Folder.File("desk");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    zavfuzz::WriteDesktopDataFile(folder);
+    return folder;
 }
 
-void CheckHeaderBytes(const zav::TDesktopHeader &header)
+void RoundTrip(const fs::path &folder)
 {
-    const std::string bytes = header.ToBytes();
-    FUZZ_CHECK(bytes.size() == zav::TDesktopHeader::Size);
-    zav::TMemoryStream stream(bytes);
-    zav::TDesktopHeader again;
-    FUZZ_CHECK(again.Read(stream) && SameHeader(again, header));
-}
-
-void Body(zav::TStream &stream, const zav::TDesktopHeader &header)
-{
-    const std::string dataFile = zav::ReadStrFromStream(stream);
-    if (std::ranges::any_of(header.Sections, [](bool section) { return section; }))
-        return;
-    std::vector<std::string> notes;
-    zav::ReadStringsFromStream(stream, notes);
-    // The window order has no count: keys up to the data file's time.
-    while (stream.Size() - stream.Position() > 8)
-        zav::ReadStrFromStream(stream);
-    if (!dataFile.empty())
-        stream.ReadDouble();
+    using zavfuzz::DesktopProgram;
+    const std::string saved = (folder / "saved.zdk").string();
+    FUZZ_CHECK(DesktopProgram::Save(saved));
+    const std::string first = zavfuzz::ReadScratch(saved);
+    DesktopProgram::CloseEverything();
+    FUZZ_CHECK(DesktopProgram::Load(saved));
+    FUZZ_CHECK(DesktopProgram::Save(saved));
+    FUZZ_CHECK(zavfuzz::ReadScratch(saved) == first);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    zavfuzz::Env();
+    zavfuzz::Program();
     const zavfuzz::GrowthLimit limit(size);
-    zav::TMemoryStream stream(zavfuzz::Bytes(data, size));
-    try {
-        zav::TDesktopHeader header;
-        if (!header.Read(stream))
-            return 0;
-        CheckHeaderBytes(header);
-        Body(stream, header);
-    } catch (const zav::Exception &) {
-    }
+    const fs::path folder = FreshFolder();
+    const std::string input = zavfuzz::WriteScratch("desk/input.zdk", zavfuzz::Bytes(data, size)).string();
+    if (zavfuzz::DesktopProgram::Load(input))
+        RoundTrip(folder);
+    else
+        FUZZ_CHECK(zavfuzz::DesktopProgram::NothingOpen());
+    zavfuzz::DesktopProgram::CloseEverything();
+    FUZZ_CHECK(zavfuzz::ReadScratch(folder / zavfuzz::DesktopDataFile) == zavfuzz::DesktopDataText());
     return 0;
 }
