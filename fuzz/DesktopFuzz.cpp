@@ -71,6 +71,13 @@ void RoundTrip(const fs::path &folder)
 
 } // namespace
 
+// The font configuration library keeps caches the leak checker cannot see
+// being freed; they are the system's, not the program's.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     zavfuzz::Program();
