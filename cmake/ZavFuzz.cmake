@@ -3,7 +3,8 @@
 # faults in fuzz/regressions/<Name>).
 #
 # With clang and -DZAV_FUZZ=ON each becomes the fuzzer fuzz_<Name>, the core
-# built with coverage, AddressSanitizer and UndefinedBehaviorSanitizer.
+# built with coverage, AddressSanitizer and UndefinedBehaviorSanitizer (for
+# Desktop the windows too, which take the most time to build).
 # With the tests on and any compiler, replay_<Name> runs the target once
 # over its corpus and regressions under CTest.
 option(ZAV_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
