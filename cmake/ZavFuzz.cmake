@@ -3,15 +3,15 @@
 # faults in fuzz/regressions/<Name>).
 #
 # With clang and -DZAV_FUZZ=ON each becomes the fuzzer fuzz_<Name>, the core
-# built with coverage, AddressSanitizer and UndefinedBehaviorSanitizer.
+# built with coverage, AddressSanitizer and UndefinedBehaviorSanitizer (for
+# Desktop the windows too, which take the most time to build).
 # With the tests on and any compiler, replay_<Name> runs the target once
 # over its corpus and regressions under CTest.
 option(ZAV_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
 file(GLOB zav_fuzz_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/fuzz/*Fuzz.cpp")
-# Readers kept beside Qt code that need no Qt themselves are built into
-# their target.
-set(zav_fuzz_extra_Desktop "${CMAKE_SOURCE_DIR}/app/DesktopHeader.cpp")
+# The targets that need the windows (Qt) besides the core.
+set(zav_fuzz_windows Desktop)
 
 if(ZAV_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -35,19 +35,35 @@ if(ZAV_FUZZ)
   target_link_libraries(zavfuzzcore PUBLIC $<TARGET_PROPERTY:zavcore,INTERFACE_LINK_LIBRARIES>)
   target_compile_options(zavfuzzcore PRIVATE -fsanitize=fuzzer-no-link ${zav_sanitizers})
   target_link_options(zavfuzzcore INTERFACE -fsanitize=address,undefined)
+
+  # The windows, for the targets that read what windows read: every Qt
+  # unit with coverage and the sanitizers, over the whole core (the units
+  # left out above come as objects of their own, since the windows use
+  # them and the core may call them).
+  set(zav_fuzz_core_rest ${zav_core_sources})
+  list(REMOVE_ITEM zav_fuzz_core_rest ${zav_fuzz_core_sources})
+  add_library(zavfuzzcorerest OBJECT ${zav_fuzz_core_rest})
+  target_link_libraries(zavfuzzcorerest PUBLIC zavfuzzcore)
+  target_compile_options(zavfuzzcorerest PRIVATE -fsanitize=fuzzer-no-link ${zav_sanitizers})
+  add_library(zavfuzzui STATIC ${zav_ui_sources})
+  target_link_libraries(zavfuzzui PUBLIC zavfuzzcore Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
+  target_sources(zavfuzzui INTERFACE $<TARGET_OBJECTS:zavfuzzcorerest>)
+  target_compile_options(zavfuzzui PRIVATE -fsanitize=fuzzer-no-link ${zav_sanitizers})
+  set_target_properties(zavfuzzui PROPERTIES AUTOMOC ON)
+  qt_add_resources(zavfuzzui "zavfuzzicons" PREFIX "/icons" BASE "${CMAKE_SOURCE_DIR}/app/icons" FILES ${zav_icons})
 endif()
 
 foreach(src IN LISTS zav_fuzz_sources)
   get_filename_component(stem "${src}" NAME_WE)
   string(REGEX REPLACE "Fuzz$" "" name "${stem}")
   if(ZAV_FUZZ)
-    add_executable(fuzz_${name} "${src}" ${zav_fuzz_extra_${name}})
+    add_executable(fuzz_${name} "${src}")
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer ${zav_sanitizers})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(fuzz_${name} PRIVATE zavfuzzcore)
+    target_link_libraries(fuzz_${name} PRIVATE $<IF:$<IN_LIST:${name},${zav_fuzz_windows}>,zavfuzzui,zavfuzzcore>)
   elseif(ZAV_BUILD_TESTS)
-    add_executable(replay_${name} "${src}" ${zav_fuzz_extra_${name}} "${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp")
-    target_link_libraries(replay_${name} PRIVATE zavcore)
+    add_executable(replay_${name} "${src}" "${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp")
+    target_link_libraries(replay_${name} PRIVATE $<IF:$<IN_LIST:${name},${zav_fuzz_windows}>,zavui,zavcore>)
     add_test(NAME fuzz_replay_${name}
              COMMAND replay_${name} "${CMAKE_SOURCE_DIR}/fuzz/corpus/${name}"
                      "${CMAKE_SOURCE_DIR}/fuzz/regressions/${name}")
@@ -57,5 +73,5 @@ foreach(src IN LISTS zav_fuzz_sources)
 endforeach()
 
 # Writes the binary seeds and regression inputs; run by hand when a format changes.
-add_executable(fuzz_seedgen EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/fuzz/SeedGen.cpp" ${zav_fuzz_extra_Desktop})
-target_link_libraries(fuzz_seedgen PRIVATE zavcore)
+add_executable(fuzz_seedgen EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/fuzz/SeedGen.cpp")
+target_link_libraries(fuzz_seedgen PRIVATE zavui)

@@ -1,10 +1,22 @@
 // Writes the binary seeds of the fuzz corpus and the binary regression
 // inputs (sheet files and snapshots), so that they follow the formats as
-// the program writes them. Run by hand from the source folder:
+// the program writes them; the desktops are saved by the program's own
+// windows (offscreen). Run by hand from the source folder:
 //   build/fuzz_seedgen fuzz
+
+#include "DesktopSupport.h"
 
 #include "PlxChart/ChartStream.h"
 #include "app/DesktopHeader.h"
+#include "app/Notepad.h"
+#include "app/ResultsWin.h"
+#include "datamodel/ZavCircular.h"
+#include "datamodel/ZavFloat.h"
+#include "editor/DataEditor.h"
+#include "foundation/Clock.h"
+#include "graphs/GraphicsWin.h"
+#include "stats/BasicStats.h"
+#include "stats/StatsList.h"
 #include "datamodel/DataSnapshot.h"
 #include "datamodel/ZavGroup.h"
 #include "foundation/HugeArray.h"
@@ -19,6 +31,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+
+#include <QFont>
+#include <QPlainTextEdit>
 
 using namespace zav;
 namespace fs = std::filesystem;
@@ -123,8 +139,8 @@ void Charts(const fs::path &root)
 }
 
 // A desktop without window sections, and one whose status window section
-// follows the data file's name.
-void Desktops(const fs::path &root)
+// follows the data file's name, both made by hand.
+void HandMadeDesktops(const fs::path &root)
 {
     TDesktopHeader header;
     TMemoryStream plain;
@@ -144,6 +160,135 @@ void Desktops(const fs::path &root)
     withStatus.WriteBuffer(statusHeader.data(), static_cast<int64_t>(statusHeader.size()));
     WriteStrToStream(withStatus, "angles.zav");
     Write(root / "corpus/Desktop/status-section.zdk", withStatus.Bytes());
+}
+
+// Desktops saved by the program over the data file of the desktop target:
+// every window with its section, placements normal, minimized and
+// maximized, a printer, decimals, fonts, results pages of two kinds, graph
+// groups holding pages of different charts (and an empty group), notes.
+std::unique_ptr<TZavBasicStats> Sample(int32_t variable)
+{
+    const auto &circular = dynamic_cast<const TZavCircular &>(*CurrentData->GetVariable(variable));
+    return std::make_unique<TZavBasicStats>(circular, nullptr, "", 0, tdUniform, nullptr, false);
+}
+
+TZavFloat &Linear(int32_t variable)
+{
+    return dynamic_cast<TZavFloat &>(*CurrentData->GetVariable(variable));
+}
+
+void StatisticsPage(TResultsWin &results)
+{
+    TStatsList list;
+    list.Add(Sample(1));
+    results.WriteBasicStats(TStatPageOptions{}, list);
+}
+
+void FrequencyPage(TResultsWin &results)
+{
+    results.AddPage(TResultKind::FrequencyTable, -1, "Rose diagram");
+    results.WriteFreqTable(TPlx2dDynArrayDouble(1, {3, 5, 8, 4}), {"All"}, false, false, false, true, "Rose diagram",
+                           vtAngles);
+}
+
+TResultsWin &Results()
+{
+    auto *results = new TResultsWin(nullptr, 0, TResultKind::Statistics, "");
+    results->show();
+    results->setGeometry(30, 20, 420, 300);
+    return *results;
+}
+
+TGraphicsWin &Graphs()
+{
+    auto *graphs = new TGraphicsWin;
+    graphs->show();
+    graphs->setGeometry(60, 40, 500, 380);
+    return *graphs;
+}
+
+void Notes(const char *text)
+{
+    TNotepad *notepad = ShowNotepad(MainMdiArea());
+    notepad->Memo1->setPlainText(text);
+    notepad->Memo1->setFont(QFont("DejaVu Serif", 13, QFont::Normal, true));
+    notepad->setGeometry(90, 60, 300, 200);
+}
+
+void SaveSeed(const fs::path &folder, const fs::path &seed)
+{
+    const fs::path saved = folder / seed.filename();
+    if (!zavfuzz::DesktopProgram::Save(saved.string()))
+        throw std::runtime_error("the seed " + seed.string() + " was not saved");
+    zavfuzz::DesktopProgram::CloseEverything();
+    Write(seed, zavfuzz::ReadScratch(saved));
+}
+
+void ProgramDesktops(const fs::path &root)
+{
+    zavfuzz::Program();
+    // The date the results pages name.
+    const TScopedClock clock(46000.5);
+    // A fixed folder, so that the data file's name in the seeds stays the same.
+    const fs::path folder = fs::temp_directory_path() / "zav-seed-desktops";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    zavfuzz::WriteDesktopDataFile(folder);
+    const std::string dataFile = (folder / zavfuzz::DesktopDataFile).string();
+    const fs::path corpus = root / "corpus/Desktop";
+    const auto open = [&] { zavfuzz::DesktopProgram::Run([&] { ZavFrame->OpenFileByName(dataFile); }); };
+
+    open();
+    DataEditExecute();
+    Notes("Wind at the pier\nmeasured at noon");
+    TGraphicsWin &graphs = Graphs();
+    graphs.PrinterName = "Office laser";
+    graphs.AddGroup("Rose diagrams", -1, false);
+    graphs.BuildHistogram(*Sample(1), THistOptions{});
+    TScatterOptions qq;
+    qq.GraphType = 1;
+    graphs.AddGroup("Q-Q plots", -1, false);
+    graphs.BuildQQPlot(*Sample(1), *Sample(2), qq);
+    TResultsWin &results = Results();
+    results.SetDecimals(4);
+    results.ChangeFont(QFont("DejaVu Sans", 9, QFont::Bold));
+    StatisticsPage(results);
+    DataEditor->showMinimized();
+    SaveSeed(folder, corpus / "every-window.zdk");
+
+    open();
+    Notes("Graphs of the wind");
+    Notepad->showMaximized();
+    TGraphicsWin &groups = Graphs();
+    groups.AddGroup("Histograms", -1, false);
+    THistOptions linear;
+    linear.Rose = false;
+    linear.Linear = true;
+    groups.BuildHistogram(*Sample(2), linear);
+    THistOptions arrows;
+    arrows.Rose = false;
+    arrows.Arrow = true;
+    groups.BuildHistogram(*Sample(1), arrows);
+    groups.AddGroup("Empty", -1, false);
+    groups.AddGroup("Distributions", -1, false);
+    groups.BuildDistributionPlot(*Sample(1), TDistOptions{});
+    groups.AddGroup("Scatterplots", -1, false);
+    groups.BuildScatterplot(Linear(3), Linear(4), TScatterOptions{}, "");
+    groups.SetActivePageIndex(1);
+    SaveSeed(folder, corpus / "graph-groups.zdk");
+
+    open();
+    TResultsWin &pages = Results();
+    FrequencyPage(pages);
+    pages.SetActiveSheetIndex(0);
+    SaveSeed(folder, corpus / "results-pages.zdk");
+    fs::remove_all(folder);
+}
+
+void Desktops(const fs::path &root)
+{
+    HandMadeDesktops(root);
+    ProgramDesktops(root);
 }
 
 TWorkbook SmallWorkbook()

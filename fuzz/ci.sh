@@ -24,6 +24,9 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DZAV_FUZZ=ON -DZAV_BUILD_TESTS=OFF -DZAV_BUILD_BENCHMARKS=OFF >/dev/null
 targets=()
 for source in fuzz/*Fuzz.cpp; do
+  # Desktop needs every window built with the sanitizers, minutes more than
+  # the job's budget on two cores: CTest replays its inputs instead.
+  [[ $source == */DesktopFuzz.cpp ]] && continue
   targets+=("$(basename "$source" Fuzz.cpp)")
 done
 # The job's time stays that of 13 targets of 30 seconds, shared by all.

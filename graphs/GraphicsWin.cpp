@@ -522,13 +522,16 @@ void TGraphicsWin::SetPageCaption(int index, const std::string &caption)
     TChartWidget *sheet = Sheet(index);
     if (!sheet)
         return;
-    sheet->setProperty(SheetCaptionProperty, QString::fromStdString(caption));
+    // The chart's title is the caption as the page holds it: bytes that are
+    // no UTF-8 (from a damaged desktop) read as the page shows them.
+    const QString text = QString::fromStdString(caption);
+    sheet->setProperty(SheetCaptionProperty, text);
     if (QTreeWidgetItem *item = ItemOfSheet(sheet)) {
         const QSignalBlocker blocker(InspectorBar1);
-        item->setData(0, CaptionRole, QString::fromStdString(caption));
+        item->setData(0, CaptionRole, text);
         item->setText(0, DisplayText(caption));
     }
-    sheet->chart().SetPageTitle(caption);
+    sheet->chart().SetPageTitle(text.toStdString());
 }
 
 void TGraphicsWin::RenameActivePage()

@@ -124,6 +124,12 @@ TEST_F(GraphicsWinTest, CaptionsAreStoredAsGivenAndFollowTheChart)
     EXPECT_EQ(win->ChartOfPage(0)->PageTitle, "p0.0");
     EXPECT_EQ(win->InspectorBar1->topLevelItem(0)->child(1)->text(0), QString("Wind & rain"));
 
+    // Bytes that are no UTF-8 (a damaged desktop): the chart takes the
+    // caption the page shows, so a saved desktop reads back to itself.
+    win->SetPageCaption(1, "\xa0\x86\x01");
+    EXPECT_EQ(win->GetPageCaption(1), "\xef\xbf\xbd\xef\xbf\xbd\x01");
+    EXPECT_EQ(win->ChartOfPage(1)->PageTitle, win->GetPageCaption(1));
+
     // A group caption edited in the bar is kept so that it shows as typed.
     QTreeWidgetItem *group = win->InspectorBar1->topLevelItem(0);
     group->setText(0, "Roses & more");
