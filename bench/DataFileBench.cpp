@@ -95,7 +95,10 @@ void StartApplication()
     static int argc = 1;
     static char name[] = "DataFileBench";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: the main window's pictures are freed by Qt's own
+    // exit routines, which must not run after the application is gone.
+    static auto *app = new QApplication(argc, argv);
+    (void)app;
 }
 
 void BM_ReadMillionCasesWithStatusBar(benchmark::State &state)
