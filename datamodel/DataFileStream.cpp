@@ -17,7 +17,11 @@ std::string TDataFileStream::ReadToken()
 std::string TDataFileStream::Checked(std::string text)
 {
     // Bytes between tokens are ASCII, so valid tokens make a valid file.
-    if (m_utf8 && !IsValidUtf8(text))
+    // Nearly every token is a short ASCII number, passed without a call.
+    unsigned char high = 0;
+    for (const char c : text)
+        high |= static_cast<unsigned char>(c);
+    if (m_utf8 && high >= 0x80 && !IsValidUtf8(text))
         m_utf8 = false;
     return text;
 }
