@@ -1,10 +1,16 @@
 // Speed of the native data file on a million cases of four variables
 // (angles, time, linear, date): writing through the temporary file and
-// reading it back, alone and as the program does with its status bar's
-// progress and abort points (QT_QPA_PLATFORM picks the display; offscreen
+// reading it back, alone, as the program does with its status bar's
+// progress and abort points, and the whole way from the main window's open
+// command to the data shown (QT_QPA_PLATFORM picks the display; offscreen
 // when unset).
+#include "app/Desktop.h"
+#include "app/GlobalPrefs.h"
+#include "app/ZavFrame.h"
+#include "datamodel/CompassObj.h"
 #include "datamodel/Zav2Dat.h"
 #include "foundation/DateUtils.h"
+#include "foundation/PlxIniFile.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/ui/StatusBarAdapter.h"
 
@@ -17,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -81,14 +88,22 @@ void BM_ReadMillionCases(benchmark::State &state)
     ReadMillionCases(state);
 }
 
-void BM_ReadMillionCasesWithStatusBar(benchmark::State &state)
+void StartApplication()
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "DataFileBench";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: the main window's pictures are freed by Qt's own
+    // exit routines, which must not run after the application is gone.
+    static auto *app = new QApplication(argc, argv);
+    (void)app;
+}
+
+void BM_ReadMillionCasesWithStatusBar(benchmark::State &state)
+{
+    StartApplication();
     QStatusBar bar;
     bar.show();
     zav::TStatusBarAdapter adapter(&bar);
@@ -97,8 +112,55 @@ void BM_ReadMillionCasesWithStatusBar(benchmark::State &state)
     zav::StatusCtrls.reset();
 }
 
+// The file written by a child process, so that this process has touched
+// none of the memory a million cases take, as a program just started.
+void WriteMillionCasesApart(const std::string &file)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        MillionCases()->WriteDataFile(file, 2);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+// The file opened by name in the main window, up to its summary painted in
+// the window that shows the open file; the program starts empty each time,
+// and the first time as a program just started.
+void BM_OpenMillionCasesInProgram(benchmark::State &state)
+{
+    const std::string file = BenchFile();
+    WriteMillionCasesApart(file);
+    StartApplication();
+    const std::filesystem::path settings = std::filesystem::path(file).replace_extension(".ini");
+    zav::CreateAppSettings(settings);
+    zav::GlobalPrefs = new zav::TGlobalPrefs;
+    zav::CompassObj = new zav::TZavCompassObj;
+    {
+        zav::TZavFrame frame;
+        frame.FormShow({});
+        for (auto _ : state) {
+            zav::TZavFrame::RunCommand([&] { frame.OpenFileByName(file); });
+            QApplication::processEvents();
+            state.PauseTiming();
+            benchmark::DoNotOptimize(zav::CurrentData->GetCaseCount());
+            zav::Desktop->CloseEverything();
+            state.ResumeTiming();
+        }
+    }
+    delete zav::CompassObj;
+    zav::CompassObj = nullptr;
+    delete zav::GlobalPrefs;
+    zav::GlobalPrefs = nullptr;
+    zav::FreeAppSettings();
+    std::filesystem::remove(settings);
+    std::filesystem::remove(file);
+}
+
 } // namespace
 
 BENCHMARK(BM_WriteMillionCases)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadMillionCases)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadMillionCasesWithStatusBar)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenMillionCasesInProgram)->Unit(benchmark::kMillisecond)->Iterations(1);

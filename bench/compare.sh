@@ -7,7 +7,10 @@
 #  - reading a 1,000,000 x 4 numeric data file, and importing the same
 #    numbers from a comma-separated file, against Python's csv module
 #    turning every field into a float (streaming, keeping no rows); goals:
-#    7 and 5 times faster.
+#    7 and 5 times faster;
+#  - opening that data file in the program, from the open command to its
+#    summary shown, as the first open of a fresh program; goal: half a
+#    second.
 # Every figure is the median of several runs, so that a busy machine
 # disturbs it less. Each reference is skipped when it is not installed.
 # Run from the source folder after building:
@@ -89,11 +92,14 @@ with open(sys.argv[1], "w", newline="") as out:
         w.writerow(["%.2f" % ((i * 37) % 36000 / 100), "%.3f" % ((i * 11) % 86400 / 240), "%.3f" % (i * 0.001), str(36526 + i % 9000)])
 PY
 zav=$(zavina bench_DataFileBench 'BM_ReadMillionCases/')
+opened=$(zavina_fresh bench_DataFileBench 'BM_OpenMillionCasesInProgram')
 export ZAV_BENCH_CSV="$work/table.csv"
 csv=$(zavina bench_SpreadsheetImportBench 'BM_CsvImportIntoDataSet$')
 preview=$(zavina bench_SpreadsheetImportBench 'BM_CsvPreview$')
 unset ZAV_BENCH_CSV
 echo "Zavina data file: $(ms "$zav")"
+awk -v s="$opened" 'BEGIN {
+  printf "Zavina opening it in a fresh program, up to the data shown: %.0f ms (goal 500 ms): %s\n", s * 1000, (s <= 0.5) ? "met" : "missed" }'
 echo "Zavina comma-separated import into a data set: $(ms "$csv") (its preview: $(ms "$preview"))"
 if command -v python3 >/dev/null; then
   py=$(python3 - "$work/table.csv" "$runs" <<'PY'

@@ -2,6 +2,7 @@
 // commands of the data set.
 
 #include "datamodel/DataFileHeader.h"
+#include "datamodel/DataFileStream.h"
 #include "datamodel/DataPreparation.h"
 #include "datamodel/DataFileProgress.h"
 #include "datamodel/DataFileText.h"
@@ -49,21 +50,6 @@ std::string Quoted(const std::string &text)
     return "\"" + safe + "\"";
 }
 
-// Passes the first line end (CR LF, LF CR, or either alone).
-void SkipFirstLine(TTextStream &stream)
-{
-    char c = 0;
-    while (stream.Read(&c, 1) == 1) {
-        if (c != '\r' && c != '\n')
-            continue;
-        const char partner = c == '\r' ? '\n' : '\r';
-        char next = 0;
-        if (stream.Read(&next, 1) == 1 && next != partner)
-            stream.Seek(-1, TSeekOrigin::Current);
-        return;
-    }
-}
-
 // A class width from a type token, made to divide the circle; nothing when
 // it cannot be a width (negative, above 360, or too small to count the classes).
 std::optional<double> AcceptedGroupWidth(double width)
@@ -78,41 +64,6 @@ std::optional<double> AcceptedGroupWidth(double width)
     return width;
 }
 
-// The whole file is valid UTF-8; read in blocks, so that a large file is
-// never held in memory.
-bool FileIsValidUtf8(const std::string &fileName)
-{
-    TFileStream stream(fileName, fmOpenRead | fmShareDenyNone);
-    constexpr size_t BlockSize = 1 << 16;
-    // A sequence cut by the end of a block (three bytes at most) is moved
-    // to the front and completed by the next read.
-    std::string block(BlockSize + 3, '\0');
-    size_t pending = 0;
-    for (;;) {
-        const int64_t got = stream.Read(block.data() + pending, static_cast<int64_t>(BlockSize));
-        if (got <= 0)
-            return IsValidUtf8(std::string_view(block.data(), pending));
-        const size_t size = pending + static_cast<size_t>(got);
-        size_t cut = size;
-        for (size_t back = 1; back <= 3 && back <= size; ++back) {
-            const auto c = static_cast<unsigned char>(block[size - back]);
-            if (c >= 0xC0) {
-                const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-                if (length > back)
-                    cut = size - back;
-                break;
-            }
-            if (c < 0x80)
-                break;
-        }
-        if (!IsValidUtf8(std::string_view(block.data(), cut)))
-            return false;
-        pending = size - cut;
-        std::copy(block.begin() + static_cast<std::ptrdiff_t>(cut), block.begin() + static_cast<std::ptrdiff_t>(size),
-                  block.begin());
-    }
-}
-
 // A name or label token as UTF-8 text that shows every byte it held.
 std::string FileText(const std::string &token, bool windows1252)
 {
@@ -122,7 +73,7 @@ std::string FileText(const std::string &token, bool windows1252)
 // The next token, and whether it stood between double quotes: the writer
 // quotes every label text and writes a missing label as a bare ".", so
 // only a bare "." is a missing label.
-std::string ReadTokenNotingQuotes(TTextStream &stream, bool &quoted)
+std::string ReadTokenNotingQuotes(TDataFileStream &stream, bool &quoted)
 {
     quoted = false;
     char c = 0;
@@ -136,7 +87,7 @@ std::string ReadTokenNotingQuotes(TTextStream &stream, bool &quoted)
     return stream.ReadToken();
 }
 
-void SetCaseFromToken(TTextStream &stream, TZavVariable &variable, int32_t i, bool windows1252)
+void SetCaseFromToken(TDataFileStream &stream, TZavVariable &variable, int32_t i, bool windows1252)
 {
     if (variable.VarType == vtLabel) {
         auto &label = static_cast<TZavLabel &>(variable);
@@ -243,14 +194,11 @@ void TZav2Dat::ReadDataFile(const std::string &fileName, const TZavDataHeader &h
 {
     TFileProgress progress("Loading data...");
     try {
-        const bool windows1252 = !FileIsValidUtf8(fileName);
-        TTextStream stream(fileName, fmOpenRead | fmShareDenyNone);
-        SkipFirstLine(stream);
         Title = header.Title;
-        if (header.Version == 1)
-            ReadVersion1(stream, header, GroupVersion1Preferred() && header.Cases > 1, windows1252, progress);
-        else
-            ReadVersion2(stream, header, fileName, windows1252, progress);
+        // Names and labels are taken as UTF-8 first; a file of older
+        // versions, which is none, is read once more as Windows-1252.
+        if (!ReadDataBody(fileName, header, false, progress))
+            ReadDataBody(fileName, header, true, progress);
         FileName = fileName;
         ClearModified();
         if (!ReadOnly)
@@ -260,7 +208,17 @@ void TZav2Dat::ReadDataFile(const std::string &fileName, const TZavDataHeader &h
     }
 }
 
-void TZav2Dat::ReadVersion2(TTextStream &stream, const TZavDataHeader &header, const std::string &fileName,
+bool TZav2Dat::ReadDataBody(const std::string &fileName, const TZavDataHeader &header, bool windows1252,
+                            TFileProgress &progress)
+{
+    TDataFileStream stream(fileName, fmOpenRead | fmShareDenyNone);
+    stream.ReadLine(); // the header, read already
+    if (header.Version == 1)
+        return ReadVersion1(stream, header, GroupVersion1Preferred() && header.Cases > 1, windows1252, progress);
+    return ReadVersion2(stream, header, fileName, windows1252, progress);
+}
+
+bool TZav2Dat::ReadVersion2(TDataFileStream &stream, const TZavDataHeader &header, const std::string &fileName,
                             bool windows1252, TFileProgress &progress)
 {
     progress.SetTotal(header.Cases);
@@ -323,15 +281,20 @@ void TZav2Dat::ReadVersion2(TTextStream &stream, const TZavDataHeader &header, c
         }
         progress.Done(i);
     }
+    // The texts are all read: what follows names no text, so it does not
+    // decide how they are taken.
+    if (!windows1252 && !stream.AllReadWasUtf8())
+        return false;
     ReadVersion2Trailer(stream);
     TrimStorage();
     if (converted)
         DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
                          "the type of variable. These have been replaced with missing values.",
                          "TypeConvMissing", mtWarning, mbOK);
+    return true;
 }
 
-void TZav2Dat::ReadVersion2Types(TTextStream &stream, const std::vector<std::string> &names,
+void TZav2Dat::ReadVersion2Types(TDataFileStream &stream, const std::vector<std::string> &names,
                                  const std::string &fileName, int32_t &subgroupVariables)
 {
     for (const std::string &name : names) {
@@ -357,7 +320,7 @@ void TZav2Dat::ReadVersion2Types(TTextStream &stream, const std::vector<std::str
     }
 }
 
-void TZav2Dat::ReadVersion2Trailer(TTextStream &stream)
+void TZav2Dat::ReadVersion2Trailer(TDataFileStream &stream)
 {
     while (!stream.EndOfStream()) {
         const std::string token = UpperCaseAscii(stream.ReadToken());

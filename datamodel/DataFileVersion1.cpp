@@ -3,6 +3,7 @@
 
 #include "datamodel/CircConvert.h"
 #include "datamodel/DataFileProgress.h"
+#include "datamodel/DataFileStream.h"
 #include "datamodel/DataFileText.h"
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/NumberText.h"
@@ -45,7 +46,7 @@ struct TTimeForm {
 
 // The first value is looked for past the samples that hold none (a "-1"
 // right after the name), as a subgroup without cases is written.
-TTimeForm ProbeTimeForm(TTextStream &stream)
+TTimeForm ProbeTimeForm(TDataFileStream &stream)
 {
     const int64_t start = stream.Position();
     std::string first;
@@ -115,7 +116,7 @@ std::optional<double> ParseClockTime(const std::string &text, char separator)
 
 // The next value of a sample as an angle; nothing at its "-1" or at the
 // end of the file.
-std::optional<double> ReadTimeValue(TTextStream &stream, const TTimeForm &form, const std::string &sample)
+std::optional<double> ReadTimeValue(TDataFileStream &stream, const TTimeForm &form, const std::string &sample)
 {
     std::string text = stream.ReadToken();
     if (text == "-1" || text.empty())
@@ -128,7 +129,7 @@ std::optional<double> ReadTimeValue(TTextStream &stream, const TTimeForm &form, 
     return *time * 360.0;
 }
 
-std::optional<double> ReadAngleValue(TTextStream &stream, const std::string &sample)
+std::optional<double> ReadAngleValue(TDataFileStream &stream, const std::string &sample)
 {
     const std::string text = stream.ReadToken();
     if (text == "-1" || text.empty())
@@ -192,7 +193,7 @@ int Version1KindOf(int type)
 
 } // namespace
 
-void TZav2Dat::ReadVersion1(TTextStream &stream, const TZavDataHeader &header, bool grouped, bool windows1252,
+bool TZav2Dat::ReadVersion1(TDataFileStream &stream, const TZavDataHeader &header, bool grouped, bool windows1252,
                             TFileProgress &progress)
 {
     ClearVariables();
@@ -257,6 +258,7 @@ void TZav2Dat::ReadVersion1(TTextStream &stream, const TZavDataHeader &header, b
             for (int32_t j = GetVariable(v)->Count + 1; j <= longest; ++j)
                 GetVariable(v)->SetMissingValue(j);
     TrimStorage();
+    return windows1252 || stream.AllReadWasUtf8();
 }
 
 void TZav2Dat::WriteVersion1(TTextStream &stream, TFileProgress &progress)

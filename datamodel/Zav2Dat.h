@@ -13,6 +13,7 @@ namespace zav {
 
 class TFileProgress;
 class TFileStream;
+class TDataFileStream;
 class TTextStream;
 
 // The data set every window and analysis works on: a title, the data file
@@ -157,13 +158,17 @@ private:
     void AdjustIndexesAfterInsert(int32_t position);
     void AdjustIndexesAfterDelete(int32_t index);
     // windows1252: the file is no valid UTF-8, so its names and labels are
-    // taken as Windows-1252 text (files of older versions).
-    void ReadVersion2(TTextStream &stream, const TZavDataHeader &header, const std::string &fileName,
+    // taken as Windows-1252 text (files of older versions). Read as UTF-8,
+    // a file found to be none gives false before anything else happens,
+    // so that it can be read again.
+    bool ReadDataBody(const std::string &fileName, const TZavDataHeader &header, bool windows1252,
+                      TFileProgress &progress);
+    bool ReadVersion2(TDataFileStream &stream, const TZavDataHeader &header, const std::string &fileName,
                       bool windows1252, TFileProgress &progress);
-    void ReadVersion2Types(TTextStream &stream, const std::vector<std::string> &names,
+    void ReadVersion2Types(TDataFileStream &stream, const std::vector<std::string> &names,
                            const std::string &fileName, int32_t &subgroupVariables);
-    void ReadVersion2Trailer(TTextStream &stream);
-    void ReadVersion1(TTextStream &stream, const TZavDataHeader &header, bool grouped, bool windows1252,
+    void ReadVersion2Trailer(TDataFileStream &stream);
+    bool ReadVersion1(TDataFileStream &stream, const TZavDataHeader &header, bool grouped, bool windows1252,
                       TFileProgress &progress);
     void WriteVersion2(TTextStream &stream, TFileProgress &progress);
     void WriteVersion1(TTextStream &stream, TFileProgress &progress);

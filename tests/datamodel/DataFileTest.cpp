@@ -281,8 +281,8 @@ TEST_F(DataFile, FilesOfOlderVersionsInWindows1252ReadAsUtf8)
     EXPECT_EQ(current.GetVarName(1), "Caf\xC3\xA9");
     EXPECT_EQ(current.GetVariable(1)->GetAsString(1), "Z\xC3\xBCrich");
 
-    // A character cut by the reading blocks of the encoding check is still
-    // one UTF-8 character.
+    // A character cut by the stream's reading blocks is still one UTF-8
+    // character.
     std::string head = "*ZAV2 1 1 t\r\n\"N\"\r\n\"Label\"\r\n\"";
     const std::string padding(65535 - head.size(), 'a');
     const std::string longText = padding + "\xC3\xA9";
