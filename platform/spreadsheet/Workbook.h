@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
@@ -105,11 +104,39 @@ public:
         int32_t Index;
         std::span<const TCell> Cells;
     };
-    auto Rows() const
+    // Written out rather than as a ranges view: clang 14, which builds the
+    // fuzz targets, cannot compile libstdc++ 12's iota view.
+    class TRows {
+    public:
+        class TIterator {
+        public:
+            TIterator(const TSheet *sheet, size_t index) : m_sheet(sheet), m_index(index) {}
+            TRow operator*() const { return m_sheet->RowAt(m_index); }
+            TIterator &operator++()
+            {
+                ++m_index;
+                return *this;
+            }
+            bool operator==(const TIterator &) const = default;
+
+        private:
+            const TSheet *m_sheet;
+            size_t m_index;
+        };
+
+        explicit TRows(const TSheet *sheet) : m_sheet(sheet) {}
+        size_t size() const { return m_sheet->m_rows.size(); }
+        TRow operator[](size_t index) const { return m_sheet->RowAt(index); }
+        TIterator begin() const { return {m_sheet, 0}; }
+        TIterator end() const { return {m_sheet, size()}; }
+
+    private:
+        const TSheet *m_sheet;
+    };
+    TRows Rows() const
     {
         SortInLateRows();
-        return std::views::iota(size_t{0}, m_rows.size()) |
-               std::views::transform([this](size_t i) { return TRow{m_rows[i].Index, CellsOfRow(i)}; });
+        return TRows(this);
     }
 
     // The used area; all four are -1 for an empty sheet.
@@ -147,6 +174,7 @@ private:
 
     TCell &Place(int32_t row, int32_t col);
     std::span<const TCell> CellsOfRow(size_t index) const;
+    TRow RowAt(size_t index) const { return {m_rows[index].Index, CellsOfRow(index)}; }
     void SortInLateRows() const;
 
     std::string m_name;
