@@ -18,6 +18,7 @@
 #include "platform/conversion/CodePages.h"
 #include "platform/conversion/DbfFile.h"
 #include "platform/conversion/ParadoxFile.h"
+#include "platform/spreadsheet/CellText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,6 +132,10 @@ inline bool SameCase(const zav::TZavVariable &a, const zav::TZavVariable &b, int
         return true;
     if (ExportedAsNumber(a.VarType))
         return std::fabs(a.GetAsFloat(i) - b.GetAsFloat(i)) <= numberSlack;
+    if (ExportedAsNumber(b.VarType)) {
+        double number = 0;
+        return zav::ParseNumberField(a.GetAsString(i), false, number) && number == b.GetAsFloat(i);
+    }
     if (a.VarType == zav::vtTime) {
         const double seconds = std::fabs(std::remainder((a.GetAsDateTime(i) - b.GetAsDateTime(i)) * 86400, 86400));
         return seconds <= 1;
@@ -144,6 +149,8 @@ inline bool SameCase(const zav::TZavVariable &a, const zav::TZavVariable &b, int
 // the variable's type: the import suggests the type again from the values
 // read back, and may take a circular number for another circular scale
 // (by the default answer to its question) or a number for a linear one.
+// Types written as their display texts (weeks, days of the year, ...)
+// come back as numbers where those texts are numbers.
 // A worksheet column of a name alone carries no kind at all: a variable
 // without values may come back of any type.
 inline int KindOf(int type)
@@ -194,6 +201,18 @@ inline std::vector<std::string> FieldNames(const zav::TZav2Dat &data, int code)
     return kept;
 }
 
+// Files up to this size are round-tripped, which reads them twice more;
+// the larger inputs are the regressions of amplifications, whose time the
+// reading alone shows.
+constexpr int64_t MaxBytesRoundTripped = 1 << 16;
+
+inline int64_t FileBytes(const std::string &fileName)
+{
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(fileName, error);
+    return error ? 0 : static_cast<int64_t>(bytes);
+}
+
 // The data set imported from a file of the conversion library's formats,
 // written by the export in the same format (the later Lotus releases as
 // Lotus 1), reads back to the same variables and cases. A data set the export refuses (beyond the format's limits, a
@@ -208,7 +227,7 @@ inline void ConversionRoundTrip(zav::TZav2Dat &data, const zav::TImportRequest &
     // preparation may have moved. So the data set compared is the prepared
     // one with the types the import would suggest for it.
     zav::PrepareForAnalysis(data);
-    if (data.GetVariableCount() == 0 || data.GetCaseCount() == 0)
+    if (data.GetVariableCount() == 0 || data.GetCaseCount() == 0 || FileBytes(read.FileName) > MaxBytesRoundTripped)
         return;
     zav::SuggestVariableTypes(data);
     zav::TImportRequest again;
@@ -238,7 +257,8 @@ inline void ConversionRoundTrip(zav::TZav2Dat &data, const zav::TImportRequest &
         const zav::TZavVariable &b = *back.GetVariable(v);
         const std::string &name = names[static_cast<std::size_t>(v - 1)];
         FUZZ_CHECK(name.empty() ? !b.Name.empty() : KeptText(name, b.Name));
-        FUZZ_CHECK(KindOf(a.VarType) == KindOf(b.VarType) || !HasValues(a));
+        FUZZ_CHECK(KindOf(a.VarType) == KindOf(b.VarType) || !HasValues(a) ||
+                   (KindOf(a.VarType) == zav::okText && ExportedAsNumber(b.VarType)));
         const double slack = NumberSlack(a, dBase);
         for (int32_t i = 1; i <= data.GetCaseCount(); ++i)
             FUZZ_CHECK(SameCase(a, b, i, slack));
