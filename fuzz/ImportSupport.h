@@ -201,6 +201,24 @@ inline std::vector<std::string> FieldNames(const zav::TZav2Dat &data, int code)
     return kept;
 }
 
+// A worksheet keeps no row of blank cells: the cases after the last one
+// holding a value (missing in every variable) are not kept, and a data
+// set of none gives a file of names alone, which the import refuses with
+// its message.
+inline int32_t CasesUpToLastValue(const zav::TZav2Dat &data)
+{
+    int32_t last = 0;
+    for (int32_t v = 1; v <= data.GetVariableCount(); ++v) {
+        const zav::TZavVariable &variable = *data.GetVariable(v);
+        for (int32_t i = variable.Count; i > last; --i)
+            if (!variable.IsMissing(i) && !variable.IsEmpty(i)) {
+                last = i;
+                break;
+            }
+    }
+    return last;
+}
+
 // Files up to this size are round-tripped, which reads them twice more;
 // the larger inputs are the regressions of amplifications, whose time the
 // reading alone shows.
@@ -227,7 +245,9 @@ inline void ConversionRoundTrip(zav::TZav2Dat &data, const zav::TImportRequest &
     // preparation may have moved. So the data set compared is the prepared
     // one with the types the import would suggest for it.
     zav::PrepareForAnalysis(data);
-    if (data.GetVariableCount() == 0 || data.GetCaseCount() == 0 || FileBytes(read.FileName) > MaxBytesRoundTripped)
+    const bool table = code == zav::iftDBase || code == zav::iftParadox;
+    const int32_t cases = table ? data.GetCaseCount() : CasesUpToLastValue(data);
+    if (data.GetVariableCount() == 0 || cases == 0 || FileBytes(read.FileName) > MaxBytesRoundTripped)
         return;
     zav::SuggestVariableTypes(data);
     zav::TImportRequest again;
@@ -250,7 +270,7 @@ inline void ConversionRoundTrip(zav::TZav2Dat &data, const zav::TImportRequest &
         FUZZ_CHECK(!"a file the export wrote reads again");
     }
     FUZZ_CHECK(back.GetVariableCount() == data.GetVariableCount());
-    FUZZ_CHECK(back.GetCaseCount() == data.GetCaseCount());
+    FUZZ_CHECK(back.GetCaseCount() == cases);
     const std::vector<std::string> names = FieldNames(data, code);
     for (int32_t v = 1; v <= data.GetVariableCount(); ++v) {
         const zav::TZavVariable &a = *data.GetVariable(v);
@@ -260,7 +280,7 @@ inline void ConversionRoundTrip(zav::TZav2Dat &data, const zav::TImportRequest &
         FUZZ_CHECK(KindOf(a.VarType) == KindOf(b.VarType) || !HasValues(a) ||
                    (KindOf(a.VarType) == zav::okText && ExportedAsNumber(b.VarType)));
         const double slack = NumberSlack(a, dBase);
-        for (int32_t i = 1; i <= data.GetCaseCount(); ++i)
+        for (int32_t i = 1; i <= cases; ++i)
             FUZZ_CHECK(SameCase(a, b, i, slack));
     }
 }
