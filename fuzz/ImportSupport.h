@@ -151,8 +151,6 @@ inline bool SameCase(const zav::TZavVariable &a, const zav::TZavVariable &b, int
 // (by the default answer to its question) or a number for a linear one.
 // Types written as their display texts (weeks, days of the year, ...)
 // come back as numbers where those texts are numbers.
-// A worksheet column of a name alone carries no kind at all: a variable
-// without values may come back of any type.
 inline int KindOf(int type)
 {
     if (ExportedAsNumber(type))
@@ -162,6 +160,8 @@ inline int KindOf(int type)
     return type == zav::vtDate ? zav::okDate : zav::okText;
 }
 
+// A worksheet column of a name alone carries no kind at all: a variable
+// without values may come back of any type.
 inline bool HasValues(const zav::TZavVariable &v)
 {
     for (int32_t i = 1; i <= v.Count; ++i)
@@ -233,26 +233,27 @@ inline int64_t FileBytes(const std::string &fileName)
 
 // The data set imported from a file of the conversion library's formats,
 // written by the export in the same format (the later Lotus releases as
-// Lotus 1), reads back to the same variables and cases. A data set the export refuses (beyond the format's limits, a
-// number too wide for a dBase field) is passed over.
+// Lotus 1), reads back to the same variables and cases. A data set the
+// export refuses (beyond the format's limits, a number too wide for a
+// dBase field) is passed over.
 inline void ConversionRoundTrip(zav::TZav2Dat &data, const zav::TImportRequest &read)
 {
     [[maybe_unused]] static const bool installed = (zav::InstallConversionLibrary(), true);
     const int code = read.FileType == zav::iftLotus35 ? zav::iftLotus12 : read.FileType;
     const bool dBase = code == zav::iftDBase;
+    const bool table = dBase || code == zav::iftParadox;
     // The export prepares the data set (blank rows go); the import then
     // suggests types from the first 80 % of the cases it reads, which the
     // preparation may have moved. So the data set compared is the prepared
     // one with the types the import would suggest for it.
     zav::PrepareForAnalysis(data);
-    const bool table = code == zav::iftDBase || code == zav::iftParadox;
     const int32_t cases = table ? data.GetCaseCount() : CasesUpToLastValue(data);
     if (data.GetVariableCount() == 0 || cases == 0 || FileBytes(read.FileName) > MaxBytesRoundTripped)
         return;
     zav::SuggestVariableTypes(data);
     zav::TImportRequest again;
     again.FileType = static_cast<zav::TImportFileType>(code);
-    again.FileName = Env().Folder.File(dBase ? "roundtrip.dbf" : code == zav::iftParadox ? "roundtrip.db" : "roundtrip.wks").string();
+    again.FileName = Env().Folder.File(dBase ? "roundtrip.dbf" : table ? "roundtrip.db" : "roundtrip.wks").string();
     again.ChosenFileName = "roundtrip";
     again.NamesChoice = zav::cnNamesAtRow;
     again.NamesRow = 1;
