@@ -247,10 +247,10 @@ inline void ConversionRoundTrip(zav::TZav2Dat &data, const zav::TImportRequest &
     // preparation may have moved. So the data set compared is the prepared
     // one with the types the import would suggest for it.
     zav::PrepareForAnalysis(data);
+    zav::SuggestVariableTypes(data);
     const int32_t cases = table ? data.GetCaseCount() : CasesUpToLastValue(data);
     if (data.GetVariableCount() == 0 || cases == 0 || FileBytes(read.FileName) > MaxBytesRoundTripped)
         return;
-    zav::SuggestVariableTypes(data);
     zav::TImportRequest again;
     again.FileType = static_cast<zav::TImportFileType>(code);
     again.FileName = Env().Folder.File(dBase ? "roundtrip.dbf" : table ? "roundtrip.db" : "roundtrip.wks").string();
