@@ -118,6 +118,12 @@ inline bool ExportedAsNumber(int type)
     return (type >= zav::vtAngles && type <= zav::vtCircPercent) || type == zav::vtLinear;
 }
 
+// Days of the week, months, weeks and days of the year.
+inline bool IsNumberCoded(int type)
+{
+    return type >= zav::vtDayOfWeek && type <= zav::vtDayOfYear;
+}
+
 // The case as the export wrote it and the import read it back. Numbers are
 // kept exactly as doubles, except in dBase, whose number fields hold at
 // most 20 characters: a column mixing large and small values is rounded to
@@ -130,6 +136,8 @@ inline bool SameCase(const zav::TZavVariable &a, const zav::TZavVariable &b, int
         return false;
     if (blank)
         return true;
+    if (ExportedAsNumber(a.VarType) && !ExportedAsNumber(b.VarType))
+        return IsNumberCoded(b.VarType);
     if (ExportedAsNumber(a.VarType))
         return std::fabs(a.GetAsFloat(i) - b.GetAsFloat(i)) <= numberSlack;
     if (ExportedAsNumber(b.VarType)) {
@@ -150,7 +158,9 @@ inline bool SameCase(const zav::TZavVariable &a, const zav::TZavVariable &b, int
 // read back, and may take a circular number for another circular scale
 // (by the default answer to its question) or a number for a linear one.
 // Types written as their display texts (weeks, days of the year, ...)
-// come back as numbers where those texts are numbers.
+// come back as numbers where those texts are numbers, and numbers of 1 to
+// 7, 12 or 53 as days, months or weeks by the default answer to the
+// import's question (their values are then not compared).
 inline int KindOf(int type)
 {
     if (ExportedAsNumber(type))
@@ -279,7 +289,8 @@ inline void ConversionRoundTrip(zav::TZav2Dat &data, const zav::TImportRequest &
         const std::string &name = names[static_cast<std::size_t>(v - 1)];
         FUZZ_CHECK(name.empty() ? !b.Name.empty() : KeptText(name, b.Name));
         FUZZ_CHECK(KindOf(a.VarType) == KindOf(b.VarType) || !HasValues(a) ||
-                   (KindOf(a.VarType) == zav::okText && ExportedAsNumber(b.VarType)));
+                   (KindOf(a.VarType) == zav::okText && ExportedAsNumber(b.VarType)) ||
+                   (ExportedAsNumber(a.VarType) && IsNumberCoded(b.VarType)));
         const double slack = NumberSlack(a, dBase);
         for (int32_t i = 1; i <= cases; ++i)
             FUZZ_CHECK(SameCase(a, b, i, slack));
