@@ -458,9 +458,11 @@ void TPlxHistChart::repairAfterLoad(uint16_t version)
         }
         SymbolSize = LegacySize;
         ArrowSize = LegacySize;
-    } else {
-        ShowAngularGrid = MinorDivisions != 4;
     }
+    // The angular grid follows the minor divisions in every layout, so a
+    // chart of an older layout shows the grid it will show once saved in
+    // the current one and loaded again.
+    ShowAngularGrid = MinorDivisions != 4;
     // A manual area scale keeps the square root of the user's maximum.
     if (AutoScaleY || CircHistOpt != choArea) {
         UserMaxY = YMax;

@@ -211,7 +211,9 @@ void TPlxUniformChart::CalcQuantiles()
         calcTwoSample(n);
     else
         calcOneSample(std::min(n, SampleData.size()));
-    if (ExtendedAxes)
+    // A two-sample plot is never extended: its points are read back from
+    // the plotted arrays, which must hold the pairs alone.
+    if (ExtendedAxes && DistKind != dkTwoSample)
         extend(std::min({n, XData.size(), YData.size()}));
     else
         PlotCount = static_cast<int32_t>(XData.size());

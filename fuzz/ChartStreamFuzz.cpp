@@ -2,7 +2,7 @@
 // chart stream with data. The first byte picks the layout version, the
 // rest is the stream. A chart that loads is drawn on a recording canvas
 // and shown on another; it then saves in the current layout to bytes that
-// load and show again.
+// load, show and save again to the same bytes.
 
 #include "FuzzSupport.h"
 
@@ -55,10 +55,9 @@ void Chart(std::uint16_t version, const std::string &bytes)
     } catch (const zav::Exception &) {
         FUZZ_CHECK(!"a chart the program saved loads again");
     }
-    // Whether a damaged stream's chart saves the same bytes again once
-    // reloaded and shown is not yet settled (see pending/ChartStream); the
-    // copy is shown, which must not fail otherwise.
-    ShownAndSaved(*copy);
+    // Shown again, the copy saves the bytes the chart saved: nothing the
+    // window shows is lost or changed by saving and loading.
+    FUZZ_CHECK(ShownAndSaved(*copy) == saved);
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 // picks the delimiter, blank runs and the decimal comma; the rest is the
 // text. The sheet read holds the fields in its used area; the text file is
 // shown in the import preview and imported into a data set where its used
-// area allows.
+// area allows. The sheet read is written as the export writes comma- and
+// tab-delimited text and reads back to the same values.
 
 #include "ImportSupport.h"
 
+#include "platform/spreadsheet/CellText.h"
 #include "platform/spreadsheet/WorkbookReader.h"
+#include "platform/spreadsheet/WorkbookWriter.h"
 
 namespace {
 
@@ -32,6 +35,45 @@ void CheckSheet(const zav::TWorkbook &workbook)
             FUZZ_CHECK(cell.Kind == zav::TCellKind::Number || cell.Kind == zav::TCellKind::Text);
             FUZZ_CHECK(cell.Kind != zav::TCellKind::Text || !sheet.TextOf(cell).empty());
         }
+}
+
+// The cell as text written and read again keeps it. Text carries no kind:
+// a text that reads as a number (one read with the decimal comma, or a
+// quoted number) comes back as that number.
+zav::TCellValue Kept(const zav::TSheet &sheet, const zav::TCell &cell)
+{
+    zav::TCellValue value = sheet.ValueOf(cell);
+    if (double number = 0; value.Kind == zav::TCellKind::Text && zav::ParseNumberField(value.Text, false, number)) {
+        value.Kind = zav::TCellKind::Number;
+        value.Number = number;
+        value.Text = {};
+    }
+    return value;
+}
+
+// Written by the export's text writer with the delimiter and read back
+// with it, the sheet has the same cells at the same places.
+void RoundTrip(const zav::TSheet &sheet, char delimiter)
+{
+    zav::TTextReadOptions options;
+    options.Delimiter = delimiter;
+    const zav::TWorkbook back = zav::ParseDelimitedText(zav::DelimitedTextBytes(sheet, delimiter), options);
+    const zav::TSheet &read = back.Sheet(0);
+    FUZZ_CHECK(read.IsEmpty() == sheet.IsEmpty());
+    if (sheet.IsEmpty())
+        return;
+    FUZZ_CHECK(read.LastRow() == sheet.LastRow() && read.LastCol() == sheet.LastCol());
+    for (int32_t row = 0; row <= sheet.LastRow(); ++row) {
+        const auto cells = sheet.RowCells(row);
+        const auto readCells = read.RowCells(row);
+        FUZZ_CHECK(cells.size() == readCells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const zav::TCellValue expected = Kept(sheet, cells[i]);
+            const zav::TCellValue got = read.ValueOf(readCells[i]);
+            FUZZ_CHECK(readCells[i].Col == cells[i].Col && got.Kind == expected.Kind);
+            FUZZ_CHECK(got.Text == expected.Text && got.Number == expected.Number);
+        }
+    }
 }
 
 void Import(const std::filesystem::path &file, const zav::TTextReadOptions &options, const zav::TSheet &sheet)
@@ -63,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     CheckSheet(workbook);
+    RoundTrip(workbook.Sheet(0), ',');
+    RoundTrip(workbook.Sheet(0), '\t');
     Import(zavfuzz::WriteScratch("input.txt", text), options, workbook.Sheet(0));
     return 0;
 }

@@ -8,10 +8,20 @@
 #include "FuzzSupport.h"
 
 #include "datamodel/ConversionImport.h"
+#include "datamodel/DataPreparation.h"
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/ImportData.h"
+#include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2Dat.h"
+#include "datamodel/ZavVariable.h"
 #include "foundation/Exceptions.h"
+#include "platform/conversion/CodePages.h"
+#include "platform/conversion/DbfFile.h"
+#include "platform/conversion/ParadoxFile.h"
+#include "platform/spreadsheet/CellText.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zavfuzz {
 
@@ -81,9 +91,216 @@ inline void PreviewThenImport(zav::TSpreadsheetImport &reader, zav::TImportReque
     CheckImported(data);
 }
 
+// The text as the conversion library's files keep it: characters their
+// code page lacks become "?", and a text longer than its field is cut
+// (dBase pads texts to the field with blanks, so it also loses trailing
+// blanks, which the cut covers).
+inline bool KeptText(const std::string &text, const std::string &kept)
+{
+    std::size_t i = 0, k = 0;
+    while (i < text.size() && k < kept.size()) {
+        std::size_t length = 1;
+        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+            ++length;
+        if (text.compare(i, length, kept, k, length) == 0)
+            k += length;
+        else if (kept[k] == '?')
+            ++k;
+        else
+            return false;
+        i += length;
+    }
+    return k == kept.size();
+}
+
+inline bool ExportedAsNumber(int type)
+{
+    return (type >= zav::vtAngles && type <= zav::vtCircPercent) || type == zav::vtLinear;
+}
+
+// Days of the week, months, weeks and days of the year.
+inline bool IsNumberCoded(int type)
+{
+    return type >= zav::vtDayOfWeek && type <= zav::vtDayOfYear;
+}
+
+// The case as the export wrote it and the import read it back. Numbers are
+// kept exactly as doubles, except in dBase, whose number fields hold at
+// most 20 characters: a column mixing large and small values is rounded to
+// the decimals its field holds (the export warns of it). Times are kept to
+// the second, dates to the day; every other type goes as its display text.
+inline bool SameCase(const zav::TZavVariable &a, const zav::TZavVariable &b, int32_t i, double numberSlack)
+{
+    const bool blank = a.IsMissing(i) || a.IsEmpty(i);
+    if (blank != (b.IsMissing(i) || b.IsEmpty(i)))
+        return false;
+    if (blank)
+        return true;
+    if (ExportedAsNumber(a.VarType) && !ExportedAsNumber(b.VarType))
+        return IsNumberCoded(b.VarType);
+    if (ExportedAsNumber(a.VarType))
+        return std::fabs(a.GetAsFloat(i) - b.GetAsFloat(i)) <= numberSlack;
+    if (ExportedAsNumber(b.VarType)) {
+        double number = 0;
+        return zav::ParseNumberField(a.GetAsString(i), false, number) && number == b.GetAsFloat(i);
+    }
+    if (a.VarType == zav::vtTime) {
+        const double seconds = std::fabs(std::remainder((a.GetAsDateTime(i) - b.GetAsDateTime(i)) * 86400, 86400));
+        return seconds <= 1;
+    }
+    if (a.VarType == zav::vtDate)
+        return std::floor(a.GetAsDateTime(i)) == std::floor(b.GetAsDateTime(i));
+    return KeptText(a.GetAsString(i), b.GetAsString(i));
+}
+
+// The files keep a kind for each column (number, date, time or text), not
+// the variable's type: the import suggests the type again from the values
+// read back, and may take a circular number for another circular scale
+// (by the default answer to its question) or a number for a linear one.
+// Types written as their display texts (weeks, days of the year, ...)
+// come back as numbers where those texts are numbers, and numbers of 1 to
+// 7, 12 or 53 as days, months or weeks by the default answer to the
+// import's question (their values are then not compared).
+inline int KindOf(int type)
+{
+    if (ExportedAsNumber(type))
+        return zav::okNumber;
+    if (type == zav::vtTime)
+        return zav::okTime;
+    return type == zav::vtDate ? zav::okDate : zav::okText;
+}
+
+// A worksheet column of a name alone carries no kind at all: a variable
+// without values may come back of any type.
+inline bool HasValues(const zav::TZavVariable &v)
+{
+    for (int32_t i = 1; i <= v.Count; ++i)
+        if (!v.IsMissing(i) && !v.IsEmpty(i))
+            return true;
+    return false;
+}
+
+// The largest difference a number of the variable may come back with.
+inline double NumberSlack(const zav::TZavVariable &v, bool dBase)
+{
+    if (!dBase || !ExportedAsNumber(v.VarType))
+        return 0;
+    double largest = 1;
+    for (int32_t i = 1; i <= v.Count; ++i)
+        if (!v.IsMissing(i) && !v.IsEmpty(i))
+            largest = std::max(largest, std::fabs(v.GetAsFloat(i)));
+    return largest * 1e-13;
+}
+
+// The names the export gives the fields: dBase names are capitals, digits
+// and "_" of at most ten characters, Paradox names at most 25 characters,
+// both made unique; a worksheet keeps the names in its first row (an
+// empty one is made up on reading).
+inline std::vector<std::string> FieldNames(const zav::TZav2Dat &data, int code)
+{
+    std::vector<std::string> names;
+    for (int32_t v = 1; v <= data.GetVariableCount(); ++v)
+        names.push_back(data.GetVariable(v)->Name);
+    if (code == zav::iftDBase)
+        return zav::DbfFieldNames(names);
+    if (code != zav::iftParadox)
+        return names;
+    std::vector<std::string> kept;
+    for (const std::string &name : zav::ParadoxFieldNames(names))
+        kept.push_back(zav::CodePageToUtf8(name, zav::cpWindows1252));
+    return kept;
+}
+
+// A worksheet keeps no row of blank cells: the cases after the last one
+// holding a value (missing in every variable) are not kept, and a data
+// set of none gives a file of names alone, which the import refuses with
+// its message.
+inline int32_t CasesUpToLastValue(const zav::TZav2Dat &data)
+{
+    int32_t last = 0;
+    for (int32_t v = 1; v <= data.GetVariableCount(); ++v) {
+        const zav::TZavVariable &variable = *data.GetVariable(v);
+        for (int32_t i = variable.Count; i > last; --i)
+            if (!variable.IsMissing(i) && !variable.IsEmpty(i)) {
+                last = i;
+                break;
+            }
+    }
+    return last;
+}
+
+// Files up to this size are round-tripped, which reads them twice more;
+// the larger inputs are the regressions of amplifications, whose time the
+// reading alone shows.
+constexpr int64_t MaxBytesRoundTripped = 1 << 16;
+
+inline int64_t FileBytes(const std::string &fileName)
+{
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(fileName, error);
+    return error ? 0 : static_cast<int64_t>(bytes);
+}
+
+// The data set imported from a file of the conversion library's formats,
+// written by the export in the same format (the later Lotus releases as
+// Lotus 1), reads back to the same variables and cases. A data set the
+// export refuses (beyond the format's limits, a number too wide for a
+// dBase field) is passed over.
+inline void ConversionRoundTrip(zav::TZav2Dat &data, const zav::TImportRequest &read)
+{
+    [[maybe_unused]] static const bool installed = (zav::InstallConversionLibrary(), true);
+    const int code = read.FileType == zav::iftLotus35 ? zav::iftLotus12 : read.FileType;
+    const bool dBase = code == zav::iftDBase;
+    const bool table = dBase || code == zav::iftParadox;
+    // The export prepares the data set (blank rows go); the import then
+    // suggests types from the first 80 % of the cases it reads, which the
+    // preparation may have moved. So the data set compared is the prepared
+    // one with the types the import would suggest for it.
+    zav::PrepareForAnalysis(data);
+    zav::SuggestVariableTypes(data);
+    const int32_t cases = table ? data.GetCaseCount() : CasesUpToLastValue(data);
+    if (data.GetVariableCount() == 0 || cases == 0 || FileBytes(read.FileName) > MaxBytesRoundTripped)
+        return;
+    zav::TImportRequest again;
+    again.FileType = static_cast<zav::TImportFileType>(code);
+    again.FileName = Env().Folder.File(dBase ? "roundtrip.dbf" : table ? "roundtrip.db" : "roundtrip.wks").string();
+    again.ChosenFileName = "roundtrip";
+    again.NamesChoice = zav::cnNamesAtRow;
+    again.NamesRow = 1;
+    try {
+        zav::ExportDataFile(data, again.FileName, code);
+    } catch (const zav::Exception &) {
+        return;
+    }
+    zav::TZav2Dat back;
+    again.Target = &back;
+    zav::TImportResult imported;
+    try {
+        zav::ReadThroughConversion(again, imported);
+    } catch (const zav::Exception &) {
+        FUZZ_CHECK(!"a file the export wrote reads again");
+    }
+    FUZZ_CHECK(back.GetVariableCount() == data.GetVariableCount());
+    FUZZ_CHECK(back.GetCaseCount() == cases);
+    const std::vector<std::string> names = FieldNames(data, code);
+    for (int32_t v = 1; v <= data.GetVariableCount(); ++v) {
+        const zav::TZavVariable &a = *data.GetVariable(v);
+        const zav::TZavVariable &b = *back.GetVariable(v);
+        const std::string &name = names[static_cast<std::size_t>(v - 1)];
+        FUZZ_CHECK(name.empty() ? !b.Name.empty() : KeptText(name, b.Name));
+        FUZZ_CHECK(KindOf(a.VarType) == KindOf(b.VarType) || !HasValues(a) ||
+                   (KindOf(a.VarType) == zav::okText && ExportedAsNumber(b.VarType)) ||
+                   (ExportedAsNumber(a.VarType) && IsNumberCoded(b.VarType)));
+        const double slack = NumberSlack(a, dBase);
+        for (int32_t i = 1; i <= cases; ++i)
+            FUZZ_CHECK(SameCase(a, b, i, slack));
+    }
+}
+
 // Reads a file of the conversion library's formats into the preview with
 // no row limit and then, where the rows and columns found allow, into a
-// data set whose variables are checked.
+// data set whose variables are checked, which then goes through the
+// export and the import again.
 inline void ConversionPreviewThenImport(zav::TImportRequest request)
 {
     request.MaxPreview = INT32_MAX;
@@ -104,8 +321,11 @@ inline void ConversionPreviewThenImport(zav::TImportRequest request)
     try {
         zav::ReadThroughConversion(request, imported);
     } catch (const zav::Exception &) {
+        CheckImported(target);
+        return;
     }
     CheckImported(target);
+    ConversionRoundTrip(target, request);
 }
 
 } // namespace zavfuzz

@@ -28,10 +28,10 @@ inline void CheckCells(const zav::TSheet &sheet)
 }
 
 // Sheets of up to this many cells are written by the program's own .xlsx
-// writer and read back.
+// and .xls writers and read back.
 constexpr std::size_t MaxCellsRoundTripped = 1 << 16;
 
-// The cell as the .xlsx writer keeps it: error codes become texts.
+// The cell as the workbook writers keep it: error codes become texts.
 inline zav::TCellValue Kept(zav::TCellValue value)
 {
     if (value.Kind == zav::TCellKind::Error)
@@ -47,7 +47,21 @@ inline bool SameValue(const zav::TCellValue &a, const zav::TCellValue &b)
     return a.Number == b.Number || (zav::IsDateShape(a.Shape) && std::fabs(a.Number - b.Number) < 1e-9);
 }
 
-// The sheet written as an .xlsx workbook reads back cell for cell.
+// The workbook's bytes, written to a file, read back cell for cell.
+inline void CheckReadBack(const zav::TSheet &written, const std::string &name, const std::string &bytes)
+{
+    const zav::TWorkbook back = zav::ReadWorkbookFile(WriteScratch(name, bytes).string());
+    FUZZ_CHECK(back.SheetCount() == 1);
+    const zav::TSheet &read = back.Sheet(0);
+    FUZZ_CHECK(read.FirstRow() == written.FirstRow() && read.LastRow() == written.LastRow());
+    FUZZ_CHECK(read.FirstCol() == written.FirstCol() && read.LastCol() == written.LastCol());
+    for (const zav::TSheet::TRow &row : written.Rows())
+        for (const zav::TCell &cell : row.Cells)
+            FUZZ_CHECK(SameValue(written.ValueOf(cell), read.Cell(row.Index, cell.Col)));
+}
+
+// The sheet written as an .xlsx workbook, and as an .xls one where it fits
+// that format, reads back cell for cell.
 inline void RoundTrip(const zav::TSheet &sheet)
 {
     std::size_t cells = 0;
@@ -67,15 +81,9 @@ inline void RoundTrip(const zav::TSheet &sheet)
             else
                 written.SetText(row.Index, cell.Col, value.Text.substr(0, 32767));
         }
-    const auto file = WriteScratch("roundtrip.xlsx", zav::XlsxBytes(copy));
-    const zav::TWorkbook back = zav::ReadWorkbookFile(file.string());
-    FUZZ_CHECK(back.SheetCount() == 1);
-    const zav::TSheet &read = back.Sheet(0);
-    FUZZ_CHECK(read.FirstRow() == written.FirstRow() && read.LastRow() == written.LastRow());
-    FUZZ_CHECK(read.FirstCol() == written.FirstCol() && read.LastCol() == written.LastCol());
-    for (const zav::TSheet::TRow &row : written.Rows())
-        for (const zav::TCell &cell : row.Cells)
-            FUZZ_CHECK(SameValue(written.ValueOf(cell), read.Cell(row.Index, cell.Col)));
+    CheckReadBack(written, "roundtrip.xlsx", zav::XlsxBytes(copy));
+    if (written.IsEmpty() || (written.LastRow() < zav::XlsLimits.Rows && written.LastCol() < zav::XlsLimits.Cols))
+        CheckReadBack(written, "roundtrip.xls", zav::XlsBytes(copy));
 }
 
 inline void ImportSheet(const std::filesystem::path &file, zav::TSpreadsheetImport &reader, const zav::TSheet &sheet,

@@ -2,8 +2,8 @@
 # Writes the fuzz inputs that come from other programs and the hand-made
 # regression inputs of the workbook and dBase readers:
 #   python3 fuzz/make_inputs.py
-# Seeds come from openpyxl, xlwt, python3-dbf and LibreOffice (with a
-# private profile); a writer that is not installed is passed over with a
+# Seeds come from openpyxl, xlwt, Python's csv module, python3-dbf and
+# LibreOffice (with a private profile); a writer that is not installed is passed over with a
 # note. The regressions need only Python itself.
 import io, os, shutil, struct, subprocess, sys, tempfile, zipfile
 
@@ -64,6 +64,25 @@ def xlwt_seed():
     write('corpus/Workbook', 'xlwt.xls', buffer.getvalue())
 
 
+# The first byte of a delimited-text input picks the delimiter: 0 comma,
+# 1 tab, 2 semicolon.
+COMMA, TAB, SEMICOLON = b'\0', b'\1', b'\2'
+# The first byte of a conversion input picks the file type: 2 dBase.
+DBASE = b'\2'
+
+
+def csv_seeds():
+    import csv
+    rows = [['Angle', 'Day', 'Note'], [10.5, '2021-03-05', 'say "hi", north'], [200, '', 'two\nlines'],
+            [359.25, '1999-12-31', ' padded ']]
+    for name, options, dialect, quoting in (('python-csv-minimal', COMMA, 'excel', csv.QUOTE_MINIMAL),
+                                            ('python-csv-all', COMMA, 'excel', csv.QUOTE_ALL),
+                                            ('python-csv-nonnumeric-tab', TAB, 'excel-tab', csv.QUOTE_NONNUMERIC)):
+        text = io.StringIO()
+        csv.writer(text, dialect=dialect, quoting=quoting).writerows(rows)
+        write('corpus/DelimitedText', name, options + text.getvalue().encode())
+
+
 def libreoffice_seed():
     soffice = shutil.which('soffice')
     if not soffice:
@@ -73,11 +92,23 @@ def libreoffice_seed():
         with open(source, 'w') as f:
             f.write('Angle,Day,Note\n10.5,2021-03-05,north\n200,1999-12-31,"two\nlines"\n,,\n359.25,,end\n')
         profile = 'file://' + os.path.join(tmp, 'profile')
-        for kind in ('xlsx', 'xls'):
+        out = os.path.join(tmp, 'out')
+
+        def convert(kind, path):
             subprocess.run([soffice, '-env:UserInstallation=' + profile, '--headless', '--convert-to', kind,
-                            '--outdir', tmp, source], check=True, capture_output=True, timeout=120)
-            with open(os.path.join(tmp, 'lo.' + kind), 'rb') as f:
-                write('corpus/Workbook', 'libreoffice.' + kind, f.read())
+                            '--outdir', out, path], check=True, capture_output=True, timeout=120)
+            with open(os.path.join(out, 'lo.' + kind.split(':')[0]), 'rb') as f:
+                return f.read()
+
+        for kind in ('xlsx', 'xls'):
+            write('corpus/Workbook', 'libreoffice.' + kind, convert(kind, source))
+        write('corpus/Conversion', 'libreoffice.dbf', DBASE + convert('dbf', source))
+        # Semicolons, every text quoted, as LibreOffice writes them from a
+        # workbook (LibreOffice writes no Lotus or Quattro files).
+        workbook = os.path.join(tmp, 'lo.xlsx')
+        shutil.copy(os.path.join(out, 'lo.xlsx'), workbook)
+        text = convert('csv:Text - txt - csv (StarCalc):59,34,76,1,,0,true', workbook)
+        write('corpus/DelimitedText', 'libreoffice-semicolon-quoted', SEMICOLON + text)
 
 
 def dbf_seed():
@@ -98,6 +129,8 @@ def dbf_seed():
         with open(os.path.join(tmp, 'memo.dbt'), 'rb') as f:
             memo_bytes = f.read()
     write('corpus/DBaseMemo', 'python3-dbf', struct.pack('<I', len(table_bytes)) + table_bytes + memo_bytes)
+    # Without its memo file beside it, as the conversion target reads it.
+    write('corpus/Conversion', 'python3-dbf-memo', DBASE + table_bytes)
 
 
 # ---- BIFF record streams (the BiffRecords target packs them itself)
@@ -256,6 +289,6 @@ def regressions():
 
 
 if __name__ == '__main__':
-    for seed in (openpyxl_seed, xlwt_seed, libreoffice_seed, dbf_seed, biff_seeds):
+    for seed in (openpyxl_seed, xlwt_seed, csv_seeds, libreoffice_seed, dbf_seed, biff_seeds):
         seed()
     regressions()

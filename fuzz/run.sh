@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds one fuzz target with clang (sanitizers on) and runs it:
 #   fuzz/run.sh NAME [SECONDS] [more libFuzzer flags]
-# ZAV_FUZZ_TIMEOUT (seconds, 10 unless set) is the time one input may take.
+# ZAV_FUZZ_TIMEOUT (seconds, 70 unless set) is the wall time one input may
+# take before libFuzzer calls it a hang: above what the targets' growth
+# limit allows the largest input (10 s and 50 ms per KB of 1 MB, in CPU
+# time), so that the limit judges slow inputs and the timeout only hangs.
 # NAME is a target under fuzz/ without "Fuzz" (DataFile, GridSheet,
 # Settings, HugeArray, Snapshot, ClipboardText, TypedText, Desktop,
 # ChartStream, Workbook, XlsxParts, BiffRecords, DelimitedText, Conversion,
@@ -26,5 +29,5 @@ mkdir -p "$build/corpus/$name" "$build/findings"
 seeds=("fuzz/corpus/$name")
 [[ -d fuzz/regressions/$name ]] && seeds+=("fuzz/regressions/$name")
 exec "$build/fuzz_$name" -max_total_time="$seconds" -dict="fuzz/dict/$name.dict" \
-  -rss_limit_mb=2048 -timeout="${ZAV_FUZZ_TIMEOUT:-10}" -print_final_stats=1 \
+  -rss_limit_mb=2048 -timeout="${ZAV_FUZZ_TIMEOUT:-70}" -print_final_stats=1 \
   -artifact_prefix="$build/findings/$name-" "$@" "$build/corpus/$name" "${seeds[@]}"

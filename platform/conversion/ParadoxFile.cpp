@@ -281,10 +281,19 @@ private:
         case pxfTime:
             return {okTime, FlippedLong(p) / MsPerDay, {}};
         case pxfTimestamp:
-            return {okDate, FlippedDouble(p) / MsPerDay - ParadoxDayZero, {}};
+            return FiniteValue(okDate, FlippedDouble(p) / MsPerDay - ParadoxDayZero);
         default:
-            return {okNumber, FlippedDouble(p), {}};
+            return FiniteValue(okNumber, FlippedDouble(p));
         }
+    }
+
+    // A damaged number field may hold the bits of no number (infinity or
+    // NaN): it is read as missing, as no case can hold it.
+    static TOexValue FiniteValue(int kind, double value)
+    {
+        if (!std::isfinite(value))
+            return {};
+        return {kind, value, {}};
     }
 
     std::string m_error;

@@ -9,9 +9,12 @@ namespace zav {
 
 namespace {
 
+// A field that begins with a byte-order mark is quoted too: at the start
+// of the text, readers take an unquoted one for the file's own mark.
 std::string QuotedField(std::string_view text, char delimiter)
 {
-    if (text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string_view::npos)
+    if (text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string_view::npos &&
+        !text.starts_with("\xEF\xBB\xBF"))
         return std::string(text);
     std::string quoted = "\"";
     for (const char c : text) {

@@ -162,10 +162,22 @@ std::string TXmlScanner::ElementText()
     return text;
 }
 
+namespace {
+
+// Bytes that are no UTF-8 are taken as the rest of the program reads them
+// (each the character of its value), so every text read is UTF-8 and the
+// .xlsx and .xls writers keep it alike.
+std::string ValidUtf8(std::string text)
+{
+    return IsValidUtf8(text) ? text : U32ToUtf8(Utf8ToU32(text));
+}
+
+} // namespace
+
 std::string DecodeXmlText(std::string_view raw)
 {
     if (raw.find_first_of("&_") == std::string_view::npos)
-        return std::string(raw);
+        return ValidUtf8(std::string(raw));
     std::string out;
     out.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
@@ -208,7 +220,7 @@ std::string DecodeXmlText(std::string_view raw)
         }
         out.push_back(c);
     }
-    return out;
+    return ValidUtf8(std::move(out));
 }
 
 } // namespace zav

@@ -287,6 +287,12 @@ TEST(ChartStreamTest, Version3HistogramTakesTheLegacySizeAndNoVersion4Block)
     EXPECT_EQ(chart.SubStats.Get(1).R, 0.9);
     EXPECT_EQ(chart.SubStats.Get(1).WeightedR, 0);
     EXPECT_DOUBLE_EQ(chart.YDataMax, 36);
+
+    // Saved in the current layout and loaded again, it shows the same grid.
+    TZavHistChart again;
+    loadFrom(again, streamOf(chart));
+    EXPECT_EQ(again.ShowAngularGrid, chart.ShowAngularGrid);
+    EXPECT_EQ(streamOf(again), streamOf(chart));
 }
 
 TEST(ChartStreamTest, Version2ScatterKeepsItsDefaults)

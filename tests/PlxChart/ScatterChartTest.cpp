@@ -153,6 +153,15 @@ TEST(ScatterChartTest, TwoSampleQuantilesReadTheLargerSampleAtMatchingPositions)
     larger.CalcQuantiles();
     expectValues(larger.XData, {2, 4, 6, 8, 10});
     expectValues(larger.YData, {1, 2, 3, 4, 5});
+
+    // A stream may ask for extended axes, which a two-sample plot never
+    // has: the points recomputed after loading stay the pairs.
+    TPlxUniformChart extended;
+    extended.SetExtendedAxes(true);
+    setSample(extended, dkTwoSample, {5, 1, 4, 2, 3}, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 5);
+    extended.CalcQuantiles();
+    expectValues(extended.XData, {1, 2, 3, 4, 5});
+    expectValues(extended.YData, {2, 4, 6, 8, 10});
 }
 
 TEST(ScatterChartTest, QuantileAxesAndDiagonal)

@@ -193,3 +193,22 @@ TEST(OexDamaged, MemosEndAtTheirTerminatorOrTheTextACellKeeps)
             ASSERT_TRUE(row[0].text == c.Text) << row[0].text.size() << " bytes";
     }
 }
+
+TEST(OexDamaged, ParadoxNumbersOfNoValueAreMissing)
+{
+    TempDir dir;
+    std::string bytes = ValidFile(dir, oftParadox);
+    // 2.5 as Paradox keeps it: big-endian with the sign bit flipped.
+    const std::string twoAndAHalf("\xC0\x04\0\0\0\0\0\0", 8);
+    const std::size_t at = bytes.find(twoAndAHalf);
+    ASSERT_NE(at, std::string::npos);
+    for (const std::string &bits : {std::string("\xFF\xF0\0\0\0\0\0\0", 8), std::string("\xFF\xF8\0\0\0\0\0\0", 8)}) {
+        bytes.replace(at, 8, bits);
+        writeFileBytes(dir.file("damaged.db").string(), bytes);
+        const OexReadResult read = ReadOexFile(oftParadox, dir.file("damaged.db").string());
+        ASSERT_EQ(read.result, oexOK) << read.message;
+        ASSERT_EQ(read.rows.size(), 3u);
+        EXPECT_EQ(read.rows[1][0].kind, okAbsent) << "infinity and NaN are no case's value";
+        EXPECT_EQ(read.rows[2][0].number, 3.75);
+    }
+}

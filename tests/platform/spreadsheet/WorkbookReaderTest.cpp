@@ -270,6 +270,19 @@ TEST(WorkbookReader, TextInEveryEncoding)
     EXPECT_EQ(Show(utf16.Cell(1, 0)), "s:\u00c5re");
     EXPECT_EQ(Show(utf16.Cell(2, 0)), "s:two\r\nlines");
     EXPECT_EQ(Show(utf16.Cell(2, 1)), "n:180");
+
+    // Bytes of an .xlsx text that are no UTF-8 read as the characters of
+    // their values, as the .xls writer and every other reader take them.
+    zavtest::TempDir dir;
+    const std::string path = dir.file("bytes.xlsx").string();
+    const std::pair<const char *, const char *> bytes[] = {{"Z\xFCrich \xFF", "s:Z\u00fcrich \u00ff"},
+                                                           {"&amp;\xFF", "s:&\u00ff"}};
+    for (const auto &[text, shown] : bytes) {
+        WriteHandMadeXlsx(path, std::string("<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>") + text +
+                                    "</t></is></c></row></sheetData></worksheet>",
+                          HandShared, HandStyles);
+        EXPECT_EQ(Show(ReadWorkbookFile(path).Sheet(0).Cell(0, 0)), shown);
+    }
 }
 
 TEST(WorkbookReader, DelimitedTextRules)

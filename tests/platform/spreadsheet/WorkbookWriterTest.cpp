@@ -195,13 +195,17 @@ TEST_F(WorkbookWriter, DelimitedTextReadsBackItsValues)
     sheet.SetNumber(1, 0, 0.1 + 0.2);
     sheet.SetText(1, 1, "two\r\nlines");
     sheet.SetNumber(2, 1, -7);
-    for (const auto format : {TWorkbookFormat::CommaText, TWorkbookFormat::TabText}) {
-        const std::string file = Path("out.txt");
-        WriteWorkbook(book, file, format);
-        TTextReadOptions options;
-        options.Delimiter = format == TWorkbookFormat::CommaText ? ',' : '\t';
-        ExpectSameCells(book, ReadDelimitedTextFile(file, options));
-    }
+    // A first text that begins with a byte-order mark keeps it.
+    TWorkbook marked;
+    marked.AddSheet("Sheet1").SetText(0, 0, "\xEF\xBB\xBFname");
+    for (const auto format : {TWorkbookFormat::CommaText, TWorkbookFormat::TabText})
+        for (const TWorkbook *written : {&book, &marked}) {
+            const std::string file = Path("out.txt");
+            WriteWorkbook(*written, file, format);
+            TTextReadOptions options;
+            options.Delimiter = format == TWorkbookFormat::CommaText ? ',' : '\t';
+            ExpectSameCells(*written, ReadDelimitedTextFile(file, options));
+        }
     EXPECT_EQ(DelimitedTextBytes(sheet, ','),
               "\"a,b\",\"say \"\"hi\"\"\"\r\n0.30000000000000004,\"two\r\nlines\"\r\n,-7\r\n");
 }
