@@ -9,43 +9,12 @@
 
 #include "DesktopSupport.h"
 
-#include "PlxChart/ChartStream.h"
-#include "foundation/Stream.h"
-#include "graphs/GraphicsWin.h"
 
 #include <filesystem>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ChartBytes(const zav::TPlxBaseChart &chart)
-{
-    zav::TMemoryStream stream;
-    zav::WriteChartToStream(stream, chart);
-    return stream.Bytes();
-}
-
-// Whether every graph page's chart writes the same stream once read back as
-// the graphics window reads it. Damaged charts that do not (distribution
-// and Q-Q charts whose quantiles change when computed again) are the
-// chart stream's own round trip, not yet settled (pending/ChartStream):
-// their desktops are left out of the byte comparison until it is.
-bool ChartsReadBackToThemselves()
-{
-    if (!zav::GraphicsWin)
-        return true;
-    for (int page = 0; page < zav::GraphicsWin->PageCount(); ++page) {
-        const zav::TPlxBaseChart *chart = zav::GraphicsWin->ChartOfPage(page);
-        if (!chart)
-            continue;
-        const std::string bytes = ChartBytes(*chart);
-        zav::TMemoryStream stream(bytes);
-        if (ChartBytes(*zav::GraphicsWin->ReadChart(stream)) != bytes)
-            return false;
-    }
-    return true;
-}
 
 fs::path FreshFolder()
 {
@@ -64,9 +33,8 @@ void RoundTrip(const fs::path &folder)
     const std::string first = zavfuzz::ReadScratch(saved);
     DesktopProgram::CloseEverything();
     FUZZ_CHECK(DesktopProgram::Load(saved));
-    const bool chartsSettled = ChartsReadBackToThemselves();
     FUZZ_CHECK(DesktopProgram::Save(saved));
-    FUZZ_CHECK(!chartsSettled || zavfuzz::ReadScratch(saved) == first);
+    FUZZ_CHECK(zavfuzz::ReadScratch(saved) == first);
 }
 
 } // namespace
