@@ -69,10 +69,11 @@ std::optional<int> SuggestForLinear(const TZavVariable &variable, int32_t index)
 
 void SuggestForLabel(TZav2Dat &data, int32_t index)
 {
+    // Every case is tested: a text the new type cannot hold would be lost
+    // without a word when the column changes type.
     const TZavVariable &variable = *data.GetVariable(index);
-    const auto tested = static_cast<int32_t>(std::floor(0.8 * variable.Count));
     bool number = true, angle = true, day = true, month = true, compass = true, any = false;
-    for (int32_t i = 1; i <= tested; ++i) {
+    for (int32_t i = 1; i <= variable.Count; ++i) {
         if (variable.IsMissing(i) || variable.IsEmpty(i))
             continue;
         const std::string text = variable.GetAsString(i);

@@ -253,9 +253,8 @@ inline void ConversionRoundTrip(zav::TZav2Dat &data, const zav::TImportRequest &
     const bool dBase = code == zav::iftDBase;
     const bool table = dBase || code == zav::iftParadox;
     // The export prepares the data set (blank rows go); the import then
-    // suggests types from the first 80 % of the cases it reads, which the
-    // preparation may have moved. So the data set compared is the prepared
-    // one with the types the import would suggest for it.
+    // suggests types from the cases it reads. So the data set compared is
+    // the prepared one with the types the import would suggest for it.
     zav::PrepareForAnalysis(data);
     zav::SuggestVariableTypes(data);
     const int32_t cases = table ? data.GetCaseCount() : CasesUpToLastValue(data);

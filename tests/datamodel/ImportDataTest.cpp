@@ -406,11 +406,16 @@ TEST_F(ImportData, SuggestionsFollowTheValues)
         std::vector<std::string> cells;
         int expectedType;
     } labels[] = {
-        {{"N", "NE", "S", "W", "x"}, vtCompass},  // the last 20 % are not tested
-        {{"1", "2", "3", "4", "5"}, vtAngles},   // numbers first, then angles
-        {{"Monday", "Friday", "Sunday", "Monday", "?"}, vtDayOfWeek},
-        {{"March", "May", "June", "July", "?"}, vtMonthOfYear},
+        {{"N", "NE", "S", "W", "SSE"}, vtCompass},
+        {{"1", "2", "3", "4", "5"}, vtAngles}, // numbers first, then angles
+        {{"Monday", "Friday", "Sunday", "Monday"}, vtDayOfWeek},
+        {{"March", "May", "June", "July"}, vtMonthOfYear},
+        // A text late in the column keeps it a label column: a new type
+        // would lose it.
         {{"abc", "N", "NE", "S", "W"}, vtLabel},
+        {{"N", "NE", "S", "W", "x"}, vtLabel},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "n/a"}, vtLabel},
+        {{"Monday", "Friday", "Sunday", "Monday", "?"}, vtLabel},
     };
     for (const auto &c : labels) {
         SCOPED_TRACE(c.cells.front());
