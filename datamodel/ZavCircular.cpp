@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 namespace zav {
@@ -161,6 +162,43 @@ bool TZavCircular::MisfitsGroupWidth(double width)
     return false;
 }
 
+namespace {
+
+// A number as an angle: -180..0 turns once, anything else outside 0..360
+// (or a marker) becomes missing.
+double NumberAsAngle(double value, bool &lost)
+{
+    if (value >= -180 && value < 0)
+        value += 360;
+    if (value == MissingValue || value == InvalidValue || !(value >= 0 && value <= 360)) {
+        lost = lost || value != MissingValue;
+        return MissingValue;
+    }
+    return value;
+}
+
+} // namespace
+
+bool TZavCircular::ConvertLinearToAngles(const TZavFloat &source)
+{
+    // One pass over the raw cells: a million cases must not cost a few
+    // calls each.
+    const int32_t cells = source.GetCapacity();
+    Data.SetCount(cells);
+    const double *in = source.Data.Data();
+    double *out = Data.Data();
+    const double scale = source.Scaled ? source.Scale : 1;
+    bool lost = false;
+    for (int32_t i = 0; i < source.Count; ++i) {
+        const double value = in[i];
+        const bool noValue = value == MissingValue || value == MissingInt || value == EmptyValue;
+        out[i] = noValue ? MissingValue : NumberAsAngle(source.Scaled ? value / scale : value, lost);
+    }
+    std::fill(out + source.Count, out + cells, EmptyValue);
+    Count = source.Count;
+    return lost;
+}
+
 void TZavCircular::ConvertToAngles(const TZavVariable &source)
 {
     const auto *circular = dynamic_cast<const TZavCircular *>(&source);
@@ -168,20 +206,14 @@ void TZavCircular::ConvertToAngles(const TZavVariable &source)
     bool lost = false;
     if (circular && type != vtWeekOfYear && type != vtDayOfYear) {
         RawCopy(*circular);
+    } else if (typeid(source) == typeid(TZavFloat)) {
+        lost = ConvertLinearToAngles(static_cast<const TZavFloat &>(source));
     } else {
         StartConversion(source);
         for (int32_t i = 1; i <= source.Count; ++i) {
             if (CopyMissing(source, i))
                 continue;
-            double value = circular ? circular->GetAngle(i) : source.GetAsFloat(i);
-            if (value >= -180 && value < 0)
-                value += 360;
-            if (value == MissingValue || value == InvalidValue || !(value >= 0 && value <= 360)) {
-                lost = lost || value != MissingValue;
-                SetMissingValue(i);
-            } else {
-                SetDat(i, value);
-            }
+            SetDat(i, NumberAsAngle(circular ? circular->GetAngle(i) : source.GetAsFloat(i), lost));
         }
         Count = source.Count;
     }

@@ -53,6 +53,8 @@ protected:
     TZavCircular(TZavVarOwner *owner, int32_t capacity, const std::string &name, TZavVarType type);
     // The conversion into a plain circular kind; lost values are counted.
     void ConvertToAngles(const TZavVariable &source);
+    // ConvertToAngles of a plain linear source; true when values were lost.
+    bool ConvertLinearToAngles(const TZavFloat &source);
     // Numbers of a linear, label or subgroup source in the user's unit,
     // 0..ValidMax, times Scale; the rest missing with the given warning.
     // False for any other source, which the circular conversion handles.

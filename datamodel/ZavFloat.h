@@ -85,6 +85,8 @@ protected:
     void RawCopy(const TZavFloat &source);
     // Makes the storage ready for the cases of a conversion.
     void StartConversion(const TZavVariable &source);
+    // Every class of this kind stores the missing marker as it is.
+    void InsertMissingCells(int32_t index, int32_t n) override { Data.InsertFilled(index, n, MissingValue); }
 };
 
 bool IsMarkerValue(double value);

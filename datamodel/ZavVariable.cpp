@@ -209,8 +209,19 @@ int32_t TZavVariable::AddString(const std::string &)
 
 void TZavVariable::InsertCases(int32_t index, int32_t n)
 {
-    GetData().Insert(index, n);
+    const int32_t oldCount = Count;
     Count += n;
+    try {
+        InsertMissingCells(index, n);
+    } catch (...) {
+        Count = oldCount;
+        throw;
+    }
+}
+
+void TZavVariable::InsertMissingCells(int32_t index, int32_t n)
+{
+    GetData().Insert(index, n);
     for (int32_t i = index; i < index + n; ++i)
         SetMissingValue(i);
 }

@@ -184,6 +184,9 @@ protected:
     void EnsureCell(int32_t i);
     // Shows the "TypeConvMissing" warning with the source's name.
     static void WarnConversion(const char *pattern, const TZavVariable &source);
+    // Opens n cells at index and makes each of them missing; Count has
+    // already grown by n.
+    virtual void InsertMissingCells(int32_t index, int32_t n);
 };
 
 // "Error converting data\r\n\r\nSome data in variable '%s' ..." texts.

@@ -110,20 +110,25 @@ public:
 
     void Insert(int32_t index, int32_t n) override
     {
-        if (n < 0)
-            RangeError(n);
-        if (index < 1)
-            RangeError(index);
-        if (n == 0 || index > m_count + 1)
+        if (!InsertWanted(index, n))
             return;
-        if (static_cast<int64_t>(m_count) + n > INT32_MAX)
-            RangeError(static_cast<int64_t>(m_count) + n);
         const auto oldCount = static_cast<size_t>(m_count);
         const auto at = static_cast<size_t>(index - 1);
         m_data.resize(oldCount + static_cast<size_t>(n));
-        std::move_backward(m_data.begin() + at, m_data.begin() + oldCount, m_data.end());
-        for (size_t i = at; i < at + static_cast<size_t>(n); ++i)
-            m_data[i] = Elem{};
+        if (at < oldCount) {
+            std::move_backward(m_data.begin() + at, m_data.begin() + oldCount, m_data.end());
+            for (size_t i = at; i < at + static_cast<size_t>(n); ++i)
+                m_data[i] = Elem{};
+        }
+        m_count += n;
+    }
+
+    // Insert with the new elements holding value, each written once.
+    void InsertFilled(int32_t index, int32_t n, const Elem &value)
+    {
+        if (!InsertWanted(index, n))
+            return;
+        m_data.insert(m_data.begin() + (index - 1), static_cast<size_t>(n), value);
         m_count += n;
     }
 
@@ -141,6 +146,20 @@ public:
     }
 
 protected:
+    // Insert's checks; false when there is nothing to do.
+    bool InsertWanted(int32_t index, int32_t n) const
+    {
+        if (n < 0)
+            RangeError(n);
+        if (index < 1)
+            RangeError(index);
+        if (n == 0 || index > m_count + 1)
+            return false;
+        if (static_cast<int64_t>(m_count) + n > INT32_MAX)
+            RangeError(static_cast<int64_t>(m_count) + n);
+        return true;
+    }
+
     explicit THugeArrayOf(int32_t count)
     {
         SetCount(count);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -480,6 +481,32 @@ TEST_F(VariablesTest, DamagedStreamIsARefusal)
             EXPECT_THROW(loaded.LoadFromStream(saved), EReadError);
         }
     }
+}
+
+// Numbers and the same numbers as labels become the same angles, cell for
+// cell and bit for bit, beyond the cases too, with the same warning.
+TEST_F(VariablesTest, LinearAndLabelSourcesGiveTheSameAngles)
+{
+    const std::vector<std::string> texts = {"-180", "-180.5", "-0.25", "", "0", "359.75", "360", "360.5", "1e300", "7"};
+    std::vector<std::vector<double>> cells;
+    std::vector<std::vector<std::string>> warnings;
+    std::unique_ptr<TZavVariable> sources[] = {Filled<TZavFloat>(texts), Filled<TZavLabel>(texts)};
+    for (const auto &source : sources) {
+        sink.Clear();
+        source->SetCapacity(source->Count + 5);
+        TZavAngles angles(nullptr, 1, "Angles");
+        angles.Assign(*source);
+        EXPECT_EQ(angles.Count, source->Count);
+        const double *data = angles.Data.Data();
+        cells.emplace_back(data, data + angles.GetCapacity());
+        warnings.push_back(sink.Texts());
+    }
+    ASSERT_EQ(cells[0].size(), cells[1].size());
+    EXPECT_EQ(std::memcmp(cells[0].data(), cells[1].data(), cells[0].size() * sizeof(double)), 0);
+    EXPECT_EQ(cells[0][0], 180);
+    EXPECT_EQ(cells[0].back(), EmptyValue);
+    EXPECT_EQ(warnings[0], std::vector<std::string>{CircularWarning});
+    EXPECT_EQ(warnings[0], warnings[1]);
 }
 
 TEST_F(VariablesTest, ConversionsIntoNumberKinds)
