@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <mutex>
 #include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 namespace zav {
@@ -33,10 +32,12 @@ TKeptBlocks &Kept()
     return *kept;
 }
 
-std::size_t PageRounded(std::size_t bytes)
+// Blocks end on a huge page boundary as they start on one: a tail of
+// small pages costs a page fault for every 4 kB of it, which on first
+// touch takes several times as long as the huge pages before it together.
+std::size_t HugePageRounded(std::size_t bytes)
 {
-    static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    return (bytes + page - 1) / page * page;
+    return (bytes + LargeBlockSize - 1) / LargeBlockSize * LargeBlockSize;
 }
 
 void *TakeKeptBlock(std::size_t length)
@@ -82,7 +83,7 @@ void *MapAlignedBlock(std::size_t length)
 
 void *AllocateLargeBlock(std::size_t bytes)
 {
-    const std::size_t length = PageRounded(bytes);
+    const std::size_t length = HugePageRounded(bytes);
     if (length < bytes)
         throw std::bad_alloc();
     if (void *block = TakeKeptBlock(length))
@@ -97,7 +98,7 @@ void FreeLargeBlock(void *block, std::size_t bytes) noexcept
     TKeptBlocks &kept = Kept();
     const std::lock_guard lock(kept.mutex);
     // Room was reserved for every block the limit lets stay and one more.
-    kept.blocks.push_back({block, PageRounded(bytes)});
+    kept.blocks.push_back({block, HugePageRounded(bytes)});
     kept.bytes += kept.blocks.back().length;
     auto oldest = kept.blocks.begin();
     for (; kept.bytes > KeptBytesLimit; ++oldest) {
