@@ -1,6 +1,7 @@
 // Containers of a million cases on large blocks: contents kept through
-// growth, copies and shrinking; large blocks aligned for huge pages; a
-// freed block serves the next request of its size.
+// growth, copies and shrinking; large blocks aligned for huge pages and
+// made of whole ones; a freed block serves the next request that fits the
+// same huge pages.
 #include "foundation/LargeBlockAllocator.h"
 
 #include <gtest/gtest.h>
@@ -42,4 +43,9 @@ TEST(LargeBlockAllocator, LargeBlocksAreAlignedAndReused)
     EXPECT_EQ(again, block);
     again[bytes - 1] = 3;
     FreeLargeBlock(again, bytes);
+    const size_t wholePages = 4 * LargeBlockSize;
+    auto *filled = static_cast<unsigned char *>(AllocateLargeBlock(wholePages - 8));
+    EXPECT_EQ(filled, block);
+    filled[wholePages - 1] = 4;
+    FreeLargeBlock(filled, wholePages - 8);
 }
