@@ -113,11 +113,6 @@ void TZavFloat::SetFileText(int32_t i, const std::string &token)
     SetDat(i, ToStored(*value));
 }
 
-double TZavFloat::ToStored(double value) const
-{
-    return Scaled && !IsMarkerValue(value) ? value * Scale : value;
-}
-
 double TZavFloat::GetAsFloat(int32_t i) const
 {
     const double value = GetDat(i);

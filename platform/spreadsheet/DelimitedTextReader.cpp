@@ -115,12 +115,12 @@ bool ParsePlainDecimal(std::string_view field, char separator, double &value)
     return true;
 }
 
-// Splits text into the rows and cells of a sheet. Without a sheet it
-// only measures the area the cells would take.
+// Splits text into the rows and cells of a sheet, or only measures the
+// area its cells would take.
 class TTextSplitter {
 public:
-    TTextSplitter(TSheet *sheet, const TTextReadOptions &options)
-        : m_sheet(sheet), m_options(options), m_decimalComma(options.DecimalComma && options.Delimiter != ',')
+    explicit TTextSplitter(const TTextReadOptions &options)
+        : m_options(options), m_decimalComma(options.DecimalComma && options.Delimiter != ',')
     {
         for (const char c : {options.BlankRuns ? ' ' : options.Delimiter, '\r', '\n'})
             m_endsField[static_cast<unsigned char>(c)] = true;
@@ -128,25 +128,65 @@ public:
             m_endsField['\t'] = true;
     }
 
-    void SetSheet(TSheet *sheet) { m_sheet = sheet; }
     // Back to the start of the text.
     void Restart()
     {
         m_position = 0;
         m_row = 0;
-        m_area = {};
     }
-    const TUsedArea &Area() const { return m_area; }
 
-    // Splits the text into rows from where the last split stopped, at
-    // most maxLines of them (0: all); true when it stopped for maxLines
-    // with text left over.
-    bool Split(std::string_view text, const TReadProgress &progress, int32_t maxLines = 0)
+    // The used area of the whole text, which a split into a sheet would
+    // give; the next split starts at the text's start.
+    TUsedArea Measure(std::string_view text, const TReadProgress &progress)
+    {
+        TUsedArea area;
+        Restart();
+        // Rows come in order and the fields of a row from left to right,
+        // so the first field of a row is its leftmost.
+        Scan(text, progress, 0, [&area](int32_t row, int32_t col, std::string_view) {
+            if (area.LastRow != row) {
+                if (area.FirstRow < 0)
+                    area.FirstRow = row;
+                area.LastRow = row;
+                area.FirstCol = area.FirstCol < 0 ? col : std::min(area.FirstCol, col);
+            }
+            area.LastCol = std::max(area.LastCol, col);
+        });
+        Restart();
+        return area;
+    }
+
+    // Splits the text into rows of the sheet from where the last split
+    // stopped, at most maxLines of them (0: all); true when it stopped for
+    // maxLines with text left over.
+    bool Split(TSheet &sheet, std::string_view text, const TReadProgress &progress, int32_t maxLines = 0)
+    {
+        const char separator = m_decimalComma ? ',' : '.';
+        return Scan(text, progress, maxLines, [&](int32_t row, int32_t col, std::string_view field) {
+            double value = 0;
+            if (ParsePlainDecimal(field, separator, value) || ParseNumberField(field, m_decimalComma, value))
+                sheet.SetNumber(row, col, value);
+            else
+                sheet.SetText(row, col, field);
+        });
+    }
+
+private:
+    // Hands every field that is not empty to store(row, col, field).
+    template <typename TStore>
+    bool Scan(std::string_view text, const TReadProgress &progress, int32_t maxLines, TStore &&store)
     {
         const char delimiter = m_options.BlankRuns ? ' ' : m_options.Delimiter;
         size_t &i = m_position;
         int32_t &row = m_row;
         size_t nextReport = i + (1 << 20);
+        auto storeField = [&](int32_t col, std::string_view field) {
+            if (field.empty())
+                return;
+            if (col >= XlsxLimits.Cols)
+                throw EWorkbookError("A line of the text has more fields than a sheet can hold.");
+            store(row, col, field);
+        };
         for (int32_t lines = 0; i < text.size(); ++lines) {
             if (lines == maxLines && maxLines > 0)
                 return true;
@@ -180,9 +220,9 @@ public:
                 const std::string_view rest = text.substr(start, i - start);
                 if (quoted) {
                     m_quoted.append(rest);
-                    Store(row, col, m_quoted);
+                    storeField(col, m_quoted);
                 } else {
-                    Store(row, col, rest);
+                    storeField(col, rest);
                 }
                 ++col;
                 if (m_options.BlankRuns) {
@@ -211,32 +251,11 @@ public:
         return false;
     }
 
-private:
-    void Store(int32_t row, int32_t col, std::string_view field)
-    {
-        if (field.empty())
-            return;
-        if (col >= XlsxLimits.Cols)
-            throw EWorkbookError("A line of the text has more fields than a sheet can hold.");
-        if (!m_sheet) {
-            m_area.Add(row, col);
-            return;
-        }
-        double value = 0;
-        if (ParsePlainDecimal(field, m_decimalComma ? ',' : '.', value) ||
-            ParseNumberField(field, m_decimalComma, value))
-            m_sheet->SetNumber(row, col, value);
-        else
-            m_sheet->SetText(row, col, field);
-    }
-
-    TSheet *m_sheet;
     const TTextReadOptions &m_options;
     const bool m_decimalComma;
     std::string m_quoted;
     // The bytes that end an unquoted field.
     std::array<bool, 256> m_endsField{};
-    TUsedArea m_area;
     size_t m_position = 0;
     int32_t m_row = 0;
 };
@@ -263,7 +282,7 @@ TWorkbook ParseDelimitedText(std::string_view bytes, const TTextReadOptions &opt
     const TDecodedText decoded(bytes);
     const std::string_view text = decoded.Text();
     ReserveByHead(sheet, text, options);
-    TTextSplitter(&sheet, options).Split(text, progress);
+    TTextSplitter(options).Split(sheet, text, progress);
     if (progress)
         progress(100);
     return workbook;
@@ -299,7 +318,7 @@ TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOpti
         TWorkbook workbook;
         TSheet &sheet = workbook.AddSheet(DelimitedTextSheetName);
         const TDecodedText decoded(std::string_view(bytes).substr(0, end));
-        more = TTextSplitter(&sheet, options).Split(decoded.Text(), {}, lines);
+        more = TTextSplitter(options).Split(sheet, decoded.Text(), {}, lines);
         // A quoted field may run past the last line end read: then the
         // lines are complete only once the split stopped short of it.
         if (more || whole)
@@ -310,11 +329,8 @@ TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOpti
 struct TDelimitedTextLines::TState {
     TState(const std::string &fileName, const TTextReadOptions &options, const TReadProgress &progress)
         : Options(options), Bytes(ReadLargeFile(fileName)), Decoded(std::string_view(Bytes.data(), Bytes.size())),
-          Splitter(nullptr, Options)
+          Splitter(Options), Area(Splitter.Measure(Decoded.Text(), progress))
     {
-        Splitter.Split(Decoded.Text(), progress);
-        Area = Splitter.Area();
-        Splitter.Restart();
     }
 
     const TTextReadOptions Options;
@@ -340,8 +356,7 @@ const TUsedArea &TDelimitedTextLines::Area() const
 bool TDelimitedTextLines::ReadLines(TSheet &sheet, int32_t lines)
 {
     sheet.Clear();
-    m_state->Splitter.SetSheet(&sheet);
-    return m_state->Splitter.Split(m_state->Decoded.Text(), {}, lines);
+    return m_state->Splitter.Split(sheet, m_state->Decoded.Text(), {}, lines);
 }
 
 void TDelimitedTextLines::Restart()
