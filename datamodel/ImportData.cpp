@@ -180,11 +180,12 @@ public:
         if (m_text)
             MoveWindowTo(row);
         const auto rows = m_sheet->Rows();
-        if (m_cursor > rows.size() || (m_cursor > 0 && rows[m_cursor - 1].Index >= row))
+        if (m_cursor > rows.size() || (m_cursor > 0 && rows.IndexAt(m_cursor - 1) >= row))
             m_cursor = 0;
-        while (m_cursor < rows.size() && rows[m_cursor].Index < row)
+        while (m_cursor < rows.size() && rows.IndexAt(m_cursor) < row)
             ++m_cursor;
-        return m_cursor < rows.size() && rows[m_cursor].Index == row ? rows[m_cursor].Cells : std::span<const TCell>();
+        return m_cursor < rows.size() && rows.IndexAt(m_cursor) == row ? rows[m_cursor].Cells
+                                                                       : std::span<const TCell>();
     }
     TCellValue ValueOf(const TCell &cell) const { return m_sheet->ValueOf(cell); }
     // Numbers of the rows read so far that no cell can hold.

@@ -115,8 +115,7 @@ void TZavFloat::SetFileText(int32_t i, const std::string &token)
 
 double TZavFloat::GetAsFloat(int32_t i) const
 {
-    const double value = GetDat(i);
-    return Scaled && !HoldsNoValue(i) ? value / Scale : value;
+    return UserValue(i, GetDat(i));
 }
 
 void TZavFloat::SetAsFloat(int32_t i, double value)

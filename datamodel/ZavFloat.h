@@ -43,6 +43,9 @@ public:
     std::string GetFileText(int32_t i) const override;
     void SetFileText(int32_t i, const std::string &token) override;
     double GetAsFloat(int32_t i) const override;
+    // What GetAsFloat gives in a linear variable (this class itself),
+    // without a call: for loops over a million cases.
+    double LinearValue(int32_t i) const { return UserValue(i, Data.GetItem(i)); }
     void SetAsFloat(int32_t i, double value) override;
     // What SetAsFloat does in a linear variable (this class itself) to a
     // case up to Count, without a call: for loops over a million cases.
@@ -85,6 +88,8 @@ protected:
     // A case that holds no value.
     bool HoldsNoValue(int32_t i) const { return IsMissing(i) || IsEmpty(i); }
     // Value of the user's unit in storage units, markers unchanged.
+    // The user's value of case i from its stored double.
+    double UserValue(int32_t i, double stored) const { return Scaled && !HoldsNoValue(i) ? stored / Scale : stored; }
     double ToStored(double value) const { return Scaled && !IsMarkerValue(value) ? value * Scale : value; }
     // The storage array and Count of a number-class source, whole.
     void RawCopy(const TZavFloat &source);

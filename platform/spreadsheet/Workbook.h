@@ -142,6 +142,8 @@ public:
         explicit TRows(const TSheet *sheet) : m_sheet(sheet) {}
         size_t size() const { return m_sheet->m_rows.size(); }
         TRow operator[](size_t index) const { return m_sheet->RowAt(index); }
+        // The sheet row of the index-th row, without its cells.
+        int32_t IndexAt(size_t index) const { return m_sheet->m_rows[index].Index; }
         TIterator begin() const { return {m_sheet, 0}; }
         TIterator end() const { return {m_sheet, size()}; }
 
