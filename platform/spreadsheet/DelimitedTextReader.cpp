@@ -6,9 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <fstream>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zav {
 
@@ -141,9 +146,9 @@ public:
     {
         TUsedArea area;
         Restart();
-        // Rows come in order and the fields of a row from left to right,
-        // so the first field of a row is its leftmost.
-        Scan(text, progress, 0, [&area](int32_t row, int32_t col, std::string_view) {
+        // Rows come in order and the cells of a row from left to right,
+        // so the first cell of a row is its leftmost.
+        auto addCell = [&area](int32_t row, int32_t col) {
             if (area.LastRow != row) {
                 if (area.FirstRow < 0)
                     area.FirstRow = row;
@@ -151,7 +156,12 @@ public:
                 area.FirstCol = area.FirstCol < 0 ? col : std::min(area.FirstCol, col);
             }
             area.LastCol = std::max(area.LastCol, col);
-        });
+        };
+        auto store = [&addCell](int32_t row, int32_t col, std::string_view) { addCell(row, col); };
+#if defined(__SSE2__)
+        MeasureUnquotedLines(text, progress, addCell, store);
+#endif
+        Scan(text, progress, 0, store);
         Restart();
         return area;
     }
@@ -250,6 +260,101 @@ private:
         }
         return false;
     }
+
+#if defined(__SSE2__)
+    // The bytes of 64 in a row that are the delimiter, a quote, a carriage
+    // return or a line feed, one bit each.
+    struct TChunkBytes {
+        uint64_t Delimiters = 0, Quotes = 0, Returns = 0, Feeds = 0;
+
+        TChunkBytes(const char *p, char delimiter)
+        {
+            for (int part = 0; part < 4; ++part) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * part));
+                auto mask = [&](char c) {
+                    const int bits = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
+                    return uint64_t{static_cast<uint16_t>(bits)} << (16 * part);
+                };
+                Delimiters |= mask(delimiter);
+                Quotes |= mask('"');
+                Returns |= mask('\r');
+                Feeds |= mask('\n');
+            }
+        }
+    };
+
+    // Measures the lines from the split position on, 64 bytes at a time,
+    // up to the text's last 64 bytes, as long as they hold no quote and
+    // end in a line feed (after a carriage return or not); each line
+    // adds its leftmost and rightmost field that is not empty. Lines the
+    // quick way cannot take go through Scan. Leaves the split position
+    // at the start of the first line not measured.
+    template <typename TAddCell, typename TStore>
+    void MeasureUnquotedLines(std::string_view text, const TReadProgress &progress, TAddCell &&addCell,
+                              TStore &&store)
+    {
+        const char delimiter = m_options.Delimiter;
+        if (m_options.BlankRuns || delimiter == '"' || delimiter == '\r' || delimiter == '\n')
+            return;
+        size_t lineStart = m_position;
+        int32_t &row = m_row;
+        int64_t delimiters = 0; // in the line so far
+        size_t nextReport = lineStart + (1 << 20);
+        auto endLine = [&](size_t feed) {
+            size_t end = feed;
+            if (end > lineStart && text[end - 1] == '\r')
+                --end;
+            size_t first = lineStart, last = end;
+            while (first < end && text[first] == delimiter)
+                ++first;
+            while (last > first && text[last - 1] == delimiter)
+                --last;
+            if (first < last) {
+                const int64_t leading = static_cast<int64_t>(first - lineStart);
+                const int64_t trailing = static_cast<int64_t>(end - last);
+                if (delimiters - trailing >= XlsxLimits.Cols)
+                    throw EWorkbookError("A line of the text has more fields than a sheet can hold.");
+                addCell(row, static_cast<int32_t>(leading));
+                addCell(row, static_cast<int32_t>(delimiters - trailing));
+            }
+            ++row;
+            lineStart = feed + 1;
+            delimiters = 0;
+            if (row >= XlsxLimits.Rows && lineStart < text.size())
+                throw EWorkbookError("The text has more lines than a sheet can hold.");
+        };
+        for (size_t chunk = lineStart; chunk + 64 <= text.size();) {
+            const TChunkBytes bytes(text.data() + chunk, delimiter);
+            // A carriage return is a line end of its own unless a line feed follows.
+            const bool lastIsLoneReturn =
+                (bytes.Returns >> 63) != 0 && (chunk + 64 == text.size() || text[chunk + 64] != '\n');
+            if (bytes.Quotes != 0 || (bytes.Returns & ~(bytes.Feeds >> 1) & ~(uint64_t{1} << 63)) != 0 ||
+                lastIsLoneReturn) {
+                m_position = lineStart;
+                while (m_position < chunk + 64 && m_position < text.size())
+                    Scan(text, {}, 1, store);
+                chunk = lineStart = m_position;
+                delimiters = 0;
+                continue;
+            }
+            // The bytes of the line being measured.
+            uint64_t lineBits = lineStart > chunk ? ~uint64_t{0} << (lineStart - chunk) : ~uint64_t{0};
+            for (uint64_t feeds = bytes.Feeds; feeds != 0; feeds &= feeds - 1) {
+                const int at = std::countr_zero(feeds);
+                delimiters += std::popcount(bytes.Delimiters & lineBits & ((uint64_t{1} << at) - 1));
+                endLine(chunk + static_cast<size_t>(at));
+                lineBits = at == 63 ? 0 : ~uint64_t{0} << (at + 1);
+            }
+            delimiters += std::popcount(bytes.Delimiters & lineBits);
+            chunk += 64;
+            if (progress && chunk >= nextReport) {
+                progress(static_cast<int>(100.0 * static_cast<double>(chunk) / static_cast<double>(text.size())));
+                nextReport = chunk + (1 << 20);
+            }
+        }
+        m_position = lineStart;
+    }
+#endif
 
     const TTextReadOptions &m_options;
     const bool m_decimalComma;

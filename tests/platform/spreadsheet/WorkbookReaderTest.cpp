@@ -504,6 +504,49 @@ TEST(WorkbookReader, DelimitedTextHeadIsTheStartOfTheWholeText)
     }
 }
 
+TEST(WorkbookReader, MeasuredDelimitedTextTakesTheAreaOfItsCells)
+{
+    const zavtest::TempDir dir;
+    const std::string file = dir.file("measured.txt").string();
+    auto expectSameArea = [&](const std::string &text, bool blankRuns) {
+        zavtest::writeFileBytes(file, text);
+        for (const char delimiter : {',', ';', '\t', ' '}) {
+            TTextReadOptions options;
+            options.Delimiter = delimiter;
+            options.BlankRuns = delimiter == ' ' && blankRuns;
+            const TUsedArea expected = ParseDelimitedText(text, options).Sheet(0).Area();
+            const TUsedArea measured = TDelimitedTextLines(file, options).Area();
+            ASSERT_EQ(std::tie(measured.FirstRow, measured.LastRow, measured.FirstCol, measured.LastCol),
+                      std::tie(expected.FirstRow, expected.LastRow, expected.FirstCol, expected.LastCol))
+                << "delimiter " << int(delimiter) << " in " << text;
+        }
+    };
+    // Texts of empty fields at either end of lines, quotes, lone carriage
+    // returns and blank lines, long enough that lines cross every byte
+    // position of the quick measure's blocks.
+    std::mt19937 random(7);
+    const std::string pieces[] = {"12", "x", ",", ",", ";", "\t", " ", "\"", "\"a,\r\nb\"", "\r\n", "\n", "\r", ",,"};
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const size_t length = std::uniform_int_distribution<size_t>(0, 700)(random);
+        // Every third text without quotes, every third without quotes and
+        // lone carriage returns.
+        const bool quotes = round % 3 == 0, returns = round % 3 != 2;
+        while (text.size() < length) {
+            const std::string &piece = pieces[std::uniform_int_distribution<size_t>(0, std::size(pieces) - 1)(random)];
+            if ((quotes || piece.find('"') == std::string::npos) && (returns || piece != "\r"))
+                text += piece;
+        }
+        expectSameArea(text, round % 2 == 1);
+    }
+    // One lone carriage return at every place of the first blocks.
+    std::string lines;
+    for (int line = 0; line < 40; ++line)
+        lines += std::string(line % 7, 'x') + ",1,,22\r\n";
+    for (size_t at = 0; at < 200; ++at)
+        expectSameArea(lines.substr(0, at) + "\r" + lines.substr(at), false);
+}
+
 TEST(WorkbookReader, SheetsAreReadWhenShownAndEntriesOfOneSheetShareIt)
 {
     zavtest::TempDir dir;
