@@ -87,11 +87,11 @@ constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
 // separator and a leading minus, read without the general rules: digits
 // that fit in 53 bits divided by a power of ten that a double holds
 // exactly give the correctly rounded value, the one the general rules
-// give. False for anything else, which then takes the general rules.
-bool ParsePlainDecimal(std::string_view field, char separator, double &value)
+// give. Reads from p on as far as the number goes and gives the place
+// after it, or none when what is there is no such number (it then
+// takes the general rules).
+const char *ReadPlainDecimal(const char *p, const char *const end, char separator, double &value)
 {
-    const char *p = field.data();
-    const char *const end = p + field.size();
     const bool negative = p != end && *p == '-';
     if (negative)
         ++p;
@@ -109,15 +109,21 @@ bool ParsePlainDecimal(std::string_view field, char separator, double &value)
         decimals = readDigits();
         count += decimals;
     }
-    if (p != end || count == 0 || count > 19 || digits > (uint64_t{1} << 53) ||
-        decimals >= std::ssize(ExactPowersOfTen))
-        return false;
+    if (count == 0 || count > 19 || digits > (uint64_t{1} << 53) || decimals >= std::ssize(ExactPowersOfTen))
+        return nullptr;
     value = static_cast<double>(digits);
     if (decimals > 0)
         value /= ExactPowersOfTen[decimals];
     if (negative)
         value = -value;
-    return true;
+    return p;
+}
+
+// The whole field as a plain decimal (ReadPlainDecimal).
+bool ParsePlainDecimal(std::string_view field, char separator, double &value)
+{
+    const char *const end = field.data() + field.size();
+    return ReadPlainDecimal(field.data(), end, separator, value) == end;
 }
 
 // Splits text into the rows and cells of a sheet, or only measures the
@@ -125,12 +131,16 @@ bool ParsePlainDecimal(std::string_view field, char separator, double &value)
 class TTextSplitter {
 public:
     explicit TTextSplitter(const TTextReadOptions &options)
-        : m_options(options), m_decimalComma(options.DecimalComma && options.Delimiter != ',')
+        : m_options(options), m_decimalComma(options.DecimalComma && options.Delimiter != ','),
+          m_separator(m_decimalComma ? ',' : '.')
     {
         for (const char c : {options.BlankRuns ? ' ' : options.Delimiter, '\r', '\n'})
             m_endsField[static_cast<unsigned char>(c)] = true;
         if (options.BlankRuns)
             m_endsField['\t'] = true;
+        m_readNumbersAlong = true;
+        for (const char c : {'-', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', m_separator})
+            m_readNumbersAlong = m_readNumbersAlong && !m_endsField[static_cast<unsigned char>(c)];
     }
 
     // Back to the start of the text.
@@ -157,7 +167,7 @@ public:
             }
             area.LastCol = std::max(area.LastCol, col);
         };
-        auto store = [&addCell](int32_t row, int32_t col, std::string_view) { addCell(row, col); };
+        auto store = [&addCell](int32_t row, int32_t col, std::string_view, const double *) { addCell(row, col); };
 #if defined(__SSE2__)
         MeasureUnquotedLines(text, progress, addCell, store);
 #endif
@@ -171,10 +181,12 @@ public:
     // maxLines with text left over.
     bool Split(TSheet &sheet, std::string_view text, const TReadProgress &progress, int32_t maxLines = 0)
     {
-        const char separator = m_decimalComma ? ',' : '.';
-        return Scan(text, progress, maxLines, [&](int32_t row, int32_t col, std::string_view field) {
+        return Scan(text, progress, maxLines,
+                    [&](int32_t row, int32_t col, std::string_view field, const double *number) {
             double value = 0;
-            if (ParsePlainDecimal(field, separator, value) || ParseNumberField(field, m_decimalComma, value))
+            if (number)
+                sheet.SetNumber(row, col, *number);
+            else if (ParsePlainDecimal(field, m_separator, value) || ParseNumberField(field, m_decimalComma, value))
                 sheet.SetNumber(row, col, value);
             else
                 sheet.SetText(row, col, field);
@@ -182,7 +194,9 @@ public:
     }
 
 private:
-    // Hands every field that is not empty to store(row, col, field).
+    // Hands every field that is not empty to store(row, col, field,
+    // number), number being its value when it was read as a plain decimal
+    // on the way (else none).
     template <typename TStore>
     bool Scan(std::string_view text, const TReadProgress &progress, int32_t maxLines, TStore &&store)
     {
@@ -190,13 +204,15 @@ private:
         size_t &i = m_position;
         int32_t &row = m_row;
         size_t nextReport = i + (1 << 20);
-        auto storeField = [&](int32_t col, std::string_view field) {
+        auto storeField = [&](int32_t col, std::string_view field, const double *number = nullptr) {
             if (field.empty())
                 return;
             if (col >= XlsxLimits.Cols)
                 throw EWorkbookError("A line of the text has more fields than a sheet can hold.");
-            store(row, col, field);
+            store(row, col, field, number);
         };
+        const char *const textEnd = text.data() + text.size();
+        double number = 0;
         for (int32_t lines = 0; i < text.size(); ++lines) {
             if (lines == maxLines && maxLines > 0)
                 return true;
@@ -225,6 +241,15 @@ private:
                     }
                 }
                 const size_t start = i;
+                // Most fields of a number column are plain decimals, read
+                // as the field's end is sought.
+                const char *const plainEnd =
+                    quoted || !m_readNumbersAlong ? nullptr
+                                                  : ReadPlainDecimal(text.data() + i, textEnd, m_separator, number);
+                const bool plain =
+                    plainEnd && (plainEnd == textEnd || m_endsField[static_cast<unsigned char>(*plainEnd)]);
+                if (plain)
+                    i = static_cast<size_t>(plainEnd - text.data());
                 while (i < text.size() && !m_endsField[static_cast<unsigned char>(text[i])])
                     ++i;
                 const std::string_view rest = text.substr(start, i - start);
@@ -232,7 +257,7 @@ private:
                     m_quoted.append(rest);
                     storeField(col, m_quoted);
                 } else {
-                    storeField(col, rest);
+                    storeField(col, rest, plain ? &number : nullptr);
                 }
                 ++col;
                 if (m_options.BlankRuns) {
@@ -358,6 +383,10 @@ private:
 
     const TTextReadOptions &m_options;
     const bool m_decimalComma;
+    const char m_separator;
+    // No minus, digit or decimal separator ends a field, so a field that
+    // begins as a plain decimal can be read as one while its end is sought.
+    bool m_readNumbersAlong = false;
     std::string m_quoted;
     // The bytes that end an unquoted field.
     std::array<bool, 256> m_endsField{};

@@ -301,6 +301,9 @@ TEST(WorkbookReader, DelimitedTextRules)
         {"12abc;-;1e3;-.5; 7 \n", ';', false, false, "s:12abc|s:-|n:1000|n:-0.5|n:7"},
         {"a;;c", ';', false, false, "s:a||s:c"},
         {"inf;nan;0x10\n", ';', false, false, "s:inf|s:nan|s:0x10"},
+        {"1.5.x\n", '.', false, false, "n:1|n:5|s:x"},
+        {"3-4--2\n", '-', false, false, "n:3|n:4||n:2"},
+        {"17,5\n", '7', false, true, "n:1|n:0.5"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Text);
