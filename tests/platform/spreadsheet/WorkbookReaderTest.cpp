@@ -550,6 +550,19 @@ TEST(WorkbookReader, MeasuredDelimitedTextTakesTheAreaOfItsCells)
         expectSameArea(lines.substr(0, at) + "\r" + lines.substr(at), false);
 }
 
+TEST(WorkbookReader, MeasuredTextOfMoreLinesThanASheetHoldsIsRefused)
+{
+    const zavtest::TempDir dir;
+    const std::string file = dir.file("lines.csv").string();
+    std::string text;
+    for (int32_t line = 0; line < XlsxLimits.Rows; ++line)
+        text += "1,2\n";
+    zavtest::writeFileBytes(file, text);
+    EXPECT_EQ(TDelimitedTextLines(file, TTextReadOptions{}).Area().LastRow, XlsxLimits.Rows - 1);
+    zavtest::writeFileBytes(file, text + "3\n");
+    EXPECT_THROW(TDelimitedTextLines(file, TTextReadOptions{}), EWorkbookError);
+}
+
 TEST(WorkbookReader, SheetsAreReadWhenShownAndEntriesOfOneSheetShareIt)
 {
     zavtest::TempDir dir;
