@@ -126,6 +126,15 @@ bool ParsePlainDecimal(std::string_view field, char separator, double &value)
     return ReadPlainDecimal(field.data(), end, separator, value) == end;
 }
 
+// The percentage read once the reading has come a mebibyte further.
+void ReportEachMebibyte(const TReadProgress &progress, size_t at, size_t size, size_t &nextReport)
+{
+    if (!progress || at < nextReport)
+        return;
+    progress(static_cast<int>(100.0 * static_cast<double>(at) / static_cast<double>(size)));
+    nextReport = at + (1 << 20);
+}
+
 // Splits text into the rows and cells of a sheet, or only measures the
 // area its cells would take.
 class TTextSplitter {
@@ -278,10 +287,7 @@ private:
             ++row;
             if (row >= XlsxLimits.Rows && i < text.size())
                 throw EWorkbookError("The text has more lines than a sheet can hold.");
-            if (progress && i >= nextReport) {
-                progress(static_cast<int>(100.0 * static_cast<double>(i) / static_cast<double>(text.size())));
-                nextReport = i + (1 << 20);
-            }
+            ReportEachMebibyte(progress, i, text.size(), nextReport);
         }
         return false;
     }
@@ -349,6 +355,7 @@ private:
                 throw EWorkbookError("The text has more lines than a sheet can hold.");
         };
         for (size_t chunk = lineStart; chunk + 64 <= text.size();) {
+            ReportEachMebibyte(progress, chunk, text.size(), nextReport);
             const TChunkBytes bytes(text.data() + chunk, delimiter);
             // A carriage return is a line end of its own unless a line feed follows.
             const bool lastIsLoneReturn =
@@ -372,10 +379,6 @@ private:
             }
             delimiters += std::popcount(bytes.Delimiters & lineBits);
             chunk += 64;
-            if (progress && chunk >= nextReport) {
-                progress(static_cast<int>(100.0 * static_cast<double>(chunk) / static_cast<double>(text.size())));
-                nextReport = chunk + (1 << 20);
-            }
         }
         m_position = lineStart;
     }

@@ -563,6 +563,28 @@ TEST(WorkbookReader, MeasuredTextOfMoreLinesThanASheetHoldsIsRefused)
     EXPECT_THROW(TDelimitedTextLines(file, TTextReadOptions{}), EWorkbookError);
 }
 
+TEST(WorkbookReader, MeasuringTextTellsItsProgressWhateverTheLines)
+{
+    // Each mebibyte measured is an abort point of the import, quoted
+    // fields or not.
+    const zavtest::TempDir dir;
+    const std::string file = dir.file("progress.csv").string();
+    for (const char *line : {"12.5,7,x\r\n", "\"12.5\",\"7\",x\r\n", "12.5  7 x\r\n"}) {
+        SCOPED_TRACE(line);
+        std::string text;
+        while (text.size() < (size_t{4} << 20))
+            text += line;
+        zavtest::writeFileBytes(file, text);
+        TTextReadOptions options;
+        options.BlankRuns = line[4] == ' ';
+        options.Delimiter = options.BlankRuns ? ' ' : ',';
+        std::vector<int> percents;
+        TDelimitedTextLines(file, options, [&](int percent) { percents.push_back(percent); });
+        EXPECT_GE(percents.size(), 3u);
+        EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    }
+}
+
 TEST(WorkbookReader, SheetsAreReadWhenShownAndEntriesOfOneSheetShareIt)
 {
     zavtest::TempDir dir;
