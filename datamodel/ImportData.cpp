@@ -5,6 +5,7 @@
 #include "datamodel/DateTimeText.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/Zav2DatEditing.h"
+#include "datamodel/ZavFloat.h"
 #include "foundation/BusyCursor.h"
 #include "foundation/DateUtils.h"
 #include "foundation/Locale.h"
@@ -179,11 +180,12 @@ public:
         if (m_text)
             MoveWindowTo(row);
         const auto rows = m_sheet->Rows();
-        if (m_cursor > rows.size() || (m_cursor > 0 && rows[m_cursor - 1].Index >= row))
+        if (m_cursor > rows.size() || (m_cursor > 0 && rows.IndexAt(m_cursor - 1) >= row))
             m_cursor = 0;
-        while (m_cursor < rows.size() && rows[m_cursor].Index < row)
+        while (m_cursor < rows.size() && rows.IndexAt(m_cursor) < row)
             ++m_cursor;
-        return m_cursor < rows.size() && rows[m_cursor].Index == row ? rows[m_cursor].Cells : std::span<const TCell>();
+        return m_cursor < rows.size() && rows.IndexAt(m_cursor) == row ? rows[m_cursor].Cells
+                                                                       : std::span<const TCell>();
     }
     TCellValue ValueOf(const TCell &cell) const { return m_sheet->ValueOf(cell); }
     // Numbers of the rows read so far that no cell can hold.
@@ -230,6 +232,13 @@ void DetectTypes(TZav2Dat &data, TImportRows &rows, int32_t firstRow, int32_t la
             DetectType(data, cell.Col - rows.Area().FirstCol + 1, rows.ValueOf(cell));
 }
 
+// A number cell without a date or time format (TCell or TCellValue).
+template <typename TAnyCell>
+bool IsPlainNumber(const TAnyCell &cell)
+{
+    return cell.Kind == TCellKind::Number && cell.Shape == TNumberShape::General;
+}
+
 // Stores a cell in case i; false when the variable's type cannot hold it
 // (the case is then missing).
 bool StoreCell(TZavVariable &variable, int32_t i, const TCellValue &cell)
@@ -241,7 +250,7 @@ bool StoreCell(TZavVariable &variable, int32_t i, const TCellValue &cell)
         variable.SetAsDateTime(i, cell.Number);
         return true;
     }
-    if (cell.Kind == TCellKind::Number && cell.Shape == TNumberShape::General && type == vtLinear) {
+    if (IsPlainNumber(cell) && type == vtLinear) {
         variable.SetAsFloat(i, cell.Number);
         return true;
     }
@@ -250,6 +259,21 @@ bool StoreCell(TZavVariable &variable, int32_t i, const TCellValue &cell)
         return true;
     variable.SetAsString(i, text);
     return !variable.IsMissing(i);
+}
+
+// The linear variables of the data set by number (none for the other
+// types): a plain number cell goes into them as StoreCell would put it,
+// without two calls per case. Nothing without a data set.
+std::vector<TZavFloat *> LinearVariables(TZav2Dat *data)
+{
+    std::vector<TZavFloat *> linear;
+    if (!data)
+        return linear;
+    linear.resize(static_cast<size_t>(data->GetVariableCount()) + 1);
+    for (int32_t s = 1; s <= data->GetVariableCount(); ++s)
+        if (TZavVariable *variable = data->GetVariable(s); variable->VarType == vtLinear)
+            linear[static_cast<size_t>(s)] = static_cast<TZavFloat *>(variable);
+    return linear;
 }
 
 EWorkbookError CannotReadError(const TImportRequest &request, const EWorkbookError &error)
@@ -512,12 +536,17 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     const int32_t step = ProgressStep(result.RowCount);
     bool converted = false;
     TImpossibleDates impossible;
+    const std::vector<TZavFloat *> linear = LinearVariables(data);
     for (int32_t d = request.MakeUpNames ? dataStart : result.FirstRow; d <= result.LastRow; ++d) {
         const int32_t r = d - dataStart + 1;
         if (d % step == 0 && status.Due())
             status.Show(Format("Importing data, case %d of %d", d, result.RowCount), r);
         for (const TCell &cell : rows->Cells(d)) {
             const int32_t s = cell.Col - firstCol + 1;
+            if (d >= dataStart && !linear.empty() && linear[static_cast<size_t>(s)] && IsPlainNumber(cell)) {
+                linear[static_cast<size_t>(s)]->SetLinearCase(r, cell.Number);
+                continue;
+            }
             const TCellValue value = rows->ValueOf(cell);
             if (d < dataStart) {
                 const std::string name = CellText(value);

@@ -3,6 +3,7 @@
 #include "datamodel/EntryValidation.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/Zav2DatEditing.h"
+#include "datamodel/ZavFloat.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/StatusCtrls.h"
@@ -26,14 +27,14 @@ bool Confirm(const char *range, const char *kind, int32_t index, const std::stri
 }
 
 // The type a linear variable is given, or nothing to keep it linear.
-std::optional<int> SuggestForLinear(const TZavVariable &variable, int32_t index)
+std::optional<int> SuggestForLinear(const TZavFloat &variable, int32_t index)
 {
     bool allWhole = true, any = false;
     double low = 0, high = 0;
     for (int32_t i = 1; i <= variable.Count; ++i) {
         if (variable.IsMissing(i) || variable.IsEmpty(i))
             continue;
-        const double value = variable.GetAsFloat(i);
+        const double value = variable.LinearValue(i);
         if (value < 0 || value > 360)
             return std::nullopt;
         allWhole = allWhole && value == std::trunc(value);
@@ -119,7 +120,7 @@ void SuggestVariableTypes(TZav2Dat &data)
         const TPopStatusOnExit popStatus;
         const TZavVariable &variable = *data.GetVariable(i);
         if (variable.VarType == vtLinear) {
-            if (const std::optional<int> type = SuggestForLinear(variable, i))
+            if (const std::optional<int> type = SuggestForLinear(static_cast<const TZavFloat &>(variable), i))
                 ChangeVarType(data, i, *type, -1, false, false);
         } else if (variable.VarType == vtLabel) {
             SuggestForLabel(data, i);

@@ -113,15 +113,9 @@ void TZavFloat::SetFileText(int32_t i, const std::string &token)
     SetDat(i, ToStored(*value));
 }
 
-double TZavFloat::ToStored(double value) const
-{
-    return Scaled && !IsMarkerValue(value) ? value * Scale : value;
-}
-
 double TZavFloat::GetAsFloat(int32_t i) const
 {
-    const double value = GetDat(i);
-    return Scaled && !HoldsNoValue(i) ? value / Scale : value;
+    return UserValue(i, GetDat(i));
 }
 
 void TZavFloat::SetAsFloat(int32_t i, double value)

@@ -7,6 +7,8 @@
 
 namespace zav {
 
+bool IsMarkerValue(double value);
+
 // Linear data, and the base of every class that stores one double per
 // case. Cells beyond Count hold EmptyValue.
 class TZavFloat : public TZavVariable {
@@ -41,7 +43,13 @@ public:
     std::string GetFileText(int32_t i) const override;
     void SetFileText(int32_t i, const std::string &token) override;
     double GetAsFloat(int32_t i) const override;
+    // What GetAsFloat gives in a linear variable (this class itself),
+    // without a call: for loops over a million cases.
+    double LinearValue(int32_t i) const { return UserValue(i, Data.GetItem(i)); }
     void SetAsFloat(int32_t i, double value) override;
+    // What SetAsFloat does in a linear variable (this class itself) to a
+    // case up to Count, without a call: for loops over a million cases.
+    void SetLinearCase(int32_t i, double value) { Data.SetItem(i, ToStored(value)); }
     int32_t GetAsInteger(int32_t i) const override;
     void SetAsInteger(int32_t i, int32_t value) override;
     std::string GetAsString(int32_t i) const override;
@@ -80,7 +88,9 @@ protected:
     // A case that holds no value.
     bool HoldsNoValue(int32_t i) const { return IsMissing(i) || IsEmpty(i); }
     // Value of the user's unit in storage units, markers unchanged.
-    double ToStored(double value) const;
+    // The user's value of case i from its stored double.
+    double UserValue(int32_t i, double stored) const { return Scaled && !HoldsNoValue(i) ? stored / Scale : stored; }
+    double ToStored(double value) const { return Scaled && !IsMarkerValue(value) ? value * Scale : value; }
     // The storage array and Count of a number-class source, whole.
     void RawCopy(const TZavFloat &source);
     // Makes the storage ready for the cases of a conversion.
@@ -88,7 +98,5 @@ protected:
     // Every class of this kind stores the missing marker as it is.
     void InsertMissingCells(int32_t index, int32_t n) override { Data.InsertFilled(index, n, MissingValue); }
 };
-
-bool IsMarkerValue(double value);
 
 } // namespace zav

@@ -6,9 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <fstream>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zav {
 
@@ -82,11 +87,11 @@ constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
 // separator and a leading minus, read without the general rules: digits
 // that fit in 53 bits divided by a power of ten that a double holds
 // exactly give the correctly rounded value, the one the general rules
-// give. False for anything else, which then takes the general rules.
-bool ParsePlainDecimal(std::string_view field, char separator, double &value)
+// give. Reads from p on as far as the number goes and gives the place
+// after it, or none when what is there is no such number (it then
+// takes the general rules).
+const char *ReadPlainDecimal(const char *p, const char *const end, char separator, double &value)
 {
-    const char *p = field.data();
-    const char *const end = p + field.size();
     const bool negative = p != end && *p == '-';
     if (negative)
         ++p;
@@ -104,49 +109,119 @@ bool ParsePlainDecimal(std::string_view field, char separator, double &value)
         decimals = readDigits();
         count += decimals;
     }
-    if (p != end || count == 0 || count > 19 || digits > (uint64_t{1} << 53) ||
-        decimals >= std::ssize(ExactPowersOfTen))
-        return false;
+    if (count == 0 || count > 19 || digits > (uint64_t{1} << 53) || decimals >= std::ssize(ExactPowersOfTen))
+        return nullptr;
     value = static_cast<double>(digits);
     if (decimals > 0)
         value /= ExactPowersOfTen[decimals];
     if (negative)
         value = -value;
-    return true;
+    return p;
 }
 
-// Splits text into the rows and cells of a sheet. Without a sheet it
-// only measures the area the cells would take.
+// The whole field as a plain decimal (ReadPlainDecimal).
+bool ParsePlainDecimal(std::string_view field, char separator, double &value)
+{
+    const char *const end = field.data() + field.size();
+    return ReadPlainDecimal(field.data(), end, separator, value) == end;
+}
+
+// The percentage read once the reading has come a mebibyte further.
+void ReportEachMebibyte(const TReadProgress &progress, size_t at, size_t size, size_t &nextReport)
+{
+    if (!progress || at < nextReport)
+        return;
+    progress(static_cast<int>(100.0 * static_cast<double>(at) / static_cast<double>(size)));
+    nextReport = at + (1 << 20);
+}
+
+// Splits text into the rows and cells of a sheet, or only measures the
+// area its cells would take.
 class TTextSplitter {
 public:
-    TTextSplitter(TSheet *sheet, const TTextReadOptions &options)
-        : m_sheet(sheet), m_options(options), m_decimalComma(options.DecimalComma && options.Delimiter != ',')
+    explicit TTextSplitter(const TTextReadOptions &options)
+        : m_options(options), m_decimalComma(options.DecimalComma && options.Delimiter != ','),
+          m_separator(m_decimalComma ? ',' : '.')
     {
         for (const char c : {options.BlankRuns ? ' ' : options.Delimiter, '\r', '\n'})
             m_endsField[static_cast<unsigned char>(c)] = true;
         if (options.BlankRuns)
             m_endsField['\t'] = true;
+        m_readNumbersAlong = true;
+        for (const char c : {'-', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', m_separator})
+            m_readNumbersAlong = m_readNumbersAlong && !m_endsField[static_cast<unsigned char>(c)];
     }
 
-    void SetSheet(TSheet *sheet) { m_sheet = sheet; }
     // Back to the start of the text.
     void Restart()
     {
         m_position = 0;
         m_row = 0;
-        m_area = {};
     }
-    const TUsedArea &Area() const { return m_area; }
 
-    // Splits the text into rows from where the last split stopped, at
-    // most maxLines of them (0: all); true when it stopped for maxLines
-    // with text left over.
-    bool Split(std::string_view text, const TReadProgress &progress, int32_t maxLines = 0)
+    // The used area of the whole text, which a split into a sheet would
+    // give; the next split starts at the text's start.
+    TUsedArea Measure(std::string_view text, const TReadProgress &progress)
+    {
+        TUsedArea area;
+        Restart();
+        // Rows come in order and the cells of a row from left to right,
+        // so the first cell of a row is its leftmost.
+        auto addCell = [&area](int32_t row, int32_t col) {
+            if (area.LastRow != row) {
+                if (area.FirstRow < 0)
+                    area.FirstRow = row;
+                area.LastRow = row;
+                area.FirstCol = area.FirstCol < 0 ? col : std::min(area.FirstCol, col);
+            }
+            area.LastCol = std::max(area.LastCol, col);
+        };
+        auto store = [&addCell](int32_t row, int32_t col, std::string_view, const double *) { addCell(row, col); };
+#if defined(__SSE2__)
+        MeasureUnquotedLines(text, progress, addCell, store);
+#endif
+        Scan(text, progress, 0, store);
+        Restart();
+        return area;
+    }
+
+    // Splits the text into rows of the sheet from where the last split
+    // stopped, at most maxLines of them (0: all); true when it stopped for
+    // maxLines with text left over.
+    bool Split(TSheet &sheet, std::string_view text, const TReadProgress &progress, int32_t maxLines = 0)
+    {
+        return Scan(text, progress, maxLines,
+                    [&](int32_t row, int32_t col, std::string_view field, const double *number) {
+            double value = 0;
+            if (number)
+                sheet.SetNumber(row, col, *number);
+            else if (ParsePlainDecimal(field, m_separator, value) || ParseNumberField(field, m_decimalComma, value))
+                sheet.SetNumber(row, col, value);
+            else
+                sheet.SetText(row, col, field);
+        });
+    }
+
+private:
+    // Hands every field that is not empty to store(row, col, field,
+    // number), number being its value when it was read as a plain decimal
+    // on the way (else none).
+    template <typename TStore>
+    bool Scan(std::string_view text, const TReadProgress &progress, int32_t maxLines, TStore &&store)
     {
         const char delimiter = m_options.BlankRuns ? ' ' : m_options.Delimiter;
         size_t &i = m_position;
         int32_t &row = m_row;
         size_t nextReport = i + (1 << 20);
+        auto storeField = [&](int32_t col, std::string_view field, const double *number = nullptr) {
+            if (field.empty())
+                return;
+            if (col >= XlsxLimits.Cols)
+                throw EWorkbookError("A line of the text has more fields than a sheet can hold.");
+            store(row, col, field, number);
+        };
+        const char *const textEnd = text.data() + text.size();
+        double number = 0;
         for (int32_t lines = 0; i < text.size(); ++lines) {
             if (lines == maxLines && maxLines > 0)
                 return true;
@@ -175,14 +250,23 @@ public:
                     }
                 }
                 const size_t start = i;
+                // Most fields of a number column are plain decimals, read
+                // as the field's end is sought.
+                const char *const plainEnd =
+                    quoted || !m_readNumbersAlong ? nullptr
+                                                  : ReadPlainDecimal(text.data() + i, textEnd, m_separator, number);
+                const bool plain =
+                    plainEnd && (plainEnd == textEnd || m_endsField[static_cast<unsigned char>(*plainEnd)]);
+                if (plain)
+                    i = static_cast<size_t>(plainEnd - text.data());
                 while (i < text.size() && !m_endsField[static_cast<unsigned char>(text[i])])
                     ++i;
                 const std::string_view rest = text.substr(start, i - start);
                 if (quoted) {
                     m_quoted.append(rest);
-                    Store(row, col, m_quoted);
+                    storeField(col, m_quoted);
                 } else {
-                    Store(row, col, rest);
+                    storeField(col, rest, plain ? &number : nullptr);
                 }
                 ++col;
                 if (m_options.BlankRuns) {
@@ -203,40 +287,112 @@ public:
             ++row;
             if (row >= XlsxLimits.Rows && i < text.size())
                 throw EWorkbookError("The text has more lines than a sheet can hold.");
-            if (progress && i >= nextReport) {
-                progress(static_cast<int>(100.0 * static_cast<double>(i) / static_cast<double>(text.size())));
-                nextReport = i + (1 << 20);
-            }
+            ReportEachMebibyte(progress, i, text.size(), nextReport);
         }
         return false;
     }
 
-private:
-    void Store(int32_t row, int32_t col, std::string_view field)
-    {
-        if (field.empty())
-            return;
-        if (col >= XlsxLimits.Cols)
-            throw EWorkbookError("A line of the text has more fields than a sheet can hold.");
-        if (!m_sheet) {
-            m_area.Add(row, col);
-            return;
-        }
-        double value = 0;
-        if (ParsePlainDecimal(field, m_decimalComma ? ',' : '.', value) ||
-            ParseNumberField(field, m_decimalComma, value))
-            m_sheet->SetNumber(row, col, value);
-        else
-            m_sheet->SetText(row, col, field);
-    }
+#if defined(__SSE2__)
+    // The bytes of 64 in a row that are the delimiter, a quote, a carriage
+    // return or a line feed, one bit each.
+    struct TChunkBytes {
+        uint64_t Delimiters = 0, Quotes = 0, Returns = 0, Feeds = 0;
 
-    TSheet *m_sheet;
+        TChunkBytes(const char *p, char delimiter)
+        {
+            for (int part = 0; part < 4; ++part) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * part));
+                auto mask = [&](char c) {
+                    const int bits = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
+                    return uint64_t{static_cast<uint16_t>(bits)} << (16 * part);
+                };
+                Delimiters |= mask(delimiter);
+                Quotes |= mask('"');
+                Returns |= mask('\r');
+                Feeds |= mask('\n');
+            }
+        }
+    };
+
+    // Measures the lines from the split position on, 64 bytes at a time,
+    // up to the text's last 64 bytes, as long as they hold no quote and
+    // end in a line feed (after a carriage return or not); each line
+    // adds its leftmost and rightmost field that is not empty. Lines the
+    // quick way cannot take go through Scan. Leaves the split position
+    // at the start of the first line not measured.
+    template <typename TAddCell, typename TStore>
+    void MeasureUnquotedLines(std::string_view text, const TReadProgress &progress, TAddCell &&addCell,
+                              TStore &&store)
+    {
+        const char delimiter = m_options.Delimiter;
+        if (m_options.BlankRuns || delimiter == '"' || delimiter == '\r' || delimiter == '\n')
+            return;
+        size_t lineStart = m_position;
+        int32_t &row = m_row;
+        int64_t delimiters = 0; // in the line so far
+        size_t nextReport = lineStart + (1 << 20);
+        auto endLine = [&](size_t feed) {
+            size_t end = feed;
+            if (end > lineStart && text[end - 1] == '\r')
+                --end;
+            size_t first = lineStart, last = end;
+            while (first < end && text[first] == delimiter)
+                ++first;
+            while (last > first && text[last - 1] == delimiter)
+                --last;
+            if (first < last) {
+                const int64_t leading = static_cast<int64_t>(first - lineStart);
+                const int64_t trailing = static_cast<int64_t>(end - last);
+                if (delimiters - trailing >= XlsxLimits.Cols)
+                    throw EWorkbookError("A line of the text has more fields than a sheet can hold.");
+                addCell(row, static_cast<int32_t>(leading));
+                addCell(row, static_cast<int32_t>(delimiters - trailing));
+            }
+            ++row;
+            lineStart = feed + 1;
+            delimiters = 0;
+            if (row >= XlsxLimits.Rows && lineStart < text.size())
+                throw EWorkbookError("The text has more lines than a sheet can hold.");
+        };
+        for (size_t chunk = lineStart; chunk + 64 <= text.size();) {
+            ReportEachMebibyte(progress, chunk, text.size(), nextReport);
+            const TChunkBytes bytes(text.data() + chunk, delimiter);
+            // A carriage return is a line end of its own unless a line feed follows.
+            const bool lastIsLoneReturn =
+                (bytes.Returns >> 63) != 0 && (chunk + 64 == text.size() || text[chunk + 64] != '\n');
+            if (bytes.Quotes != 0 || (bytes.Returns & ~(bytes.Feeds >> 1) & ~(uint64_t{1} << 63)) != 0 ||
+                lastIsLoneReturn) {
+                m_position = lineStart;
+                while (m_position < chunk + 64 && m_position < text.size())
+                    Scan(text, {}, 1, store);
+                chunk = lineStart = m_position;
+                delimiters = 0;
+                continue;
+            }
+            // The bytes of the line being measured.
+            uint64_t lineBits = lineStart > chunk ? ~uint64_t{0} << (lineStart - chunk) : ~uint64_t{0};
+            for (uint64_t feeds = bytes.Feeds; feeds != 0; feeds &= feeds - 1) {
+                const int at = std::countr_zero(feeds);
+                delimiters += std::popcount(bytes.Delimiters & lineBits & ((uint64_t{1} << at) - 1));
+                endLine(chunk + static_cast<size_t>(at));
+                lineBits = at == 63 ? 0 : ~uint64_t{0} << (at + 1);
+            }
+            delimiters += std::popcount(bytes.Delimiters & lineBits);
+            chunk += 64;
+        }
+        m_position = lineStart;
+    }
+#endif
+
     const TTextReadOptions &m_options;
     const bool m_decimalComma;
+    const char m_separator;
+    // No minus, digit or decimal separator ends a field, so a field that
+    // begins as a plain decimal can be read as one while its end is sought.
+    bool m_readNumbersAlong = false;
     std::string m_quoted;
     // The bytes that end an unquoted field.
     std::array<bool, 256> m_endsField{};
-    TUsedArea m_area;
     size_t m_position = 0;
     int32_t m_row = 0;
 };
@@ -263,7 +419,7 @@ TWorkbook ParseDelimitedText(std::string_view bytes, const TTextReadOptions &opt
     const TDecodedText decoded(bytes);
     const std::string_view text = decoded.Text();
     ReserveByHead(sheet, text, options);
-    TTextSplitter(&sheet, options).Split(text, progress);
+    TTextSplitter(options).Split(sheet, text, progress);
     if (progress)
         progress(100);
     return workbook;
@@ -299,7 +455,7 @@ TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOpti
         TWorkbook workbook;
         TSheet &sheet = workbook.AddSheet(DelimitedTextSheetName);
         const TDecodedText decoded(std::string_view(bytes).substr(0, end));
-        more = TTextSplitter(&sheet, options).Split(decoded.Text(), {}, lines);
+        more = TTextSplitter(options).Split(sheet, decoded.Text(), {}, lines);
         // A quoted field may run past the last line end read: then the
         // lines are complete only once the split stopped short of it.
         if (more || whole)
@@ -310,11 +466,8 @@ TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOpti
 struct TDelimitedTextLines::TState {
     TState(const std::string &fileName, const TTextReadOptions &options, const TReadProgress &progress)
         : Options(options), Bytes(ReadLargeFile(fileName)), Decoded(std::string_view(Bytes.data(), Bytes.size())),
-          Splitter(nullptr, Options)
+          Splitter(Options), Area(Splitter.Measure(Decoded.Text(), progress))
     {
-        Splitter.Split(Decoded.Text(), progress);
-        Area = Splitter.Area();
-        Splitter.Restart();
     }
 
     const TTextReadOptions Options;
@@ -340,8 +493,7 @@ const TUsedArea &TDelimitedTextLines::Area() const
 bool TDelimitedTextLines::ReadLines(TSheet &sheet, int32_t lines)
 {
     sheet.Clear();
-    m_state->Splitter.SetSheet(&sheet);
-    return m_state->Splitter.Split(m_state->Decoded.Text(), {}, lines);
+    return m_state->Splitter.Split(sheet, m_state->Decoded.Text(), {}, lines);
 }
 
 void TDelimitedTextLines::Restart()

@@ -78,16 +78,6 @@ void MergeRowCells(Cells &out, std::span<const TCell> older, std::span<const TCe
 
 } // namespace
 
-void TUsedArea::Add(int32_t row, int32_t col)
-{
-    if (FirstRow < 0 || row < FirstRow)
-        FirstRow = row;
-    LastRow = std::max(LastRow, row);
-    if (FirstCol < 0 || col < FirstCol)
-        FirstCol = col;
-    LastCol = std::max(LastCol, col);
-}
-
 void TSheet::Clear()
 {
     m_rows.clear();
@@ -98,7 +88,7 @@ void TSheet::Clear()
     m_unreadableValues = 0;
 }
 
-TCell &TSheet::Place(int32_t row, int32_t col)
+TCell &TSheet::PlaceElsewhere(int32_t row, int32_t col)
 {
     CheckPosition(row, col);
     m_area.Add(row, col);
@@ -146,14 +136,6 @@ void TSheet::SortInLateRows() const
     m_rows = std::move(rows);
     m_cells = std::move(cells);
     m_lateRows.clear();
-}
-
-void TSheet::SetNumber(int32_t row, int32_t col, double value, TNumberShape shape)
-{
-    TCell &cell = Place(row, col);
-    cell.Kind = TCellKind::Number;
-    cell.Number = value;
-    cell.Shape = shape;
 }
 
 void TSheet::SetText(int32_t row, int32_t col, std::string_view text)

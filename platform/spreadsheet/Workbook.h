@@ -3,6 +3,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/LargeBlockAllocator.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -66,7 +67,15 @@ struct TUsedArea {
     int32_t FirstRow = -1, LastRow = -1, FirstCol = -1, LastCol = -1;
 
     bool IsEmpty() const { return LastRow < 0; }
-    void Add(int32_t row, int32_t col);
+    void Add(int32_t row, int32_t col)
+    {
+        if (FirstRow < 0 || row < FirstRow)
+            FirstRow = row;
+        LastRow = std::max(LastRow, row);
+        if (FirstCol < 0 || col < FirstCol)
+            FirstCol = col;
+        LastCol = std::max(LastCol, col);
+    }
 };
 
 // One named sheet of typed cells. Rows and columns count from 0 and
@@ -83,7 +92,13 @@ public:
 
     const std::string &Name() const { return m_name; }
 
-    void SetNumber(int32_t row, int32_t col, double value, TNumberShape shape = TNumberShape::General);
+    void SetNumber(int32_t row, int32_t col, double value, TNumberShape shape = TNumberShape::General)
+    {
+        TCell &cell = Place(row, col);
+        cell.Kind = TCellKind::Number;
+        cell.Number = value;
+        cell.Shape = shape;
+    }
     void SetText(int32_t row, int32_t col, std::string_view text);
     void SetBoolean(int32_t row, int32_t col, bool value);
     void SetError(int32_t row, int32_t col, std::string_view code);
@@ -127,6 +142,8 @@ public:
         explicit TRows(const TSheet *sheet) : m_sheet(sheet) {}
         size_t size() const { return m_sheet->m_rows.size(); }
         TRow operator[](size_t index) const { return m_sheet->RowAt(index); }
+        // The sheet row of the index-th row, without its cells.
+        int32_t IndexAt(size_t index) const { return m_sheet->m_rows[index].Index; }
         TIterator begin() const { return {m_sheet, 0}; }
         TIterator end() const { return {m_sheet, size()}; }
 
@@ -172,7 +189,24 @@ private:
         size_t First;
     };
 
-    TCell &Place(int32_t row, int32_t col);
+    // The cell, added when it is not there yet. A cell to the right of
+    // the last one, in the last row or a row below it, is appended here;
+    // the rest takes PlaceElsewhere.
+    TCell &Place(int32_t row, int32_t col)
+    {
+        const bool inSheet = row >= 0 && row < XlsxLimits.Rows && col >= 0 && col < XlsxLimits.Cols;
+        const bool newRow = m_rows.empty() || m_rows.back().Index < row;
+        if (!inSheet || !(newRow || (m_rows.back().Index == row && m_cells.size() > m_rows.back().First &&
+                                     m_cells.back().Col < col)))
+            return PlaceElsewhere(row, col);
+        m_area.Add(row, col);
+        if (newRow)
+            m_rows.push_back(TRowStart{row, m_cells.size()});
+        TCell &cell = m_cells.emplace_back();
+        cell.Col = static_cast<uint16_t>(col);
+        return cell;
+    }
+    TCell &PlaceElsewhere(int32_t row, int32_t col);
     std::span<const TCell> CellsOfRow(size_t index) const;
     TRow RowAt(size_t index) const { return {m_rows[index].Index, CellsOfRow(index)}; }
     void SortInLateRows() const;

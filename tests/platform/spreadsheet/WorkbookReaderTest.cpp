@@ -301,6 +301,9 @@ TEST(WorkbookReader, DelimitedTextRules)
         {"12abc;-;1e3;-.5; 7 \n", ';', false, false, "s:12abc|s:-|n:1000|n:-0.5|n:7"},
         {"a;;c", ';', false, false, "s:a||s:c"},
         {"inf;nan;0x10\n", ';', false, false, "s:inf|s:nan|s:0x10"},
+        {"1.5.x\n", '.', false, false, "n:1|n:5|s:x"},
+        {"3-4--2\n", '-', false, false, "n:3|n:4||n:2"},
+        {"17,5\n", '7', false, true, "n:1|n:0.5"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Text);
@@ -501,6 +504,84 @@ TEST(WorkbookReader, DelimitedTextHeadIsTheStartOfTheWholeText)
         for (int32_t r = 0; r < rows; ++r)
             for (int32_t col = 0; col <= 1; ++col)
                 ASSERT_EQ(Show(head.Cell(r, col)), Show(whole.Cell(r, col))) << "row " << r;
+    }
+}
+
+TEST(WorkbookReader, MeasuredDelimitedTextTakesTheAreaOfItsCells)
+{
+    const zavtest::TempDir dir;
+    const std::string file = dir.file("measured.txt").string();
+    auto expectSameArea = [&](const std::string &text, bool blankRuns) {
+        zavtest::writeFileBytes(file, text);
+        for (const char delimiter : {',', ';', '\t', ' '}) {
+            TTextReadOptions options;
+            options.Delimiter = delimiter;
+            options.BlankRuns = delimiter == ' ' && blankRuns;
+            const TUsedArea expected = ParseDelimitedText(text, options).Sheet(0).Area();
+            const TUsedArea measured = TDelimitedTextLines(file, options).Area();
+            ASSERT_EQ(std::tie(measured.FirstRow, measured.LastRow, measured.FirstCol, measured.LastCol),
+                      std::tie(expected.FirstRow, expected.LastRow, expected.FirstCol, expected.LastCol))
+                << "delimiter " << int(delimiter) << " in " << text;
+        }
+    };
+    // Texts of empty fields at either end of lines, quotes, lone carriage
+    // returns and blank lines, long enough that lines cross every byte
+    // position of the quick measure's blocks.
+    std::mt19937 random(7);
+    const std::string pieces[] = {"12", "x", ",", ",", ";", "\t", " ", "\"", "\"a,\r\nb\"", "\r\n", "\n", "\r", ",,"};
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const size_t length = std::uniform_int_distribution<size_t>(0, 700)(random);
+        // Every third text without quotes, every third without quotes and
+        // lone carriage returns.
+        const bool quotes = round % 3 == 0, returns = round % 3 != 2;
+        while (text.size() < length) {
+            const std::string &piece = pieces[std::uniform_int_distribution<size_t>(0, std::size(pieces) - 1)(random)];
+            if ((quotes || piece.find('"') == std::string::npos) && (returns || piece != "\r"))
+                text += piece;
+        }
+        expectSameArea(text, round % 2 == 1);
+    }
+    // One lone carriage return at every place of the first blocks.
+    std::string lines;
+    for (int line = 0; line < 40; ++line)
+        lines += std::string(line % 7, 'x') + ",1,,22\r\n";
+    for (size_t at = 0; at < 200; ++at)
+        expectSameArea(lines.substr(0, at) + "\r" + lines.substr(at), false);
+}
+
+TEST(WorkbookReader, MeasuredTextOfMoreLinesThanASheetHoldsIsRefused)
+{
+    const zavtest::TempDir dir;
+    const std::string file = dir.file("lines.csv").string();
+    std::string text;
+    for (int32_t line = 0; line < XlsxLimits.Rows; ++line)
+        text += "1,2\n";
+    zavtest::writeFileBytes(file, text);
+    EXPECT_EQ(TDelimitedTextLines(file, TTextReadOptions{}).Area().LastRow, XlsxLimits.Rows - 1);
+    zavtest::writeFileBytes(file, text + "3\n");
+    EXPECT_THROW(TDelimitedTextLines(file, TTextReadOptions{}), EWorkbookError);
+}
+
+TEST(WorkbookReader, MeasuringTextTellsItsProgressWhateverTheLines)
+{
+    // Each mebibyte measured is an abort point of the import, quoted
+    // fields or not.
+    const zavtest::TempDir dir;
+    const std::string file = dir.file("progress.csv").string();
+    for (const char *line : {"12.5,7,x\r\n", "\"12.5\",\"7\",x\r\n", "12.5  7 x\r\n"}) {
+        SCOPED_TRACE(line);
+        std::string text;
+        while (text.size() < (size_t{4} << 20))
+            text += line;
+        zavtest::writeFileBytes(file, text);
+        TTextReadOptions options;
+        options.BlankRuns = line[4] == ' ';
+        options.Delimiter = options.BlankRuns ? ' ' : ',';
+        std::vector<int> percents;
+        TDelimitedTextLines(file, options, [&](int percent) { percents.push_back(percent); });
+        EXPECT_GE(percents.size(), 3u);
+        EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
     }
 }
 
