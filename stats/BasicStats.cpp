@@ -95,7 +95,8 @@ void TZavBasicStats::SelectCases(const TZavVariable *groupVar, const std::string
             weights[kept] = i <= weightCount ? weights[i - 1] : MissingValue;
         ++kept;
     }
-    WorkVar->SetLength(kept, kept);
+    // Every kept case holds a value, so the count needs no check of them.
+    WorkVar->SetLength(kept, -1);
     if (WeightVar)
         WeightVar->SetLength(kept, kept);
 }

@@ -151,9 +151,13 @@ double KuiperStatistic(std::span<const double> f)
     const double dn = double(n);
     double dPlus = -1e307;
     double dMinus = -1e307;
+    // Each step's i + 1 over n is the next step's i over n.
+    double below = 0;
     for (size_t i = 0; i < n; ++i) {
-        dPlus = std::max(dPlus, double(i + 1) / dn - f[i]);
-        dMinus = std::max(dMinus, f[i] - double(i) / dn);
+        const double above = double(i + 1) / dn;
+        dPlus = std::max(dPlus, above - f[i]);
+        dMinus = std::max(dMinus, f[i] - below);
+        below = above;
     }
     const double root = std::sqrt(dn);
     return (dPlus + dMinus) * (root + 0.155 + 0.24 / root);
