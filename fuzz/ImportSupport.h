@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zavfuzz {
 
@@ -124,11 +125,21 @@ inline bool IsNumberCoded(int type)
     return type >= zav::vtDayOfWeek && type <= zav::vtDayOfYear;
 }
 
+// Proportions and percentages keep their cases as angles: a number read
+// into one comes back as number * scale / scale, within a few units in
+// its last place.
+inline double ScalingSlack(const zav::TZavVariable &v, double value)
+{
+    const bool scaled = v.VarType == zav::vtCircProport || v.VarType == zav::vtCircPercent;
+    return scaled ? 4 * std::numeric_limits<double>::epsilon() * std::fabs(value) : 0;
+}
+
 // The case as the export wrote it and the import read it back. Numbers are
 // kept exactly as doubles, except in dBase, whose number fields hold at
 // most 20 characters: a column mixing large and small values is rounded to
-// the decimals its field holds (the export warns of it). Times are kept to
-// the second, dates to the day; every other type goes as its display text.
+// the decimals its field holds (the export warns of it), and in the scaled
+// types above. Times are kept to the second, dates to the day; every other
+// type goes as its display text.
 inline bool SameCase(const zav::TZavVariable &a, const zav::TZavVariable &b, int32_t i, double numberSlack)
 {
     const bool blank = a.IsMissing(i) || a.IsEmpty(i);
@@ -138,8 +149,12 @@ inline bool SameCase(const zav::TZavVariable &a, const zav::TZavVariable &b, int
         return true;
     if (ExportedAsNumber(a.VarType) && !ExportedAsNumber(b.VarType))
         return IsNumberCoded(b.VarType);
-    if (ExportedAsNumber(a.VarType))
-        return std::fabs(a.GetAsFloat(i) - b.GetAsFloat(i)) <= numberSlack;
+    if (ExportedAsNumber(a.VarType)) {
+        const double written = a.GetAsFloat(i);
+        const double read = b.GetAsFloat(i);
+        const double slack = numberSlack + ScalingSlack(a, written) + ScalingSlack(b, read);
+        return std::fabs(written - read) <= slack;
+    }
     if (ExportedAsNumber(b.VarType)) {
         double number = 0;
         return zav::ParseNumberField(a.GetAsString(i), false, number) && number == b.GetAsFloat(i);
