@@ -187,12 +187,12 @@ bool TZavCircular::ConvertLinearToAngles(const TZavFloat &source)
     Data.SetCount(cells);
     const double *in = source.Data.Data();
     double *out = Data.Data();
-    const double scale = source.Scaled ? source.Scale : 1;
     bool lost = false;
+    // A linear variable stores the user's numbers as they are (no scale).
     for (int32_t i = 0; i < source.Count; ++i) {
         const double value = in[i];
         const bool noValue = value == MissingValue || value == MissingInt || value == EmptyValue;
-        out[i] = noValue ? MissingValue : NumberAsAngle(source.Scaled ? value / scale : value, lost);
+        out[i] = noValue ? MissingValue : NumberAsAngle(value, lost);
     }
     std::fill(out + source.Count, out + cells, EmptyValue);
     Count = source.Count;

@@ -87,9 +87,9 @@ protected:
     TZavFloat(TZavVarOwner *owner, int32_t capacity, const std::string &name, TZavVarType type);
     // A case that holds no value.
     bool HoldsNoValue(int32_t i) const { return IsMissing(i) || IsEmpty(i); }
-    // Value of the user's unit in storage units, markers unchanged.
     // The user's value of case i from its stored double.
     double UserValue(int32_t i, double stored) const { return Scaled && !HoldsNoValue(i) ? stored / Scale : stored; }
+    // Value of the user's unit in storage units, markers unchanged.
     double ToStored(double value) const { return Scaled && !IsMarkerValue(value) ? value * Scale : value; }
     // The storage array and Count of a number-class source, whole.
     void RawCopy(const TZavFloat &source);

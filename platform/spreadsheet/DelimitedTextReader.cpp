@@ -425,13 +425,6 @@ TWorkbook ParseDelimitedText(std::string_view bytes, const TTextReadOptions &opt
     return workbook;
 }
 
-TWorkbook ReadDelimitedTextFile(const std::string &fileName, const TTextReadOptions &options,
-                                const TReadProgress &progress)
-{
-    const TLargeVector<char> bytes = ReadLargeFile(fileName);
-    return ParseDelimitedText(std::string_view(bytes.data(), bytes.size()), options, progress);
-}
-
 TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOptions &options, int32_t lines,
                                 bool &more)
 {

@@ -43,8 +43,6 @@ inline constexpr const char *DelimitedTextSheetName = "Sheet1";
 // UTF-16 byte-order mark, otherwise UTF-8 (a UTF-8 mark is skipped) when
 // it is valid UTF-8, else Windows-1252. A field that is wholly a number is
 // a number cell, any other non-empty field a text cell.
-TWorkbook ReadDelimitedTextFile(const std::string &fileName, const TTextReadOptions &options,
-                                const TReadProgress &progress = {});
 TWorkbook ParseDelimitedText(std::string_view bytes, const TTextReadOptions &options,
                              const TReadProgress &progress = {});
 // The first lines of a delimited text file read the same way, reading the
@@ -52,8 +50,8 @@ TWorkbook ParseDelimitedText(std::string_view bytes, const TTextReadOptions &opt
 TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOptions &options, int32_t lines,
                                 bool &more);
 
-// Delimited text read as ReadDelimitedTextFile reads it, a number of lines
-// at a time, so that a reader need not keep the cells of the whole text.
+// A delimited text file read as ParseDelimitedText reads it, a number of
+// lines at a time, so that a reader need not keep the cells of the whole text.
 class TDelimitedTextLines {
 public:
     // Reads the file and measures the area its cells take, telling the
@@ -64,7 +62,7 @@ public:
     TDelimitedTextLines(const TDelimitedTextLines &) = delete;
     TDelimitedTextLines &operator=(const TDelimitedTextLines &) = delete;
 
-    // The used area of the sheet that ReadDelimitedTextFile would give.
+    // The used area of the sheet that ParseDelimitedText would give.
     const TUsedArea &Area() const;
     // The next lines, at most `lines` of them, into the sheet in place of
     // its cells; each keeps its row. False once the text has ended.

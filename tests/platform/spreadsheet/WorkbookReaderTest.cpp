@@ -257,7 +257,7 @@ TEST(WorkbookReader, TextInEveryEncoding)
     semicolon.DecimalComma = true;
     for (const char *file : {"text_windows1252.csv", "text_utf8_bom.csv"}) {
         SCOPED_TRACE(file);
-        const TSheet book = ReadDelimitedTextFile(Fixture(file), semicolon).Sheet(0);
+        const TSheet book = ParseDelimitedText(ReadWholeFile(Fixture(file)), semicolon).Sheet(0);
         EXPECT_EQ(Show(book.Cell(0, 0)), "s:Name");
         EXPECT_EQ(Show(book.Cell(1, 0)), "s:Z\u00fcrich");
         EXPECT_EQ(Show(book.Cell(1, 1)), "n:12.5");
@@ -266,7 +266,7 @@ TEST(WorkbookReader, TextInEveryEncoding)
     }
     TTextReadOptions tab;
     tab.Delimiter = '\t';
-    const TSheet utf16 = ReadDelimitedTextFile(Fixture("text_utf16.txt"), tab).Sheet(0);
+    const TSheet utf16 = ParseDelimitedText(ReadWholeFile(Fixture("text_utf16.txt")), tab).Sheet(0);
     EXPECT_EQ(Show(utf16.Cell(1, 0)), "s:\u00c5re");
     EXPECT_EQ(Show(utf16.Cell(2, 0)), "s:two\r\nlines");
     EXPECT_EQ(Show(utf16.Cell(2, 1)), "n:180");

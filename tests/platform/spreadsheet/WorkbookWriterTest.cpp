@@ -204,7 +204,7 @@ TEST_F(WorkbookWriter, DelimitedTextReadsBackItsValues)
             WriteWorkbook(*written, file, format);
             TTextReadOptions options;
             options.Delimiter = format == TWorkbookFormat::CommaText ? ',' : '\t';
-            ExpectSameCells(*written, ReadDelimitedTextFile(file, options));
+            ExpectSameCells(*written, ParseDelimitedText(ReadWholeFile(file), options));
         }
     EXPECT_EQ(DelimitedTextBytes(sheet, ','),
               "\"a,b\",\"say \"\"hi\"\"\"\r\n0.30000000000000004,\"two\r\nlines\"\r\n,-7\r\n");
