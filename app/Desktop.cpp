@@ -9,6 +9,7 @@
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
 #include "foundation/StrFormat.h"
@@ -220,7 +221,7 @@ void TDesktop::OpenDataFile(TZav2Dat *&data, const std::string &fileName, bool c
 
 void TDesktop::CloseAll()
 {
-    TFlagScope closing(Closing);
+    const TScopedFlag closing(Closing);
     if (!CurrentData || !StatusWin)
         return;
     if (IsModified()) {
@@ -245,11 +246,11 @@ void TDesktop::CloseAll()
 
 void TDesktop::CloseEverything()
 {
-    TFlagScope closing(Closing);
+    const TScopedFlag closing(Closing);
     bool dummy = false;
     bool &closingAll = StatusCtrls ? StatusCtrls->ClosingAll : dummy;
     {
-        TFlagScope allClosing(closingAll);
+        const TScopedFlag allClosing(closingAll);
         if (!CloseAllWindows())
             throw EAbort();
     }

@@ -13,6 +13,7 @@
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/StrFormat.h"
 #include "foundation/StreamHelpers.h"
@@ -310,7 +311,7 @@ bool TDesktop::saveDataFirst(const std::string &desktopName) const
 
 void TDesktop::writeDesktopFile(const std::string &temporary, const TDesktopHeader &header) const
 {
-    TFlagScope saving(DesktopSaving);
+    const TScopedFlag saving(DesktopSaving);
     const std::string dataFile = dataFileNameToStore();
     try {
         TDesktopProgress progress(progressTotal(header));
@@ -369,7 +370,7 @@ void TDesktop::ReadWindowOrder(TStream &stream) const
 
 void TDesktop::LoadDesktop(const std::string &fileName, bool readOnly)
 {
-    TFlagScope loading(DesktopLoading);
+    const TScopedFlag loading(DesktopLoading);
     writeLastDesk("");
     bool dataInUse = false;
     checkDesktopAccess(fileName, readOnly, dataInUse);
