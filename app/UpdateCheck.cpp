@@ -36,6 +36,10 @@ std::function<void(TCheckUpdDlg &)> ShowUpdateWizard = [](TCheckUpdDlg &wizard) 
 
 namespace {
 
+// How often a finished background check looks again whether a modal box or
+// a running operation still stands in the way of showing its answer.
+constexpr int DeliveryRetryMs = 500;
+
 void prepareWizard(TCheckUpdDlg &wizard, const std::string &section, const std::string &productName,
                    const std::string &installedVersion, const std::string &listUrl)
 {
@@ -100,7 +104,7 @@ std::unique_ptr<TListFetch> PendingFetch;
 void TListFetch::deliver()
 {
     if (QApplication::activeModalWidget() || (StatusCtrls && StatusCtrls->Busy())) {
-        QTimer::singleShot(500, this, &TListFetch::deliver);
+        QTimer::singleShot(DeliveryRetryMs, this, &TListFetch::deliver);
         return;
     }
     // The check is over: the thread has ended and nothing can cancel it now.
