@@ -53,8 +53,6 @@ bool IsIncompatibleTypeChange(int fromType, int toType);
 // number variable are dropped.
 void ChangeVarType(TZav2Dat &data, int32_t index, int newType, double width, bool grouped, bool check);
 
-// The partner index of every variable (0 for none), in variable order.
-std::vector<int32_t> VectorPairTable(const TZav2Dat &data);
 // Replaces variable index by a copy of the first variable of copy (a
 // whole-variable copy of CopyBlockTo) at the same index, as ChangeVarType
 // does: the subgrouping, the filter variable and the vector pairs stay on

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datamodel/DataSetSettings.h"
 #include "editor/SpreadFormUndo.h"
 
 #include <cstdint>
@@ -10,7 +11,6 @@ namespace zav {
 
 class TDataEditor;
 class TZav2Dat;
-class TZavTempGroup;
 
 // A copy of one whole variable with the vector pairs of the data set when
 // it was taken, put back at its index as a type change does: the
@@ -29,24 +29,6 @@ public:
 
 private:
     std::unique_ptr<TZav2Dat> m_copy;
-    std::vector<int32_t> m_pairs;
-};
-
-// What a data set keeps beside the contents of its variables: the
-// subgrouping, the filter variable and switch, and the vector pairs (which
-// join by index). Taken before a change that may lose them (a deleted
-// column, a pasted type), put back by its undo.
-class TDataSetSettings {
-public:
-    explicit TDataSetSettings(const TZav2Dat &data);
-    ~TDataSetSettings();
-
-    void PutInto(TZav2Dat &data) const;
-
-private:
-    std::unique_ptr<TZavTempGroup> m_grouping;
-    int32_t m_filterVar;
-    uint8_t m_filterActive;
     std::vector<int32_t> m_pairs;
 };
 
