@@ -11,6 +11,7 @@
 #include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/StatusCtrls.h"
+#include "foundation/ColumnLetters.h"
 #include "foundation/StrFormat.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 
@@ -343,10 +344,7 @@ TTextReadOptions TextOptions(const TImportRequest &request)
 
 std::string SheetCellPlace(const std::string &sheet, int32_t col, int32_t row)
 {
-    std::string letters;
-    for (int64_t n = int64_t{col} + 1; n > 0; n = (n - 1) / 26)
-        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
-    return Format("Sheet %s, cell %s%lld", sheet, letters, static_cast<long long>(row) + 1);
+    return Format("Sheet %s, cell %s%lld", sheet, ColumnLetters(int64_t{col} + 1), static_cast<long long>(row) + 1);
 }
 
 void TImpossibleDates::Add(const std::string &place, double value)

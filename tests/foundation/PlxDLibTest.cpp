@@ -1,3 +1,4 @@
+#include "foundation/ColumnLetters.h"
 #include "foundation/Locale.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/Stream.h"
@@ -212,6 +213,15 @@ TEST(PlxDLib, StringRoutines)
     const std::vector<std::string> strings{"a"};
     EXPECT_TRUE(BadStringsIndex(&strings, -1));
     EXPECT_FALSE(BadStringsIndex(nullptr, -1));
+}
+
+TEST(PlxDLib, ColumnLettersCarryLikeASpreadsheet)
+{
+    const std::pair<int64_t, const char *> cases[] = {
+        {0, ""}, {1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"},
+    };
+    for (const auto &[column, letters] : cases)
+        EXPECT_EQ(ColumnLetters(column), letters) << column;
 }
 
 TEST(PlxDLib, ShortenPathName)
