@@ -127,7 +127,7 @@ double ParseTimeToAngle(const std::string &text)
     hour = ApplyHalfOfDay(hour, half);
     if (hour < 0 || hour >= 24 || minute >= 60 || second >= 60)
         return MissingValue;
-    return (hour * 3600 + minute * 60 + second) / 86400.0 * 360;
+    return TimeOfDayFraction(hour, minute, second) * 360;
 }
 
 double StrToTimeValue(const std::string &text)

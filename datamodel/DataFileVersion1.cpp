@@ -11,6 +11,7 @@
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavMarkers.h"
+#include "foundation/DateUtils.h"
 #include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
@@ -111,7 +112,7 @@ std::optional<double> ParseClockTime(const std::string &text, char separator)
     } else if (h > 23) {
         return std::nullopt;
     }
-    return (h * 3600.0 + *minute * 60.0 + *second) / 86400.0;
+    return TimeOfDayFraction(h, *minute, *second);
 }
 
 // The next value of a sample as an angle; nothing at its "-1" or at the

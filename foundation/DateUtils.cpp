@@ -293,7 +293,7 @@ double parseTime(std::string s, char sep)
     }
     if (hour > 23 || parts[1] > 59 || parts[2] > 59)
         return -1;
-    return (hour * 3600.0 + parts[1] * 60.0 + parts[2]) / 86400.0;
+    return TimeOfDayFraction(hour, parts[1], parts[2]);
 }
 
 } // namespace
@@ -370,6 +370,11 @@ int DateToDay(double date)
     uint16_t y, m, d;
     DecodeDateParts(date, y, m, d);
     return d;
+}
+
+double TimeOfDayFraction(double hour, double minute, double second)
+{
+    return (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
 }
 
 double EncodeDateParts(uint16_t year, uint16_t month, uint16_t day)

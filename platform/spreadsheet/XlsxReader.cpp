@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 
+#include "foundation/DateUtils.h"
 #include "foundation/StrFormat.h"
 #include "platform/spreadsheet/NumberFormat.h"
 #include "platform/spreadsheet/XmlScanner.h"
@@ -361,7 +362,7 @@ bool ParseIsoDate(std::string_view text, double &value)
     const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     const double days = era * 146097.0 + doe - 719468 + 25569;
-    value = days + (hh * 3600 + mm * 60 + ss) / 86400.0;
+    value = days + TimeOfDayFraction(hh, mm, ss);
     return true;
 }
 
