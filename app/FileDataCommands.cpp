@@ -1,6 +1,5 @@
 #include "app/FileDataCommands.h"
 
-#include "app/AppNotifier.h"
 #include "app/DataEditorActions.h"
 #include "app/Desktop.h"
 #include "app/StatusWin.h"
@@ -22,6 +21,7 @@
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
+#include "foundation/ui/AppNotifier.h"
 #include "foundation/ui/MainForm.h"
 #include "foundation/ui/PlxFileDialogs.h"
 #include "foundation/ui/PlxForm.h"

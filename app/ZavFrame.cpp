@@ -6,6 +6,7 @@
 #include "app/Desktop.h"
 #include "app/DesktopCommands.h"
 #include "app/GlobalPrefs.h"
+#include "app/GraphCommands.h"
 #include "app/HelpViewer.h"
 #include "app/ResultsWin.h"
 #include "graphs/GraphicsWin.h"
@@ -110,6 +111,7 @@ TZavFrame::TZavFrame(QWidget *parent) : QMainWindow(parent)
     QApplication::setWindowIcon(ProgramIcon());
     setWindowIcon(ProgramIcon());
     InstallHelpViewer();
+    InstallGraphicsWinHost();
     SetErrorQueueTarget(this);
 
     m_mdiArea = new QMdiArea;

@@ -4,16 +4,16 @@
 // Python), and the actions' states.
 #include "tests/app/AppFixture.h"
 
-#include "app/AppNotifier.h"
 #include "app/FileDataCommands.h"
 #include "app/StatusWin.h"
 #include "datamodel/ZavFloat.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "editor/DataFilterDialog.h"
 #include "editor/NewFileDlg.h"
 #include "editor/NewFileWizDlg.h"
-#include "datamodel/ui/RadioGroup.h"
 #include "foundation/Exceptions.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ui/AppNotifier.h"
 #include "tests/platform/spreadsheet/ExternalReaders.h"
 
 #include <QComboBox>
