@@ -243,7 +243,20 @@ def xls_with_entries(entries):
     return compound_file(stream)
 
 
+def lost_value_regressions():
+    """Values the readers lost without a word."""
+    # Visual FoxPro memos in blocks 8 to 33, their binary block numbers 9,
+    # 10, 13 and 32 among them (the table of the conversion tests).
+    fixtures = os.path.join(here, '..', 'tests', 'fixtures', 'conversion')
+    with open(os.path.join(fixtures, 'vfp_memo.dbf'), 'rb') as f:
+        table = f.read()
+    with open(os.path.join(fixtures, 'vfp_memo.fpt'), 'rb') as f:
+        memo = f.read()
+    write('regressions/DBaseMemo', 'visual-foxpro-blocks-like-blanks', struct.pack('<I', len(table)) + table + memo)
+
+
 def regressions():
+    lost_value_regressions()
     reg = 'regressions/Workbook'
     entry = lambda name: b'<sheet name="' + name + b'" r:id="rId1"/>'
     write(reg, 'many-sheet-entries-far-rows.xlsx',

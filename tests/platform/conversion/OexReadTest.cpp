@@ -145,6 +145,17 @@ TEST_P(MemoTables, MemoTextsComeFromTheFileBesideAndDeletedRecordsArePassedOver)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MemoTables, ::testing::Values("dbase3_memo.dbf", "foxpro_memo.dbf"));
 
+// Visual FoxPro's binary block numbers whose bytes look like blanks (9,
+// 10, 13 and 32 among blocks 8 to 33) name their memos like any other.
+TEST(OexRead, VisualFoxProMemosAreFoundWhateverTheBytesOfTheirBlockNumbers)
+{
+    const OexReadResult table = ReadOexFile(oftDBase, Fixture("vfp_memo.dbf"));
+    ASSERT_EQ(table.result, oexOK) << table.message;
+    ASSERT_EQ(table.rows.size(), 26u);
+    for (std::size_t r = 0; r < table.rows.size(); ++r)
+        EXPECT_EQ(table.rows[r][0].text, "note " + std::to_string(r + 1)) << "memo in block " << r + 8;
+}
+
 TEST(OexRead, ALibreOfficeTableIsReadAsUtf8)
 {
     const OexReadResult table = ReadOexFile(oftDBase, Fixture("libreoffice_utf8.dbf"));
