@@ -1,5 +1,6 @@
 #include "platform/conversion/DbfFile.h"
 
+#include "foundation/PlusSign.h"
 #include "foundation/StrFormat.h"
 #include "platform/Utf8.h"
 #include "platform/conversion/ByteReader.h"
@@ -354,8 +355,9 @@ private:
     static TOexValue NumberValue(const std::string &raw)
     {
         double value = 0;
-        const char *end = raw.data() + raw.size();
-        const auto [ptr, ec] = std::from_chars(raw.data() + (raw[0] == '+' ? 1 : 0), end, value);
+        const std::string_view digits = WithoutPlusSign(raw);
+        const char *end = digits.data() + digits.size();
+        const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
         if (ec != std::errc() || ptr != end || !std::isfinite(value))
             return {};
         return {okNumber, value, {}};

@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 
+#include "foundation/PlusSign.h"
 #include "foundation/StrFormat.h"
 #include "platform/spreadsheet/NumberFormat.h"
 #include "platform/spreadsheet/XmlScanner.h"
@@ -331,10 +332,11 @@ bool ParseCellRef(std::string_view ref, int32_t &col, int32_t &row)
 
 bool ParseNumber(std::string_view text, double &value)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '+'))
+    while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
+    text = WithoutPlusSign(text);
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }

@@ -229,9 +229,13 @@ TEST(WorkbookReader, HandMadeXlsxCellKinds)
             EXPECT_STREQ(e.what(), "A cell lies beyond the last cell a workbook can hold (XFD1048576).") << beyond;
         }
     }
-    WriteHandMadeXlsx(path, "<worksheet><sheetData><row><c t=\"s\"><v>7</v></c></row></sheetData></worksheet>",
-                      HandShared, HandStyles);
-    EXPECT_THROW(ReadEverySheet(path), EWorkbookError);
+    // A shared string that is not there, and a number cell whose number
+    // has two signs.
+    for (const char *cell : {"<c t=\"s\"><v>7</v></c>", "<c><v>+-5</v></c>"}) {
+        WriteHandMadeXlsx(path, std::string("<worksheet><sheetData><row>") + cell + "</row></sheetData></worksheet>",
+                          HandShared, HandStyles);
+        EXPECT_THROW(ReadEverySheet(path), EWorkbookError) << cell;
+    }
 }
 
 TEST(WorkbookReader, FixturesOfOtherWritersReadToTheirValues)
@@ -304,6 +308,7 @@ TEST(WorkbookReader, DelimitedTextRules)
         {"1.5.x\n", '.', false, false, "n:1|n:5|s:x"},
         {"3-4--2\n", '-', false, false, "n:3|n:4||n:2"},
         {"17,5\n", '7', false, true, "n:1|n:0.5"},
+        {"+5;+-5;++5;-+5\n", ';', false, false, "n:5|s:+-5|s:++5|s:-+5"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Text);
