@@ -243,8 +243,25 @@ def xls_with_entries(entries):
     return compound_file(stream)
 
 
+def text_formula_without_its_string():
+    """A text formula (result type 0) whose STRING record is missing, before
+    the cells of the rest of the sheet: the formula took them all."""
+    sheet_bof = biff(0x0809, struct.pack('<HH', 0x0600, 0x10) + b'\0' * 12)
+    cell = lambda row, col: struct.pack('<HHH', row, col, 0)
+    label = lambda row, col, t: biff(0x0204, cell(row, col) + struct.pack('<HB', len(t), 0) + t)
+    number = lambda row, col, x: biff(0x0203, cell(row, col) + struct.pack('<d', x))
+    text_formula = lambda row, col: biff(0x0006, cell(row, col) + b'\0' * 6 + b'\xFF\xFF' + b'\0' * 8)
+    sheet = (sheet_bof + label(0, 0, b'A') + label(0, 1, b'B') + number(1, 0, 400) + text_formula(1, 1) +
+             number(1, 2, 600) + number(2, 0, 500) + number(2, 1, 700) + biff(0x000A, b''))
+    bof_globals = biff(0x0809, struct.pack('<HH', 0x0600, 5) + b'\0' * 12)
+    bound = lambda offset: biff(0x0085, struct.pack('<IH', offset, 0) + b'\x04\0Data')
+    size = len(bof_globals) + len(bound(0)) + 4
+    return bof_globals + bound(size) + biff(0x000A, b'') + sheet
+
+
 def lost_value_regressions():
     """Values the readers lost without a word."""
+    write('regressions/BiffRecords', 'text-formula-without-its-string', text_formula_without_its_string())
     # Visual FoxPro memos in blocks 8 to 33, their binary block numbers 9,
     # 10, 13 and 32 among them (the table of the conversion tests).
     fixtures = os.path.join(here, '..', 'tests', 'fixtures', 'conversion')

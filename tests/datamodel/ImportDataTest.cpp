@@ -5,6 +5,7 @@
 #include "datamodel/ImportData.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2DatEditing.h"
+#include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 #include "tests/datamodel/DataSetFixture.h"
@@ -12,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <cmath>
 #include <map>
 
@@ -289,6 +291,55 @@ TEST_F(ImportData, InfiniteNumbersOfAnXlsAreMissingWithOneWarning)
     EXPECT_EQ(texts[0].rfind("Error converting data\r\n\r\nSome data being read from the file", 0), 0u);
     // What came in exports again.
     EXPECT_NO_THROW(WriteWorkbook(DataSetWorkbook(*data, true), dir.file("back.xlsx").string(), TWorkbookFormat::Xlsx));
+}
+
+// An .xls text formula whose STRING record is missing loses its own cell
+// alone: the cells after it are read, a text formula of a shared formula
+// keeps its text, and one warning names the lost cell.
+TEST_F(ImportData, ATextFormulaWithoutItsTextLosesOnlyItsCell)
+{
+    const auto little = [](uint64_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        return out;
+    };
+    const auto record = [&](unsigned type, const std::string &data) {
+        return little(type, 2) + little(data.size(), 2) + data;
+    };
+    const auto cell = [&](int row, int col) { return little(row, 2) + little(col, 2) + little(0, 2); };
+    const auto label = [&](int row, int col, const std::string &text) {
+        return record(0x0204, cell(row, col) + little(text.size(), 2) + '\0' + text);
+    };
+    const auto number = [&](int row, int col, double value) {
+        return record(0x0203, cell(row, col) + little(std::bit_cast<uint64_t>(value), 8));
+    };
+    // A text result: its first byte 0, its last two 0xFFFF.
+    const auto textFormula = [&](int row, int col) {
+        return record(0x0006, cell(row, col) + std::string(6, '\0') + "\xFF\xFF" + little(0, 8));
+    };
+    const std::string sheet = record(0x0809, little(0x0600, 2) + little(0x10, 2) + std::string(12, '\0')) +
+                              label(0, 0, "A") + label(0, 1, "B") + label(0, 2, "C") + number(1, 0, 400) +
+                              textFormula(1, 1) + number(1, 2, 600) + number(2, 0, 500) + textFormula(2, 1) +
+                              record(0x04BC, std::string(10, '\0')) + record(0x0207, little(1, 2) + '\0' + "x") +
+                              number(2, 2, 700) + record(0x000A, "");
+    const std::string bof = record(0x0809, little(0x0600, 2) + little(5, 2) + std::string(12, '\0'));
+    const auto boundSheet = [&](uint32_t offset) { return record(0x0085, little(offset, 4) + little(0, 2) + little(4, 2) + "Data"); };
+    const std::string globals = bof + boundSheet(0) + record(0x000A, "");
+    const std::string path = dir.file("lost.xls").string();
+    zavtest::writeFileBytes(path, CompoundFileBytes(bof + boundSheet(globals.size()) + record(0x000A, "") + sheet));
+
+    const auto data = Import(Request(path));
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"A", "B", "C"}));
+    ASSERT_EQ(data->GetCaseCount(), 2);
+    EXPECT_EQ(Cells(*data, 2), (std::vector<std::string>{"", "x"}));
+    for (const auto &[variable, values] : {std::pair{1, std::pair{400, 500}}, std::pair{3, std::pair{600, 700}}}) {
+        EXPECT_EQ(data->GetVariable(variable)->GetAsFloat(1), values.first);
+        EXPECT_EQ(data->GetVariable(variable)->GetAsFloat(2), values.second);
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Error reading file\r\n\r\nThe file " + path +
+                                                   " is damaged: formula cells lack their text results; they have "
+                                                   "been left empty.\r\n\r\nSheet Data, cell B2"});
 }
 
 TEST_F(ImportData, AnEmptySheetIsNoData)
