@@ -461,7 +461,7 @@ const TWorkbook &TSpreadsheetImport::Workbook(const TImportRequest &request, TIm
     try {
         if (text) {
             m_workbook = std::make_unique<TWorkbook>(
-                ReadDelimitedTextHead(request.FileName, TextOptions(request), previewLines, m_textGoesOn));
+                ReadDelimitedTextHead(request.FileName, TextOptions(request), previewLines, m_textGoesOn, progress));
         } else {
             m_workbook = std::make_unique<TWorkbook>(ReadWorkbookFile(request.FileName, progress));
         }

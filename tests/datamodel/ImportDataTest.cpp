@@ -548,6 +548,29 @@ TEST_F(ImportData, DataBeyondAFormatIsRefusedNamingTheLimit)
 
 // The data export prepares the data first: blank rows never reach the
 // file, and a time becomes a date-time cell in a workbook but text in text.
+// The preview and the import read a text file in one coding: a UTF-8 file
+// with one Windows-1252 byte far past the lines the preview shows is UTF-8
+// in both, and that byte its Windows-1252 character.
+TEST_F(ImportData, PreviewAndImportReadATextInOneCoding)
+{
+    std::string text = "Place,Count\r\n";
+    for (int r = 1; r <= 6000; ++r)
+        text += "Z\xC3\xBCrich," + std::to_string(r) + "\r\n";
+    text += "Caf\xE9,6001\r\n";
+    const std::string path = dir.file("places.csv").string();
+    zavtest::writeFileBytes(path, text);
+    TImportRequest request = Request(path, iftCommaText);
+    request.MaxPreview = 5;
+    Preview(request);
+    EXPECT_EQ(grid.Text(1, 1), "Z\u00fcrich");
+    const auto data = Import(request);
+    const std::vector<std::string> places = Cells(*data, 1);
+    ASSERT_EQ(places.size(), 6001u);
+    EXPECT_EQ(places[0], "Z\u00fcrich");
+    EXPECT_EQ(places[5999], "Z\u00fcrich");
+    EXPECT_EQ(places[6000], "Caf\u00e9");
+}
+
 TEST_F(ImportData, ExportDataFileRemovesBlankRowsAndWritesTimesByFormat)
 {
     auto data = zavtest::MakeData({{vtLinear, "Length", {"1.5", "", "2.5"}}, {vtTime, "Clock", {"06:00:00", "", "12:30:00"}}});

@@ -4,6 +4,7 @@
 #include "platform/spreadsheet/CellText.h"
 #include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/NumberFormat.h"
+#include "platform/spreadsheet/TextCoding.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 #include "tests/support/TestSupport.h"
@@ -275,18 +276,50 @@ TEST(WorkbookReader, TextInEveryEncoding)
     EXPECT_EQ(Show(utf16.Cell(2, 0)), "s:two\r\nlines");
     EXPECT_EQ(Show(utf16.Cell(2, 1)), "n:180");
 
-    // Bytes of an .xlsx text that are no UTF-8 read as the characters of
-    // their values, as the .xls writer and every other reader take them.
+    // Bytes of an .xlsx text that are no UTF-8 read as a text file's stray
+    // bytes do, each its Windows-1252 character, so that the .xlsx and .xls
+    // writers keep them alike.
     zavtest::TempDir dir;
     const std::string path = dir.file("bytes.xlsx").string();
     const std::pair<const char *, const char *> bytes[] = {{"Z\xFCrich \xFF", "s:Z\u00fcrich \u00ff"},
-                                                           {"&amp;\xFF", "s:&\u00ff"}};
+                                                           {"&amp;\xFF", "s:&\u00ff"},
+                                                           {"_x0041_\x80", "s:A\u20ac"}};
     for (const auto &[text, shown] : bytes) {
         WriteHandMadeXlsx(path, std::string("<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>") + text +
                                     "</t></is></c></row></sheetData></worksheet>",
                           HandShared, HandStyles);
         EXPECT_EQ(Show(ReadWorkbookFile(path).Sheet(0).Cell(0, 0)), shown);
     }
+}
+
+// One decision on a text's coding for the whole of it: a UTF-8 text with
+// fewer stray bytes than characters of several bytes is UTF-8, each stray
+// byte its Windows-1252 character; a Windows-1252 text stays one though a
+// pair of its letters looks like UTF-8. A file's coding is the coding of
+// its whole text, also where a character straddles the blocks it is read in.
+TEST(WorkbookReader, ATextTakesOneCodingForTheWholeOfIt)
+{
+    const struct {
+        std::string Bytes;
+        TTextCoding Coding;
+        const char *Text;
+    } cases[] = {
+        {"Z\xC3\xBCrich", TTextCoding::Utf8, "Z\u00fcrich"},
+        {"Z\xC3\xBCrich Z\xC3\xBCrich Caf\xE9", TTextCoding::Utf8WithStrayBytes, "Z\u00fcrich Z\u00fcrich Caf\u00e9"},
+        {"\xE9t\xE9 \x80", TTextCoding::Windows1252, "\u00e9t\u00e9 \u20ac"},
+        {"\xAB" "CAF\xC9\xBB Z\xFCrich", TTextCoding::Windows1252, "\u00abCAF\u00c9\u00bb Z\u00fcrich"},
+        {"\xEF\xBB\xBF" "caf\xE9", TTextCoding::Utf8WithStrayBytes, "caf\u00e9"},
+        {std::string("\xFF\xFEZ\0\xFC\0", 6), TTextCoding::Utf16LittleEndian, "Z\u00fc"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Bytes);
+        EXPECT_EQ(TextCodingOf(c.Bytes), c.Coding);
+        EXPECT_EQ(TDecodedText(c.Bytes, TextCodingOf(c.Bytes)).Text(), c.Text);
+    }
+    const zavtest::TempDir dir;
+    const std::string file = dir.file("straddling.txt").string();
+    zavtest::writeFileBytes(file, std::string((1 << 20) - 1, 'a') + "\xC3\xBC");
+    EXPECT_EQ(TextCodingOfFile(file), TTextCoding::Utf8);
 }
 
 TEST(WorkbookReader, DelimitedTextRules)
