@@ -262,6 +262,13 @@ def text_formula_without_its_string():
 def lost_value_regressions():
     """Values the readers lost without a word."""
     write('regressions/BiffRecords', 'text-formula-without-its-string', text_formula_without_its_string())
+    # The formula's saved text holds a byte that is no UTF-8 and an escape.
+    write('regressions/XlsxParts', 'formula-text-not-utf8',
+          b'<workbook xmlns:r="r"><sheets><sheet name="S" r:id="rId1"/></sheets></workbook>\0'
+          b'<Relationships><Relationship Id="rId1" Type="x/worksheet" Target="worksheets/sheet1.xml"/>'
+          b'</Relationships>\0'
+          b'<worksheet><sheetData><row r="1"><c r="A1" t="str"><f>B1</f><v>Z\xFCrich_x000D_</v></c></row>'
+          b'</sheetData></worksheet>\0')
     # Visual FoxPro memos in blocks 8 to 33, their binary block numbers 9,
     # 10, 13 and 32 among them (the table of the conversion tests).
     fixtures = os.path.join(here, '..', 'tests', 'fixtures', 'conversion')

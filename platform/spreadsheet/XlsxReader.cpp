@@ -435,6 +435,10 @@ private:
                 if (!scan.SimpleText(value)) {
                     decoded = scan.ElementText();
                     value = decoded;
+                } else if (type == "str") {
+                    // A formula's text is decoded as every other text.
+                    decoded = DecodeXmlText(value);
+                    value = decoded;
                 }
                 hasValue = true;
             } else if (scan.Name() == "is") {

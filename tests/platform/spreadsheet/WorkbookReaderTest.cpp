@@ -278,18 +278,22 @@ TEST(WorkbookReader, TextInEveryEncoding)
 
     // Bytes of an .xlsx text that are no UTF-8 read as a text file's stray
     // bytes do, each its Windows-1252 character, so that the .xlsx and .xls
-    // writers keep them alike.
+    // writers keep them alike; a formula's saved text decodes as a cell's
+    // own text does.
     zavtest::TempDir dir;
     const std::string path = dir.file("bytes.xlsx").string();
     const std::pair<const char *, const char *> bytes[] = {{"Z\xFCrich \xFF", "s:Z\u00fcrich \u00ff"},
                                                            {"&amp;\xFF", "s:&\u00ff"},
+                                                           {"line_x000D_", "s:line\r"},
                                                            {"_x0041_\x80", "s:A\u20ac"}};
-    for (const auto &[text, shown] : bytes) {
-        WriteHandMadeXlsx(path, std::string("<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>") + text +
-                                    "</t></is></c></row></sheetData></worksheet>",
-                          HandShared, HandStyles);
-        EXPECT_EQ(Show(ReadWorkbookFile(path).Sheet(0).Cell(0, 0)), shown);
-    }
+    const std::pair<std::string, std::string> cells[] = {{"<c t=\"inlineStr\"><is><t>", "</t></is></c>"},
+                                                         {"<c t=\"str\"><f>B1</f><v>", "</v></c>"}};
+    for (const auto &[text, shown] : bytes)
+        for (const auto &[before, after] : cells) {
+            WriteHandMadeXlsx(path, "<worksheet><sheetData><row>" + before + text + after + "</row></sheetData></worksheet>",
+                              HandShared, HandStyles);
+            EXPECT_EQ(Show(ReadWorkbookFile(path).Sheet(0).Cell(0, 0)), shown) << before << text;
+        }
 }
 
 // One decision on a text's coding for the whole of it: a UTF-8 text with
