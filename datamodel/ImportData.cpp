@@ -354,7 +354,7 @@ void WarnOfLostCells(const TImportRows &rows, const std::string &fileName)
 TTextReadOptions TextOptions(const TImportRequest &request)
 {
     TTextReadOptions options;
-    options.Delimiter = request.Delimiter;
+    options.SetDelimiter(request.Delimiter);
     options.BlankRuns = request.BlankRuns;
     options.DecimalComma = CurrentLocale().DecimalSeparator == ",";
     return options;

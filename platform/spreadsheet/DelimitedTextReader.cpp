@@ -94,7 +94,7 @@ public:
             m_endsField[static_cast<unsigned char>(c)] = true;
         if (options.BlankRuns)
             m_endsField['\t'] = true;
-        m_readNumbersAlong = true;
+        m_readNumbersAlong = options.WideDelimiter.empty();
         for (const char c : {'-', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', m_separator})
             m_readNumbersAlong = m_readNumbersAlong && !m_endsField[static_cast<unsigned char>(c)];
     }
@@ -156,7 +156,6 @@ private:
     template <typename TStore>
     bool Scan(std::string_view text, const TReadProgress &progress, int32_t maxLines, TStore &&store)
     {
-        const char delimiter = m_options.BlankRuns ? ' ' : m_options.Delimiter;
         size_t &i = m_position;
         int32_t &row = m_row;
         size_t nextReport = i + (1 << 20);
@@ -206,8 +205,7 @@ private:
                     plainEnd && (plainEnd == textEnd || m_endsField[static_cast<unsigned char>(*plainEnd)]);
                 if (plain)
                     i = static_cast<size_t>(plainEnd - text.data());
-                while (i < text.size() && !m_endsField[static_cast<unsigned char>(text[i])])
-                    ++i;
+                i = UnquotedEnd(text, i);
                 const std::string_view rest = text.substr(start, i - start);
                 if (quoted) {
                     m_quoted.append(rest);
@@ -221,8 +219,8 @@ private:
                         ++i;
                     if (i < text.size() && text[i] != '\r' && text[i] != '\n')
                         continue;
-                } else if (i < text.size() && text[i] == delimiter) {
-                    ++i;
+                } else if (const size_t length = DelimiterLength(text, i); length > 0) {
+                    i += length;
                     continue;
                 }
                 if (i < text.size() && text[i] == '\r')
@@ -237,6 +235,30 @@ private:
             ReportEachMebibyte(progress, i, text.size(), nextReport);
         }
         return false;
+    }
+
+    // Where the unquoted part of a field that goes on at text[i] ends: at a
+    // line end or the delimiter. The first byte of a wide delimiter that
+    // is not the whole of it belongs to the field.
+    size_t UnquotedEnd(std::string_view text, size_t i) const
+    {
+        for (;; ++i) {
+            while (i < text.size() && !m_endsField[static_cast<unsigned char>(text[i])])
+                ++i;
+            if (m_options.WideDelimiter.empty() || i == text.size() || text[i] != m_options.Delimiter ||
+                DelimiterLength(text, i) > 0)
+                return i;
+        }
+    }
+
+    // The bytes of the delimiter at text[i], 0 when it is not there.
+    size_t DelimiterLength(std::string_view text, size_t i) const
+    {
+        if (i >= text.size() || text[i] != m_options.Delimiter)
+            return 0;
+        if (m_options.WideDelimiter.empty())
+            return 1;
+        return text.substr(i).starts_with(m_options.WideDelimiter) ? m_options.WideDelimiter.size() : 0;
     }
 
 #if defined(__SSE2__)
@@ -272,7 +294,8 @@ private:
                               TStore &&store)
     {
         const char delimiter = m_options.Delimiter;
-        if (m_options.BlankRuns || delimiter == '"' || delimiter == '\r' || delimiter == '\n')
+        if (m_options.BlankRuns || !m_options.WideDelimiter.empty() || delimiter == '"' || delimiter == '\r' ||
+            delimiter == '\n')
             return;
         size_t lineStart = m_position;
         int32_t &row = m_row;

@@ -26,12 +26,23 @@ TWorkbook ReadXlsBytes(std::string_view bytes, const TReadProgress &progress = {
 
 // How delimited text is split into fields.
 struct TTextReadOptions {
+    // The field delimiter, one character. One beyond ASCII is matched as
+    // the whole of its UTF-8 form, WideDelimiter, whose first byte is
+    // Delimiter, so that it splits neither other characters nor columns.
     char Delimiter = ',';
+    std::string WideDelimiter;
     // A run of blanks is one delimiter, and blanks at either end of a line
     // are no fields ("S&pace").
     bool BlankRuns = false;
     // A decimal comma makes a number too, unless the comma delimits.
     bool DecimalComma = false;
+
+    // The delimiter given as a character in UTF-8 (a comma when empty).
+    void SetDelimiter(std::string_view character)
+    {
+        Delimiter = character.empty() ? ',' : character[0];
+        WideDelimiter = character.size() > 1 ? std::string(character) : std::string();
+    }
 };
 
 // The name of the one sheet of delimited text.

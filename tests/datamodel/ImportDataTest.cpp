@@ -571,6 +571,20 @@ TEST_F(ImportData, PreviewAndImportReadATextInOneCoding)
     EXPECT_EQ(places[6000], "Caf\u00e9");
 }
 
+// An "Other" delimiter beyond ASCII splits a Windows-1252 file at its
+// character, however many bytes it takes in UTF-8.
+TEST_F(ImportData, AnOtherDelimiterBeyondAsciiSplitsAtItsCharacter)
+{
+    const std::string path = dir.file("section.txt").string();
+    zavtest::writeFileBytes(path, "Ort\xA7Grad\r\nZ\xFCrich\xA7" "10\r\nBasel\xB0\xA7" "20\r\n");
+    TImportRequest request = Request(path, iftCommaText);
+    request.Delimiter = "\u00a7";
+    const auto data = Import(request);
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"Ort", "Grad"}));
+    EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"Z\u00fcrich", "Basel\u00b0"}));
+    EXPECT_EQ(data->GetVariable(2)->GetAsFloat(2), 20);
+}
+
 TEST_F(ImportData, ExportDataFileRemovesBlankRowsAndWritesTimesByFormat)
 {
     auto data = zavtest::MakeData({{vtLinear, "Length", {"1.5", "", "2.5"}}, {vtTime, "Clock", {"06:00:00", "", "12:30:00"}}});

@@ -366,6 +366,31 @@ TEST(WorkbookReader, DelimitedTextRules)
     }
 }
 
+// A delimiter beyond ASCII splits at the whole character, in UTF-8 and in
+// Windows-1252 text alike, and never at another character that shares its
+// first byte in UTF-8 ("\u00b0" beside "\u00a7").
+TEST(WorkbookReader, ADelimiterBeyondAsciiIsMatchedWhole)
+{
+    const std::pair<std::string, const char *> cases[] = {
+        {"a\xC2\xA7" "b\xC2\xA7" "1,5\n", "s:a|s:b|n:1.5"},
+        {"20\xC2\xB0\xC2\xA7" "x\xC2\xB0y\n", "s:20\u00b0|s:x\u00b0y"},
+        {"\"a\xC2\xA7" "b\"\xC2\xA7\xC2\xA7" "c\n", "s:a\u00a7b||s:c"},
+        {"Z\xFCrich\xA7" "20\xB0\n", "s:Z\u00fcrich|s:20\u00b0"},
+    };
+    TTextReadOptions options;
+    options.DecimalComma = true;
+    options.SetDelimiter("\u00a7");
+    for (const auto &[text, expected] : cases) {
+        SCOPED_TRACE(text);
+        const TWorkbook book = ParseDelimitedText(text, options);
+        const TSheet &sheet = book.Sheet(0);
+        std::string shown;
+        for (int32_t col = 0; col <= sheet.LastCol(); ++col)
+            shown += (col > 0 ? "|" : "") + Show(sheet.Cell(0, col));
+        EXPECT_EQ(shown, expected);
+    }
+}
+
 TEST(WorkbookReader, DelimitedNumbersAreTheNumbersOfTheCellRules)
 {
     // Fields of every shape a number column takes, and many random ones
