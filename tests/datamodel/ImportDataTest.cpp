@@ -599,6 +599,36 @@ TEST_F(ImportData, ExportDataFileRemovesBlankRowsAndWritesTimesByFormat)
     EXPECT_THROW(ExportDataFile(*data, dir.file("out.wk1").string(), 0), Exception);
 }
 
+// Cases missing in every variable at the end keep their rows in a
+// workbook and come back as missing cases; so does a data set of none
+// but such cases, which the export keeps as it stands.
+TEST_F(ImportData, CasesMissingInEveryVariableSurviveAWorkbookRoundTrip)
+{
+    const auto trailing = zavtest::MakeData({{vtLinear, "Length", {"400.5", "", "500.5", "", ""}},
+                                             {vtLabel, "Note", {"xq", "", "", "", ""}}});
+    const auto blank = zavtest::MakeData({{vtLinear, "Length", {"", "", ""}}});
+    const auto importAfresh = [&](const std::string &path) {
+        auto data = std::make_unique<TZav2Dat>();
+        TImportRequest request = Request(path);
+        request.Target = data.get();
+        TImportResult result;
+        TSpreadsheetImport().Read(request, result);
+        return data;
+    };
+    for (const auto &[code, name] : {std::pair{secExcel2007, "back.xlsx"}, std::pair{secExcel97, "back.xls"}}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.file(name).string();
+        ExportSpreadsheet(*trailing, path, code);
+        auto back = importAfresh(path);
+        ASSERT_EQ(back->GetCaseCount(), 5);
+        EXPECT_EQ(Cells(*back, 2), (std::vector<std::string>{"xq", "", "", "", ""}));
+        EXPECT_TRUE(back->GetVariable(1)->IsMissing(5));
+        ExportDataFile(*blank, path, code);
+        EXPECT_EQ(importAfresh(path)->GetCaseCount(), 3);
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
 // A text preview reads the lines it shows, not the whole file: a line far
 // down that no sheet can hold spoils only the import.
 TEST_F(ImportData, TextPreviewReadsOnlyTheLinesItShows)
