@@ -191,6 +191,13 @@ public:
     TCellValue ValueOf(const TCell &cell) const { return m_sheet->ValueOf(cell); }
     // Numbers of the rows read so far that no cell can hold.
     int64_t UnreadableValues() const { return m_unreadableBefore + m_sheet->UnreadableValues(); }
+    // Cells a workbook lost and the first of them; text loses none.
+    int64_t LostCells() const { return m_sheet->LostCells(); }
+    std::string FirstLostPlace() const
+    {
+        const auto [row, col] = m_sheet->FirstLostCell();
+        return SheetCellPlace(SheetName(), col, row);
+    }
 
 private:
     static constexpr int32_t WindowLines = 1 << 13;
@@ -331,10 +338,24 @@ TReadProgress ReadPercent()
     };
 }
 
+// The cells the workbook lost (formulas without their text results), in
+// one warning that names the first.
+void WarnOfLostCells(const TImportRows &rows, const std::string &fileName)
+{
+    if (rows.LostCells() == 0)
+        return;
+    std::string text = Format("Error reading file\r\n\r\nThe file %s is damaged: formula cells lack their text "
+                              "results; they have been left empty.\r\n\r\n%s",
+                              fileName, rows.FirstLostPlace());
+    if (rows.LostCells() > 1)
+        text += Format(" (and %lld more)", static_cast<long long>(rows.LostCells() - 1));
+    TaskMessageDlg(text, mtWarning, mbOK);
+}
+
 TTextReadOptions TextOptions(const TImportRequest &request)
 {
     TTextReadOptions options;
-    options.Delimiter = request.Delimiter;
+    options.SetDelimiter(request.Delimiter);
     options.BlankRuns = request.BlankRuns;
     options.DecimalComma = CurrentLocale().DecimalSeparator == ",";
     return options;
@@ -438,7 +459,7 @@ const TWorkbook &TSpreadsheetImport::Workbook(const TImportRequest &request, TIm
     try {
         if (text) {
             m_workbook = std::make_unique<TWorkbook>(
-                ReadDelimitedTextHead(request.FileName, TextOptions(request), previewLines, m_textGoesOn));
+                ReadDelimitedTextHead(request.FileName, TextOptions(request), previewLines, m_textGoesOn, progress));
         } else {
             m_workbook = std::make_unique<TWorkbook>(ReadWorkbookFile(request.FileName, progress));
         }
@@ -569,7 +590,10 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
                                 "imported when the OK button on the preview dialog is pressed.",
                                 request.MaxPreview),
                          "MaxPreview", mtWarning, mbOK);
-    impossible.Warn(request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName);
+    const std::string &shownName = request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName;
+    impossible.Warn(shownName);
+    if (data)
+        WarnOfLostCells(*rows, shownName);
     if (converted)
         DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
                          "the type of variable. These have been replaced with missing values.",

@@ -246,12 +246,12 @@ TImportRequest TImportPreview::Request(TZav2Dat *target, int page)
                                                : ColumnNamesChoice->ItemIndex() == cnMakeUpNames;
     request.NamesRow = NamesRow->value();
     request.MaxPreview = MaxPreview->value();
-    const char delimiters[] = {'\t', ';', ',', ' '};
+    const char *const delimiters[] = {"\t", ";", ",", " "};
     const int item = FieldDelim->ItemIndex();
     if (item >= diTab && item <= diSpace)
         request.Delimiter = delimiters[item];
     else
-        request.Delimiter = OtherDelim->text().isEmpty() ? ',' : OtherDelim->text().toStdString()[0];
+        request.Delimiter = OtherDelim->text().isEmpty() ? "," : OtherDelim->text().toStdString();
     request.BlankRuns = item == diSpace;
     request.Page = page >= 0 ? page : std::max(0, TabSet1->currentIndex());
     request.Target = target;

@@ -86,6 +86,8 @@ void TSheet::Clear()
     m_texts.clear();
     m_area = {};
     m_unreadableValues = 0;
+    m_lostCells = 0;
+    m_firstLostCell = {-1, -1};
 }
 
 TCell &TSheet::PlaceElsewhere(int32_t row, int32_t col)

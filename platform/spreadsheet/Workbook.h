@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace zav {
@@ -175,11 +176,22 @@ public:
     // finite), left out as empty cells; the import warns of them.
     void NoteUnreadableValue() { ++m_unreadableValues; }
     int64_t UnreadableValues() const { return m_unreadableValues; }
+    // Cells whose value the file lost (a formula's text result without
+    // its text), left out as empty cells; the import names the first.
+    void NoteLostCell(int32_t row, int32_t col)
+    {
+        if (m_lostCells++ == 0)
+            m_firstLostCell = {row, col};
+    }
+    int64_t LostCells() const { return m_lostCells; }
+    // Row and column of the first lost cell.
+    std::pair<int32_t, int32_t> FirstLostCell() const { return m_firstLostCell; }
 
     void ReserveRows(int32_t rows) { m_rows.reserve(static_cast<size_t>(rows)); }
     // Room for this many cells written in order.
     void ReserveCells(size_t cells) { m_cells.reserve(cells); }
-    // No cells, texts or unreadable values any more; the room stays.
+    // No cells, texts, unreadable values or lost cells any more; the room
+    // stays.
     void Clear();
 
 private:
@@ -223,6 +235,8 @@ private:
     std::vector<double> m_colWidths;
     TUsedArea m_area;
     int64_t m_unreadableValues = 0;
+    int64_t m_lostCells = 0;
+    std::pair<int32_t, int32_t> m_firstLostCell{-1, -1};
 };
 
 // Names made fit for the sheets of one workbook: the characters

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include "foundation/DateUtils.h"
+#include "foundation/PlusSign.h"
 #include "foundation/StrFormat.h"
 #include "platform/spreadsheet/NumberFormat.h"
 #include "platform/spreadsheet/XmlScanner.h"
@@ -332,10 +333,11 @@ bool ParseCellRef(std::string_view ref, int32_t &col, int32_t &row)
 
 bool ParseNumber(std::string_view text, double &value)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '+'))
+    while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
+    text = WithoutPlusSign(text);
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
@@ -433,6 +435,10 @@ private:
             if (scan.Name() == "v") {
                 if (!scan.SimpleText(value)) {
                     decoded = scan.ElementText();
+                    value = decoded;
+                } else if (type == "str") {
+                    // A formula's text is decoded as every other text.
+                    decoded = DecodeXmlText(value);
                     value = decoded;
                 }
                 hasValue = true;

@@ -164,12 +164,12 @@ std::string TXmlScanner::ElementText()
 
 namespace {
 
-// Bytes that are no UTF-8 are taken as the rest of the program reads them
-// (each the character of its value), so every text read is UTF-8 and the
+// Bytes that are no UTF-8 are taken as a text file's stray bytes are
+// (each its Windows-1252 character), so every text read is UTF-8 and the
 // .xlsx and .xls writers keep it alike.
 std::string ValidUtf8(std::string text)
 {
-    return IsValidUtf8(text) ? text : U32ToUtf8(Utf8ToU32(text));
+    return IsValidUtf8(text) ? text : Utf8WithStrayBytes(text);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "datamodel/ImportData.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2DatEditing.h"
+#include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 #include "tests/datamodel/DataSetFixture.h"
@@ -12,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <cmath>
 #include <map>
 
@@ -291,6 +293,55 @@ TEST_F(ImportData, InfiniteNumbersOfAnXlsAreMissingWithOneWarning)
     EXPECT_NO_THROW(WriteWorkbook(DataSetWorkbook(*data, true), dir.file("back.xlsx").string(), TWorkbookFormat::Xlsx));
 }
 
+// An .xls text formula whose STRING record is missing loses its own cell
+// alone: the cells after it are read, a text formula of a shared formula
+// keeps its text, and one warning names the lost cell.
+TEST_F(ImportData, ATextFormulaWithoutItsTextLosesOnlyItsCell)
+{
+    const auto little = [](uint64_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        return out;
+    };
+    const auto record = [&](unsigned type, const std::string &data) {
+        return little(type, 2) + little(data.size(), 2) + data;
+    };
+    const auto cell = [&](int row, int col) { return little(row, 2) + little(col, 2) + little(0, 2); };
+    const auto label = [&](int row, int col, const std::string &text) {
+        return record(0x0204, cell(row, col) + little(text.size(), 2) + '\0' + text);
+    };
+    const auto number = [&](int row, int col, double value) {
+        return record(0x0203, cell(row, col) + little(std::bit_cast<uint64_t>(value), 8));
+    };
+    // A text result: its first byte 0, its last two 0xFFFF.
+    const auto textFormula = [&](int row, int col) {
+        return record(0x0006, cell(row, col) + std::string(6, '\0') + "\xFF\xFF" + little(0, 8));
+    };
+    const std::string sheet = record(0x0809, little(0x0600, 2) + little(0x10, 2) + std::string(12, '\0')) +
+                              label(0, 0, "A") + label(0, 1, "B") + label(0, 2, "C") + number(1, 0, 400) +
+                              textFormula(1, 1) + number(1, 2, 600) + number(2, 0, 500) + textFormula(2, 1) +
+                              record(0x04BC, std::string(10, '\0')) + record(0x0207, little(1, 2) + '\0' + "x") +
+                              number(2, 2, 700) + record(0x000A, "");
+    const std::string bof = record(0x0809, little(0x0600, 2) + little(5, 2) + std::string(12, '\0'));
+    const auto boundSheet = [&](uint32_t offset) { return record(0x0085, little(offset, 4) + little(0, 2) + little(4, 2) + "Data"); };
+    const std::string globals = bof + boundSheet(0) + record(0x000A, "");
+    const std::string path = dir.file("lost.xls").string();
+    zavtest::writeFileBytes(path, CompoundFileBytes(bof + boundSheet(globals.size()) + record(0x000A, "") + sheet));
+
+    const auto data = Import(Request(path));
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"A", "B", "C"}));
+    ASSERT_EQ(data->GetCaseCount(), 2);
+    EXPECT_EQ(Cells(*data, 2), (std::vector<std::string>{"", "x"}));
+    for (const auto &[variable, values] : {std::pair{1, std::pair{400, 500}}, std::pair{3, std::pair{600, 700}}}) {
+        EXPECT_EQ(data->GetVariable(variable)->GetAsFloat(1), values.first);
+        EXPECT_EQ(data->GetVariable(variable)->GetAsFloat(2), values.second);
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Error reading file\r\n\r\nThe file " + path +
+                                                   " is damaged: formula cells lack their text results; they have "
+                                                   "been left empty.\r\n\r\nSheet Data, cell B2"});
+}
+
 TEST_F(ImportData, AnEmptySheetIsNoData)
 {
     TWorkbook book;
@@ -497,6 +548,43 @@ TEST_F(ImportData, DataBeyondAFormatIsRefusedNamingTheLimit)
 
 // The data export prepares the data first: blank rows never reach the
 // file, and a time becomes a date-time cell in a workbook but text in text.
+// The preview and the import read a text file in one coding: a UTF-8 file
+// with one Windows-1252 byte far past the lines the preview shows is UTF-8
+// in both, and that byte its Windows-1252 character.
+TEST_F(ImportData, PreviewAndImportReadATextInOneCoding)
+{
+    std::string text = "Place,Count\r\n";
+    for (int r = 1; r <= 6000; ++r)
+        text += "Z\xC3\xBCrich," + std::to_string(r) + "\r\n";
+    text += "Caf\xE9,6001\r\n";
+    const std::string path = dir.file("places.csv").string();
+    zavtest::writeFileBytes(path, text);
+    TImportRequest request = Request(path, iftCommaText);
+    request.MaxPreview = 5;
+    Preview(request);
+    EXPECT_EQ(grid.Text(1, 1), "Z\u00fcrich");
+    const auto data = Import(request);
+    const std::vector<std::string> places = Cells(*data, 1);
+    ASSERT_EQ(places.size(), 6001u);
+    EXPECT_EQ(places[0], "Z\u00fcrich");
+    EXPECT_EQ(places[5999], "Z\u00fcrich");
+    EXPECT_EQ(places[6000], "Caf\u00e9");
+}
+
+// An "Other" delimiter beyond ASCII splits a Windows-1252 file at its
+// character, however many bytes it takes in UTF-8.
+TEST_F(ImportData, AnOtherDelimiterBeyondAsciiSplitsAtItsCharacter)
+{
+    const std::string path = dir.file("section.txt").string();
+    zavtest::writeFileBytes(path, "Ort\xA7Grad\r\nZ\xFCrich\xA7" "10\r\nBasel\xB0\xA7" "20\r\n");
+    TImportRequest request = Request(path, iftCommaText);
+    request.Delimiter = "\u00a7";
+    const auto data = Import(request);
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"Ort", "Grad"}));
+    EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"Z\u00fcrich", "Basel\u00b0"}));
+    EXPECT_EQ(data->GetVariable(2)->GetAsFloat(2), 20);
+}
+
 TEST_F(ImportData, ExportDataFileRemovesBlankRowsAndWritesTimesByFormat)
 {
     auto data = zavtest::MakeData({{vtLinear, "Length", {"1.5", "", "2.5"}}, {vtTime, "Clock", {"06:00:00", "", "12:30:00"}}});
@@ -509,6 +597,36 @@ TEST_F(ImportData, ExportDataFileRemovesBlankRowsAndWritesTimesByFormat)
     EXPECT_EQ(book.Sheet(0).Cell(2, 1).Shape, TNumberShape::Time);
     EXPECT_DOUBLE_EQ(book.Sheet(0).Cell(2, 1).Number, 12.5 / 24);
     EXPECT_THROW(ExportDataFile(*data, dir.file("out.wk1").string(), 0), Exception);
+}
+
+// Cases missing in every variable at the end keep their rows in a
+// workbook and come back as missing cases; so does a data set of none
+// but such cases, which the export keeps as it stands.
+TEST_F(ImportData, CasesMissingInEveryVariableSurviveAWorkbookRoundTrip)
+{
+    const auto trailing = zavtest::MakeData({{vtLinear, "Length", {"400.5", "", "500.5", "", ""}},
+                                             {vtLabel, "Note", {"xq", "", "", "", ""}}});
+    const auto blank = zavtest::MakeData({{vtLinear, "Length", {"", "", ""}}});
+    const auto importAfresh = [&](const std::string &path) {
+        auto data = std::make_unique<TZav2Dat>();
+        TImportRequest request = Request(path);
+        request.Target = data.get();
+        TImportResult result;
+        TSpreadsheetImport().Read(request, result);
+        return data;
+    };
+    for (const auto &[code, name] : {std::pair{secExcel2007, "back.xlsx"}, std::pair{secExcel97, "back.xls"}}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.file(name).string();
+        ExportSpreadsheet(*trailing, path, code);
+        auto back = importAfresh(path);
+        ASSERT_EQ(back->GetCaseCount(), 5);
+        EXPECT_EQ(Cells(*back, 2), (std::vector<std::string>{"xq", "", "", "", ""}));
+        EXPECT_TRUE(back->GetVariable(1)->IsMissing(5));
+        ExportDataFile(*blank, path, code);
+        EXPECT_EQ(importAfresh(path)->GetCaseCount(), 3);
+    }
+    EXPECT_TRUE(Messages().empty());
 }
 
 // A text preview reads the lines it shows, not the whole file: a line far

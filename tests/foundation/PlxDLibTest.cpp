@@ -68,7 +68,7 @@ TEST(PlxDLib, NumberTexts)
     }
     EXPECT_EQ(FloatToPlainStr(2, 1.5), "1.50");
     EXPECT_EQ(StrToFloatDefault("+1.5e3", 0), 1500);
-    for (const char *bad : {"", "1,5", "1.5x", "inf", "nan", "--1", "+"})
+    for (const char *bad : {"", "1,5", "1.5x", "inf", "nan", "--1", "+", "+-1", "++1", "-+1"})
         EXPECT_EQ(StrToFloatDefault(bad, -7), -7) << bad;
 
     EXPECT_EQ(FormatByteSize(1048576), "1024.00 KB");
@@ -82,6 +82,8 @@ TEST(PlxDLib, NumberTexts)
     EXPECT_FALSE(IsNumberStr(" 1"));
     EXPECT_FALSE(IsNumberStr("1,000"));
     EXPECT_FALSE(IsNumberStr("12a"));
+    EXPECT_TRUE(IsNumberStr("+5"));
+    EXPECT_FALSE(IsNumberStr("+-5"));
 }
 
 TEST(PlxDLib, DateToLongStr)

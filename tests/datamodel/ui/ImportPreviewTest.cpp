@@ -178,6 +178,19 @@ TEST_F(ImportPreview, TextFilesGuessTheirDelimiterAndTypingAnotherSelectsOther)
     EXPECT_EQ(dialog.DataGrid2->GetData(2, 2), "4");
 }
 
+// "§" typed as the other delimiter splits the columns at that character.
+TEST_F(ImportPreview, AnOtherDelimiterBeyondAsciiSplitsAtItsCharacter)
+{
+    TImportPreview dialog(iftCommaText, Text("section.txt", "Ort\xA7Grad\r\nZ\xFCrich\xA7" "10\r\nBasel\xB0\xA7" "20\r\n"));
+    dialog.show();
+    dialog.PageControl->setCurrentIndex(1);
+    QTest::keyClicks(dialog.OtherDelim, QString::fromUtf8("\u00a7"));
+    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 2");
+    EXPECT_EQ(dialog.DataGrid2->GetData(1, 2), "Basel\u00b0");
+    EXPECT_EQ(dialog.DataGrid2->GetData(2, 2), "20");
+}
+
 // A cell of three lines gets a row three lines high; the others keep one.
 TEST_F(ImportPreview, ARowGrowsToShowEveryLineOfItsCells)
 {
