@@ -2,6 +2,7 @@
 // the opening of files from the command line, the menus and drops, the
 // messages it answers, its toolbars and the close while an operation runs.
 #include "tests/app/AppFixture.h"
+#include "tests/support/Checkers.h"
 
 #include "app/ActionIcons.h"
 #include "app/Desktop.h"
@@ -426,7 +427,8 @@ TEST_F(AppFixture, ToolbarButtonsShowPicturesOfTheirCommands)
     const std::pair<TZavActionId, const char *> themed[] = {
         {ActFileOpen, "document-open"}, {ActFileSave, "document-save"}, {ActFilePrint, "document-print"},
         {ActEditUndo, "edit-undo"},     {ActEditCopy, "edit-copy"},     {ActDataFind, "edit-find"}};
-    if (QIcon::hasThemeIcon(QStringLiteral("document-open"))) {
+    if (zavtest::CheckerPresent(QIcon::hasThemeIcon(QStringLiteral("document-open")),
+                                "the desktop's icon theme (adwaita-icon-theme)")) {
         for (const auto &[id, name] : themed)
             EXPECT_EQ(ActionIcon(id).name().toStdString(), name);
     }

@@ -1,0 +1,21 @@
+# The outside tools a test script needs, as tests/support/Checkers.h has
+# them for the test programs: scripts/deps.sh installs every one, so where
+# it has run (CI=true) a missing tool fails the test (exit 1); elsewhere the
+# test is skipped (exit 77, CTest's SKIP_RETURN_CODE). Source it, then
+#   need_tools TOOL...
+in_ci() {
+    [[ -n "${CI:-}" && "${CI}" != false && "${CI}" != 0 ]]
+}
+
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null && continue
+        if in_ci; then
+            echo "FAILED: $tool is missing, although scripts/deps.sh installs it"
+            exit 1
+        fi
+        echo "SKIP: $tool is not installed"
+        exit 77
+    done
+}
