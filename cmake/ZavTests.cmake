@@ -51,8 +51,9 @@ gtest_discover_tests(test_app_NotepadTest_ubsan
   WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
   PROPERTIES ENVIRONMENT "${zav_test_env}")
 # The program itself on a virtual X server, driven with real key events and
-# the desktop clipboard (tests/desktop/desktop.sh; skipped without the tools).
-foreach(case typing modifiers clipboard esc-analysis)
+# the desktop clipboard (tests/desktop/desktop.sh; skipped without the tools,
+# failed without them in CI).
+foreach(case typing modifiers clipboard esc-graphs)
   add_test(NAME desktop_${case}
            COMMAND bash "${CMAKE_SOURCE_DIR}/tests/desktop/desktop.sh" ${case} $<TARGET_FILE:zavina>
            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")

@@ -14,7 +14,7 @@ packages=(
   libreoffice-base-drivers
   r-cran-circular
   xvfb xauth
-  xdotool xclip openbox
+  xdotool xclip openbox dbus-daemon at-spi2-core python3-dbus
   poppler-utils imagemagick
   clang libclang-rt-14-dev
 )
