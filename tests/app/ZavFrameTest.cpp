@@ -423,6 +423,9 @@ TEST_F(AppFixture, TheFirstStartShowsFiveToolbarsAndResetBringsThatLayoutBack)
 // command is disabled, and no two pictures on a toolbar are the same.
 TEST_F(AppFixture, ToolbarButtonsShowPicturesOfTheirCommands)
 {
+    // The offscreen platform searches no icon folders; a desktop's
+    // platform searches the system's, where the theme is installed.
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
     start();
     const std::pair<TZavActionId, const char *> themed[] = {
         {ActFileOpen, "document-open"}, {ActFileSave, "document-save"}, {ActFilePrint, "document-print"},
