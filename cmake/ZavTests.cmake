@@ -32,10 +32,17 @@ foreach(src IN LISTS zav_test_sources)
   else()
     target_link_libraries(${name} PRIVATE zavtestsupport GTest::gtest_main)
   endif()
+  # Tests that start LibreOffice take turns: side by side on a busy
+  # machine they slow each other past their time limit.
+  file(READ "${src}" test_text)
+  set(lock)
+  if(test_text MATCHES "#include \"tests/support/LibreOffice.h\"")
+    set(lock RESOURCE_LOCK libreoffice)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "${zav_test_env}")
+    PROPERTIES ENVIRONMENT "${zav_test_env}" ${lock})
 endforeach()
 
 # The notepad's tests once more, the notepad's own units built with

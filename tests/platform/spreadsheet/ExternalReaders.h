@@ -1,11 +1,10 @@
 #pragma once
 
 // Independent readers of the files we write: Debian's Python with openpyxl
-// and xlrd (tests/support/Checkers.h says when a test may go without one),
-// and LibreOffice (tests/support/LibreOffice.h).
+// and xlrd (tests/support/Checkers.h says when a test may go without one;
+// LibreOffice is in tests/support/LibreOffice.h).
 
 #include "tests/support/Checkers.h"
-#include "tests/support/LibreOffice.h"
 
 #include <cstdio>
 #include <filesystem>

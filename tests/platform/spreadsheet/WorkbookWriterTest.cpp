@@ -6,6 +6,7 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 #include "tests/platform/spreadsheet/ExternalReaders.h"
+#include "tests/support/LibreOffice.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
