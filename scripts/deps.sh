@@ -19,7 +19,7 @@ test_packages=(
   python3-openpyxl python3-xlrd python3-dbfread python3-dbf libwps-tools
   libreoffice-calc-nogui libreoffice-draw-nogui libreoffice-base-drivers
   r-cran-circular
-  xdotool xclip openbox
+  xdotool xclip openbox dbus-daemon at-spi2-core python3-dbus
   poppler-utils imagemagick
   clang libclang-rt-14-dev
 )

@@ -213,8 +213,7 @@ TEST_F(FileDataCommandsTest, ExportWritesTheChosenTypeUnderItsName)
     EXPECT_EQ(offered.back(), 9);
     ASSERT_TRUE(std::filesystem::exists(dir.file("wind.xlsx")));
 
-    if (!zavtest::HasPythonModule("csv") || !zavtest::HasPythonModule("openpyxl"))
-        GTEST_SKIP() << "python3 with csv and openpyxl is not installed";
+    ZAV_NEED_CHECKER(zavtest::HavePythonModule("openpyxl"), "python3-openpyxl");
     const auto csvRows = zavtest::RunPython("import csv, sys\n"
                                             "rows = list(csv.reader(open(sys.argv[1], newline='')))\n"
                                             "print(len(rows), rows[0], rows[1], rows[20])\n",

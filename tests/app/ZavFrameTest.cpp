@@ -2,6 +2,7 @@
 // the opening of files from the command line, the menus and drops, the
 // messages it answers, its toolbars and the close while an operation runs.
 #include "tests/app/AppFixture.h"
+#include "tests/support/Checkers.h"
 
 #include "app/ActionIcons.h"
 #include "app/Desktop.h"
@@ -422,11 +423,15 @@ TEST_F(AppFixture, TheFirstStartShowsFiveToolbarsAndResetBringsThatLayoutBack)
 // command is disabled, and no two pictures on a toolbar are the same.
 TEST_F(AppFixture, ToolbarButtonsShowPicturesOfTheirCommands)
 {
+    // The offscreen platform searches no icon folders; a desktop's
+    // platform searches the system's, where the theme is installed.
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
     start();
     const std::pair<TZavActionId, const char *> themed[] = {
         {ActFileOpen, "document-open"}, {ActFileSave, "document-save"}, {ActFilePrint, "document-print"},
         {ActEditUndo, "edit-undo"},     {ActEditCopy, "edit-copy"},     {ActDataFind, "edit-find"}};
-    if (QIcon::hasThemeIcon(QStringLiteral("document-open"))) {
+    if (zavtest::CheckerPresent(QIcon::hasThemeIcon(QStringLiteral("document-open")),
+                                "the desktop's icon theme (adwaita-icon-theme)")) {
         for (const auto &[id, name] : themed)
             EXPECT_EQ(ActionIcon(id).name().toStdString(), name);
     }

@@ -202,25 +202,6 @@ TEST_F(ConversionImportTest, LogicalFieldsAreTruthValues)
     }
 }
 
-// A date cell no calendar has is missing, named in one warning; the rest
-// of the sheet imports.
-TEST_F(ConversionImportTest, AnImpossibleDateIsMissingAndNamedInOneWarning)
-{
-    const std::string file = dir.file("dates.wk1").string();
-    ASSERT_EQ(WriteOexFile(oftLotus12, file,
-                           {{{"When", okDate, 8, 0}, {44260, 8433520, 44262}, {}},
-                            {{"Bearing", okNumber, 8, 0}, {100, 200, 300}, {}}}),
-              oexOK);
-    TZav2Dat data;
-    Import(oftLotus12, file, &data);
-    EXPECT_EQ(Cells(data, 1), (std::vector<std::string>{"05/03/2021", "", "07/03/2021"}));
-    EXPECT_EQ(data.GetVariable(2)->GetAsFloat(2), 200);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Error converting data\r\n\r\nThe file " + file +
-                                                   " holds dates outside the years 1 to 9999; they have been "
-                                                   "replaced with missing values.\r\n\r\nSheet A, cell A3: "
-                                                   "8433520"});
-}
-
 TEST_F(ConversionImportTest, DBaseTwoIsRefusedBeforeOpening)
 {
     TZav2Dat data;

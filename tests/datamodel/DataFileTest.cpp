@@ -16,6 +16,7 @@
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/Stream.h"
+#include "tests/support/Checkers.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -830,12 +831,10 @@ TEST_F(DataFile, DelimitedTextExport)
 }
 
 // Rows of a delimited file as Python's csv module reads them, one line per
-// row with the cells joined by '|'; nothing when Python is not installed.
+// row with the cells joined by '|'; nothing when Python failed.
 static std::optional<std::string> PythonCsvRows(const fs::path &file, char delimiter)
 {
-    if (std::system("python3 -c pass >/dev/null 2>&1") != 0)
-        return std::nullopt;
-    const std::string command = "python3 -c \"import csv, sys\n"
+    const std::string command = std::string(zavtest::DebianPython) + " -c \"import csv, sys\n"
                                 "for row in csv.reader(open(sys.argv[1], newline='', encoding='utf-8'), "
                                 "delimiter=sys.argv[2]): print('|'.join(row))\" '" +
                                 file.string() + "' '" + std::string(1, delimiter) + "'";
@@ -855,6 +854,7 @@ TEST_F(DataFile, DelimitedTextReadsBackThroughPythonsCsvModule)
     TZav2Dat data;
     auto &angles = Add(data, vtAngles, "Bearing, true");
     auto &note = Add(data, vtLabel, "Note; \u00e9t\u00e9");
+    ZAV_NEED_CHECKER(zavtest::HaveProgram(zavtest::DebianPython), "python3");
     angles.SetAsFloat(1, 22.5), angles.SetMissing(2);
     note.SetAsString(1, "a, b"), note.SetAsString(2, "tab\there");
 
@@ -863,8 +863,7 @@ TEST_F(DataFile, DelimitedTextReadsBackThroughPythonsCsvModule)
         const fs::path file = Path(delimiter == ',' ? "out.csv" : "out.txt");
         ExportSpreadsheet(data, file, delimiter == ',' ? secCommaText : secTabText);
         const auto rows = PythonCsvRows(file, delimiter);
-        if (!rows)
-            GTEST_SKIP() << "python3 is not installed";
+        ASSERT_TRUE(rows);
         EXPECT_EQ(*rows, "Bearing, true|Note; \u00e9t\u00e9\n22.5|a, b\n|tab\there\n");
     }
 }

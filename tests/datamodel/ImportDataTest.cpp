@@ -2,6 +2,7 @@
 // written through the workbook layer (and fixtures of other writers) read
 // into a data set or a recording preview grid.
 
+#include "datamodel/ConversionImport.h"
 #include "datamodel/ImportData.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2DatEditing.h"
@@ -9,6 +10,7 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 #include "tests/datamodel/DataSetFixture.h"
+#include "tests/platform/conversion/OexTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -255,21 +257,49 @@ TEST_F(ImportData, AnEmptyTextResultIsAMissingCaseInANumberColumn)
 }
 
 // A date cell no calendar has becomes missing with one warning that names
-// the file, sheet, cell and value; the rest of the file imports.
+// the file, sheet, cell and value, whichever reader meets it; the rest of
+// the file imports, and the preview shows the cell's number (as the
+// reader shows numbers: the conversion library's with "%g").
 TEST_F(ImportData, AnImpossibleDateIsMissingAndNamedInOneWarning)
 {
-    const std::string file = zavtest::fixturePath("import/openpyxl_impossible_date.xlsx").string();
-    const auto data = Import(Request(file));
-    ASSERT_EQ(data->GetVariableCount(), 2);
-    EXPECT_EQ(data->GetVariable(1)->VarType, vtDate);
-    EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"05/03/2021", "", "07/03/2021"}));
-    EXPECT_EQ(data->GetVariable(2)->GetAsFloat(2), 200);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Error converting data\r\n\r\nThe file " + file +
-                                                   " holds dates outside the years 1 to 9999; they have been "
-                                                   "replaced with missing values.\r\n\r\nSheet Dates, cell A3: "
-                                                   "8433520"});
-    Preview(Request(file));
-    EXPECT_EQ(grid.Text(1, 2), "8433520");
+    const std::string lotus = dir.file("dates.wk1").string();
+    ASSERT_EQ(zavtest::WriteOexFile(oftLotus12, lotus,
+                                    {{{"When", okDate, 8, 0}, {44260, 8433520, 44262}, {}},
+                                     {{"Bearing", okNumber, 8, 0}, {100, 200, 300}, {}}}),
+              oexOK);
+    const TImportReader workbookLayer = [this](const TImportRequest &request, TImportResult &result) {
+        import.Read(request, result);
+    };
+    const struct {
+        std::string file;
+        int fileType;
+        TImportReader read;
+        const char *sheet;
+        const char *preview;
+    } cases[] = {{zavtest::fixturePath("import/openpyxl_impossible_date.xlsx").string(), iftExcel, workbookLayer,
+                  "Dates", "8433520"},
+                 {lotus, iftLotus12, ReadThroughConversion, "A", "8.43352e+06"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        sink.Clear();
+        TZav2Dat data;
+        TImportRequest request = Request(c.file, c.fileType);
+        request.Target = &data;
+        TImportResult result;
+        c.read(request, result);
+        ASSERT_EQ(data.GetVariableCount(), 2);
+        EXPECT_EQ(data.GetVariable(1)->VarType, vtDate);
+        EXPECT_EQ(Cells(data, 1), (std::vector<std::string>{"05/03/2021", "", "07/03/2021"}));
+        EXPECT_EQ(data.GetVariable(2)->GetAsFloat(2), 200);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Error converting data\r\n\r\nThe file " + c.file +
+                                                       " holds dates outside the years 1 to 9999; they have been "
+                                                       "replaced with missing values.\r\n\r\nSheet " +
+                                                       c.sheet + ", cell A3: 8433520"});
+        request.Target = nullptr;
+        request.Grid = &grid;
+        c.read(request, result);
+        EXPECT_EQ(grid.Text(1, 2), c.preview);
+    }
 }
 
 TEST_F(ImportData, InfiniteNumbersOfAnXlsAreMissingWithOneWarning)

@@ -4,6 +4,7 @@
 // scatterplot's subgroup selection and its log-scale message.
 
 #include "tests/graphs/GraphBuilderTestSupport.h"
+#include "tests/support/Checkers.h"
 
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavHistChart.h"
@@ -32,8 +33,7 @@ std::vector<std::string> Angles(int count, double step)
     return cells;
 }
 
-// The output of an R expression, one value a line; empty when R or its
-// circular package is missing.
+// The output of an R expression, one value a line; empty when R failed.
 std::vector<double> RValues(const std::string &expression)
 {
     const std::string command = "Rscript -e 'suppressMessages(library(circular)); " + expression + "' 2>/dev/null";
@@ -109,6 +109,7 @@ TEST_F(GraphBuildersPointsTest, QQValuesTakeTheShortWayRoundFromTheMedian)
 
 TEST_F(GraphBuildersPointsTest, VonMisesQuantilesAgreeWithR)
 {
+    ZAV_NEED_CHECKER(zavtest::HaveRPackage("circular"), "R's circular package (r-cran-circular)");
     Use(MakeData({{vtAngles, "Dir", {"350", "10", "20", "5", "30", "355", "15", "40", "0"}}}));
     const auto sample = Sample(1);
     TDistOptions options;
@@ -124,8 +125,6 @@ TEST_F(GraphBuildersPointsTest, VonMisesQuantilesAgreeWithR)
         RValues(Format("p <- (1:9)/10; q <- qvonmises(p, mu=circular(pi), kappa=%.17g); "
                        "cat(format(sin((as.numeric(q)-pi)/2), digits=15), sep=\"\\n\")",
                        static_cast<double>(sample->GetKappa())));
-    if (r.empty())
-        GTEST_SKIP() << "Rscript with the circular package is not installed";
     ASSERT_EQ(r.size(), 9u);
     // The program's distribution function stops its series near this kappa
     // (about 9.8) some 3e-7 short in probability; R integrates further.

@@ -3,7 +3,7 @@
 #include "platform/grid/ui/GridEditors.h"
 
 #include "foundation/Exceptions.h"
-#include "tests/support/PdfText.h"
+#include "tests/support/PrintedGrid.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -80,6 +80,16 @@ protected:
     }
     QPoint CellCentre(int col, int row) { return grid->CellRect(col, row).center(); }
 
+    // The grid inside a window of its own. The window outlives the grid,
+    // which leaves it as it goes, however a test ends.
+    QWidget &InWindow()
+    {
+        window = std::make_unique<QWidget>();
+        grid->setParent(window.get());
+        return *window;
+    }
+
+    std::unique_ptr<QWidget> window;
     std::unique_ptr<TPlxSpreadDLL> grid;
     std::vector<Change> changes;
     std::vector<std::array<int, 3>> errors;
@@ -276,8 +286,7 @@ TEST_F(GridFixture, LoneModifiersAndShiftedKeysWhileEditingKeepTheEdit)
 {
     // A key the editor ignores travels up to the grid and on to its
     // parents, once; it never comes round again.
-    QWidget parent;
-    grid->setParent(&parent);
+    QWidget &parent = InWindow();
     int reachedParent = 0;
     struct KeyCounter : QObject {
         int &count;
@@ -306,7 +315,6 @@ TEST_F(GridFixture, LoneModifiersAndShiftedKeysWhileEditingKeepTheEdit)
     EXPECT_EQ(EditorLine()->text(), "aB:c");
     Key(Qt::Key_Return);
     EXPECT_EQ(grid->GetData(2, 3), "aB:c");
-    grid->setParent(nullptr);
 }
 
 TEST_F(GridFixture, ATypedListEntryIsMatchedWhole)
@@ -610,6 +618,7 @@ TEST_F(GridFixture, PrintsTwoPagesWithTheCallbacksHeaderAndFooter)
 // run on over empty cells, and more value columns than one sheet holds.
 TEST_F(GridFixture, PrintedLabelsAndLinesAreWholeAndBesideTheirValuesOnEverySheet)
 {
+    ZAV_NEED_CHECKER(zavtest::HaveProgram("pdftotext"), "pdftotext (poppler-utils)");
     const std::vector<std::string> labels = {"95% Confidence Interval (-/+) for \xC2\xB5",
                                              "Variables (& observations)", "Wind & Ozone (19 & 19)"};
     const std::string header = "Data file - /home/user/measurements/wind and ozone at the coast 1998.zav";
@@ -652,16 +661,15 @@ TEST_F(GridFixture, PrintedLabelsAndLinesAreWholeAndBesideTheirValuesOnEveryShee
     ASSERT_TRUE(grid->PrintSheet(printer, "Test job", TGridPrintOptions{}, callback));
     EXPECT_EQ(bandLooks, std::vector<std::string>(bandLooks.size(), "0 #000000"));
 
-    const auto pages = zavtest::pdfPages(pdfFile);
-    if (!pages)
-        GTEST_SKIP() << "pdftotext not installed";
-    ASSERT_GE(pages->size(), 2u);
+    const std::vector<std::string> pages = zavtest::pdfPages(pdfFile);
+    ASSERT_GE(pages.size(), 2u);
+    // A cut text would end in "…" and not be found.
+    std::vector<std::string> onEverySheet = {header, footnote.substr(4)};
+    onEverySheet.insert(onEverySheet.end(), labels.begin(), labels.end());
+    zavtest::ExpectPrintedWhole(*grid, pages, onEverySheet);
     int values = 0;
-    for (const std::string &page : *pages) {
-        // A cut text would end in "…" and not be found.
-        EXPECT_NE(page.find(header), std::string::npos) << page;
-        EXPECT_NE(page.find(footnote.substr(4)), std::string::npos) << page;
-        // Every sheet has its labels whole, each on the line of its values.
+    for (const std::string &page : pages) {
+        // Every sheet has its labels each on the line of its values.
         std::istringstream lines(page);
         int labelled = 0;
         for (std::string line; std::getline(lines, line);)
