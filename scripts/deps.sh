@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libgl-dev
   qt6-svg-dev adwaita-icon-theme
-  zlib1g-dev libjpeg62-turbo-dev libminizip-dev libpugixml-dev
+  zlib1g-dev libjpeg62-turbo-dev libminizip-dev
   libfreexl-dev pxlib-dev libgif-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-openpyxl python3-xlrd python3-dbfread libwps-tools
