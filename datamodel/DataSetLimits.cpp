@@ -37,6 +37,18 @@ void CheckCellsInFile(int64_t cases, int64_t variables, const std::string &fileN
                            std::to_string(bytes)));
 }
 
+void CheckSparseTable(int64_t cases, int64_t variables, int64_t storedValues, const std::string &fileName)
+{
+    const int64_t limit = SparseCellsFloor + CellsPerStoredValue * std::clamp<int64_t>(storedValues, 0, INT32_MAX);
+    if (cases <= 0 || variables <= 0 || cases <= limit / variables)
+        return;
+    throw Exception(Format("Error reading file\r\n\r\nThe sheet of %s is too sparse to import: its %s rows with "
+                           "values span %s columns but hold only %s values. Delete the cells that lie far from the "
+                           "data and import it again.",
+                           fs::path(fileName).filename().string(), std::to_string(cases), std::to_string(variables),
+                           std::to_string(storedValues)));
+}
+
 void CheckDataSetGrowth(const TZav2Dat &data, int64_t cases, int64_t variables)
 {
     const int64_t currentCases = data.GetVariableCount() > 0 ? data.GetCaseCount() : 0;
