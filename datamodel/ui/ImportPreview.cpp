@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -156,7 +155,7 @@ void TImportPreview::BuildControls()
     m_lineHeight = DataGrid2->Store().RowHeight(1);
     DataGrid2->setProperty("HelpContext", 195000);
     layout->addWidget(DataGrid2, 1);
-    TabSet1 = new QTabBar;
+    TabSet1 = new TBatchTabBar;
     TabSet1->setObjectName(QStringLiteral("TabSet1"));
     TabSet1->setShape(QTabBar::RoundedSouth);
     TabSet1->setExpanding(false);
@@ -304,15 +303,23 @@ void TImportPreview::ShowPages(const TImportResult &result)
         return;
     const QString selected = TabSet1->currentIndex() >= 0 ? TabSet1->tabText(TabSet1->currentIndex()) : QString();
     m_fillingTabs = true;
+    // The tabs come in as a batch, the bar hidden and not measuring: one
+    // by one, a workbook of many sheets would cost the square of them.
+    const bool shown = !TabSet1->isHidden();
+    TabSet1->hide();
+    TabSet1->SetMeasuring(false);
     while (TabSet1->count() > 0)
-        TabSet1->removeTab(0);
+        TabSet1->removeTab(TabSet1->count() - 1);
     int select = 0;
     for (const std::string &name : result.PageNames) {
-        const int index = TabSet1->addTab(QString::fromStdString(name));
-        if (QString::fromStdString(name) == selected)
+        const QString text = QString::fromStdString(name);
+        const int index = TabSet1->addTab(text);
+        if (text == selected)
             select = index;
     }
     TabSet1->setCurrentIndex(select);
+    TabSet1->SetMeasuring(true);
+    TabSet1->setVisible(shown);
     m_fillingTabs = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "datamodel/ImportData.h"
 #include "foundation/ui/BaseDialog.h"
+#include "foundation/ui/BatchTabBar.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class QTabBar;
 class QTabWidget;
 
 namespace zav {
@@ -63,7 +63,7 @@ public:
     TRadioGroup *FieldDelim;
     QLineEdit *OtherDelim;
     TPlxSpreadDLL *DataGrid2;
-    QTabBar *TabSet1;
+    TBatchTabBar *TabSet1;
     QGroupBox *StatsGroup;
     QLabel *RowsLabel;
     QLabel *ColsLabel;
