@@ -3,6 +3,7 @@
 // into a data set or a recording preview grid.
 
 #include "datamodel/ImportData.h"
+#include "datamodel/DataPreparation.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2DatEditing.h"
 #include "platform/spreadsheet/WorkbookReader.h"
@@ -374,6 +375,15 @@ TEST_F(ImportData, SparseSheetsImportTheirRowsOfValuesOrAreTooSparse)
                                                           "16384 columns but hold only 4003 values."));
         }
     }
+}
+
+TEST_F(ImportData, ANoteFarBelowTheDataOfAnotherWriterIsNoDamage)
+{
+    const auto data = Import(Request(zavtest::fixturePath("import/openpyxl_sparse_note.xlsx").string()));
+    PrepareForAnalysis(*data);
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9", "N10"}));
+    ASSERT_EQ(data->GetCaseCount(), 19);
+    EXPECT_EQ(data->GetVariable(10)->GetAsFloat(19), 1200);
 }
 
 TEST_F(ImportData, TextFilesWithTheChosenDelimiter)
