@@ -14,7 +14,6 @@
 #include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
 #include "foundation/StreamHelpers.h"
-#include "foundation/ui/BatchTabBar.h"
 #include "foundation/ui/HelpContext.h"
 #include "foundation/ui/MainForm.h"
 #include "foundation/ui/PendingClose.h"
@@ -97,9 +96,34 @@ public:
     TExportStatus &operator=(const TExportStatus &) = delete;
 };
 
+// The tab bar of the pages. A tab bar measures every tab again at each
+// tab added or renamed, whether shown or not; while the measuring is off
+// (the bar hidden, pages coming in as a batch) its tabs count as empty,
+// and turning it on again has them measured once, when the bar shows.
+class TPageTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+    void SetMeasuring(bool on)
+    {
+        m_measuring = on;
+        if (on)
+            setElideMode(elideMode()); // marks the layout of the tabs out of date
+    }
+
+protected:
+    QSize tabSizeHint(int index) const override { return m_measuring ? QTabBar::tabSizeHint(index) : QSize(0, 0); }
+    QSize minimumTabSizeHint(int index) const override
+    {
+        return m_measuring ? QTabBar::minimumTabSizeHint(index) : QSize(0, 0);
+    }
+
+private:
+    bool m_measuring = true;
+};
+
 class TPageNotebook : public QTabWidget {
 public:
-    explicit TPageNotebook(QWidget *parent) : QTabWidget(parent) { setTabBar(new TBatchTabBar(this)); }
+    explicit TPageNotebook(QWidget *parent) : QTabWidget(parent) { setTabBar(new TPageTabBar(this)); }
 };
 
 } // namespace
@@ -248,7 +272,7 @@ public:
     TPageBatch &operator=(const TPageBatch &) = delete;
 
 private:
-    TBatchTabBar &tabs() const { return static_cast<TBatchTabBar &>(*m_win.Notebook->tabBar()); }
+    TPageTabBar &tabs() const { return static_cast<TPageTabBar &>(*m_win.Notebook->tabBar()); }
 
     TResultsWin &m_win;
     TScopedFlag m_background;

@@ -229,9 +229,18 @@ TEST_F(ImportPreview, AWorkbookOfManySheetsShowsATabForEachAndEachSheet)
     EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "1");
     dialog.TabSet1->setCurrentIndex(Sheets - 1);
     EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "20000");
-    // Shown again, the tabs take their widths from their names.
+    // The current tab is scrolled into view, as wide as its name.
     QApplication::processEvents();
     EXPECT_GT(dialog.TabSet1->tabRect(Sheets - 1).width(), dialog.TabSet1->fontMetrics().horizontalAdvance("S20000"));
+    EXPECT_TRUE(dialog.TabSet1->tabRect(0).isEmpty());
+    QTest::keyClick(dialog.TabSet1, Qt::Key_Home);
+    EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "1");
+    EXPECT_FALSE(dialog.TabSet1->tabRect(0).isEmpty());
+    QTest::mouseClick(dialog.TabSet1, Qt::LeftButton, {}, dialog.TabSet1->tabRect(2).center());
+    EXPECT_EQ(dialog.TabSet1->currentIndex(), 2);
+    EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "3");
+    fs::create_directories("test-artifacts");
+    ASSERT_TRUE(dialog.grab().save("test-artifacts/import-preview-many-sheets.png"));
 }
 
 TEST_F(ImportPreview, ADamagedFileIsAMessageNotACrash)
