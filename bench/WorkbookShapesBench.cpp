@@ -58,7 +58,9 @@ void WriteZip(const std::string &file, const std::vector<std::pair<std::string, 
     zipFile zip = zipOpen(file.c_str(), APPEND_STATUS_CREATE);
     for (const auto &[name, write] : parts) {
         zipOpenNewFileInZip(zip, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6);
-        write([&](const std::string &text) { zipWriteInFileInZip(zip, text.data(), static_cast<unsigned>(text.size())); });
+        write([&](const std::string &text) {
+            zipWriteInFileInZip(zip, text.data(), static_cast<unsigned>(text.size()));
+        });
         zipCloseFileInZip(zip);
     }
     zipClose(zip, nullptr);
@@ -133,7 +135,8 @@ void BM_StylesAndSharedStrings(benchmark::State &state)
                           "</Relationships>")},
                     {"xl/sheet.xml", Text("<worksheet><sheetData><row><c t=\"s\"><v>1999999</v></c><c s=\"1999999\">"
                                           "<v>44260</v></c></row></sheetData></worksheet>")},
-                    {"xl/styles.xml", repeated("<styleSheet><cellXfs>", "<xf numFmtId=\"14\"/>", "</cellXfs></styleSheet>")},
+                    {"xl/styles.xml",
+                     repeated("<styleSheet><cellXfs>", "<xf numFmtId=\"14\"/>", "</cellXfs></styleSheet>")},
                     {"xl/sharedStrings.xml", repeated("<sst>", "<si><t>x</t></si>", "</sst>")},
                     // Bytes that do not pack, so that the parts lie within
                     // what a file of this size may unpack to.

@@ -37,10 +37,15 @@ void CheckCellsInFile(int64_t cases, int64_t variables, const std::string &fileN
                            std::to_string(bytes)));
 }
 
+int64_t MaxCellsOfValues(int64_t storedValues)
+{
+    return SparseCellsFloor +
+           CellsPerStoredValue * std::clamp<int64_t>(storedValues, 0, INT64_MAX / CellsPerStoredValue / 2);
+}
+
 void CheckSparseTable(int64_t cases, int64_t variables, int64_t storedValues, const std::string &fileName)
 {
-    const int64_t limit = SparseCellsFloor + CellsPerStoredValue * std::clamp<int64_t>(storedValues, 0, INT32_MAX);
-    if (cases <= 0 || variables <= 0 || cases <= limit / variables)
+    if (cases <= 0 || variables <= 0 || cases <= MaxCellsOfValues(storedValues) / variables)
         return;
     throw Exception(Format("Error reading file\r\n\r\nThe sheet of %s is too sparse to import: its %s rows with "
                            "values span %s columns but hold only %s values. Delete the cells that lie far from the "

@@ -114,7 +114,8 @@ public:
     std::string EntryKey(const std::string &name) const
     {
         const auto found = m_entries.find(EntryName(name));
-        return found == m_entries.end() ? "missing " + name : std::to_string(found->second.Position.pos_in_zip_directory);
+        return found == m_entries.end() ? "missing " + name
+                                        : std::to_string(found->second.Position.pos_in_zip_directory);
     }
 
     // The unpacked part; nothing when the zip holds no such part.

@@ -718,7 +718,8 @@ TEST(WorkbookReader, StylesAndSharedStringsCostLessThanTheyUnpackTo)
         std::string noise(1 << 19, '\0');
         for (char &c : noise)
             c = static_cast<char>(random());
-        ASSERT_EQ(zipOpenNewFileInZip(zip, "docProps/noise.bin", nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0), ZIP_OK);
+        ASSERT_EQ(zipOpenNewFileInZip(zip, "docProps/noise.bin", nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0),
+                  ZIP_OK);
         zipWriteInFileInZip(zip, noise.data(), static_cast<unsigned>(noise.size()));
         zipCloseFileInZip(zip);
         zipClose(zip, nullptr);
