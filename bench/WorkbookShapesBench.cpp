@@ -1,17 +1,12 @@
 // Workbooks of shapes that once cost far more than their size: the import
-// preview of a workbook of many one-cell sheets (every sheet a tab),
-// styles and shared strings of two million small entries each, and the
-// import of sheets whose used area reaches far beyond their values.
-#include "datamodel/CompassObj.h"
-#include "datamodel/ImportData.h"
-#include "datamodel/Zav2Dat.h"
+// preview of a workbook of many one-cell sheets (every sheet a tab), and
+// styles and shared strings of two million small entries each.
+#include "DesktopHost.h"
+
 #include "datamodel/ui/ImportPreview.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "platform/spreadsheet/WorkbookReader.h"
-#include "platform/spreadsheet/WorkbookWriter.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -30,17 +25,6 @@ namespace fs = std::filesystem;
 std::string BenchFile(const std::string &name)
 {
     return (fs::temp_directory_path() / ("zav-bench-" + std::to_string(::getpid()) + "-" + name)).string();
-}
-
-QApplication &App()
-{
-    static int argc = 1;
-    static char program[] = "bench_WorkbookShapesBench";
-    static char *argv[] = {program, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
 }
 
 // Answers every message with its default.
@@ -92,7 +76,7 @@ std::string ManySheets(int sheets)
 
 void BM_PreviewOfManySheets(benchmark::State &state)
 {
-    App();
+    zavbench::App("bench_WorkbookShapesBench");
     const std::string file = ManySheets(static_cast<int>(state.range(0)));
     const std::string settings = BenchFile("settings.ini");
     zav::CreateAppSettings(settings);
@@ -154,50 +138,5 @@ void BM_StylesAndSharedStrings(benchmark::State &state)
     fs::remove(file);
 }
 BENCHMARK(BM_StylesAndSharedStrings)->Unit(benchmark::kMillisecond);
-
-// A sheet of rows values under names, with one more name in column col.
-void ImportSparse(benchmark::State &state, int32_t rows, int32_t farRow, int32_t farCol)
-{
-    zav::TWorkbook book;
-    zav::TSheet &sheet = book.AddSheet("Sparse");
-    sheet.SetText(0, 0, "A");
-    sheet.SetText(0, 1, "B");
-    for (int32_t r = 1; r <= rows; ++r)
-        sheet.SetNumber(r, 0, 1000 + r);
-    sheet.SetText(farRow, farCol, "far");
-    const std::string file = BenchFile("sparse.xlsx");
-    zav::WriteWorkbook(book, file, zav::TWorkbookFormat::Xlsx);
-    TQuietSink sink;
-    zav::ScopedMessageSink scoped(sink);
-    zav::TZavCompassObj compass;
-    zav::CompassObj = &compass;
-    for (auto _ : state) {
-        zav::TSpreadsheetImport import;
-        zav::TZav2Dat data;
-        zav::TImportRequest request;
-        request.FileName = file;
-        request.Target = &data;
-        zav::TImportResult result;
-        try {
-            import.Read(request, result);
-        } catch (const zav::Exception &) {
-        }
-        benchmark::DoNotOptimize(data.GetCaseCount());
-    }
-    zav::CompassObj = nullptr;
-    fs::remove(file);
-}
-
-void BM_ImportNoteFarBelow(benchmark::State &state)
-{
-    ImportSparse(state, 20, zav::XlsxLimits.Rows - 1, 0);
-}
-BENCHMARK(BM_ImportNoteFarBelow)->Unit(benchmark::kMillisecond);
-
-void BM_ImportNameInTheLastColumn(benchmark::State &state)
-{
-    ImportSparse(state, 4000, 0, zav::XlsxLimits.Cols - 1);
-}
-BENCHMARK(BM_ImportNameInTheLastColumn)->Unit(benchmark::kMillisecond);
 
 } // namespace
