@@ -129,10 +129,12 @@ QRect TTabSet::tabRect(int index) const
 {
     if (index < m_first || index >= count())
         return {};
+    // A tab that would be cut by the arrows is not shown (but the first).
     const int left = TabStart(index) - TabStart(m_first);
-    if (left >= TabsWidth())
+    const int right = m_ends[static_cast<size_t>(index)] - TabStart(m_first);
+    if (right > TabsWidth() && index > m_first)
         return {};
-    return QRect(left, 0, m_ends[static_cast<size_t>(index)] - TabStart(index), m_tabHeight);
+    return QRect(left, 0, right - left, m_tabHeight);
 }
 
 QSize TTabSet::sizeHint() const

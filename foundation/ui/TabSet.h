@@ -27,7 +27,8 @@ public:
     // Makes the tab current and scrolls it into view; tells currentChanged
     // when it was not current.
     void setCurrentIndex(int index);
-    // Where the tab is drawn; empty when it lies outside the view.
+    // Where the tab is drawn; empty when it lies outside the view, or
+    // partly outside.
     QRect tabRect(int index) const;
 
     QSize sizeHint() const override;

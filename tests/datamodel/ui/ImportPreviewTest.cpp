@@ -236,6 +236,12 @@ TEST_F(ImportPreview, AWorkbookOfManySheetsShowsATabForEachAndEachSheet)
     QTest::keyClick(dialog.TabSet1, Qt::Key_Home);
     EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "1");
     EXPECT_FALSE(dialog.TabSet1->tabRect(0).isEmpty());
+    // No tab in view reaches under the two square scroll arrows.
+    int shown = 0;
+    while (!dialog.TabSet1->tabRect(shown + 1).isEmpty())
+        ++shown;
+    const QRect last = dialog.TabSet1->tabRect(shown);
+    EXPECT_LE(last.right(), dialog.TabSet1->width() - 2 * last.height());
     QTest::mouseClick(dialog.TabSet1, Qt::LeftButton, {}, dialog.TabSet1->tabRect(2).center());
     EXPECT_EQ(dialog.TabSet1->currentIndex(), 2);
     EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "3");
