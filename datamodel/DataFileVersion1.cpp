@@ -218,9 +218,9 @@ bool TZav2Dat::ReadVersion1(TDataFileStream &stream, const TZavDataHeader &heade
     progress.SetTotal(samples);
 
     TSampleLabels labels;
-    // Short samples are filled up to the longest one: the padded table may
-    // hold as many cells as any file of this size may claim.
-    const int64_t paddingLimit = MaxCellsOfFile(stream.Size());
+    // Short samples are filled up to the longest one, once all are read:
+    // the padded table may hold as many cells as the values read justify.
+    int64_t stored = 0;
     int32_t longest = 0;
     for (int32_t i = 1; i <= samples && !stream.EndOfStream(); ++i) {
         const std::string token = stream.ReadToken();
@@ -245,15 +245,13 @@ bool TZav2Dat::ReadVersion1(TDataFileStream &stream, const TZavDataHeader &heade
             ++values;
         }
         longest = std::max(longest, values);
-        // Every sample is padded to the longest one: a table far larger
-        // than the file could fill is damage, refused before it is built.
-        if (!grouped && static_cast<int64_t>(samples) * longest > paddingLimit)
-            throw EErrorReadingZavFile(Format("The data file is damaged: %s samples padded to %s values each cannot "
-                                              "come from %s bytes.",
-                                              std::to_string(samples), std::to_string(longest),
-                                              std::to_string(stream.Size())));
+        stored += values;
         progress.Done(i);
     }
+    if (!grouped && static_cast<int64_t>(samples) * longest > MaxCellsOfValues(stored))
+        throw EErrorReadingZavFile(Format("The data file is too sparse to read: %s samples padded to %s values "
+                                          "each would hold only %s values.",
+                                          std::to_string(samples), std::to_string(longest), std::to_string(stored)));
     if (!grouped)
         for (int32_t v = 1; v <= GetVariableCount(); ++v)
             for (int32_t j = GetVariable(v)->Count + 1; j <= longest; ++j)

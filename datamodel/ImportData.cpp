@@ -189,6 +189,28 @@ public:
                                                                        : std::span<const TCell>();
     }
     TCellValue ValueOf(const TCell &cell) const { return m_sheet->ValueOf(cell); }
+    // A sheet read whole: its rows without cells make no cases. Delimited
+    // text is not counted ahead, and each of its lines costs a byte.
+    bool SkipsEmptyRows() const { return !m_text; }
+    // The rows from first to last that hold cells (of a sheet read whole).
+    int32_t RowsWithCells(int32_t first, int32_t last) const
+    {
+        const auto rows = m_sheet->Rows();
+        auto lowerBound = [&](int32_t row) {
+            size_t low = 0, high = rows.size();
+            while (low < high) {
+                const size_t middle = low + (high - low) / 2;
+                if (rows.IndexAt(middle) < row)
+                    low = middle + 1;
+                else
+                    high = middle;
+            }
+            return low;
+        };
+        return static_cast<int32_t>(lowerBound(last + 1) - lowerBound(first));
+    }
+    // The values of a sheet read whole.
+    int64_t StoredValues() const { return static_cast<int64_t>(m_sheet->CellCount()); }
     // Numbers of the rows read so far that no cell can hold.
     int64_t UnreadableValues() const { return m_unreadableBefore + m_sheet->UnreadableValues(); }
     // Cells a workbook lost and the first of them; text loses none.
@@ -284,11 +306,16 @@ std::vector<TZavFloat *> LinearVariables(TZav2Dat *data)
     return linear;
 }
 
+// The file as the user knows it.
+const std::string &ShownFileName(const TImportRequest &request)
+{
+    return request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName;
+}
+
 EWorkbookError CannotReadError(const TImportRequest &request, const EWorkbookError &error)
 {
     return EWorkbookError(Format("Error reading file\r\n\r\nThe file %s cannot be read.\r\n\r\n%s",
-                                 request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName,
-                                 error.what()));
+                                 ShownFileName(request), error.what()));
 }
 
 // The row to take the names from when guessing: the first used row, or,
@@ -532,16 +559,24 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     const int32_t dataStart = result.FirstRow + (request.MakeUpNames ? 0 : 1);
     const int32_t rowsRead = data ? result.RowCount : std::min(result.RowCount, request.MaxPreview);
     result.LastRow = dataStart + rowsRead - 1;
+    // The rows of a sheet without a cell would be blank cases, which the
+    // preparation for analysis removes: a sheet whose used area reaches
+    // far below its data makes no cases of them.
+    const bool skipEmptyRows = data && rows->SkipsEmptyRows();
     auto madeUpName = [&](int32_t s) { return request.MakeUpNames ? "C" + std::to_string(s) : std::string(" "); };
     if (data) {
         // A used area of a few kilobytes may claim hundreds of millions of
         // cells: refuse it before anything is allocated.
-        CheckDataSetSize(result.RowCount, result.ColCount);
-        CheckCellsInFile(result.RowCount, result.ColCount, request.FileName);
+        const int32_t cases = skipEmptyRows ? rows->RowsWithCells(dataStart, result.LastRow) : result.RowCount;
+        CheckDataSetSize(cases, result.ColCount);
+        if (skipEmptyRows)
+            CheckSparseTable(cases, result.ColCount, rows->StoredValues(), ShownFileName(request));
+        else
+            CheckCellsInFile(result.RowCount, result.ColCount, request.FileName);
         data->ClearVariables();
         for (int32_t s = 1; s <= result.ColCount; ++s)
             data->AddVariable(vtLinear, madeUpName(s));
-        InsertCases(*data, 1, result.RowCount);
+        InsertCases(*data, 1, cases);
     } else {
         request.Grid->SetGridSize(result.ColCount, rowsRead);
         for (int32_t s = 1; s <= result.ColCount; ++s)
@@ -556,11 +591,14 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     bool converted = false;
     TImpossibleDates impossible;
     const std::vector<TZavFloat *> linear = LinearVariables(data);
+    int32_t r = 0;
     for (int32_t d = request.MakeUpNames ? dataStart : result.FirstRow; d <= result.LastRow; ++d) {
-        const int32_t r = d - dataStart + 1;
+        const std::span<const TCell> cells = rows->Cells(d);
+        if (d >= dataStart && (!skipEmptyRows || !cells.empty()))
+            ++r;
         if (d % step == 0 && status.Due())
             status.Show(Format("Importing data, case %d of %d", d, result.RowCount), r);
-        for (const TCell &cell : rows->Cells(d)) {
+        for (const TCell &cell : cells) {
             const int32_t s = cell.Col - firstCol + 1;
             if (d >= dataStart && !linear.empty() && linear[static_cast<size_t>(s)] && IsPlainNumber(cell)) {
                 linear[static_cast<size_t>(s)]->SetLinearCase(r, cell.Number);
@@ -590,7 +628,7 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
                                 "imported when the OK button on the preview dialog is pressed.",
                                 request.MaxPreview),
                          "MaxPreview", mtWarning, mbOK);
-    const std::string &shownName = request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName;
+    const std::string shownName = ShownFileName(request);
     impossible.Warn(shownName);
     if (data)
         WarnOfLostCells(*rows, shownName);

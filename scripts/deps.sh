@@ -9,7 +9,7 @@ program_packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libgl-dev
   qt6-svg-dev adwaita-icon-theme
-  zlib1g-dev libjpeg62-turbo-dev libminizip-dev libpugixml-dev
+  zlib1g-dev libjpeg62-turbo-dev libminizip-dev
   pxlib-dev libgif-dev libcurl4-openssl-dev libwps-dev
   xvfb xauth
 )

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -156,15 +155,13 @@ void TImportPreview::BuildControls()
     m_lineHeight = DataGrid2->Store().RowHeight(1);
     DataGrid2->setProperty("HelpContext", 195000);
     layout->addWidget(DataGrid2, 1);
-    TabSet1 = new QTabBar;
+    TabSet1 = new TTabSet;
     TabSet1->setObjectName(QStringLiteral("TabSet1"));
-    TabSet1->setShape(QTabBar::RoundedSouth);
-    TabSet1->setExpanding(false);
     layout->addWidget(TabSet1);
 
     connect(UpdatePrevBtn, &QPushButton::clicked, this, &TImportPreview::RefillGrid);
     connect(Button1, &QPushButton::clicked, this, &TImportPreview::RefillGrid);
-    connect(TabSet1, &QTabBar::currentChanged, this, &TImportPreview::TabSet1Change);
+    connect(TabSet1, &TTabSet::currentChanged, this, &TImportPreview::TabSet1Change);
     connect(OtherDelim, &QLineEdit::textEdited, this, &TImportPreview::OtherDelimChange);
     connect(ColumnNamesChoice, &TRadioGroup::ItemIndexChanged, this, &TImportPreview::ColumnNamesChoiceClick);
 }
@@ -221,8 +218,7 @@ void TImportPreview::RefillGrid()
 
 void TImportPreview::TabSet1Change(int)
 {
-    if (!m_fillingTabs)
-        Preview();
+    Preview();
 }
 
 void TImportPreview::Preview()
@@ -302,18 +298,12 @@ void TImportPreview::ShowPages(const TImportResult &result)
     ColumnNamesChoiceClick();
     if (result.PageNames.empty())
         return;
-    const QString selected = TabSet1->currentIndex() >= 0 ? TabSet1->tabText(TabSet1->currentIndex()) : QString();
-    m_fillingTabs = true;
-    while (TabSet1->count() > 0)
-        TabSet1->removeTab(0);
-    int select = 0;
-    for (const std::string &name : result.PageNames) {
-        const int index = TabSet1->addTab(QString::fromStdString(name));
-        if (QString::fromStdString(name) == selected)
-            select = index;
-    }
-    TabSet1->setCurrentIndex(select);
-    m_fillingTabs = false;
+    const QString selected = TabSet1->tabText(TabSet1->currentIndex());
+    QStringList pages;
+    pages.reserve(static_cast<qsizetype>(result.PageNames.size()));
+    for (const std::string &name : result.PageNames)
+        pages.push_back(QString::fromStdString(name));
+    TabSet1->SetTabs(pages, std::max<int>(0, static_cast<int>(pages.indexOf(selected))));
 }
 
 void TImportPreview::ShowLabels()

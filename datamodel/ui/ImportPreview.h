@@ -2,6 +2,7 @@
 
 #include "datamodel/ImportData.h"
 #include "foundation/ui/BaseDialog.h"
+#include "foundation/ui/TabSet.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class QTabBar;
 class QTabWidget;
 
 namespace zav {
@@ -63,7 +63,7 @@ public:
     TRadioGroup *FieldDelim;
     QLineEdit *OtherDelim;
     TPlxSpreadDLL *DataGrid2;
-    QTabBar *TabSet1;
+    TTabSet *TabSet1;
     QGroupBox *StatsGroup;
     QLabel *RowsLabel;
     QLabel *ColsLabel;
@@ -101,7 +101,6 @@ private:
     std::vector<size_t> m_widths;
     // The height of a row of one line, from the grid as built.
     double m_lineHeight = 0;
-    bool m_fillingTabs = false;
 };
 
 // The import command's road through the preview: the dialog shown

@@ -870,10 +870,12 @@ TEST_F(DataFile, DelimitedTextReadsBackThroughPythonsCsvModule)
 
 // ------------------------------------------------------- malformed input
 
-// Samples are padded to the longest one: a short file whose many empty
-// samples and one long sample would ask for millions of cells is refused
-// before the table is built; a padded table the file can justify reads.
-TEST_F(DataFile, Version1PaddingBeyondWhatTheFileHoldsIsRefused)
+// Samples are padded to the longest one: a file whose many empty samples
+// and one long sample would ask for far more cells than it holds values is
+// refused as too sparse (a legal file is not damaged) before the table is
+// built; a padded table its values can justify reads, however short the
+// file.
+TEST_F(DataFile, Version1PaddingBeyondWhatItsValuesJustifyIsTooSparse)
 {
     const auto version1 = [](int samples, int longest) {
         std::string bytes = std::to_string(samples) + " VECTOR Pad\r\nLong";
@@ -886,13 +888,11 @@ TEST_F(DataFile, Version1PaddingBeyondWhatTheFileHoldsIsRefused)
     };
     TZav2Dat data;
     EXPECT_THROW(Load(data, WriteFile("pad.zav", version1(3000, 3000))), EAbort);
-    EXPECT_EQ(sink.Texts(), (std::vector<std::string>{
-                                "The data file is damaged: 3000 samples padded to 3000 values each cannot come from "
-                                "24020 bytes."}));
+    EXPECT_EQ(sink.Texts(), (std::vector<std::string>{"The data file is too sparse to read: 3000 samples padded to "
+                                                      "3000 values each would hold only 3000 values."}));
     EXPECT_EQ(data.GetVariableCount(), 0);
 
-    // A complete file of a million padded cells is no damage.
-    for (const auto &[samples, longest] : {std::pair{100, 300}, std::pair{600, 1800}}) {
+    for (const auto &[samples, longest] : {std::pair{100, 300}, std::pair{600, 1800}, std::pair{3000, 2000}}) {
         Load(data, WriteFile("fine.zav", version1(samples, longest)));
         EXPECT_EQ(data.GetVariableCount(), samples);
         EXPECT_EQ(data.GetCaseCount(), longest);

@@ -4,6 +4,7 @@
 
 #include "datamodel/ConversionImport.h"
 #include "datamodel/ImportData.h"
+#include "datamodel/DataPreparation.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2DatEditing.h"
 #include "platform/spreadsheet/CompoundFile.h"
@@ -310,12 +311,11 @@ TEST_F(ImportData, InfiniteNumbersOfAnXlsAreMissingWithOneWarning)
     const double values[] = {100.5, HUGE_VAL, -HUGE_VAL, std::nan(""), 200.5};
     for (int r = 0; r < 5; ++r)
         s.SetNumber(r + 1, 0, values[r]);
+    // The rows left without a value make no blank cases.
     const auto data = Import(Request(Write(book, "inf.xls")));
-    ASSERT_EQ(data->GetCaseCount(), 5);
+    ASSERT_EQ(data->GetCaseCount(), 2);
     EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), 100.5);
-    for (int i = 2; i <= 4; ++i)
-        EXPECT_TRUE(data->GetVariable(1)->IsMissing(i)) << i;
-    EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(5), 200.5);
+    EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(2), 200.5);
     const std::vector<std::string> texts = Messages();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].rfind("Error converting data\r\n\r\nSome data being read from the file", 0), 0u);
@@ -388,55 +388,83 @@ TEST_F(ImportData, AnEmptySheetIsNoData)
 
 TEST_F(ImportData, AUsedAreaBeyondTheDataSetLimitsIsRefusedBeforeAnythingIsMade)
 {
-    // Three cells span a million rows of a thousand columns.
+    // 30,000 rows of values under a name in the last column make more
+    // cells than a data set holds.
     TWorkbook book;
-    TSheet &s = book.AddSheet("Sparse");
+    TSheet &s = book.AddSheet("Wide");
     s.SetText(0, 0, "A");
-    s.SetText(0, 1, "B");
-    s.SetNumber(1'000'000, 999, 1);
+    s.SetText(0, XlsxLimits.Cols - 1, "Far");
+    for (int32_t r = 1; r <= 30'000; ++r)
+        s.SetNumber(r, 0, r);
     auto data = std::make_unique<TZav2Dat>();
     data->AddVariable(vtLinear, "Kept");
-    TImportRequest request = Request(Write(book, "sparse.xlsx"));
+    TImportRequest request = Request(Write(book, "wide.xlsx"));
     request.Target = data.get();
     TImportResult result;
     try {
         import.Read(request, result);
         FAIL() << "imported";
     } catch (const Exception &error) {
-        EXPECT_THAT(error.what(), testing::StartsWith("The data set would become too large (1000000 cases of 1000"));
+        EXPECT_THAT(error.what(), testing::StartsWith("The data set would become too large (30000 cases of 16384"));
     }
     ASSERT_EQ(data->GetVariableCount(), 1);
     EXPECT_EQ(data->GetVariable(1)->Name, "Kept");
 }
 
-TEST_F(ImportData, MoreCellsThanTheFileCanHoldAreDamaged)
+// A legal sheet is never called damaged, however far its cells lie apart:
+// rows without cells make no cases, and a sheet whose rows of values span
+// many more columns than they fill is refused as too sparse before the
+// data set is made.
+TEST_F(ImportData, SparseSheetsImportTheirRowsOfValuesOrAreTooSparse)
 {
-    // Within the data-set limits, but 10 million cells from a few hundred
-    // bytes cannot be real; the names row and 2000 rows of 60 can.
     const struct {
-        int32_t LastRow, LastCol;
-        bool Damaged;
-    } cases[] = {{100'000, 99, true}, {2000, 59, false}};
+        int32_t Rows;   // rows of a linear value in column A, under the names
+        int32_t FarRow; // the row of one more value, in column FarCol
+        int32_t FarCol;
+        int32_t Cases;  // 0: too sparse
+    } cases[] = {
+        {20, 150'000, 0, 21},
+        {2, 100'000, 99, 3},
+        {2, XlsxLimits.Rows - 1, 9, 3},
+        {2'000, 2'000, 59, 2'000},
+        {4'000, 0, XlsxLimits.Cols - 1, 0},
+    };
     for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.FarRow) + "," + std::to_string(c.FarCol));
         TWorkbook book;
         TSheet &s = book.AddSheet("Sparse");
         s.SetText(0, 0, "A");
         s.SetText(0, 1, "B");
-        s.SetNumber(c.LastRow, c.LastCol, 1);
+        for (int32_t r = 1; r <= c.Rows; ++r)
+            s.SetNumber(r, 0, 1000 + r);
+        s.SetNumber(c.FarRow, c.FarCol, 1);
         TSpreadsheetImport reader;
         TZav2Dat data;
-        TImportRequest request = Request(Write(book, "claims.xlsx"));
+        TImportRequest request = Request(Write(book, "sparse.xlsx"));
         request.Target = &data;
         TImportResult result;
         try {
             reader.Read(request, result);
-            EXPECT_FALSE(c.Damaged) << "imported";
-            EXPECT_EQ(data.GetCaseCount(), c.LastRow);
+            EXPECT_GT(c.Cases, 0) << "imported";
+            EXPECT_EQ(data.GetCaseCount(), c.Cases);
+            EXPECT_EQ(data.GetVariableCount(), std::max(c.FarCol, 1) + 1);
+            EXPECT_EQ(data.GetVariable(1)->GetAsFloat(c.Rows), 1000 + c.Rows);
         } catch (const Exception &error) {
-            EXPECT_TRUE(c.Damaged) << error.what();
-            EXPECT_THAT(error.what(), testing::StartsWith("Error reading file\r\n\r\nThe file claims.xlsx is damaged"));
+            EXPECT_EQ(c.Cases, 0) << error.what();
+            EXPECT_THAT(error.what(), testing::StartsWith("Error reading file\r\n\r\nThe sheet of sparse.xlsx is "
+                                                          "too sparse to import: its 4000 rows with values span "
+                                                          "16384 columns but hold only 4003 values."));
         }
     }
+}
+
+TEST_F(ImportData, ANoteFarBelowTheDataOfAnotherWriterIsNoDamage)
+{
+    const auto data = Import(Request(zavtest::fixturePath("import/openpyxl_sparse_note.xlsx").string()));
+    PrepareForAnalysis(*data);
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9", "N10"}));
+    ASSERT_EQ(data->GetCaseCount(), 19);
+    EXPECT_EQ(data->GetVariable(10)->GetAsFloat(19), 1200);
 }
 
 TEST_F(ImportData, TextFilesWithTheChosenDelimiter)

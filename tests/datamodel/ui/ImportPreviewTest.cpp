@@ -225,6 +225,43 @@ TEST_F(ImportPreview, OkStoresTheOptionsAndTheNextDialogShowsThem)
     EXPECT_EQ(again.DataGrid2->GetData(1, 0), "C1");
 }
 
+// Tabs added one by one, and parts of the workbook looked up one by one,
+// would cost a workbook of many sheets the square of their number.
+TEST_F(ImportPreview, AWorkbookOfManySheetsShowsATabForEachAndEachSheet)
+{
+    constexpr int Sheets = 20000;
+    TWorkbook book;
+    for (int i = 1; i <= Sheets; ++i)
+        book.AddSheet("S" + std::to_string(i)).SetNumber(0, 0, i);
+    const std::string path = dir.file("sheets.xlsx").string();
+    WriteWorkbook(book, path, TWorkbookFormat::Xlsx);
+    TImportPreview dialog(iftExcel, path);
+    dialog.show();
+    ASSERT_EQ(dialog.TabSet1->count(), Sheets);
+    EXPECT_EQ(dialog.TabSet1->tabText(Sheets - 1), "S20000");
+    EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "1");
+    dialog.TabSet1->setCurrentIndex(Sheets - 1);
+    EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "20000");
+    // The current tab is scrolled into view, as wide as its name.
+    QApplication::processEvents();
+    EXPECT_GT(dialog.TabSet1->tabRect(Sheets - 1).width(), dialog.TabSet1->fontMetrics().horizontalAdvance("S20000"));
+    EXPECT_TRUE(dialog.TabSet1->tabRect(0).isEmpty());
+    QTest::keyClick(dialog.TabSet1, Qt::Key_Home);
+    EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "1");
+    EXPECT_FALSE(dialog.TabSet1->tabRect(0).isEmpty());
+    // No tab in view reaches under the two square scroll arrows.
+    int shown = 0;
+    while (!dialog.TabSet1->tabRect(shown + 1).isEmpty())
+        ++shown;
+    const QRect last = dialog.TabSet1->tabRect(shown);
+    EXPECT_LE(last.right(), dialog.TabSet1->width() - 2 * last.height());
+    QTest::mouseClick(dialog.TabSet1, Qt::LeftButton, {}, dialog.TabSet1->tabRect(2).center());
+    EXPECT_EQ(dialog.TabSet1->currentIndex(), 2);
+    EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "3");
+    fs::create_directories("test-artifacts");
+    ASSERT_TRUE(dialog.grab().save("test-artifacts/import-preview-many-sheets.png"));
+}
+
 TEST_F(ImportPreview, ADamagedFileIsAMessageNotACrash)
 {
     const std::string path = Text("bad.xlsx", std::string("PK\x03\x04", 4) + std::string(100, 'x'));

@@ -7,6 +7,7 @@
 #include "platform/spreadsheet/TextCoding.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -735,6 +736,66 @@ TEST(WorkbookReader, PartsThatUnpackPastTheFileOrShortOfTheirSizeAreDamaged)
             EXPECT_STREQ(e.what(), c.Message);
         }
     }
+}
+
+// Styles and shared strings of many small entries are read as they
+// unpack, keeping the number formats and the texts alone: reading them
+// costs less than the bytes they unpack to.
+TEST(WorkbookReader, StylesAndSharedStringsCostLessThanTheyUnpackTo)
+{
+    zavtest::TempDir dir;
+    const std::string path = dir.file("many.xlsx").string();
+    constexpr int Entries = 2'000'000;
+    uint64_t unpacked = 0;
+    {
+        zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+        ASSERT_TRUE(zip);
+        auto part = [&](const char *name, const std::string &head, const std::string &entry, const std::string &tail,
+                        int level) {
+            ASSERT_EQ(zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, level ? Z_DEFLATED : 0,
+                                          level),
+                      ZIP_OK);
+            std::string block = head;
+            for (int i = 0; i < Entries; ++i) {
+                block += entry;
+                if (block.size() > (1 << 16) || i == Entries - 1) {
+                    block += i == Entries - 1 ? tail : "";
+                    zipWriteInFileInZip(zip, block.data(), static_cast<unsigned>(block.size()));
+                    unpacked += block.size();
+                    block.clear();
+                }
+            }
+            zipCloseFileInZip(zip);
+        };
+        for (const auto &[name, xml] : HandMadeParts("<worksheet><sheetData><row><c t=\"s\"><v>2000000</v></c><c "
+                                                     "s=\"2000000\"><v>44260</v></c></row></sheetData></worksheet>",
+                                                     "", "")) {
+            if (name == "xl/sharedStrings.xml" || name == "xl/styles.xml")
+                continue;
+            zipOpenNewFileInZip(zip, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6);
+            zipWriteInFileInZip(zip, xml.data(), static_cast<unsigned>(xml.size()));
+            zipCloseFileInZip(zip);
+        }
+        part("xl/styles.xml", "<styleSheet><cellXfs>", "<xf numFmtId=\"0\"/>",
+             "<xf numFmtId=\"14\"/></cellXfs></styleSheet>", 9);
+        part("xl/sharedStrings.xml", "<sst>", "<si><t>x</t></si>", "<si><t>last</t></si></sst>", 9);
+        // Bytes that do not pack, so that the parts lie within what a
+        // file of this size may unpack to.
+        std::mt19937 random(3);
+        std::string noise(1 << 19, '\0');
+        for (char &c : noise)
+            c = static_cast<char>(random());
+        ASSERT_EQ(zipOpenNewFileInZip(zip, "docProps/noise.bin", nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0),
+                  ZIP_OK);
+        zipWriteInFileInZip(zip, noise.data(), static_cast<unsigned>(noise.size()));
+        zipCloseFileInZip(zip);
+        zipClose(zip, nullptr);
+    }
+    const zavtest::PeakMemory memory;
+    const TWorkbook book = ReadWorkbookFile(path);
+    EXPECT_EQ(Show(book.Sheet(0).Cell(0, 0)), "s:last");
+    EXPECT_EQ(Show(book.Sheet(0).Cell(0, 1)), "d:44260");
+    EXPECT_LT(memory.GrowthMb(), static_cast<double>(unpacked) / (1 << 20));
 }
 
 TEST(WorkbookModel, RowsWrittenInAnyOrderReadInOrderAndFarRowsCostNothing)
