@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QFontMetrics;
@@ -192,6 +193,8 @@ private:
     void PaintCellText(QPainter &p, int col, int row, const QRect &rect, const QString &text,
                        TGridAlign align, const TPaintStyle &style) const;
     void PaintDropDownButton(QPainter &p, const QRect &button) const;
+    void PaintFrozenDividers(QPainter &p, const TLayout &layout, const std::vector<std::pair<int, int>> &gaps) const;
+    void PaintActiveCellFrame(QPainter &p, const QRect &shownText) const;
     double PaperStretch(QPaintDevice &printer, double scale) const;
     QFont CellFont(int col, int row) const;
     QFont PaintFont(int col, int row, const TPaintStyle &style) const;
