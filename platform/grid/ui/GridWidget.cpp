@@ -77,6 +77,7 @@ void TGridWidget::LayoutChanged()
 {
     if (!m_redraw)
         return;
+    AddColumnsToFillView();
     // A smaller sheet or larger rows may leave the view beyond the end.
     if (m_topRow > MaxTopRow() || m_leftCol > MaxLeftCol()) {
         SetTopLeft(m_leftCol, m_topRow);
@@ -89,6 +90,20 @@ void TGridWidget::LayoutChanged()
         m_editor->setVisible(!r.isEmpty());
     }
     viewport()->update();
+}
+
+void TGridWidget::AddColumnsToFillView()
+{
+    if (!FillViewWithColumns)
+        return;
+    int cols = m_store.MaxCols();
+    int right = HeaderWidth();
+    for (int c = 1; c <= cols && right < viewport()->width(); ++c)
+        right += ColPixels(c);
+    while (right < viewport()->width())
+        right += std::max(1, ColPixels(++cols));
+    if (cols > m_store.MaxCols())
+        m_store.SetMaxCols(cols);
 }
 
 void TGridWidget::SetReDraw(bool on)
@@ -287,6 +302,7 @@ void TGridWidget::scrollContentsBy(int, int)
 void TGridWidget::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    AddColumnsToFillView();
     UpdateScrollBars();
     UpdateVirtualBuffer(1);
 }
