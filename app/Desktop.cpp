@@ -80,8 +80,8 @@ void announceVersion1(const std::string &fileName, const TZavDataHeader &header)
 
 TDesktop::TDesktop()
 {
-    if (QWidget *frame = MainForm())
-        MainCaption = frame->windowTitle().toStdString();
+    if (ZavFrame)
+        MainCaption = ZavFrame->Caption().toStdString();
 }
 
 TDesktop::~TDesktop()
@@ -100,8 +100,8 @@ void TDesktop::Reset()
 
 void TDesktop::ResetCaption() const
 {
-    if (QWidget *frame = MainForm())
-        frame->setWindowTitle(QString::fromStdString(MainCaption));
+    if (ZavFrame)
+        ZavFrame->SetCaption(QString::fromStdString(MainCaption));
 }
 
 bool TDesktop::IsModified() const
@@ -123,8 +123,8 @@ void TDesktop::UpdateCaption() const
     std::string caption = MainCaption + " - " + ShortenPathName(DesktopName, 60);
     if (ReadOnly)
         caption += " (read only)";
-    if (QWidget *frame = MainForm())
-        frame->setWindowTitle(QString::fromStdString(caption));
+    if (ZavFrame)
+        ZavFrame->SetCaption(QString::fromStdString(caption));
 }
 
 bool TDesktop::Lock()

@@ -229,6 +229,7 @@ void TResultsWin::SetupSheet(TPlxSpreadDLL *grid)
     grid->SetGridShowHoriz(GridLinesPreferred());
     SetRangeTypeEdit(grid, 1, -1, 1, -1, 0, CellTextLength);
     grid->SetAllowCellOverflow(true);
+    grid->FillViewWithColumns = true;
     grid->SetProcessTab(true);
     grid->Store().SetLock({-1, -1, -1, -1}, true);
     grid->SetProtect(true);

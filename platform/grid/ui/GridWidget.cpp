@@ -77,6 +77,7 @@ void TGridWidget::LayoutChanged()
 {
     if (!m_redraw)
         return;
+    AddColumnsToFillView();
     // A smaller sheet or larger rows may leave the view beyond the end.
     if (m_topRow > MaxTopRow() || m_leftCol > MaxLeftCol()) {
         SetTopLeft(m_leftCol, m_topRow);
@@ -89,6 +90,20 @@ void TGridWidget::LayoutChanged()
         m_editor->setVisible(!r.isEmpty());
     }
     viewport()->update();
+}
+
+void TGridWidget::AddColumnsToFillView()
+{
+    if (!FillViewWithColumns)
+        return;
+    int cols = m_store.MaxCols();
+    int right = HeaderWidth();
+    for (int c = 1; c <= cols && right < viewport()->width(); ++c)
+        right += ColPixels(c);
+    while (right < viewport()->width())
+        right += std::max(1, ColPixels(++cols));
+    if (cols > m_store.MaxCols())
+        m_store.SetMaxCols(cols);
 }
 
 void TGridWidget::SetReDraw(bool on)
@@ -287,6 +302,7 @@ void TGridWidget::scrollContentsBy(int, int)
 void TGridWidget::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    AddColumnsToFillView();
     UpdateScrollBars();
     UpdateVirtualBuffer(1);
 }
@@ -604,6 +620,8 @@ void TGridWidget::PaintLayout(QPainter &p, const TLayout &l, const TPaintStyle &
     // them alone rather than strike through the text.
     const int lastFrozenCol = std::min(m_store.FrozenCols(), m_store.MaxCols());
     std::vector<std::pair<int, int>> dividerGaps;
+    // The active cell with the text it shows past its edge.
+    QRect activeText;
 
     for (const TSpan &rs : l.Rows) {
         if (!style.Headers && rs.Index == 0)
@@ -652,9 +670,12 @@ void TGridWidget::PaintLayout(QPainter &p, const TLayout &l, const TPaintStyle &
             }
         }
 
-        for (size_t i = 0; i < l.Cols.size(); ++i)
+        for (size_t i = 0; i < l.Cols.size(); ++i) {
             if (noRightLine[i] && l.Cols[i].Index == lastFrozenCol)
                 dividerGaps.push_back({rs.Pos, rs.Pos + rs.Size});
+            if (row == active.Row && l.Cols[i].Index == active.Col)
+                activeText = textRects[i];
+        }
 
         for (size_t i = 0; i < l.Cols.size(); ++i) {
             const TSpan &cs = l.Cols[i];
@@ -715,35 +736,55 @@ void TGridWidget::PaintLayout(QPainter &p, const TLayout &l, const TPaintStyle &
 
     if (!style.Selection)
         return;
-    // The frozen panes end with a firm line.
+    PaintFrozenDividers(p, l, dividerGaps);
+    PaintActiveCellFrame(p, activeText);
+}
+
+// The frozen panes end with a firm line, as far as the cells go: the grey
+// area beyond them stays plain.
+void TGridWidget::PaintFrozenDividers(QPainter &p, const TLayout &l,
+                                      const std::vector<std::pair<int, int>> &gaps) const
+{
+    if (l.Cols.empty() || l.Rows.empty())
+        return;
+    const int cellsRight = l.Cols.back().Pos + l.Cols.back().Size - 1;
+    const int cellsBottom = l.Rows.back().Pos + l.Rows.back().Size - 1;
     p.setPen(QPen(ShadowDark, 1));
     if (m_store.FrozenRows() > 0) {
         const QRect r = CellRect(0, std::min(m_store.FrozenRows(), RowCount()));
         if (!r.isEmpty())
-            p.drawLine(0, r.bottom(), viewport()->width(), r.bottom());
+            p.drawLine(0, r.bottom(), cellsRight, r.bottom());
     }
     if (m_store.FrozenCols() > 0) {
-        const QRect r = CellRect(lastFrozenCol, 0);
+        const QRect r = CellRect(std::min(m_store.FrozenCols(), m_store.MaxCols()), 0);
         if (!r.isEmpty()) {
             int top = 0;
-            for (const auto &[gapTop, gapBottom] : dividerGaps) {
+            for (const auto &[gapTop, gapBottom] : gaps) {
                 if (gapTop > top)
                     p.drawLine(r.right(), top, r.right(), gapTop - 1);
                 top = std::max(top, gapBottom);
             }
-            if (top < viewport()->height())
-                p.drawLine(r.right(), top, r.right(), viewport()->height());
+            if (top <= cellsBottom)
+                p.drawLine(r.right(), top, r.right(), cellsBottom);
         }
     }
-    const QRect ar = CellRect(active.Col, active.Row);
-    if (!ar.isEmpty() && !m_editor) {
-        p.setPen(QPen(palette().color(QPalette::WindowText), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(ar.adjusted(1, 1, -1, -1));
-        const QRect button = DropDownButtonRect(active.Col, active.Row);
-        if (!button.isEmpty())
-            PaintDropDownButton(p, button);
-    }
+}
+
+// The frame of the active cell goes round the text the cell shows, so a
+// title running on over empty neighbours is framed whole, not struck
+// through at the cell's edge.
+void TGridWidget::PaintActiveCellFrame(QPainter &p, const QRect &shownText) const
+{
+    const TGridCellPos active = m_store.ActiveCell();
+    const QRect cell = CellRect(active.Col, active.Row);
+    if (cell.isEmpty() || m_editor)
+        return;
+    p.setPen(QPen(palette().color(QPalette::WindowText), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(cell.united(shownText).adjusted(1, 1, -1, -1));
+    const QRect button = DropDownButtonRect(active.Col, active.Row);
+    if (!button.isEmpty())
+        PaintDropDownButton(p, button);
 }
 
 // A list cell looks like any text cell until it is active; then it shows

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QFontMetrics;
@@ -62,6 +63,10 @@ public:
     bool EditModeReplace = false;
     bool AllowMultiBlocks = false;
     bool AllowCellOverflow = false;
+    // A grid standing for an endless sheet (a results page) adds empty
+    // columns while its view is wider than its columns, so that no grey
+    // band shows beside the last one.
+    bool FillViewWithColumns = false;
     int GridType = 7;                 // bits: 1 horizontal, 2 vertical, 4 solid
     int EnterAction = 2;              // 2 moves down; 0 stays
     QColor ShadowColor, ShadowText, ShadowDark, ShadowHighlight;
@@ -192,6 +197,9 @@ private:
     void PaintCellText(QPainter &p, int col, int row, const QRect &rect, const QString &text,
                        TGridAlign align, const TPaintStyle &style) const;
     void PaintDropDownButton(QPainter &p, const QRect &button) const;
+    void AddColumnsToFillView();
+    void PaintFrozenDividers(QPainter &p, const TLayout &layout, const std::vector<std::pair<int, int>> &gaps) const;
+    void PaintActiveCellFrame(QPainter &p, const QRect &shownText) const;
     double PaperStretch(QPaintDevice &printer, double scale) const;
     QFont CellFont(int col, int row) const;
     QFont PaintFont(int col, int row, const TPaintStyle &style) const;

@@ -710,6 +710,52 @@ TEST_F(GridFixture, FrozenColumnDividerLeavesOverflowingTextAlone)
     EXPECT_EQ(redIn(2), grid->CellRect(1, 2).height());
 }
 
+TEST_F(GridFixture, FrozenDividersEndWhereTheCellsEnd)
+{
+    grid->SetMaxCols(2);
+    grid->SetMaxRows(3);
+    grid->SetFreeze(1, 1);
+    grid->ShadowDark = QColor(255, 0, 0);
+    grid->Changed();
+    QApplication::processEvents();
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect corner = grid->CellRect(1, 1);
+    const QRect last = grid->CellRect(2, 3);
+    ASSERT_LT(last.bottom() + 10, shot.height());
+    ASSERT_LT(last.right() + 10, shot.width());
+    const auto red = [&](int x, int y) { return shot.pixelColor(x, y) == QColor(255, 0, 0); };
+    EXPECT_TRUE(red(corner.right(), last.center().y()));
+    EXPECT_TRUE(red(last.center().x(), corner.bottom()));
+    // Not on into the grey area below and beside the cells.
+    EXPECT_FALSE(red(corner.right(), last.bottom() + 5));
+    EXPECT_FALSE(red(last.right() + 5, corner.bottom()));
+}
+
+TEST_F(GridFixture, TheActiveCellsFrameGoesRoundItsOverflowingText)
+{
+    grid->SetAllowCellOverflow(true);
+    grid->SetColWidth(1, 6);
+    grid->SetData(1, 1, "A heading far wider than its column");
+    grid->SetActiveCell(1, 1);
+    QPalette frameRed = grid->palette();
+    frameRed.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    grid->setPalette(frameRed);
+    grid->Changed();
+    QApplication::processEvents();
+    const QImage shot = grid->viewport()->grab().toImage();
+    const auto red = [&](const QPoint &at) { return shot.pixelColor(at) == QColor(255, 0, 0); };
+    const QRect cell = grid->CellRect(1, 1);
+    const QRect next = grid->CellRect(2, 1);
+    EXPECT_TRUE(red({next.center().x(), cell.top() + 1}));
+    EXPECT_FALSE(red({cell.right() - 1, cell.center().y()}));
+    // A cell whose text fits is framed on its own.
+    grid->SetActiveCell(1, 2);
+    QApplication::processEvents();
+    const QImage second = grid->viewport()->grab().toImage();
+    EXPECT_EQ(second.pixelColor(grid->CellRect(1, 2).right() - 1, grid->CellRect(1, 2).center().y()),
+              QColor(255, 0, 0));
+}
+
 // A number too wide for its column shows as a row of "#" instead of being
 // cut to digits that would read as another number; text is left alone.
 TEST(GridRender, ANumberTooWideForItsColumnShowsHashes)
