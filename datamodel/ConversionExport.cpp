@@ -2,8 +2,8 @@
 
 #include "datamodel/DataFileProgress.h"
 #include "datamodel/Zav2Dat.h"
+#include "datamodel/ZavFloat.h"
 #include "foundation/MessageSink.h"
-#include "foundation/PlxIniFile.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/StrFormat.h"
 #include "platform/conversion/OpenEx.h"
@@ -32,12 +32,6 @@ int KindOfType(int type)
     if (type == vtDate)
         return okDate;
     return okText;
-}
-
-int EditorDecimals()
-{
-    const int decimals = AppSettings ? AppSettings->ReadInteger("WindowsInfo", "TDataEditor_Deci", 3) : 3;
-    return std::clamp(decimals, 0, MaxDecimals);
 }
 
 void CheckLimits(const TZav2Dat &data, int code)
@@ -126,7 +120,7 @@ void ExportThroughConversion(TZav2Dat &data, const std::string &fileName, int co
     progress.SetTotal(cases);
     auto env = OEX_OpenEnvironment();
     const int32_t variables = data.GetVariableCount();
-    const int decimals = EditorDecimals();
+    const int decimals = std::min(EditorDecimals(), MaxDecimals);
     bool written = false;
     try {
         Check(*env, env->OEX_InitUserDict(variables));
