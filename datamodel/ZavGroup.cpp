@@ -8,6 +8,7 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace zav {
 
@@ -234,6 +235,37 @@ void TZavGroup::RemoveUnusedLabels()
         if (used[k])
             kept.push_back(Labels[k]);
     Labels = std::move(kept);
+}
+
+void TZavGroup::ArrangeLabels(const std::vector<std::string> &order)
+{
+    std::vector<bool> used(Labels.size(), false);
+    for (int32_t i = 1; i <= Count; ++i) {
+        const int32_t index = HoldsNoValue(i) ? -1 : GetLabelIndex(i);
+        if (index >= 0 && index < GetLabelCount())
+            used[static_cast<size_t>(index)] = true;
+    }
+    std::vector<std::string> arranged = order;
+    std::unordered_map<std::string, int32_t> position;
+    for (size_t k = 0; k < arranged.size(); ++k)
+        position.emplace(arranged[k], static_cast<int32_t>(k));
+    std::vector<int32_t> moved(Labels.size(), MissingInt);
+    for (size_t k = 0; k < Labels.size(); ++k) {
+        auto [at, added] = position.emplace(Labels[k], static_cast<int32_t>(arranged.size()));
+        if (added && !used[k]) {
+            position.erase(at);
+            continue;
+        }
+        if (added)
+            arranged.push_back(Labels[k]);
+        moved[k] = at->second;
+    }
+    for (int32_t i = 1; i <= Count; ++i) {
+        const int32_t index = HoldsNoValue(i) ? -1 : GetLabelIndex(i);
+        if (index >= 0 && index < GetLabelCount())
+            Data.SetItem(i, moved[static_cast<size_t>(index)]);
+    }
+    Labels = std::move(arranged);
 }
 
 void TZavGroup::ConvertFrom(const TZavVariable &source)

@@ -59,6 +59,9 @@ public:
     // The last label exactly equal to the text; -1 when none.
     int32_t IndexOfLabel(const std::string &text) const;
     void RemoveUnusedLabels();
+    // The labels in the given order, every case keeping its text; a label
+    // the order lacks stays (after the others) only while a case uses it.
+    void ArrangeLabels(const std::vector<std::string> &order);
     bool AllLabelsNumeric() const;
     const std::string &GetFilterLabel() const { return FilterLabel; }
     void SetFilterLabel(const std::string &text) { FilterLabel = text; }
