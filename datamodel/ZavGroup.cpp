@@ -207,37 +207,7 @@ void TZavGroup::GetSortIndex(THugeLongIntArray &indexArray, int32_t lo, int32_t 
     TZavVariable::GetSortIndex(indexArray, lo, hi, ascending);
 }
 
-void TZavGroup::RemoveUnusedLabels()
-{
-    std::vector<bool> used(Labels.size(), false);
-    for (int32_t i = 1; i <= Count; ++i) {
-        const int32_t index = HoldsNoValue(i) ? -1 : GetLabelIndex(i);
-        if (index >= 0 && index < GetLabelCount())
-            used[static_cast<std::size_t>(index)] = true;
-    }
-    // New position of each old one: lowered by the unused labels before it.
-    std::vector<int32_t> shift(Labels.size(), 0);
-    int32_t removed = 0;
-    for (std::size_t k = 0; k < Labels.size(); ++k) {
-        shift[k] = removed;
-        if (!used[k])
-            ++removed;
-    }
-    if (removed == 0)
-        return;
-    for (int32_t i = 1; i <= Count; ++i) {
-        const int32_t index = HoldsNoValue(i) ? -1 : GetLabelIndex(i);
-        if (index >= 0 && index < GetLabelCount())
-            Data.SetItem(i, index - shift[static_cast<std::size_t>(index)]);
-    }
-    std::vector<std::string> kept;
-    for (std::size_t k = 0; k < Labels.size(); ++k)
-        if (used[k])
-            kept.push_back(Labels[k]);
-    Labels = std::move(kept);
-}
-
-void TZavGroup::ArrangeLabels(const std::vector<std::string> &order)
+std::vector<bool> TZavGroup::UsedLabels() const
 {
     std::vector<bool> used(Labels.size(), false);
     for (int32_t i = 1; i <= Count; ++i) {
@@ -245,6 +215,38 @@ void TZavGroup::ArrangeLabels(const std::vector<std::string> &order)
         if (index >= 0 && index < GetLabelCount())
             used[static_cast<size_t>(index)] = true;
     }
+    return used;
+}
+
+void TZavGroup::MoveLabels(const std::vector<int32_t> &moved, std::vector<std::string> labels)
+{
+    for (int32_t i = 1; i <= Count; ++i) {
+        const int32_t index = HoldsNoValue(i) ? -1 : GetLabelIndex(i);
+        if (index >= 0 && index < GetLabelCount())
+            Data.SetItem(i, moved[static_cast<size_t>(index)]);
+    }
+    Labels = std::move(labels);
+}
+
+void TZavGroup::RemoveUnusedLabels()
+{
+    const std::vector<bool> used = UsedLabels();
+    if (std::all_of(used.begin(), used.end(), [](bool u) { return u; }))
+        return;
+    // Each label used keeps its place among the others.
+    std::vector<int32_t> moved(Labels.size(), MissingInt);
+    std::vector<std::string> kept;
+    for (size_t k = 0; k < Labels.size(); ++k)
+        if (used[k]) {
+            moved[k] = static_cast<int32_t>(kept.size());
+            kept.push_back(Labels[k]);
+        }
+    MoveLabels(moved, std::move(kept));
+}
+
+void TZavGroup::ArrangeLabels(const std::vector<std::string> &order)
+{
+    const std::vector<bool> used = UsedLabels();
     std::vector<std::string> arranged = order;
     std::unordered_map<std::string, int32_t> position;
     for (size_t k = 0; k < arranged.size(); ++k)
@@ -260,12 +262,7 @@ void TZavGroup::ArrangeLabels(const std::vector<std::string> &order)
             arranged.push_back(Labels[k]);
         moved[k] = at->second;
     }
-    for (int32_t i = 1; i <= Count; ++i) {
-        const int32_t index = HoldsNoValue(i) ? -1 : GetLabelIndex(i);
-        if (index >= 0 && index < GetLabelCount())
-            Data.SetItem(i, moved[static_cast<size_t>(index)]);
-    }
-    Labels = std::move(arranged);
+    MoveLabels(moved, std::move(arranged));
 }
 
 void TZavGroup::ConvertFrom(const TZavVariable &source)

@@ -72,6 +72,12 @@ protected:
     // appended when it is new.
     int32_t LabelPosition(const std::string &text);
     void ConvertFrom(const TZavVariable &source);
+
+private:
+    // Per label: some case names it.
+    std::vector<bool> UsedLabels() const;
+    // Label k becomes moved[k] of the new list in every case.
+    void MoveLabels(const std::vector<int32_t> &moved, std::vector<std::string> labels);
 };
 
 // How a date source is summarised by a subgrouping.
