@@ -9,6 +9,7 @@
 #include "datamodel/NumberText.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
+#include "datamodel/ZavFloat.h"
 #include "datamodel/ZavLabel.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
@@ -429,13 +430,14 @@ void TZav2Dat::WriteVersion2(TTextStream &stream, TFileProgress &progress)
         stream.WriteLine(line);
     }
 
+    const TShownDecimals shown;
     std::string line;
     for (int32_t i = 1; i <= cases; ++i) {
         line.clear();
         for (int32_t v = 1; v <= variables; ++v) {
             if (v > 1)
                 line.push_back('\t');
-            AppendFileSafeText(line, GetVariable(v)->GetFileText(i));
+            AppendFileSafeText(line, shown.FileText(*GetVariable(v), i));
         }
         stream.WriteLine(line);
         progress.Done(i);

@@ -7,11 +7,12 @@
 #include "datamodel/Zav2DatEditing.h"
 #include "datamodel/ZavFloat.h"
 #include "foundation/BusyCursor.h"
+#include "foundation/ColumnLetters.h"
 #include "foundation/DateUtils.h"
 #include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
+#include "foundation/QuotedList.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/ColumnLetters.h"
 #include "foundation/StrFormat.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 
@@ -290,6 +291,39 @@ bool StoreCell(TZavVariable &variable, int32_t i, const TCellValue &cell)
     variable.SetAsString(i, text);
     return !variable.IsMissing(i);
 }
+
+// Labels and names never hold a double quote, as a data file writes them
+// between double quotes: one that arrives becomes an apostrophe, and the
+// columns where that happened are named in one warning after the import.
+class TQuotesReplaced {
+public:
+    // Text went into the name or a case of variable s of the data set.
+    void Note(const TZav2Dat &data, int32_t s, std::string_view text, bool isName)
+    {
+        const int type = data.GetVariable(s)->VarType;
+        if (text.find('"') == std::string_view::npos || (!isName && type != vtLabel && type != vtSubgroup))
+            return;
+        if (m_columns.size() <= static_cast<size_t>(s))
+            m_columns.resize(static_cast<size_t>(s) + 1);
+        m_columns[static_cast<size_t>(s)] = true;
+    }
+
+    void Warn(const TZav2Dat &data) const
+    {
+        std::vector<std::string> names;
+        for (size_t s = 0; s < m_columns.size(); ++s)
+            if (m_columns[s])
+                names.push_back(data.GetVariable(static_cast<int32_t>(s))->Name);
+        if (!names.empty())
+            TaskMessageDlg(Format("Error converting data\r\n\r\nThe double quotes in the texts of %s have been "
+                                  "replaced with apostrophes: a text in a Zavina data file cannot hold one.",
+                                  QuotedList(names)),
+                           mtWarning, mbOK);
+    }
+
+private:
+    std::vector<bool> m_columns;
+};
 
 // The linear variables of the data set by number (none for the other
 // types): a plain number cell goes into them as StoreCell would put it,
@@ -590,6 +624,7 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     const int32_t step = ProgressStep(result.RowCount);
     bool converted = false;
     TImpossibleDates impossible;
+    TQuotesReplaced quotes;
     const std::vector<TZavFloat *> linear = LinearVariables(data);
     int32_t r = 0;
     for (int32_t d = request.MakeUpNames ? dataStart : result.FirstRow; d <= result.LastRow; ++d) {
@@ -607,16 +642,20 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
             const TCellValue value = rows->ValueOf(cell);
             if (d < dataStart) {
                 const std::string name = CellText(value);
-                if (data)
+                if (data) {
                     data->GetVariable(s)->SetName(name);
-                else
+                    quotes.Note(*data, s, name, true);
+                } else {
                     request.Grid->SetGridText(s, 0, name);
+                }
             } else if (!data) {
                 request.Grid->SetGridText(s, r, CellText(value));
             } else if (IsImpossibleDate(value)) {
                 impossible.Add(SheetCellPlace(rows->SheetName(), cell.Col, d), value.Number);
-            } else if (!StoreCell(*data->GetVariable(s), r, value)) {
-                converted = true;
+            } else {
+                converted = !StoreCell(*data->GetVariable(s), r, value) || converted;
+                if (value.Kind == TCellKind::Text)
+                    quotes.Note(*data, s, value.Text, false);
             }
         }
     }
@@ -630,8 +669,10 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
                          "MaxPreview", mtWarning, mbOK);
     const std::string shownName = ShownFileName(request);
     impossible.Warn(shownName);
-    if (data)
+    if (data) {
         WarnOfLostCells(*rows, shownName);
+        quotes.Warn(*data);
+    }
     if (converted)
         DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
                          "the type of variable. These have been replaced with missing values.",

@@ -123,6 +123,8 @@ TDataEditor::TDataEditor(TZav2Dat *dataSet, QWidget *parent)
         SheetKeyDown(key, modifiers);
     };
     m_reloadListener = std::make_unique<TEditorReloadListener>([this] {
+        if (const TPreparedRemovals *removals = ReloadRemovals(); removals && removals->Data == m_dataSet)
+            KeepRemovals(*removals);
         if (!m_closing)
             LoadGrid();
     });
@@ -429,6 +431,39 @@ void TDataEditor::SheetChange(int col, int row)
         DoUndoAction(std::move(item));
     if (row >= RowCount() - 1)
         Sheet->SetVirtualMaxRows(RowCount() + 1);
+}
+
+TSSDataUndoItem *TDataEditor::CurrentDataItem() const
+{
+    return dynamic_cast<TSSDataUndoItem *>(UndoStack->CurrentUndoItem());
+}
+
+void TDataEditor::KeepRemovals(const TPreparedRemovals &removals)
+{
+    if (removals.Empty())
+        return;
+    UndoStack->DiscardRedo();
+    // Items that change no data (a format, a font) may lie above the
+    // newest data item; their undo does not mind the removals.
+    for (int32_t i = UndoStack->CurrentIndex(); i >= 0; --i)
+        if (auto *item = dynamic_cast<TSSDataUndoItem *>(UndoStack->Item(i))) {
+            item->AddRemovals(removals);
+            return;
+        }
+}
+
+void TDataEditor::Undo()
+{
+    if (TSSDataUndoItem *item = CurrentDataItem())
+        item->PutBackRemovals();
+    TZavSpreadForm::Undo();
+}
+
+void TDataEditor::Redo()
+{
+    TZavSpreadForm::Redo();
+    if (TSSDataUndoItem *item = CurrentDataItem(); item && item->RemoveAgain())
+        LoadGrid();
 }
 
 void TDataEditor::SheetEditError(int col, int row, int editError)

@@ -316,7 +316,8 @@ private:
             return;
         switch (column.field.kind) {
         case okDate:
-            Record(lrNumber, CellHeader(FormatDateD4, c, row) + F64(SerialFromDays(std::floor(value))));
+            // The serial keeps the time of day as its fraction.
+            Record(lrNumber, CellHeader(FormatDateD4, c, row) + F64(SerialFromDays(value)));
             break;
         case okTime:
             Record(lrNumber, CellHeader(FormatTimeD8, c, row) + F64(value - std::floor(value)));

@@ -317,18 +317,24 @@ TEST_F(GridFixture, LoneModifiersAndShiftedKeysWhileEditingKeepTheEdit)
     EXPECT_EQ(grid->GetData(2, 3), "aB:c");
 }
 
-TEST_F(GridFixture, ATypedListEntryIsMatchedWhole)
+TEST_F(GridFixture, ATypedListEntryIsMatchedWholeOrByItsStartWhereTheListTakesStarts)
 {
-    TGridCellType combo;
-    grid->SetTypeComboBoxEx(combo, 0, "\tE\tN\tNE\tNNE\tNNW\tS\tSE\tSSW\tSW\tWSW", 11, 40, 0, 2);
-    grid->SetCellType(1, 2, combo);
     struct Case {
+        std::uint32_t style;
         const char *typed;
         const char *shown;   // empty: refused
     };
-    for (const Case &c : {Case{"se", "SE"}, Case{"ne", "NE"}, Case{"ssw", "SSW"}, Case{"nnw", "NNW"},
-                          Case{"S", "S"}, Case{"ws", "WSW"}, Case{"NNX", ""}, Case{"nn", ""}}) {
+    const std::string compass = "\tE\tN\tNE\tNNE\tNNW\tS\tSE\tSSW\tSW\tWSW";
+    const std::string days = "\tMonday\tTuesday\tThursday";
+    for (const Case &c : {Case{kGridComboWholeEntries, "se", "SE"}, Case{kGridComboWholeEntries, "ssw", "SSW"},
+                          Case{kGridComboWholeEntries, "S", "S"}, Case{kGridComboWholeEntries, "ws", ""},
+                          Case{kGridComboWholeEntries, "nn", ""}, Case{kGridComboWholeEntries, "NNX", ""},
+                          Case{0, "mon", "Monday"}, Case{0, "THU", "Thursday"}, Case{0, "t", ""},
+                          Case{0, "tuesday", "Tuesday"}}) {
         SCOPED_TRACE(c.typed);
+        TGridCellType combo;
+        grid->SetTypeComboBoxEx(combo, c.style, c.style ? compass : days, 11, 40, 0, 2);
+        grid->SetCellType(1, 2, combo);
         grid->ClearData(1, 2);
         errors.clear();
         grid->SetActiveCell(1, 2);
