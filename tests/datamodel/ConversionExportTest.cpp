@@ -9,6 +9,7 @@
 #include "datamodel/SpreadsheetExport.h"
 #include "platform/conversion/OexTypes.h"
 #include "tests/platform/spreadsheet/ExternalReaders.h"
+#include "tests/support/Checkers.h"
 #include "tests/support/TestSupport.h"
 
 extern "C" {
@@ -97,20 +98,12 @@ std::unique_ptr<TZav2Dat> DatesAndTimes()
     return data;
 }
 
-void SkipOrFailWithout(const char *checker)
-{
-    if (std::getenv("CI") != nullptr)
-        FAIL() << checker << " is missing";
-    GTEST_SKIP() << checker << " is not installed";
-}
-
 // A worksheet's serial day keeps the time of day as its fraction. The
 // outside readers show a date cell's day alone, so Python reads the number
 // records of the file itself: day and seconds of each date in row 1.
 TEST_F(ConversionExportTest, WorksheetDatesKeepTheirTimeOfDay)
 {
-    if (!HasPythonModule("struct"))
-        return SkipOrFailWithout("Python");
+    ZAV_NEED_CHECKER(zavtest::HavePythonModule("struct"), "python3");
     auto data = DatesAndTimes();
     const std::string script = "import struct, sys\n"
                                "b = open(sys.argv[1], 'rb').read()\n"
@@ -163,8 +156,8 @@ TEST_F(ConversionExportTest, TablesKeepTimesInTimestampsOrNameTheDatesThatLostTh
                                  "field of this file holds the day alone."),
               std::string::npos)
         << Messages()[0];
-    if (!HasPythonModule("dbfread"))
-        return SkipOrFailWithout("dbfread");
+    if (!zavtest::CheckerPresent(zavtest::HavePythonModule("dbfread"), "python3-dbfread"))
+        return;
     EXPECT_EQ(RunPython("import dbfread, sys\n"
                         "for r in dbfread.DBF(sys.argv[1]): print(list(r.values()))\n",
                         dbf),
