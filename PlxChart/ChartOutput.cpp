@@ -3,8 +3,8 @@
 
 #include "PlxChart/PlxBaseChart.h"
 
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "platform/AtomicFile.h"
 #include "platform/ImageClipboard.h"
 #include "platform/ImageEncoders.h"

@@ -10,9 +10,9 @@
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavHistChart.h"
 #include "PlxChart/ZavScatterChart.h"
+#include "base/Rounding.h"
 #include "datamodel/DataFileText.h"
 #include "foundation/Extended80.h"
-#include "foundation/Rounding.h"
 #include "foundation/StreamHelpers.h"
 #include "foundation/VersionFileStream.h"
 

@@ -1,10 +1,10 @@
 #include "PlxChart/PlxBaseChart.h"
 
 #include "PlxChart/ChartAxis.h"
+#include "base/Exceptions.h"
+#include "base/Rounding.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/Exceptions.h"
 #include "foundation/GraphSymbols.h"
-#include "foundation/Rounding.h"
 
 #include <algorithm>
 #include <cassert>

@@ -5,10 +5,10 @@
 
 #include "PlxChart/PlxHistChart.h"
 
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "foundation/GraphSymbols.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 #include "stats/ResultValues.h"
 #include "stats/VonMises.h"
 

@@ -3,6 +3,7 @@
 #include "app/Desktop.h"
 #include "app/ResultsUndo.h"
 #include "app/ZavFrame.h"
+#include "base/Utf8.h"
 #include "datamodel/Zav2Dat.h"
 #include "editor/SpreadFormCellTypes.h"
 #include "foundation/BusyCursor.h"
@@ -20,9 +21,8 @@
 #include "foundation/ui/PlxFileDialogs.h"
 #include "foundation/ui/StatusBarAdapter.h"
 #include "platform/AtomicFile.h"
-#include "platform/Utf8.h"
-#include "platform/spreadsheet/WorkbookWriter.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
+#include "platform/spreadsheet/WorkbookWriter.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,18 +9,17 @@
 #include "app/GraphCommands.h"
 #include "app/HelpViewer.h"
 #include "app/ResultsWin.h"
-#include "graphs/GraphicsWin.h"
 #include "app/SplashScreen.h"
 #include "app/StatusWin.h"
 #include "app/SystemLocale.h"
 #include "app/UpdateCheck.h"
 #include "app/ZavPreferences.h"
-#include "datamodel/ui/DataClipboardQt.h"
+#include "base/Exceptions.h"
 #include "datamodel/Zav2Dat.h"
+#include "datamodel/ui/DataClipboardQt.h"
 #include "datamodel/ui/DataFileDialogs.h"
 #include "editor/GridNameLists.h"
 #include "editor/SpreadForm.h"
-#include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
@@ -36,6 +35,7 @@
 #include "foundation/ui/StatusBarAdapter.h"
 #include "foundation/ui/ThemeColor.h"
 #include "foundation/ui/WindowUtils.h"
+#include "graphs/GraphicsWin.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

@@ -1,12 +1,12 @@
 #include "datamodel/ConversionExport.h"
 
+#include "base/StrFormat.h"
 #include "datamodel/DataFileProgress.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavFloat.h"
 #include "foundation/MessageSink.h"
 #include "foundation/QuotedList.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 #include "platform/conversion/OpenEx.h"
 
 #include <algorithm>

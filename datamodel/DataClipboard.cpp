@@ -1,12 +1,12 @@
 #include "datamodel/DataClipboard.h"
 
+#include "base/StrFormat.h"
 #include "datamodel/EntryValidation.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/Zav2DatEditing.h"
 #include "datamodel/ZavFloat.h"
 #include "foundation/MessageSink.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,11 +1,14 @@
 // Reading and writing the native data file (version 2), and the save
 // commands of the data set.
 
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "datamodel/DataFileHeader.h"
-#include "datamodel/DataFileStream.h"
-#include "datamodel/DataPreparation.h"
 #include "datamodel/DataFileProgress.h"
+#include "datamodel/DataFileStream.h"
 #include "datamodel/DataFileText.h"
+#include "datamodel/DataPreparation.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
@@ -14,10 +17,7 @@
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 #include "foundation/TextStream.h"
-#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,9 @@
 #include "datamodel/ImportData.h"
 
+#include "base/ColumnLetters.h"
+#include "base/DateUtils.h"
+#include "base/Locale.h"
+#include "base/StrFormat.h"
 #include "datamodel/DataFileText.h"
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/DateTimeText.h"
@@ -7,13 +11,9 @@
 #include "datamodel/Zav2DatEditing.h"
 #include "datamodel/ZavFloat.h"
 #include "foundation/BusyCursor.h"
-#include "foundation/ColumnLetters.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/QuotedList.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "datamodel/SpreadsheetExport.h"
 
+#include "base/Locale.h"
+#include "base/StrFormat.h"
 #include "datamodel/DataPreparation.h"
 #include "datamodel/DateTimeText.h"
 #include "datamodel/Zav2Dat.h"
-#include "foundation/Locale.h"
-#include "foundation/StrFormat.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 
 #include <cmath>

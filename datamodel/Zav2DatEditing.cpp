@@ -1,13 +1,13 @@
 #include "datamodel/Zav2DatEditing.h"
 
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/DataSetSettings.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavGroup.h"
 #include "foundation/MessageSink.h"
-#include "foundation/Rounding.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 
 #include <algorithm>
 #include <cmath>

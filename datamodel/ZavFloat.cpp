@@ -1,11 +1,11 @@
 #include "datamodel/ZavFloat.h"
 
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "datamodel/ZavGroup.h"
 
+#include "base/Locale.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "datamodel/NumberText.h"
-#include "foundation/Locale.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 #include "foundation/StreamHelpers.h"
-#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <unordered_map>

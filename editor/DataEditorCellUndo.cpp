@@ -1,5 +1,7 @@
 #include "editor/DataEditorCellUndo.h"
 
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
 #include "datamodel/DataClipboard.h"
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/DataSnapshot.h"
@@ -10,8 +12,6 @@
 #include "datamodel/ZavMarkers.h"
 #include "editor/CellEntry.h"
 #include "editor/DataEditor.h"
-#include "foundation/Exceptions.h"
-#include "foundation/StrFormat.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "editor/DataEditorFind.h"
 
+#include "base/Locale.h"
+#include "base/StrFormat.h"
 #include "datamodel/CircText.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/EntryValidation.h"
@@ -10,11 +12,9 @@
 #include "editor/DataEditorSnapshotUndo.h"
 #include "editor/FindReplaceDialog.h"
 #include "foundation/BusyCursor.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
 
 #include <QApplication>

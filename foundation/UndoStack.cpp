@@ -1,7 +1,7 @@
 #include "foundation/UndoStack.h"
 
+#include "base/StrFormat.h"
 #include "foundation/BusyCursor.h"
-#include "foundation/StrFormat.h"
 
 #include <algorithm>
 

@@ -4,10 +4,10 @@
 
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavScatterChart.h"
+#include "base/Rounding.h"
 #include "datamodel/CalendarVariables.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/ZavGroup.h"
-#include "foundation/Rounding.h"
 #include "graphs/ApplyDistOptions.h"
 #include "graphs/ApplyScatterOptions.h"
 #include "graphs/GraphBuilderSupport.h"

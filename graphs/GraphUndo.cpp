@@ -2,7 +2,7 @@
 
 #include "PlxChart/ChartStream.h"
 #include "PlxChart/PlxUniformChart.h"
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/VersionFileStream.h"
 #include "graphs/GraphicsWin.h"
 

@@ -1,7 +1,7 @@
 #include "platform/RecordingCanvas.h"
 
-#include "foundation/Rounding.h"
-#include "platform/Utf8.h"
+#include "base/Rounding.h"
+#include "base/Utf8.h"
 
 namespace zav {
 

@@ -1,12 +1,12 @@
 #include "datamodel/ui/ImportPreview.h"
 
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "datamodel/DataPreparation.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/RadioGroup.h"
 #include "foundation/MessageSink.h"
-#include "foundation/StrFormat.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
-#include "platform/Utf8.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "platform/conversion/DbfFile.h"
 
-#include "foundation/PlusSign.h"
-#include "foundation/StrFormat.h"
-#include "platform/Utf8.h"
+#include "base/PlusSign.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "platform/conversion/ByteReader.h"
 #include "platform/conversion/CodePages.h"
 #include "platform/conversion/OexDates.h"

@@ -1,6 +1,6 @@
 #include "platform/conversion/ParadoxFile.h"
 
-#include "foundation/StrFormat.h"
+#include "base/StrFormat.h"
 #include "platform/conversion/ByteReader.h"
 #include "platform/conversion/CodePages.h"
 

@@ -1,6 +1,8 @@
 // The native data file: header probe, both readers, both writers, saving
 // through a temporary file, and the delimited-text export.
 
+#include "base/DateUtils.h"
+#include "base/Locale.h"
 #include "datamodel/CalendarVariables.h"
 #include "datamodel/CompassVariable.h"
 #include "datamodel/DataFileHeader.h"
@@ -11,8 +13,6 @@
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavLabel.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/Stream.h"

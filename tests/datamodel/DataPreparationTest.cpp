@@ -4,13 +4,13 @@
 
 #include "DataSetFixture.h"
 
+#include "base/DateUtils.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/DataPreparation.h"
 #include "datamodel/EditorReload.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavGroup.h"
-#include "foundation/DateUtils.h"
 
 using namespace zav;
 using namespace zavtest;

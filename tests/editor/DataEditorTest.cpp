@@ -2,11 +2,11 @@
 // into the grid, then what the grid shows and what the data set holds.
 #include "tests/editor/DataEditorFixture.h"
 
-#include "datamodel/DataFileHeader.h"
+#include "base/DateUtils.h"
 #include "datamodel/DataClipboard.h"
+#include "datamodel/DataFileHeader.h"
 #include "datamodel/EditorReload.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/DateUtils.h"
 #include "foundation/ui/PendingClose.h"
 
 #include <QImage>

@@ -4,11 +4,11 @@
 // item changed.
 #include "tests/editor/DataEditorFixture.h"
 
+#include "base/Exceptions.h"
 #include "datamodel/DataClipboard.h"
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/Zav2DatEditing.h"
 #include "datamodel/ZavFloat.h"
-#include "foundation/Exceptions.h"
 #include "editor/DataEditorCellUndo.h"
 #include "editor/DataEditorRowColUndo.h"
 #include "editor/DataEditorSnapshotUndo.h"

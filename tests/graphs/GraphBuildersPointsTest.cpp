@@ -9,9 +9,9 @@
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavHistChart.h"
 #include "PlxChart/ZavScatterChart.h"
+#include "base/StrFormat.h"
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/StrFormat.h"
 
 #include <QTreeWidget>
 

@@ -3,14 +3,14 @@
 
 #include "tests/graphs/GraphicsWinTestSupport.h"
 
+#include "PlxChart/ChartStream.h"
+#include "PlxChart/PlxScatterChart.h"
 #include "app/Desktop.h"
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/StreamHelpers.h"
 #include "foundation/VersionFileStream.h"
 #include "foundation/WindowPlacement.h"
 #include "foundation/ui/PendingClose.h"
-#include "PlxChart/ChartStream.h"
-#include "PlxChart/PlxScatterChart.h"
 #include "graphs/EditLabelDialog.h"
 
 #include <QFontMetrics>

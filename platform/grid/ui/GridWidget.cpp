@@ -1,6 +1,6 @@
 #include "platform/grid/ui/GridWidget.h"
 
-#include "foundation/Rounding.h"
+#include "base/Rounding.h"
 #include "platform/grid/ui/GridEditors.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "platform/grid/ui/GridEditors.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "tests/support/PrintedGrid.h"
 #include "tests/support/TestSupport.h"
 
