@@ -393,6 +393,9 @@ private:
     // scales its fonts to the paper itself.
     bool m_fontsFollowSize = true;
     double m_fontScale = 1;
+    // Pen widths are screen pixels; printing widens them to the paper's
+    // pixels as it scales the fonts.
+    double m_penScale = 1;
 
     TRecordingCanvas m_metafile;
     const TCanvas *m_screenDevice = nullptr;

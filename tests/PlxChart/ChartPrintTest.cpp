@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 
 using namespace zav;
@@ -216,4 +217,45 @@ TEST(ChartStatsLines, OfThePlotColourStandOutOnPaperAndInMetafiles)
         EXPECT_EQ(bytesOf(dir / "stats-lines.wmf").find(std::string("\x04\x01\x06\0", 4)), std::string::npos);
         EXPECT_GT(inverting(chart.Metafile().Ops()), 0);
     }
+}
+
+// Pens keep their weight on paper as the fonts do: a line of w screen
+// pixels (96 per inch) prints w x 0.95 (the chart's share of the page) x
+// 300 / 96 printer pixels wide, and a one-pixel line (the frame, the
+// outline) is no hairline.
+TEST(ChartPrintPens, AreScaledAsTheFontsAre)
+{
+    TPlxHistChart chart;
+    chart.SetHistType(htRose);
+    chart.SetStatsKind(skRVector);
+    chart.SetStatsWidth(2);
+    chart.SetStatsLinesColor(clRed);
+    chart.SetMeanVector(30);
+    chart.SetVectorLength(0.8);
+    chart.SetPlotCritical(true);
+    chart.SetCriticalP(0.05);
+    chart.SetSampleSize(20);
+    const TPlxDynArrayDouble angles{20, 25, 30, 30, 35, 40};
+    chart.SetData(&angles, nullptr, -1, 6, nullptr, nullptr, nullptr);
+    chart.CalcFrequencies();
+    chart.SetPrintOutline(true);
+    drawAt400x300(chart);
+    RecordingPrinter printer;
+    chart.Print(printer, 1, TPrintMargins{10, 10, 10, 10});
+
+    ASSERT_EQ(printer.canvas.Ops().front().kind, TCanvasOpKind::Rectangle);
+    EXPECT_EQ(printer.canvas.Ops().front().pen.width, 3) << "the outline";
+    const auto widths = [](const std::vector<TCanvasOp> &ops, TColor colour) {
+        std::set<int> found;
+        for (const TCanvasOp &op : ops)
+            if (op.kind != TCanvasOpKind::FillRect && op.kind != TCanvasOpKind::TextOut &&
+                op.kind != TCanvasOpKind::TextRect && op.pen.style != TPenStyle::psClear && op.pen.color == colour)
+                found.insert(op.pen.width);
+        return found;
+    };
+    EXPECT_EQ(widths(chart.Metafile().Ops(), clRed), std::set<int>{2}) << "the screen keeps its pixels";
+    // The r vector and the Rayleigh circle: 2 x 0.95 x 300 / 96 = 5.9.
+    EXPECT_EQ(widths(printer.canvas.Ops(), clRed), std::set<int>{6});
+    // The frame: 1 x 0.95 x 300 / 96 = 3.0.
+    EXPECT_EQ(widths(printer.canvas.Ops(), clBlack), std::set<int>{3});
 }
