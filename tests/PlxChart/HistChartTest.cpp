@@ -688,8 +688,8 @@ TEST(HistChartTest, SlantingSubgroupNamesNeverMeet)
         return inside(a, b[0]) || inside(b, a[0]);
     };
 
-    for (const std::vector<double> &means : {std::vector<double>{108, 104, 100, 96}, std::vector<double>{96, 100, 104, 108},
-                                             std::vector<double>{100, 140, 104, 96}}) {
+    using TMeans = std::vector<double>;
+    for (const TMeans &means : {TMeans{108, 104, 100, 96}, TMeans{96, 100, 104, 108}, TMeans{100, 140, 104, 96}}) {
         SCOPED_TRACE(means.front());
         TPlxHistChart chart;
         chart.SetHistType(htStackLin);

@@ -5,6 +5,7 @@
 #include "tests/stats/SampleBuilder.h"
 #include "tests/support/PdfImages.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PrintedRows.h"
 
 #include "stats/PairTestList.h"
 
@@ -12,7 +13,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -84,44 +84,27 @@ protected:
     double printableLeft = 0, printableRight = 0;
 };
 
-// What a printed line shows right of the label it begins with (whole, or
-// shortened to end in "…"); nothing when it begins with no label.
-std::optional<std::string> RightOfLabel(const std::string &line, const std::vector<std::string> &labels)
-{
-    static const std::string ellipsis = "\xE2\x80\xA6";
-    const std::string text = line.substr(std::min(line.find_first_not_of(' '), line.size()));
-    std::optional<std::string> rest;
-    std::size_t longest = 0;
-    for (const std::string &label : labels) {
-        if (label.size() > longest && text.compare(0, label.size(), label) == 0) {
-            longest = label.size();
-            rest = text.substr(label.size());
-        }
-    }
-    const std::size_t cut = text.find(ellipsis);
-    if (!rest && cut != std::string::npos && cut >= 8)
-        for (const std::string &label : labels)
-            if (label.compare(0, cut, text, 0, cut) == 0)
-                return text.substr(cut + ellipsis.size());
-    return rest;
-}
-
-// Every value on the sheet stands beside its row's label, and there is
-// at least one. Lines of digits alone are page numbers.
+// Every value on the sheet stands beside a label of its page (whole,
+// perhaps wrapped, or shortened to end in "…"), and there is at least one.
+// A number alone in its block is the page number.
 void ExpectValuesBesideLabels(const std::string &sheet, const std::vector<std::string> &labels)
 {
-    static const std::regex digit(R"(\d)"), pageNumber(R"(^\s*\d+\s*$)"), value(R"(\S)");
-    int values = 0;
-    std::istringstream lines(sheet);
-    for (std::string line; std::getline(lines, line);) {
-        const std::optional<std::string> rest = RightOfLabel(line, labels);
-        if (rest)
-            values += std::regex_search(*rest, value);
-        else
-            EXPECT_FALSE(std::regex_search(line, digit) && !std::regex_search(line, pageNumber))
-                << "a value without its label: " << line;
+    static const std::regex value(R"(\d+\.\d+(E-\d+)?|< 1E-12|\*{5}|-{5}|\s{3}\d+(?=\s{3}|\s*$))");
+    static const std::string ellipsis = "\xE2\x80\xA6";
+    std::vector<PrintedRow> rows = PrintedRows(sheet, value);
+    std::erase_if(rows, [](const PrintedRow &row) {
+        return row.Label.empty() && row.Values.size() == 1 &&
+               JoinedWords(row.Values[0]).find_first_not_of("0123456789") == std::string::npos;
+    });
+    EXPECT_FALSE(rows.empty()) << "a sheet without values:\n" << sheet;
+    for (const PrintedRow &row : rows) {
+        const std::size_t cut = row.Label.find(ellipsis);
+        const bool labelled = std::any_of(labels.begin(), labels.end(), [&](const std::string &label) {
+            return row.Label.find(JoinedWords(label)) != std::string::npos ||
+                   (cut != std::string::npos && cut >= 8 && JoinedWords(label).rfind(row.Label.substr(0, cut), 0) == 0);
+        });
+        EXPECT_TRUE(labelled) << "values without their label: " << row.Values.front() << " beside: " << row.Label;
     }
-    EXPECT_GT(values, 0) << "a sheet without values:\n" << sheet;
 }
 
 std::string TwoDigits(int n)
@@ -161,8 +144,10 @@ TEST_F(ResultsPrintTest, WidePagesPrintEveryValueBesideItsLabelWithinThePaper)
             return missingChecker("poppler-utils");
         ASSERT_EQ(sheets->size(), images->size());
         std::vector<std::string> labels = column(*win, 1);
-        std::erase(labels, std::string());
-        labels.push_back(win->PrintSubtitle);
+        // The heading of the labels labels no values.
+        std::erase_if(labels, [](const std::string &label) {
+            return label.empty() || label == "Variables (& observations)";
+        });
         for (std::size_t i = 0; i < sheets->size(); ++i) {
             SCOPED_TRACE("sheet " + std::to_string(i + 1));
             const std::string &sheet = (*sheets)[i];

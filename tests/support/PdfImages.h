@@ -43,7 +43,8 @@ inline std::optional<std::vector<QImage>> pdfImages(const std::filesystem::path 
     std::sort(files.begin(), files.end());
     std::vector<QImage> pages;
     for (const auto &file : files)
-        pages.push_back(QImage(QString::fromStdString(file.second.string())).convertToFormat(QImage::Format_Grayscale8));
+        pages.push_back(
+            QImage(QString::fromStdString(file.second.string())).convertToFormat(QImage::Format_Grayscale8));
     return pages;
 }
 

@@ -591,12 +591,20 @@ void TGridWidget::PaintCellText(QPainter &p, int col, int row, const QRect &rect
     // that does not fit shows as a row of "#" until its column is widened.
     if (col > 0 && row > 0) {
         const TGridCellKind kind = m_store.CellType(col, row).Kind;
-        if (!multiLine && (kind == TGridCellKind::Number || kind == TGridCellKind::Integer))
-            shown = FitNumberText(shown, p.fontMetrics(), inner.width());
-        // On paper a cut line ends in "…", so that the reader (and the
-        // text of a PDF) knows it goes on.
-        else if (style.Paper)
-            shown = ElideLines(shown, p.fontMetrics(), inner.width());
+        const bool number = kind == TGridCellKind::Number || kind == TGridCellKind::Integer;
+        const QFontMetrics metrics = p.fontMetrics();
+        if (!multiLine && number) {
+            shown = FitNumberText(shown, metrics, inner.width());
+        } else if (style.Paper && !multiLine && rect.height() >= 2 * metrics.height() &&
+                   metrics.horizontalAdvance(shown) > inner.width()) {
+            // On paper a row made high enough for it takes a long text on
+            // further lines.
+            flags = (flags & ~(Qt::TextSingleLine | Qt::AlignVertical_Mask)) | Qt::AlignVCenter | Qt::TextWordWrap;
+        } else if (style.Paper) {
+            // On paper a cut line ends in "…", so that the reader (and the
+            // text of a PDF) knows it goes on.
+            shown = ElideLines(shown, metrics, inner.width());
+        }
     }
     p.save();
     p.setClipRect(rect);

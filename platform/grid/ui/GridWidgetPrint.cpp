@@ -8,12 +8,15 @@
 
 #include "foundation/Rounding.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -40,8 +43,11 @@ private:
         int First;
         int Last;
     };
+    // The columns of a sheet are fitted to a band of rows, which may take
+    // more than one sheet down when long labels wrap.
     struct TSheet {
         TSheetCols Cols;
+        TSheetRows Band;
         TSheetRows Rows;
     };
 
@@ -51,6 +57,11 @@ private:
     double PaperStretch() const;
     int ScreenColWidth(int col) const;
     int RowHeight(int row) const;
+    int WrappedLabelHeight(int col, int row, int width) const;
+    bool RowHoldsData(int row, int col, int col2) const;
+    int RowHeightBeside(int row, const TLabelWidths &labels, int firstCol, int lastCol) const;
+    std::vector<TSheetRows> CutDown(const TSheetRows &rows, const std::function<int(int)> &height) const;
+    static TLabelWidths Narrowest(const std::vector<TSheetCols> &across);
     int TextWidth(int col, int row) const;
     int TextColWidth(int col, const TSheetRows &rows) const;
     int ColWidth(int col, const TSheetRows &rows) const;
@@ -81,6 +92,7 @@ private:
     int m_footerHeight = 0;
     double m_scale = 1;      // device pixels per screen pixel
     double m_colScale = 1;   // the same, for columns as wide as on screen
+    TGridCellPos m_extent;   // the last filled column and row
     TGridRect m_cells;
     int m_labelsLast = 0;    // the last label column; before m_cells.Col when there is none
     mutable std::map<std::pair<int, int>, int> m_colWidths;   // by column and first row of the band
@@ -112,7 +124,7 @@ bool TGridWidget::Print(QPrinter &printer, const TGridPrintOptions &options, con
 TGridPrintRun::TGridPrintRun(const TGridWidget &grid, QPrinter &printer, QPainter &painter,
                              const TGridPrintOptions &options, const TGridPageCallback &callback)
     : m_grid(grid), m_store(grid.Store()), m_printer(printer), m_p(painter), m_options(options),
-      m_callback(callback)
+      m_callback(callback), m_extent(m_store.DataExtent())
 {
     MeasurePaper();
     m_cells = CellsToPrint();
@@ -146,8 +158,7 @@ TGridRect TGridPrintRun::CellsToPrint() const
     if (m_options.Range == TGridPrintOptions::TRange::Cells)
         cells = m_store.Resolve(m_options.Cells);
     else if (m_options.DataExtent && m_options.Range == TGridPrintOptions::TRange::All) {
-        const TGridCellPos ext = m_store.DataExtent();
-        cells = TGridRect::Block(1, 1, std::max(1, ext.Col), std::max(1, ext.Row));
+        cells = TGridRect::Block(1, 1, std::max(1, m_extent.Col), std::max(1, m_extent.Row));
     }
     return cells;
 }
@@ -200,7 +211,8 @@ int TGridPrintRun::TextWidth(int col, int row) const
 {
     const QFontMetricsF metrics(m_grid.PaintFont(col, row, PaperStyle()), &m_printer);
     double widest = 0;
-    for (const QString &line : QString::fromStdString(m_store.GetData(col, row)).remove(QLatin1Char('\r')).split(QLatin1Char('\n')))
+    const QString text = QString::fromStdString(m_store.GetData(col, row)).remove(QLatin1Char('\r'));
+    for (const QString &line : text.split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(line));
     // The painting's margin either side, room for border lines, and a
     // pixel for rounding.
@@ -219,7 +231,7 @@ int TGridPrintRun::TextColWidth(int col, const TSheetRows &rows) const
     const int screen = ScreenColWidth(col);
     if (screen <= 0)
         return screen;
-    const int lastRow = std::min(rows.Last, m_store.DataExtent().Row);
+    const int lastRow = std::min(rows.Last, m_extent.Row);
     int widest = -1;
     for (int row = rows.First; row <= lastRow; ++row) {
         if (!m_store.HasData(col, row))
@@ -289,7 +301,7 @@ void TGridPrintRun::WidenForRowsOf(TLabelWidths &labels, int col, const TSheetRo
 {
     if (!m_options.FitColumnsToText || labels.empty())
         return;
-    const int lastRow = std::min(rows.Last, m_store.DataExtent().Row);
+    const int lastRow = std::min(rows.Last, m_extent.Row);
     for (int row = rows.First; row <= lastRow; ++row) {
         if (!m_store.HasData(col, row))
             continue;
@@ -302,8 +314,8 @@ void TGridPrintRun::WidenForRowsOf(TLabelWidths &labels, int col, const TSheetRo
 }
 
 // The labels keep their width whenever the first value column fits beside
-// them; otherwise they give way to it (their texts end in "…"), down to a
-// third of the sheet.
+// them; otherwise they give way to it (their texts wrap), down to a third
+// of the sheet.
 int TGridPrintRun::SheetLabelWidth(int labels, int firstColWidth) const
 {
     const int room = m_body.width();
@@ -323,19 +335,77 @@ TGridPrintRun::TLabelWidths TGridPrintRun::ShortenedTo(TLabelWidths labels, int 
     return labels;
 }
 
-std::vector<TGridPrintRun::TSheetRows> TGridPrintRun::SheetsDown() const
+// The rows cut into sheets as high as the paper, each row as high as
+// height says. Sheets end where the rows end, so that a block reaching
+// INT_MAX never counts past it.
+std::vector<TGridPrintRun::TSheetRows> TGridPrintRun::CutDown(const TSheetRows &rows,
+                                                              const std::function<int(int)> &height) const
 {
     std::vector<TSheetRows> sheets;
-    for (int row = m_cells.Row;; ++row) {
-        int used = RowHeight(row);
+    for (int row = rows.First;; ++row) {
+        int used = height(row);
         const int start = row;
-        while (row < m_cells.Row2 && used + RowHeight(row + 1) <= m_body.height())
-            used += RowHeight(++row);
+        while (row < rows.Last && used + height(row + 1) <= m_body.height())
+            used += height(++row);
         sheets.push_back({start, row});
-        if (row == m_cells.Row2)
+        if (row == rows.Last)
             break;
     }
     return sheets;
+}
+
+// The bands of rows whose columns are fitted together.
+std::vector<TGridPrintRun::TSheetRows> TGridPrintRun::SheetsDown() const
+{
+    return CutDown({m_cells.Row, m_cells.Row2}, [this](int row) { return RowHeight(row); });
+}
+
+bool TGridPrintRun::RowHoldsData(int row, int col, int col2) const
+{
+    const int lastCol = std::min(col2, m_extent.Col);
+    for (int c = col; c <= lastCol; ++c)
+        if (m_store.HasData(c, row))
+            return true;
+    return false;
+}
+
+// How high a label wraps to fill width: its lines, and the margin above
+// and below them.
+int TGridPrintRun::WrappedLabelHeight(int col, int row, int width) const
+{
+    const QMargins borders = m_grid.BorderRoom(col, row, m_scale);
+    const int inner = std::max(1, width - 2 * TGridWidget::TextMargin(m_scale) - borders.left() - borders.right());
+    const QFontMetrics metrics(m_grid.PaintFont(col, row, PaperStyle()), &m_printer);
+    const QRect lines = metrics.boundingRect(QRect(0, 0, inner, INT_MAX / 2), Qt::TextWordWrap,
+                                             QString::fromStdString(m_store.GetData(col, row)));
+    return lines.height() + 2 * TGridWidget::TextMargin(m_scale);
+}
+
+// A row beside labels of the given widths: as high as its own height, or
+// as its labels wrap where they are too wide for their columns and the row
+// holds values in the columns firstCol..lastCol (a label beside empty cells
+// runs on over them instead).
+int TGridPrintRun::RowHeightBeside(int row, const TLabelWidths &labels, int firstCol, int lastCol) const
+{
+    int height = RowHeight(row);
+    if (height <= 0 || !RowHoldsData(row, firstCol, lastCol))
+        return height;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const int col = m_cells.Col + static_cast<int>(i);
+        if (m_store.HasData(col, row) && TextWidth(col, row) > labels[i])
+            height = std::max(height, WrappedLabelHeight(col, row, labels[i]));
+    }
+    return height;
+}
+
+// Each label column at its narrowest across the sheets of a band.
+TGridPrintRun::TLabelWidths TGridPrintRun::Narrowest(const std::vector<TSheetCols> &across)
+{
+    TLabelWidths labels = across.front().Labels;
+    for (const TSheetCols &cols : across)
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            labels[i] = std::min(labels[i], cols.Labels[i]);
+    return labels;
 }
 
 std::vector<TGridPrintRun::TSheetCols> TGridPrintRun::SheetsAcross(const TSheetRows &rows) const
@@ -371,9 +441,8 @@ std::vector<TGridPrintRun::TSheetCols> TGridPrintRun::SheetsAcross(const TSheetR
 
 bool TGridPrintRun::HoldsData(int col, int col2, const TSheetRows &rows) const
 {
-    const TGridCellPos extent = m_store.DataExtent();
-    const int lastRow = std::min(rows.Last, extent.Row);
-    const int lastCol = std::min(col2, extent.Col);
+    const int lastRow = std::min(rows.Last, m_extent.Row);
+    const int lastCol = std::min(col2, m_extent.Col);
     for (int row = rows.First; row <= lastRow; ++row)
         for (int c = col; c <= lastCol; ++c)
             if (m_store.HasData(c, row))
@@ -382,24 +451,30 @@ bool TGridPrintRun::HoldsData(int col, int col2, const TSheetRows &rows) const
 }
 
 // A sheet is printed when its own columns hold something: the labels
-// count on the first sheet across only, where they are not repeats. The
-// sheets come down the first columns, then down the next ones. A grid with
-// nothing to print still gives its first sheet, header and all.
+// count on the first sheet across only, where they are not repeats. A band
+// whose labels wrap on its narrowest sheet is cut again to fit the paper.
+// The sheets come down the first columns, then down the next ones. A grid
+// with nothing to print still gives its first sheet, header and all.
 std::vector<TGridPrintRun::TSheet> TGridPrintRun::SheetsWithValues() const
 {
     std::vector<TSheet> sheets;
-    for (const TSheetRows &rows : SheetsDown()) {
-        const std::vector<TSheetCols> across = SheetsAcross(rows);
-        for (std::size_t i = 0; i < across.size(); ++i)
-            if (HoldsData(across[i].First, across[i].Last, rows) ||
-                (i == 0 && HoldsData(m_cells.Col, m_labelsLast, rows)))
-                sheets.push_back({across[i], rows});
+    for (const TSheetRows &band : SheetsDown()) {
+        const std::vector<TSheetCols> across = SheetsAcross(band);
+        const TLabelWidths narrowest = Narrowest(across);
+        const auto height = [&](int row) {
+            return RowHeightBeside(row, narrowest, across.front().First, across.back().Last);
+        };
+        for (const TSheetRows &rows : CutDown(band, height))
+            for (std::size_t i = 0; i < across.size(); ++i)
+                if (HoldsData(across[i].First, across[i].Last, rows) ||
+                    (i == 0 && HoldsData(m_cells.Col, m_labelsLast, rows)))
+                    sheets.push_back({across[i], band, rows});
     }
     std::stable_sort(sheets.begin(), sheets.end(),
                      [](const TSheet &a, const TSheet &b) { return a.Cols.First < b.Cols.First; });
     if (sheets.empty()) {
-        const TSheetRows rows = SheetsDown().front();
-        sheets.push_back({SheetsAcross(rows).front(), rows});
+        const TSheetRows band = SheetsDown().front();
+        sheets.push_back({SheetsAcross(band).front(), band, band});
     }
     return sheets;
 }
@@ -414,14 +489,15 @@ TGridWidget::TLayout TGridPrintRun::SheetLayout(const TSheet &sheet) const
         x += width;
     }
     for (int col = sheet.Cols.First; col <= sheet.Cols.Last; ++col) {
-        const int width = std::min(ColWidth(col, sheet.Rows), m_body.right() + 1 - x);
+        const int width = std::min(ColWidth(col, sheet.Band), m_body.right() + 1 - x);
         layout.Cols.push_back({col, x, width});
         x += width;
     }
     int y = m_body.top();
     for (int row = sheet.Rows.First; row <= sheet.Rows.Last; ++row) {
-        layout.Rows.push_back({row, y, RowHeight(row)});
-        y += RowHeight(row);
+        const int height = RowHeightBeside(row, sheet.Cols.Labels, sheet.Cols.First, sheet.Cols.Last);
+        layout.Rows.push_back({row, y, height});
+        y += height;
     }
     return layout;
 }

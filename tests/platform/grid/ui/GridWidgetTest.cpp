@@ -5,6 +5,7 @@
 #include "foundation/Exceptions.h"
 #include "tests/support/PdfImages.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PrintedRows.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -1027,29 +1028,26 @@ protected:
         return true;
     }
 
-    // Every token printed stands on the line of its row's label (whole, or
-    // ending in "…" after the label's first characters); every sheet holds
-    // a token; the tokens printed, once each.
+    // Every token printed stands beside its row's label (whole, perhaps
+    // wrapped, or shortened to end in "…" after its first characters); every
+    // sheet holds a token; the tokens printed, once each.
     std::multiset<std::string> ExpectTokensBesideLabels(const std::string &labelStem)
     {
         static const std::regex token(R"(r(\d+)c\d+)");
         std::multiset<std::string> printed;
         for (std::size_t i = 0; i < sheets.size(); ++i) {
             SCOPED_TRACE("sheet " + std::to_string(i + 1));
-            std::istringstream lines(sheets[i]);
-            int tokens = 0;
-            for (std::string line; std::getline(lines, line);)
-                for (std::sregex_iterator it(line.begin(), line.end(), token), end; it != end; ++it) {
-                    ++tokens;
-                    printed.insert(it->str());
-                    const std::string label = labelStem + " " + (*it)[1].str();
-                    const std::string shortened = label.substr(0, 12);
-                    EXPECT_TRUE(line.find(label) != std::string::npos ||
-                                (line.find(shortened) != std::string::npos &&
-                                 line.find("\xE2\x80\xA6") != std::string::npos))
-                        << "a value away from its label: " << line;
+            const std::vector<zavtest::PrintedRow> rows = zavtest::PrintedRows(sheets[i], token);
+            EXPECT_FALSE(rows.empty()) << "a sheet without values:\n" << sheets[i];
+            for (const zavtest::PrintedRow &row : rows)
+                for (const std::string &value : row.Values) {
+                    printed.insert(value);
+                    const std::string label = labelStem + " " + value.substr(1, value.find('c') - 1);
+                    const bool whole = row.Label.find(zavtest::JoinedWords(label)) != std::string::npos;
+                    const bool shortened = row.Label.rfind(label.substr(0, 12), 0) == 0 &&
+                                           row.Label.find("\xE2\x80\xA6") != std::string::npos;
+                    EXPECT_TRUE(whole || shortened) << value << " away from its label, beside: " << row.Label;
                 }
-            EXPECT_GT(tokens, 0) << "a sheet without values:\n" << sheets[i];
             EXPECT_EQ(zavtest::inkOutside(pages[i], left, right), 0) << "ink past the printable area";
         }
         return printed;
