@@ -84,13 +84,12 @@ protected:
     double printableLeft = 0, printableRight = 0;
 };
 
-// Every value on the sheet stands beside a label of its page (whole,
-// perhaps wrapped, or shortened to end in "…"), and there is at least one.
-// A number alone in its block is the page number.
+// Every value on the sheet stands beside a label of its page, whole,
+// perhaps wrapped, and there is at least one. A number alone in its block
+// is the page number.
 void ExpectValuesBesideLabels(const std::string &sheet, const std::vector<std::string> &labels)
 {
     static const std::regex value(R"(\d+\.\d+(E-\d+)?|< 1E-12|\*{5}|-{5}|\s{3}\d+(?=\s{3}|\s*$))");
-    static const std::string ellipsis = "\xE2\x80\xA6";
     std::vector<PrintedRow> rows = PrintedRows(sheet, value);
     std::erase_if(rows, [](const PrintedRow &row) {
         return row.Label.empty() && row.Values.size() == 1 &&
@@ -98,10 +97,8 @@ void ExpectValuesBesideLabels(const std::string &sheet, const std::vector<std::s
     });
     EXPECT_FALSE(rows.empty()) << "a sheet without values:\n" << sheet;
     for (const PrintedRow &row : rows) {
-        const std::size_t cut = row.Label.find(ellipsis);
         const bool labelled = std::any_of(labels.begin(), labels.end(), [&](const std::string &label) {
-            return row.Label.find(JoinedWords(label)) != std::string::npos ||
-                   (cut != std::string::npos && cut >= 8 && JoinedWords(label).rfind(row.Label.substr(0, cut), 0) == 0);
+            return row.Label.find(JoinedWords(label)) != std::string::npos;
         });
         EXPECT_TRUE(labelled) << "values without their label: " << row.Values.front() << " beside: " << row.Label;
     }

@@ -1028,9 +1028,8 @@ protected:
         return true;
     }
 
-    // Every token printed stands beside its row's label (whole, perhaps
-    // wrapped, or shortened to end in "…" after its first characters); every
-    // sheet holds a token; the tokens printed, once each.
+    // Every token printed stands beside its row's label, whole, perhaps
+    // wrapped; every sheet holds a token; the tokens printed, once each.
     std::multiset<std::string> ExpectTokensBesideLabels(const std::string &labelStem)
     {
         static const std::regex token(R"(r(\d+)c\d+)");
@@ -1043,10 +1042,8 @@ protected:
                 for (const std::string &value : row.Values) {
                     printed.insert(value);
                     const std::string label = labelStem + " " + value.substr(1, value.find('c') - 1);
-                    const bool whole = row.Label.find(zavtest::JoinedWords(label)) != std::string::npos;
-                    const bool shortened = row.Label.rfind(label.substr(0, 12), 0) == 0 &&
-                                           row.Label.find("\xE2\x80\xA6") != std::string::npos;
-                    EXPECT_TRUE(whole || shortened) << value << " away from its label, beside: " << row.Label;
+                    EXPECT_NE(row.Label.find(zavtest::JoinedWords(label)), std::string::npos)
+                        << value << " away from its label, beside: " << row.Label;
                 }
             EXPECT_EQ(zavtest::inkOutside(pages[i], left, right), 0) << "ink past the printable area";
         }
@@ -1060,8 +1057,8 @@ protected:
 };
 
 // Labels wider than half the sheet stand beside their values on every
-// sheet; labels wider than the whole sheet give way to the values and end
-// in "…" at the paper's edge.
+// sheet; labels wider than the whole sheet give way to the values and wrap
+// onto further lines.
 TEST_F(GridPrintFixture, LabelsStandBesideTheirValuesOnEverySheet)
 {
     const std::string wide = "Lower sandstone foresets, set 01 & Lower sandstone foresets, set 02 (30 & 30) row";
