@@ -94,6 +94,25 @@ struct ChartPrintTest : ::testing::Test {
     const TPrintMargins margins{10, 10, 10, 10};
 };
 
+// Six angles about 30 degrees with the statistics lines of kind, the
+// critical circle among them.
+void drawWithStatistics(TPlxHistChart &chart, THistType type, uint8_t kind)
+{
+    chart.SetHistType(type);
+    chart.SetStatsKind(kind);
+    chart.SetMeanVector(30);
+    chart.SetVectorLength(0.8);
+    chart.SetConfInt95(20);
+    chart.SetConfInt99(30);
+    chart.SetPlotCritical(true);
+    chart.SetCriticalP(0.05);
+    chart.SetSampleSize(20);
+    const TPlxDynArrayDouble angles{20, 25, 30, 30, 35, 40};
+    chart.SetData(&angles, nullptr, -1, 6, nullptr, nullptr, nullptr);
+    chart.CalcFrequencies();
+    drawAt400x300(chart);
+}
+
 } // namespace
 
 TEST_F(ChartPrintTest, FillsTheWidthCentredVerticallyWithScaledFonts)
@@ -173,19 +192,7 @@ TEST(ChartStatsLines, OfThePlotColourStandOutOnPaperAndInMetafiles)
         SCOPED_TRACE(c.what);
         TPlxHistChart chart;
         chart.SetStatsLinesColor(clBlue);
-        chart.SetHistType(c.type);
-        chart.SetStatsKind(c.statsKind);
-        chart.SetMeanVector(30);
-        chart.SetVectorLength(0.8);
-        chart.SetConfInt95(20);
-        chart.SetConfInt99(30);
-        chart.SetPlotCritical(true);
-        chart.SetCriticalP(0.05);
-        chart.SetSampleSize(20);
-        const TPlxDynArrayDouble angles{20, 25, 30, 30, 35, 40};
-        chart.SetData(&angles, nullptr, -1, 6, nullptr, nullptr, nullptr);
-        chart.CalcFrequencies();
-        drawAt400x300(chart);
+        drawWithStatistics(chart, c.type, c.statsKind);
         const auto inverting = [](const std::vector<TCanvasOp> &ops) {
             return std::count_if(ops.begin(), ops.end(),
                                  [](const TCanvasOp &op) { return op.pen.mode == TPenMode::pmNot; });
@@ -226,20 +233,10 @@ TEST(ChartStatsLines, OfThePlotColourStandOutOnPaperAndInMetafiles)
 TEST(ChartPrintPens, AreScaledAsTheFontsAre)
 {
     TPlxHistChart chart;
-    chart.SetHistType(htRose);
-    chart.SetStatsKind(skRVector);
     chart.SetStatsWidth(2);
     chart.SetStatsLinesColor(clRed);
-    chart.SetMeanVector(30);
-    chart.SetVectorLength(0.8);
-    chart.SetPlotCritical(true);
-    chart.SetCriticalP(0.05);
-    chart.SetSampleSize(20);
-    const TPlxDynArrayDouble angles{20, 25, 30, 30, 35, 40};
-    chart.SetData(&angles, nullptr, -1, 6, nullptr, nullptr, nullptr);
-    chart.CalcFrequencies();
     chart.SetPrintOutline(true);
-    drawAt400x300(chart);
+    drawWithStatistics(chart, htRose, skRVector);
     RecordingPrinter printer;
     chart.Print(printer, 1, TPrintMargins{10, 10, 10, 10});
 

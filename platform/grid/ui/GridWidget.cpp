@@ -671,8 +671,9 @@ void TGridWidget::RunTextsOn(QPainter &p, const TLayout &l, int row, TRowTexts &
     }
 }
 
-void TGridWidget::PaintHeaderCell(QPainter &p, int col, int row, const QRect &rect, const QString &text,
-                                  const TPaintStyle &style) const
+// The face of a header cell or a button: lit at its top and left, shaded
+// at its bottom and right.
+void TGridWidget::PaintRaisedFace(QPainter &p, const QRect &rect) const
 {
     p.fillRect(rect, ShadowColor);
     p.setPen(ShadowHighlight);
@@ -681,6 +682,12 @@ void TGridWidget::PaintHeaderCell(QPainter &p, int col, int row, const QRect &re
     p.setPen(ShadowDark);
     p.drawLine(rect.bottomLeft(), rect.bottomRight());
     p.drawLine(rect.topRight(), rect.bottomRight());
+}
+
+void TGridWidget::PaintHeaderCell(QPainter &p, int col, int row, const QRect &rect, const QString &text,
+                                  const TPaintStyle &style) const
+{
+    PaintRaisedFace(p, rect);
     const TGridColors hc = m_store.Colors(col, row);
     p.setPen(hc.Fore != kGridNoColor ? ToQColor(hc.Fore) : ShadowText);
     PaintCellText(p, col, row, rect, text, TGridAlign::Centre, style);
@@ -804,13 +811,7 @@ void TGridWidget::PaintLayout(QPainter &p, const TLayout &l, const TPaintStyle &
 // the button that tells the user there is a list to choose from.
 void TGridWidget::PaintDropDownButton(QPainter &p, const QRect &button) const
 {
-    p.fillRect(button, ShadowColor);
-    p.setPen(ShadowHighlight);
-    p.drawLine(button.topLeft(), button.topRight());
-    p.drawLine(button.topLeft(), button.bottomLeft());
-    p.setPen(ShadowDark);
-    p.drawLine(button.bottomLeft(), button.bottomRight());
-    p.drawLine(button.topRight(), button.bottomRight());
+    PaintRaisedFace(p, button);
     QStyleOption arrow;
     arrow.initFrom(this);
     arrow.rect = button.adjusted(3, 3, -3, -3);

@@ -207,6 +207,7 @@ private:
     QPen GridPen(const TPaintStyle &style) const;
     TRowTexts RowTexts(QPainter &p, const TLayout &layout, const TSpan &row, const TPaintStyle &style) const;
     void RunTextsOn(QPainter &p, const TLayout &layout, int row, TRowTexts &texts, const TPaintStyle &style) const;
+    void PaintRaisedFace(QPainter &p, const QRect &rect) const;
     void PaintHeaderCell(QPainter &p, int col, int row, const QRect &rect, const QString &text,
                          const TPaintStyle &style) const;
     void PaintCellFace(QPainter &p, int col, int row, const QRect &rect, bool rightLine, const QPen &gridPen,
