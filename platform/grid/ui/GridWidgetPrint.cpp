@@ -44,7 +44,7 @@ private:
         int Last;
     };
     // The columns of a sheet are fitted to a band of rows, which may take
-    // more than one sheet down when long labels wrap.
+    // more than one sheet down beside labels that wrap.
     struct TSheet {
         TSheetCols Cols;
         TSheetRows Band;
@@ -61,7 +61,6 @@ private:
     bool RowHoldsData(int row, int col, int col2) const;
     int RowHeightBeside(int row, const TLabelWidths &labels, int firstCol, int lastCol) const;
     std::vector<TSheetRows> CutDown(const TSheetRows &rows, const std::function<int(int)> &height) const;
-    static TLabelWidths Narrowest(const std::vector<TSheetCols> &across);
     int TextWidth(int col, int row) const;
     int TextColWidth(int col, const TSheetRows &rows) const;
     int ColWidth(int col, const TSheetRows &rows) const;
@@ -398,16 +397,6 @@ int TGridPrintRun::RowHeightBeside(int row, const TLabelWidths &labels, int firs
     return height;
 }
 
-// Each label column at its narrowest across the sheets of a band.
-TGridPrintRun::TLabelWidths TGridPrintRun::Narrowest(const std::vector<TSheetCols> &across)
-{
-    TLabelWidths labels = across.front().Labels;
-    for (const TSheetCols &cols : across)
-        for (std::size_t i = 0; i < labels.size(); ++i)
-            labels[i] = std::min(labels[i], cols.Labels[i]);
-    return labels;
-}
-
 std::vector<TGridPrintRun::TSheetCols> TGridPrintRun::SheetsAcross(const TSheetRows &rows) const
 {
     const int first = std::max(m_cells.Col, m_labelsLast + 1);
@@ -451,24 +440,22 @@ bool TGridPrintRun::HoldsData(int col, int col2, const TSheetRows &rows) const
 }
 
 // A sheet is printed when its own columns hold something: the labels
-// count on the first sheet across only, where they are not repeats. A band
-// whose labels wrap on its narrowest sheet is cut again to fit the paper.
-// The sheets come down the first columns, then down the next ones. A grid
-// with nothing to print still gives its first sheet, header and all.
+// count on the first sheet across only, where they are not repeats. The
+// columns of a band whose labels wrap beside them take more than one sheet
+// down. The sheets come down the first columns, then down the next ones. A
+// grid with nothing to print still gives its first sheet, header and all.
 std::vector<TGridPrintRun::TSheet> TGridPrintRun::SheetsWithValues() const
 {
     std::vector<TSheet> sheets;
     for (const TSheetRows &band : SheetsDown()) {
         const std::vector<TSheetCols> across = SheetsAcross(band);
-        const TLabelWidths narrowest = Narrowest(across);
-        const auto height = [&](int row) {
-            return RowHeightBeside(row, narrowest, across.front().First, across.back().Last);
-        };
-        for (const TSheetRows &rows : CutDown(band, height))
-            for (std::size_t i = 0; i < across.size(); ++i)
-                if (HoldsData(across[i].First, across[i].Last, rows) ||
-                    (i == 0 && HoldsData(m_cells.Col, m_labelsLast, rows)))
-                    sheets.push_back({across[i], band, rows});
+        for (std::size_t i = 0; i < across.size(); ++i) {
+            const TSheetCols &cols = across[i];
+            const auto height = [&](int row) { return RowHeightBeside(row, cols.Labels, cols.First, cols.Last); };
+            for (const TSheetRows &rows : CutDown(band, height))
+                if (HoldsData(cols.First, cols.Last, rows) || (i == 0 && HoldsData(m_cells.Col, m_labelsLast, rows)))
+                    sheets.push_back({cols, band, rows});
+        }
     }
     std::stable_sort(sheets.begin(), sheets.end(),
                      [](const TSheet &a, const TSheet &b) { return a.Cols.First < b.Cols.First; });

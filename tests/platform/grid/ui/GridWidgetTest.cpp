@@ -1127,5 +1127,34 @@ TEST_F(GridPrintFixture, PrintedColumnsFitTheirTexts)
     }
 }
 
+// Labels wrap only on the sheet whose value column is too wide to leave
+// them their room; the sheet beside them keeps its forty rows one line
+// high and all on one sheet.
+TEST_F(GridPrintFixture, OnlyTheSheetThatShortensItsLabelsWrapsThem)
+{
+    const std::string stem = "Lower sandstone foresets, set 01 & Lower sandstone foresets, set 02 (30 & 30) row";
+    TGridCellType right;
+    grid->SetTypeEdit(right, kGridAlignRight, 255, 0, 0);
+    grid->SetCellTypeRange(2, 1, 3, 41, right);
+    Fill(stem, 2, 41, 3);
+    grid->SetData(1, 1, "Pairs");
+    grid->SetData(2, 1, "F");
+    grid->SetData(3, 1, std::string(150, 'W'));
+    grid->SetColWidth(1, 80);
+    TGridPrintOptions options;
+    options.FitColumnsToText = true;
+    if (!Print("wrap-where-needed", options))
+        return;
+    ExpectTokensBesideLabels(stem);
+    const auto sheetOf = [&](const std::string &token) {
+        for (std::size_t i = 0; i < sheets.size(); ++i)
+            if (sheets[i].find(token + "\n") != std::string::npos || sheets[i].find(token + " ") != std::string::npos)
+                return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_NE(sheetOf("r2c2"), -1);
+    EXPECT_EQ(sheetOf("r2c2"), sheetOf("r41c2")) << "the labels beside narrow values need no second line";
+}
+
 } // namespace
 } // namespace zav
