@@ -510,6 +510,7 @@ void TPlxScatterChart::WriteFields(TStream &stream, bool withData) const
     stream.WriteByte(PlotStyle);
     stream.WriteByte(ReservedByte3);
     stream.WriteInt32(PointCount);
+    writeBool(stream, ReversedXY);
 }
 
 void TPlxScatterChart::ReadFields(TStream &stream, bool withData, uint16_t version)
@@ -521,6 +522,8 @@ void TPlxScatterChart::ReadFields(TStream &stream, bool withData, uint16_t versi
     PlotStyle = stream.ReadByte();
     ReservedByte3 = stream.ReadByte();
     PointCount = stream.ReadInt32();
+    if (version > 6)
+        ReversedXY = readBool(stream);
 }
 
 // ---- TPlxUniformChart ----

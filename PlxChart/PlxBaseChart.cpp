@@ -162,6 +162,8 @@ void TPlxBaseChart::recordPicture(const TCanvas *reference, int height, int widt
     try {
         UpdateLock lock(*this);
         DrawChart(m_metafile);
+        if (m_penScale != 1)
+            m_metafile.ScalePens(m_penScale);
     } catch (...) {
         m_metafile.SetReference(nullptr);
         throw;

@@ -37,7 +37,7 @@ namespace zav {
 namespace {
 
 constexpr const char *ProgramSection = "Zavina";
-constexpr uint16_t FirstNewerVersion = 7;
+constexpr uint16_t FirstNewerVersion = TDesktopHeader::CurrentVersion + 1;
 constexpr int StandInCases = 20;
 
 // The order of the body: the notes come between the data editor's and the

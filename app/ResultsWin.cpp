@@ -153,6 +153,9 @@ TResultsWin::TResultsWin(QWidget *owner, int tag, TResultKind kind, const std::s
     setWindowTitle(QStringLiteral("Zavina Results"));
     setStatusTip(QStringLiteral("Analysis results"));
     setFont(QFont(QStringLiteral("Arial")));
+    // On screen a value column is as wide as its decimals ask; on paper it
+    // takes the room its values need.
+    PrintFitsColumnsToText = true;
 
     Panel2 = new QWidget;
     Panel2->setObjectName(QStringLiteral("Panel2"));
