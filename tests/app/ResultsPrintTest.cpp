@@ -135,7 +135,7 @@ TEST_F(ResultsPrintTest, WidePagesPrintEveryValueBesideItsLabelWithinThePaper)
                              c.sampleName(1) + ".zav";
         WritePairwisePage(*win, Samples30(c.samples, c.sampleName));
         Print(*win, c.name);
-        const auto sheets = pdfPages(pdf);
+        const std::optional<std::vector<std::string>> sheets = pdfPages(pdf);
         const auto images = pdfImages(pdf, RenderDpi);
         if (!sheets || !images)
             return missingChecker("poppler-utils");
@@ -173,7 +173,7 @@ TEST_F(ResultsPrintTest, TenDecimalValuesShareOneSheet)
     chi.RunTest(zavtest::Samples({vars[0], vars[1]}), -1, 0, 0);
     win->WriteTestResults(chi);
     Print(*win, "chi-10-decimals");
-    const auto sheets = pdfPages(pdf);
+    const std::optional<std::vector<std::string>> sheets = pdfPages(pdf);
     const auto images = pdfImages(pdf, RenderDpi);
     if (!sheets || !images)
         return missingChecker("poppler-utils");

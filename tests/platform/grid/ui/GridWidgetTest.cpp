@@ -1078,13 +1078,12 @@ protected:
         const QRectF paint = printer.pageLayout().paintRect(QPageLayout::Inch);
         left = static_cast<int>((paint.left() + options.MarginLeft) * Dpi) - 1;
         right = static_cast<int>(std::ceil((paint.right() - options.MarginRight) * Dpi)) + 1;
-        auto text = zavtest::pdfPages(pdf);
         auto images = zavtest::pdfImages(pdf, Dpi);
-        if (!text || !images) {
+        if (!images) {
             zavtest::missingChecker("poppler-utils");
             return false;
         }
-        sheets = std::move(*text);
+        sheets = zavtest::pdfPages(pdf);
         pages = std::move(*images);
         EXPECT_EQ(sheets.size(), pages.size());
         return true;
