@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace zav {
 
@@ -33,6 +35,8 @@ std::string AngleToTimeStr(double angle, bool withSeconds);
 // Strict reading of "hh:mm:ss" / "hh:mm" (two-digit fields at fixed
 // places); raises EConvertError "'%s' is not a valid time".
 double TimeStrToAngle(const std::string &text);
+// The same without the error: nothing for a text that is no such time.
+std::optional<double> StrictTimeAngle(std::string_view text);
 
 int AngleToDayOfWeek(double angle);
 double DayOfWeekToAngle(int day);

@@ -3,6 +3,7 @@
 #include "foundation/TextStream.h"
 
 #include <string>
+#include <string_view>
 
 namespace zav {
 
@@ -16,12 +17,18 @@ public:
     // Hide the plain readers, so that nothing the data file's readers take
     // escapes the check.
     std::string ReadLine();
-    std::string ReadToken();
+    std::string ReadToken() { return std::string(ReadTokenView()); }
+    std::string_view ReadTokenView();
+    // The next token when it is a plain decimal (ReadPlainDecimal, a point
+    // as separator) that lies whole in the read-ahead buffer, read while
+    // its end is sought: it is taken with the byte that ended it. Else
+    // only the bytes before the token are taken, and false.
+    bool ReadPlainDecimalToken(double &value);
 
     bool AllReadWasUtf8() const { return m_utf8; }
 
 private:
-    std::string Checked(std::string text);
+    void Check(std::string_view text);
 
     bool m_utf8 = true;
 };

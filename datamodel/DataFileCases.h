@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace zav {
+
+class TDataFileStream;
+class TZav2Dat;
+class TZavFloat;
+class TZavVariable;
+
+// Sets the cases of a version-2 data file from their tokens, one case of
+// every variable at a time. The tokens the writer puts (plain decimals,
+// "hh:mm:ss", "yyyy-mm-dd" and the "." of a missing case) are read in
+// place and stored as the variable's SetFileText would store them, without
+// a text or a call per case; any other token goes through SetFileText.
+class TDataFileCases {
+public:
+    // The variables are those of data, their storage sized for the cases.
+    TDataFileCases(TZav2Dat &data, bool windows1252);
+
+    // Reads the token of case i of every variable; false when some token
+    // could not be taken and its case became missing.
+    bool ReadCase(TDataFileStream &stream, int32_t i);
+
+private:
+    // The tokens a variable's type reads in place.
+    enum class TTokenForm { Number, Time, Date, Label, Other };
+
+    struct TColumn {
+        TZavVariable *Variable = nullptr;
+        // The variable when it stores one double per case, else none.
+        TZavFloat *Number = nullptr;
+        TTokenForm Form = TTokenForm::Other;
+        // Its SetDat takes only angles 0..360 (and the markers).
+        bool Angles = false;
+    };
+
+    void SetCase(const TColumn &column, TDataFileStream &stream, int32_t i) const;
+    void SetLabelCase(const TColumn &column, TDataFileStream &stream, int32_t i) const;
+    // Stores a value as the variable's SetDat does, in place when it may.
+    static void Store(const TColumn &column, int32_t i, double stored);
+
+    std::vector<TColumn> m_columns;
+    bool m_windows1252;
+};
+
+} // namespace zav
