@@ -31,6 +31,7 @@ public:
     const THugeArray &GetData() const override { return Data; }
     void SetMissingValue(int32_t i) override;
     void SetEmpty(int32_t i) override;
+    void SetEmptyCells(int32_t first, int32_t last) override;
     // Final and inline, so that loops over a million cases of a known
     // number variable pay no call per case.
     bool IsMissing(int32_t i) const final
