@@ -95,13 +95,13 @@ std::string AngleToTimeStr(double angle, bool withSeconds)
 
 double TimeStrToAngle(const std::string &text)
 {
-    const std::optional<double> angle = StrictTimeAngle(text);
-    if (!angle)
+    double angle = 0;
+    if (!ReadStrictTime(text, angle))
         throw EConvertError(Format("'%s' is not a valid time", text));
-    return *angle;
+    return angle;
 }
 
-std::optional<double> StrictTimeAngle(std::string_view text)
+bool ReadStrictTime(std::string_view text, double &angle)
 {
     int hour = 0;
     int min = 0;
@@ -112,8 +112,9 @@ std::optional<double> StrictTimeAngle(std::string_view text)
     if (valid && text.size() >= 7)
         valid = ReadTwoDigits(text, 6, sec);
     if (!valid || hour >= 24 || min >= 60 || sec >= 60)
-        return std::nullopt;
-    return TimeOfDayFraction(hour, min, sec) * 360;
+        return false;
+    angle = TimeOfDayFraction(hour, min, sec) * 360;
+    return true;
 }
 
 int AngleToDayOfWeek(double angle)

@@ -11,7 +11,6 @@
 #include "datamodel/ZavMarkers.h"
 #include "datamodel/ZavVarType.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,33 +43,34 @@ TDataFileCases::TDataFileCases(TZav2Dat &data, bool windows1252) : m_windows1252
         TColumn column;
         column.Variable = data.GetVariable(v);
         const int type = column.Variable->VarType;
-        switch (type) {
-        // The classes whose SetFileText is TZavFloat's: a number times
-        // their scale.
-        case vtLinear:
-        case vtAngles:
-        case vtAxial:
-        case vtCircProport:
-        case vtCircPercent:
-        case vtCompass:
-            column.Form = TTokenForm::Number;
-            break;
-        case vtTime:
-            column.Form = TTokenForm::Time;
-            break;
-        case vtDate:
-            column.Form = TTokenForm::Date;
-            break;
-        case vtLabel:
-            column.Form = TTokenForm::Label;
-            break;
-        default:
-            break;
-        }
-        if (column.Form == TTokenForm::Number || column.Form == TTokenForm::Time || column.Form == TTokenForm::Date)
+        column.Form = FormOf(type);
+        if (column.Form != TTokenForm::Label && column.Form != TTokenForm::Other)
             column.Number = &dynamic_cast<TZavFloat &>(*column.Variable);
         column.Angles = IsCircularType(type);
         m_columns.push_back(column);
+    }
+}
+
+TDataFileCases::TTokenForm TDataFileCases::FormOf(int type)
+{
+    switch (type) {
+    // The classes whose SetFileText is TZavFloat's: a number in the user's
+    // unit.
+    case vtLinear:
+    case vtAngles:
+    case vtAxial:
+    case vtCircProport:
+    case vtCircPercent:
+    case vtCompass:
+        return TTokenForm::Number;
+    case vtTime:
+        return TTokenForm::Time;
+    case vtDate:
+        return TTokenForm::Date;
+    case vtLabel:
+        return TTokenForm::Label;
+    default:
+        return TTokenForm::Other;
     }
 }
 
@@ -92,26 +92,32 @@ bool TDataFileCases::ReadCase(TDataFileStream &stream, int32_t i)
 
 void TDataFileCases::SetCase(const TColumn &column, TDataFileStream &stream, int32_t i) const
 {
+    double stored = 0;
     if (column.Form == TTokenForm::Label) {
         SetLabelCase(column, stream, i);
         return;
     }
-    if (double value = 0; column.Form == TTokenForm::Number && stream.ReadPlainDecimalToken(value)) {
-        Store(column, i, column.Number->ToStored(value));
+    if (column.Form == TTokenForm::Number && stream.ReadPlainDecimalToken(stored)) {
+        Store(column, i, column.Number->ToStored(stored));
         return;
     }
     const std::string_view token = stream.ReadTokenView();
-    std::optional<double> stored;
-    if (column.Form != TTokenForm::Other && token == ".")
-        stored = MissingValue;
-    else if (column.Form == TTokenForm::Time)
-        stored = StrictTimeAngle(token);
-    else if (column.Form == TTokenForm::Date)
-        stored = IsoDateValue(token);
-    if (stored)
-        Store(column, i, *stored);
+    if (StoredValueOf(column.Form, token, stored))
+        Store(column, i, stored);
     else
         column.Variable->SetFileText(i, std::string(token));
+}
+
+bool TDataFileCases::StoredValueOf(TTokenForm form, std::string_view token, double &stored)
+{
+    if (form == TTokenForm::Other)
+        return false;
+    if (token == ".") {
+        stored = MissingValue;
+        return true;
+    }
+    return (form == TTokenForm::Time && ReadStrictTime(token, stored)) ||
+           (form == TTokenForm::Date && ReadIsoDate(token, stored));
 }
 
 void TDataFileCases::SetLabelCase(const TColumn &column, TDataFileStream &stream, int32_t i) const
@@ -125,7 +131,7 @@ void TDataFileCases::SetLabelCase(const TColumn &column, TDataFileStream &stream
         label.SetFileText(i, text);
 }
 
-void TDataFileCases::Store(const TColumn &column, int32_t i, double stored)
+inline void TDataFileCases::Store(const TColumn &column, int32_t i, double stored)
 {
     // Anything but a plain angle is left to SetDat to judge.
     const bool accepted = !column.Angles || (stored >= 0 && stored <= 360);

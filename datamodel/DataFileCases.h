@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace zav {
@@ -37,8 +38,14 @@ private:
         bool Angles = false;
     };
 
+    static TTokenForm FormOf(int type);
     void SetCase(const TColumn &column, TDataFileStream &stream, int32_t i) const;
     void SetLabelCase(const TColumn &column, TDataFileStream &stream, int32_t i) const;
+    // The value a number variable of the form stores for a token that is
+    // read in place: the "." of a missing case, a time as its angle, a date
+    // as its date value. False for any other token, which the variable's
+    // SetFileText then takes.
+    static bool StoredValueOf(TTokenForm form, std::string_view token, double &stored);
     // Stores a value as the variable's SetDat does, in place when it may.
     static void Store(const TColumn &column, int32_t i, double stored);
 

@@ -45,7 +45,7 @@ std::string InvalidIsoDate(const std::string &token)
 
 // The whole number in a fixed field of an ISO date; false when the token
 // is too short for it or the field holds none.
-bool ReadIsoField(std::string_view token, size_t pos, size_t length, int32_t &value)
+inline bool ReadIsoField(std::string_view token, size_t pos, size_t length, int32_t &value)
 {
     if (token.size() < pos + length)
         return false;
@@ -157,21 +157,22 @@ void TZavDate::SetFileText(int32_t i, const std::string &token)
         SetMissingValue(i);
         return;
     }
-    const std::optional<double> date = IsoDateValue(token);
-    if (!date)
+    double date = 0;
+    if (!ReadIsoDate(token, date))
         throw EConvertError(InvalidIsoDate(token));
-    SetDat(i, *date);
+    SetDat(i, date);
 }
 
-std::optional<double> IsoDateValue(std::string_view token)
+bool ReadIsoDate(std::string_view token, double &date)
 {
     int32_t year = 0, month = 0, day = 0;
     if (!ReadIsoField(token, 0, 4, year) || !ReadIsoField(token, 5, 2, month) || !ReadIsoField(token, 8, 2, day))
-        return std::nullopt;
+        return false;
     try {
-        return EncodeDateInt(year, month, day);
+        date = EncodeDateInt(year, month, day);
+        return true;
     } catch (const Exception &) {
-        return std::nullopt;
+        return false;
     }
 }
 

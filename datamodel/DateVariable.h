@@ -2,7 +2,6 @@
 
 #include "datamodel/ZavFloat.h"
 
-#include <optional>
 #include <string_view>
 
 namespace zav {
@@ -49,8 +48,8 @@ private:
 std::string NumericMonthDateFormat(const std::string &format);
 
 // The date of a data file's token: year, month and day as whole numbers
-// in characters 1-4, 6-7 and 9-10 ("yyyy-mm-dd"); nothing when they make
-// no date.
-std::optional<double> IsoDateValue(std::string_view token);
+// in characters 1-4, 6-7 and 9-10 ("yyyy-mm-dd"); false when they make no
+// date.
+bool ReadIsoDate(std::string_view token, double &date);
 
 } // namespace zav

@@ -56,9 +56,20 @@ bool StopsRun(char c, bool quoted)
 size_t RunLength(std::string_view run, bool quoted)
 {
     size_t length = 0;
-    while (length < run.size() && !StopsRun(run[length], quoted))
+    if (quoted) {
+        while (length < run.size() && !StopsRun(run[length], true))
+            ++length;
+        return length;
+    }
+    // Every byte that ends a token lies below 33: the common bytes of a
+    // token are passed with one comparison each.
+    for (;;) {
+        while (length < run.size() && static_cast<unsigned char>(run[length]) > ' ')
+            ++length;
+        if (length == run.size() || TTextStream::EndsToken(run[length]))
+            return length;
         ++length;
-    return length;
+    }
 }
 
 } // namespace
@@ -73,7 +84,7 @@ bool TTextStream::ReadAhead()
     return true;
 }
 
-bool TTextStream::SkipToToken()
+bool TTextStream::SkipSeparators()
 {
     while (ReadAhead()) {
         const std::string_view run = Buffered();

@@ -45,9 +45,15 @@ protected:
     // Takes the bytes below 33 before the next token; then the read-ahead
     // buffer starts with the token's first byte. False at the end of the
     // stream.
-    bool SkipToToken();
+    bool SkipToToken()
+    {
+        const std::string_view run = Buffered();
+        return (!run.empty() && static_cast<unsigned char>(run.front()) > ' ') || SkipSeparators();
+    }
 
 private:
+    // SkipToToken when the read-ahead buffer does not start with a token.
+    bool SkipSeparators();
     // Reads ahead when the read-ahead buffer is used up; false at the end
     // of the stream.
     bool ReadAhead();
