@@ -4,6 +4,7 @@
 #include "base/DateUtils.h"
 #include "base/Locale.h"
 #include "datamodel/CalendarVariables.h"
+#include "datamodel/CircConvert.h"
 #include "datamodel/CompassVariable.h"
 #include "datamodel/DataFileHeader.h"
 #include "datamodel/DataFileText.h"
@@ -24,6 +25,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sys/resource.h>
@@ -409,6 +411,82 @@ TEST_F(DataFile, BadValuesBecomeMissingWithOneWarning)
     EXPECT_TRUE(data.GetVariable(2)->IsMissing(2));
     EXPECT_TRUE(data.GetVariable(2)->IsMissing(3));
     EXPECT_EQ(sink.Texts(), std::vector<std::string>{ConversionWarning});
+}
+
+// The tokens the reader takes in place (plain decimals, times, dates, the
+// full stop of a missing case) give what the variable's own SetFileText
+// gives, stored double for stored double; so do the tokens it leaves to
+// SetFileText, in every type that stores a double.
+TEST_F(DataFile, EveryTokenReadsAsSetFileTextTakesIt)
+{
+    const int types[] = {vtAngles,     vtAxial,     vtCircProport, vtCircPercent, vtTime, vtDayOfWeek,
+                         vtMonthOfYear, vtWeekOfYear, vtDayOfYear,  vtCompass,     vtDate, vtLinear};
+    const std::string tokens[] = {
+        "0",          "360",        "360.01",     "-0",         "-1",         "0.25",     "1,5",
+        "1.5e2",      "+5",         "5.",         ".5",         "007",        "2147483646", "2147483645",
+        "9007199254740993",         ".",          "00:00:00",   "23:59:59",   "24:00:00", "12:30",
+        "12x30y15",   "2021-03-15", "2024-02-29", "2023-02-29", "+999-01-01", "2021-3-15", "abc",
+        "\"7\"",      "\"3 \""};
+    const int32_t variables = static_cast<int32_t>(std::size(types));
+    const int32_t cases = static_cast<int32_t>(std::size(tokens));
+
+    std::string file = "*ZAV2 " + std::to_string(variables) + " " + std::to_string(cases) + " T\r\n";
+    std::string typeLine;
+    for (const int type : types) {
+        file += "\"" + VarTypeName(type) + "\"\t";
+        typeLine += "\"" + VarTypeName(type) + "\"\t";
+    }
+    file += "\r\n" + typeLine + "\r\n";
+    for (const std::string &token : tokens) {
+        for (int32_t v = 0; v < variables; ++v)
+            file += token + (v + 1 < variables ? "\t" : "\r\n");
+    }
+    TZav2Dat data;
+    Load(data, WriteFile("tokens.zav", file));
+    ASSERT_EQ(data.GetVariableCount(), variables);
+    ASSERT_EQ(data.GetCaseCount(), cases);
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{ConversionWarning});
+
+    for (int32_t v = 1; v <= variables; ++v) {
+        TZav2Dat expected;
+        auto &variable = dynamic_cast<TZavFloat &>(Add(expected, types[v - 1], ""));
+        const auto &read = dynamic_cast<const TZavFloat &>(*data.GetVariable(v));
+        for (int32_t i = 1; i <= cases; ++i) {
+            std::string token = tokens[i - 1];
+            if (token.front() == '"')
+                token = token.substr(1, token.size() - 2);
+            try {
+                variable.SetFileText(i, token);
+            } catch (const Exception &) {
+                variable.SetMissingValue(i);
+            }
+            const double stored[] = {read.Data.GetItem(i), variable.Data.GetItem(i)};
+            EXPECT_EQ(std::memcmp(&stored[0], &stored[1], sizeof(double)), 0)
+                << VarTypeName(types[v - 1]) << " " << token << ": " << stored[0] << " " << stored[1];
+        }
+        EXPECT_EQ(read.Count, variable.Count);
+    }
+}
+
+// A number, time or date that the end of a read-ahead block (64 KB) cuts
+// reads whole, wherever the block ends.
+TEST_F(DataFile, ValuesCutByABlockEndReadWhole)
+{
+    const std::string head = "*ZAV2 4 1 T\r\n\"N\"\t\"X\"\t\"T\"\t\"D\"\r\n\"Label\"\t\"Linear\"\t\"Time\"\t\"Date\"\r\n";
+    const std::string values = "\t-1234.5678\t12:34:56\t2021-03-15\r\n";
+    for (size_t cut = 0; cut <= values.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        // The label's quotes take two bytes.
+        const std::string label(65536 - cut - head.size() - 2, 'x');
+        TZav2Dat data;
+        Load(data, WriteFile("cut.zav", head + "\"" + label + "\"" + values));
+        ASSERT_EQ(data.GetCaseCount(), 1);
+        EXPECT_EQ(data.GetVariable(1)->GetAsString(1), label);
+        EXPECT_EQ(data.GetVariable(2)->GetAsFloat(1), -1234.5678);
+        EXPECT_EQ(dynamic_cast<const TZavFloat &>(*data.GetVariable(3)).GetDat(1), TimeStrToAngle("12:34:56"));
+        EXPECT_EQ(data.GetVariable(4)->GetAsFloat(1), EncodeDateInt(2021, 3, 15));
+    }
+    EXPECT_TRUE(sink.Requests().empty());
 }
 
 TEST_F(DataFile, LineFeedFilesReadLikeCrLfFiles)
