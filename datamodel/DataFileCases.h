@@ -18,7 +18,9 @@ class TZavVariable;
 // a text or a call per case; any other token goes through SetFileText.
 class TDataFileCases {
 public:
-    // The variables are those of data, their storage sized for the cases.
+    // For the variables of data, whose storage the caller sizes for the
+    // cases (a case beyond it goes through SetDat, which grows it); names
+    // and labels are taken as Windows-1252 when asked.
     TDataFileCases(TZav2Dat &data, bool windows1252);
 
     // Reads the token of case i of every variable; false when some token
@@ -31,7 +33,8 @@ private:
 
     struct TColumn {
         TZavVariable *Variable = nullptr;
-        // The variable when it stores one double per case, else none.
+        // The variable as the number class whose cases the reader stores
+        // in place; none for labels and the types it leaves to SetFileText.
         TZavFloat *Number = nullptr;
         TTokenForm Form = TTokenForm::Other;
         // Its SetDat takes only angles 0..360 (and the markers).

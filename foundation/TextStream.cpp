@@ -62,7 +62,9 @@ size_t RunLength(std::string_view run, bool quoted)
         return length;
     }
     // Every byte that ends a token lies below 33: the common bytes of a
-    // token are passed with one comparison each.
+    // token are passed with one comparison each. The other bytes below 33
+    // stay in the token, so that the reader can show them instead of
+    // losing them unseen.
     for (;;) {
         while (length < run.size() && static_cast<unsigned char>(run[length]) > ' ')
             ++length;
@@ -119,8 +121,6 @@ std::string_view TTextStream::ReadTokenView()
 
 std::string_view TTextStream::CollectToken(bool quoted)
 {
-    // Other control bytes stay in the token, so that the reader can show
-    // them instead of losing them unseen.
     while (ReadAhead()) {
         const std::string_view run = Buffered();
         const size_t length = RunLength(run, quoted);
