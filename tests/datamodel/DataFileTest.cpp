@@ -16,6 +16,7 @@
 #include "datamodel/ZavMarkers.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
 #include "tests/support/Checkers.h"
 #include "tests/support/TestSupport.h"
@@ -583,6 +584,73 @@ TEST_F(DataFile, AFileThatEndsEarlyKeepsWhatItHolds)
     EXPECT_TRUE(data.GetVariable(2)->IsMissing(2));
     EXPECT_LT(data.GetVariable(1)->GetCapacity(), 100);
     EXPECT_EQ(sink.Texts(), std::vector<std::string>{ConversionWarning});
+}
+
+namespace {
+
+// A status bar that keeps the percentages shown and the texts left, and
+// whose user asks to cancel once the bar reaches a given percentage.
+class CancellingStatusBar : public TStatusAdapter {
+public:
+    explicit CancellingStatusBar(int cancelAt) : m_cancelAt(cancelAt) {}
+    std::string StatusText() const override { return text; }
+    void SetStatusText(const std::string &value) override { text = value; }
+    void SetModifiedText(const std::string &) override {}
+    void SetAbortEnabled(bool) override {}
+    void SetProgressPercent(int percent) override
+    {
+        percents.push_back(percent);
+        if (percent >= m_cancelAt)
+            StatusCtrls->AbortRequested = true;
+    }
+    void SetHintsSuspended(bool) override {}
+    void UpdatePointerCursor(bool) override {}
+    void ProcessPendingEvents() override {}
+    bool ConfirmAbort(const std::string &) override { return true; }
+
+    std::string text;
+    std::vector<int> percents;
+
+private:
+    int m_cancelAt;
+};
+
+// The program's status controller over a bar for the life of the object.
+struct ScopedStatusCtrls {
+    explicit ScopedStatusCtrls(TStatusAdapter &bar) { StatusCtrls = std::make_unique<TStatusCtrls>(bar); }
+    ~ScopedStatusCtrls() { StatusCtrls.reset(); }
+};
+
+} // namespace
+
+// Reading shows its progress every 1000 cases and stops there when the
+// user cancels, leaving no data; the busy state ends either way.
+TEST_F(DataFile, ReadingShowsProgressAndStopsWhenCancelled)
+{
+    std::string bytes = "*ZAV2 1 3500 T\r\n\"X\"\r\n\"Linear\"\r\n";
+    for (int i = 0; i < 3500; ++i)
+        bytes += "1.5\r\n";
+    const std::string path = WriteFile("progress.zav", bytes);
+    {
+        CancellingStatusBar bar(101);
+        ScopedStatusCtrls status(bar);
+        TZav2Dat data;
+        Load(data, path);
+        EXPECT_EQ(data.GetCaseCount(), 3500);
+        EXPECT_EQ(bar.percents, (std::vector<int>{0, 28, 57, 85, 0}));
+        EXPECT_FALSE(StatusCtrls->Busy());
+        EXPECT_EQ(bar.text, "");
+    }
+    {
+        CancellingStatusBar bar(50);
+        ScopedStatusCtrls status(bar);
+        TZav2Dat data;
+        EXPECT_THROW(Load(data, path), EAbort);
+        EXPECT_EQ(data.GetVariableCount(), 0);
+        EXPECT_EQ(bar.percents, (std::vector<int>{0, 28, 57, 0}));
+        EXPECT_FALSE(StatusCtrls->Busy());
+    }
+    EXPECT_TRUE(sink.Requests().empty());
 }
 
 TEST_F(DataFile, DamagedCopiesOfTheFixtureNeverCrash)
