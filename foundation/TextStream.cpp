@@ -88,15 +88,9 @@ bool TTextStream::ReadAhead()
 
 bool TTextStream::SkipSeparators()
 {
-    while (ReadAhead()) {
-        const std::string_view run = Buffered();
-        size_t skipped = 0;
-        while (skipped < run.size() && static_cast<unsigned char>(run[skipped]) < 33)
-            ++skipped;
-        Take(skipped);
-        if (skipped < run.size())
+    while (ReadAhead())
+        if (SkipBufferedSeparators())
             return true;
-    }
     return false;
 }
 

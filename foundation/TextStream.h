@@ -36,7 +36,9 @@ public:
     // token of a file does, else into a text the stream keeps.
     std::string_view ReadTokenView();
 
-    bool EndOfStream() { return Position() >= Size(); }
+    // Bytes read ahead and not yet taken answer without asking the file:
+    // readers ask once a case.
+    bool EndOfStream() { return Buffered().empty() && Position() >= Size(); }
 
     // Whether c ends a token that is not quoted.
     static bool EndsToken(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -45,14 +47,23 @@ protected:
     // Takes the bytes below 33 before the next token; then the read-ahead
     // buffer starts with the token's first byte. False at the end of the
     // stream.
-    bool SkipToToken()
-    {
-        const std::string_view run = Buffered();
-        return (!run.empty() && static_cast<unsigned char>(run.front()) > ' ') || SkipSeparators();
-    }
+    bool SkipToToken() { return SkipBufferedSeparators() || SkipSeparators(); }
 
 private:
-    // SkipToToken when the read-ahead buffer does not start with a token.
+    // Takes the bytes below 33 at the start of the read-ahead buffer; true
+    // when a token starts there after them. Inline: it passes the
+    // separators between the tokens of a line, and a line end, without a
+    // call.
+    bool SkipBufferedSeparators()
+    {
+        const std::string_view run = Buffered();
+        size_t skipped = 0;
+        while (skipped < run.size() && static_cast<unsigned char>(run[skipped]) < 33)
+            ++skipped;
+        Take(skipped);
+        return skipped < run.size();
+    }
+    // SkipToToken once the read-ahead buffer is used up.
     bool SkipSeparators();
     // Reads ahead when the read-ahead buffer is used up; false at the end
     // of the stream.
