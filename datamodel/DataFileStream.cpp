@@ -12,7 +12,7 @@ std::string TDataFileStream::ReadLine()
     return line;
 }
 
-std::string_view TDataFileStream::ReadTokenView()
+std::string_view TDataFileStream::ReadCheckedTokenView()
 {
     const std::string_view token = TTextStream::ReadTokenView();
     Check(token);

@@ -261,6 +261,19 @@ TEST(DataFileText, Utf8OrWindows1252)
     EXPECT_EQ(TextAsUtf8("Caf\xE9"), "Caf\xC3\xA9");
 }
 
+// Tokens without quotes decide how the file's texts are taken as much as
+// quoted ones: here they alone hold bytes that are no UTF-8.
+TEST_F(DataFile, UnquotedWindows1252TokensReadAsUtf8)
+{
+    TZav2Dat data;
+    Load(data, WriteFile("bare.zav", "*ZAV2 2 2 T\r\nCaf\xE9\t\"Note\"\r\n\"Linear\"\t\"Label\"\r\n"
+                                     "1\tM\xFCller\r\n2\tZ\xFCrich\r\n"));
+    ASSERT_EQ(data.GetCaseCount(), 2);
+    EXPECT_EQ(data.GetVarName(1), "Caf\xC3\xA9");
+    EXPECT_EQ(data.GetVariable(2)->GetAsString(1), "M\xC3\xBCller");
+    EXPECT_EQ(data.GetVariable(2)->GetAsString(2), "Z\xC3\xBCrich");
+}
+
 TEST_F(DataFile, FilesOfOlderVersionsInWindows1252ReadAsUtf8)
 {
     const std::string body = "\"Caf\xE9\"\t\"Note\"\t\"Site\"\r\n\"Linear\"\t\"Label\"\t\"Subgroup\"\r\n"
