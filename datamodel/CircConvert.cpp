@@ -40,7 +40,7 @@ double Frac(double x)
 
 // Two-digit decimal field at position pos (0-based); false when the text
 // is too short or the field holds anything but digits.
-bool ReadTwoDigits(const std::string &text, std::size_t pos, int &value)
+bool ReadTwoDigits(std::string_view text, std::size_t pos, int &value)
 {
     if (text.size() < pos + 2)
         return false;
@@ -95,6 +95,14 @@ std::string AngleToTimeStr(double angle, bool withSeconds)
 
 double TimeStrToAngle(const std::string &text)
 {
+    double angle = 0;
+    if (!ReadStrictTime(text, angle))
+        throw EConvertError(Format("'%s' is not a valid time", text));
+    return angle;
+}
+
+bool ReadStrictTime(std::string_view text, double &angle)
+{
     int hour = 0;
     int min = 0;
     int sec = 0;
@@ -104,8 +112,9 @@ double TimeStrToAngle(const std::string &text)
     if (valid && text.size() >= 7)
         valid = ReadTwoDigits(text, 6, sec);
     if (!valid || hour >= 24 || min >= 60 || sec >= 60)
-        throw EConvertError(Format("'%s' is not a valid time", text));
-    return TimeOfDayFraction(hour, min, sec) * 360;
+        return false;
+    angle = TimeOfDayFraction(hour, min, sec) * 360;
+    return true;
 }
 
 int AngleToDayOfWeek(double angle)

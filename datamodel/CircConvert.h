@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zav {
 
@@ -33,6 +34,8 @@ std::string AngleToTimeStr(double angle, bool withSeconds);
 // Strict reading of "hh:mm:ss" / "hh:mm" (two-digit fields at fixed
 // places); raises EConvertError "'%s' is not a valid time".
 double TimeStrToAngle(const std::string &text);
+// The same without the error: false for a text that is no such time.
+bool ReadStrictTime(std::string_view text, double &angle);
 
 int AngleToDayOfWeek(double angle);
 double DayOfWeekToAngle(int day);

@@ -4,6 +4,7 @@
 #include "base/Rounding.h"
 #include "base/StrFormat.h"
 #include "base/Utf8.h"
+#include "datamodel/DataFileCases.h"
 #include "datamodel/DataFileHeader.h"
 #include "datamodel/DataFileProgress.h"
 #include "datamodel/DataFileStream.h"
@@ -13,7 +14,6 @@
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavFloat.h"
-#include "datamodel/ZavLabel.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
@@ -63,44 +63,6 @@ std::optional<double> AcceptedGroupWidth(double width)
     if (classes != std::trunc(classes))
         width = 360.0 / Round(classes);
     return width;
-}
-
-// A name or label token as UTF-8 text that shows every byte it held.
-std::string FileText(const std::string &token, bool windows1252)
-{
-    return VisibleText(windows1252 ? Windows1252ToUtf8(token) : token);
-}
-
-// The next token, and whether it stood between double quotes: the writer
-// quotes every label text and writes a missing label as a bare ".", so
-// only a bare "." is a missing label.
-std::string ReadTokenNotingQuotes(TDataFileStream &stream, bool &quoted)
-{
-    quoted = false;
-    char c = 0;
-    while (stream.Read(&c, 1) == 1) {
-        if (static_cast<unsigned char>(c) < 33)
-            continue;
-        quoted = c == '"';
-        stream.Seek(-1, TSeekOrigin::Current);
-        break;
-    }
-    return stream.ReadToken();
-}
-
-void SetCaseFromToken(TDataFileStream &stream, TZavVariable &variable, int32_t i, bool windows1252)
-{
-    if (variable.VarType == vtLabel) {
-        auto &label = static_cast<TZavLabel &>(variable);
-        bool quoted = false;
-        const std::string token = FileText(ReadTokenNotingQuotes(stream, quoted), windows1252);
-        if (quoted)
-            label.SetQuotedFileText(i, token);
-        else
-            label.SetFileText(i, token);
-    } else {
-        variable.SetFileText(i, stream.ReadToken());
-    }
 }
 
 int32_t WholeNumberToken(const std::string &token)
@@ -227,7 +189,7 @@ bool TZav2Dat::ReadVersion2(TDataFileStream &stream, const TZavDataHeader &heade
     for (int32_t i = 0; i < header.Variables; ++i) {
         if (stream.EndOfStream())
             throw EErrorReadingZavFile(EndOfFileMessage());
-        names.push_back(FileText(stream.ReadToken(), windows1252));
+        names.push_back(FileTokenText(stream.ReadTokenView(), windows1252));
     }
     ClearVariables();
     int32_t subgroupVariables = 0;
@@ -249,7 +211,7 @@ bool TZav2Dat::ReadVersion2(TDataFileStream &stream, const TZavDataHeader &heade
         for (int32_t j = 0; j < count; ++j) {
             if (stream.EndOfStream())
                 throw EErrorReadingZavFile(EndOfFileMessage());
-            std::string label = FileText(stream.ReadToken(), windows1252);
+            std::string label = FileTokenText(stream.ReadTokenView(), windows1252);
             std::replace(label.begin(), label.end(), '"', '\'');
             group->Labels.push_back(label);
         }
@@ -261,6 +223,7 @@ bool TZav2Dat::ReadVersion2(TDataFileStream &stream, const TZavDataHeader &heade
     for (int32_t v = 1; v <= variables; ++v)
         GetVariable(v)->SetCapacity(static_cast<int32_t>(std::min<int64_t>(header.Cases, room)));
 
+    TDataFileCases reader(*this, windows1252);
     bool converted = false;
     for (int32_t i = 1; i <= header.Cases; ++i) {
         if (stream.EndOfStream()) {
@@ -269,17 +232,8 @@ bool TZav2Dat::ReadVersion2(TDataFileStream &stream, const TZavDataHeader &heade
             converted = true;
             break;
         }
-        for (int32_t v = 1; v <= variables; ++v) {
-            TZavVariable &variable = *GetVariable(v);
-            try {
-                SetCaseFromToken(stream, variable, i, windows1252);
-            } catch (const EAbort &) {
-                throw;
-            } catch (const Exception &) {
-                variable.SetMissingValue(i);
-                converted = true;
-            }
-        }
+        if (!reader.ReadCase(stream, i))
+            converted = true;
         progress.Done(i);
     }
     // The texts are all read: what follows names no text, so it does not

@@ -1,20 +1,39 @@
 #include "datamodel/DataFileStream.h"
 
+#include "base/PlainDecimal.h"
 #include "base/Utf8.h"
 
 namespace zav {
 
 std::string TDataFileStream::ReadLine()
 {
-    return Checked(TTextStream::ReadLine());
+    std::string line = TTextStream::ReadLine();
+    Check(line);
+    return line;
 }
 
-std::string TDataFileStream::ReadToken()
+std::string_view TDataFileStream::ReadCheckedTokenView()
 {
-    return Checked(TTextStream::ReadToken());
+    const std::string_view token = TTextStream::ReadTokenView();
+    Check(token);
+    return token;
 }
 
-std::string TDataFileStream::Checked(std::string text)
+bool TDataFileStream::ReadPlainDecimalToken(double &value)
+{
+    if (!SkipToToken())
+        return false;
+    // A plain decimal is ASCII, so it needs no check.
+    const std::string_view run = Buffered();
+    const char *const end = run.data() + run.size();
+    const char *const after = ReadPlainDecimal(run.data(), end, '.', value);
+    if (!after || after == end || !EndsToken(*after))
+        return false;
+    Take(static_cast<size_t>(after - run.data()) + 1);
+    return true;
+}
+
+void TDataFileStream::Check(std::string_view text)
 {
     // Bytes between tokens are ASCII, so valid tokens make a valid file.
     // Nearly every token is a short ASCII number, passed without a call.
@@ -23,7 +42,6 @@ std::string TDataFileStream::Checked(std::string text)
         high |= static_cast<unsigned char>(c);
     if (m_utf8 && high >= 0x80 && !IsValidUtf8(text))
         m_utf8 = false;
-    return text;
 }
 
 } // namespace zav

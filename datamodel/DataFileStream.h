@@ -3,6 +3,7 @@
 #include "foundation/TextStream.h"
 
 #include <string>
+#include <string_view>
 
 namespace zav {
 
@@ -16,12 +17,39 @@ public:
     // Hide the plain readers, so that nothing the data file's readers take
     // escapes the check.
     std::string ReadLine();
-    std::string ReadToken();
+    std::string ReadToken() { return std::string(ReadTokenView()); }
+    std::string_view ReadTokenView()
+    {
+        // Nearly every token of a file is a short word of printable ASCII
+        // in the read-ahead buffer: it is sought here, and needs no check.
+        if (!SkipToToken())
+            return {};
+        const std::string_view run = Buffered();
+        if (run.front() != '"') {
+            size_t length = 0;
+            while (length < run.size() && IsPrintableAscii(run[length]))
+                ++length;
+            if (length < run.size() && EndsToken(run[length])) {
+                Take(length + 1);
+                return run.substr(0, length);
+            }
+        }
+        return ReadCheckedTokenView();
+    }
+    // The next token when it is a plain decimal (ReadPlainDecimal, a point
+    // as separator) that lies whole in the read-ahead buffer, read while
+    // its end is sought: it is taken with the byte that ended it. Else
+    // only the bytes before the token are taken, and false.
+    bool ReadPlainDecimalToken(double &value);
 
     bool AllReadWasUtf8() const { return m_utf8; }
 
 private:
-    std::string Checked(std::string text);
+    // A byte from '!' to '~'.
+    static bool IsPrintableAscii(char c) { return static_cast<unsigned char>(c) - 33u < 94u; }
+    // ReadTokenView for any other token.
+    std::string_view ReadCheckedTokenView();
+    void Check(std::string_view text);
 
     bool m_utf8 = true;
 };

@@ -127,6 +127,12 @@ std::string VisibleText(const std::string &text)
     return visible;
 }
 
+std::string FileTokenText(std::string_view token, bool windows1252)
+{
+    const std::string text(token);
+    return VisibleText(windows1252 ? Windows1252ToUtf8(text) : text);
+}
+
 std::string TextAsUtf8(const std::string &text)
 {
     return IsValidUtf8(text) ? text : Windows1252ToUtf8(text);

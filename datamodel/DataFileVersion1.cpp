@@ -224,7 +224,7 @@ bool TZav2Dat::ReadVersion1(TDataFileStream &stream, const TZavDataHeader &heade
     int32_t longest = 0;
     for (int32_t i = 1; i <= samples && !stream.EndOfStream(); ++i) {
         const std::string token = stream.ReadToken();
-        const std::string name = VisibleText(windows1252 ? Windows1252ToUtf8(token) : token);
+        const std::string name = FileTokenText(token, windows1252);
         TZavVariable &data = *GetVariable(grouped ? 2 : i);
         // Blanks after the last sample read as a name that is empty: the
         // sample keeps the name it was made with, as a saved file would.

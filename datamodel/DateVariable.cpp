@@ -43,14 +43,24 @@ std::string InvalidIsoDate(const std::string &token)
     return Format("'%s' is not a valid ISO date (should be in the format yyyy-mm-dd)", token);
 }
 
-int IsoField(const std::string &token, size_t pos, size_t length)
+// The whole number in a fixed field of an ISO date; false when the token
+// is too short for it or the field holds none.
+inline bool ReadIsoField(std::string_view token, size_t pos, size_t length, int32_t &value)
 {
     if (token.size() < pos + length)
-        throw EConvertError(InvalidIsoDate(token));
-    const auto value = ParseWholeNumber(std::string_view(token).substr(pos, length));
-    if (!value)
-        throw EConvertError(InvalidIsoDate(token));
-    return *value;
+        return false;
+    const std::string_view field = token.substr(pos, length);
+    // Digits alone, as the writer puts them, are read on the spot.
+    value = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9') {
+            const std::optional<int32_t> number = ParseWholeNumber(field);
+            value = number.value_or(0);
+            return number.has_value();
+        }
+        value = value * 10 + (c - '0');
+    }
+    return true;
 }
 
 // A number taken as a date: a whole number 1000..3000 is a year.
@@ -147,16 +157,23 @@ void TZavDate::SetFileText(int32_t i, const std::string &token)
         SetMissingValue(i);
         return;
     }
-    const int year = IsoField(token, 0, 4);
-    const int month = IsoField(token, 5, 2);
-    const int day = IsoField(token, 8, 2);
     double date = 0;
+    if (!ReadIsoDate(token, date))
+        throw EConvertError(InvalidIsoDate(token));
+    SetDat(i, date);
+}
+
+bool ReadIsoDate(std::string_view token, double &date)
+{
+    int32_t year = 0, month = 0, day = 0;
+    if (!ReadIsoField(token, 0, 4, year) || !ReadIsoField(token, 5, 2, month) || !ReadIsoField(token, 8, 2, day))
+        return false;
     try {
         date = EncodeDateInt(year, month, day);
+        return true;
     } catch (const Exception &) {
-        throw EConvertError(InvalidIsoDate(token));
+        return false;
     }
-    SetDat(i, date);
 }
 
 double TZavDate::GetDayOfWeekAngle(int32_t i) const

@@ -2,6 +2,8 @@
 
 #include "datamodel/ZavFloat.h"
 
+#include <string_view>
+
 namespace zav {
 
 // Dates: date values, days since 30 December 1899.
@@ -44,5 +46,10 @@ private:
 // The short date format with month names turned into month numbers, as
 // the data editor shows dates.
 std::string NumericMonthDateFormat(const std::string &format);
+
+// The date of a data file's token: year, month and day as whole numbers
+// in characters 1-4, 6-7 and 9-10 ("yyyy-mm-dd"); false when they make no
+// date.
+bool ReadIsoDate(std::string_view token, double &date);
 
 } // namespace zav

@@ -2,6 +2,7 @@
 
 #include "base/Exceptions.h"
 #include "base/Locale.h"
+#include "base/PlainDecimal.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/StrToInt.h"
 
@@ -37,35 +38,6 @@ std::string ToChars(double value, std::chars_format format, int precision)
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
 }
 
-// A number in the plain form [-] digits [. digits], read as it stands: the
-// common case of files, which needs no rebuilding. Nothing for any other
-// form, which the full reading below decides on.
-std::optional<double> PlainDecimal(const std::string &text)
-{
-    const char *begin = text.data();
-    const char *end = begin + text.size();
-    const char *p = begin != end && *begin == '-' ? begin + 1 : begin;
-    const char *digits = p;
-    while (p != end && IsDigit(*p))
-        ++p;
-    if (p == digits)
-        return std::nullopt;
-    if (p != end && *p == '.') {
-        const char *decimals = ++p;
-        while (p != end && IsDigit(*p))
-            ++p;
-        if (p == decimals)
-            return std::nullopt;
-    }
-    if (p != end)
-        return std::nullopt;
-    double value = 0;
-    const auto result = std::from_chars(begin, end, value);
-    if (result.ec != std::errc() || result.ptr != end)
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 std::optional<double> TextToFloat(const std::string &text)
@@ -75,9 +47,9 @@ std::optional<double> TextToFloat(const std::string &text)
 
 std::optional<double> TextToFloatWith(const std::string &text, const std::string &separator)
 {
-    if (separator == ".")
-        if (const auto value = PlainDecimal(text))
-            return *value;
+    // The common form of files takes the short road of the file readers.
+    if (double value = 0; separator == "." && ParsePlainDecimal(text, '.', value))
+        return value;
     const std::string trimmed = TrimSpaces(text);
     // Rebuild the number in plain notation while checking its shape:
     // [sign] digits [sep digits] [e [sign] digits], at least one digit.

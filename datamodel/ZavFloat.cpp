@@ -72,6 +72,18 @@ void TZavFloat::SetEmpty(int32_t i)
     Data.SetItem(i, EmptyValue);
 }
 
+void TZavFloat::SetEmptyCells(int32_t first, int32_t last)
+{
+    if (last < first)
+        return;
+    // The ends through SetEmpty, which checks them; the cells between them
+    // lie in the storage then.
+    SetEmpty(first);
+    SetEmpty(last);
+    if (last - first > 1)
+        std::fill(Data.Data() + first, Data.Data() + (last - 1), EmptyValue);
+}
+
 double TZavFloat::GetDat(int32_t i) const
 {
     return Data.GetItem(i);

@@ -31,6 +31,7 @@ public:
     const THugeArray &GetData() const override { return Data; }
     void SetMissingValue(int32_t i) override;
     void SetEmpty(int32_t i) override;
+    void SetEmptyCells(int32_t first, int32_t last) override;
     // Final and inline, so that loops over a million cases of a known
     // number variable pay no call per case.
     bool IsMissing(int32_t i) const final
@@ -50,6 +51,20 @@ public:
     // What SetAsFloat does in a linear variable (this class itself) to a
     // case up to Count, without a call: for loops over a million cases.
     void SetLinearCase(int32_t i, double value) { Data.SetItem(i, ToStored(value)); }
+    // What TZavFloat::SetDat does to case i = Count + 1 when the storage
+    // holds it, without a call: for readers that fill a variable case by
+    // case and have checked the value as the class's SetDat would. False,
+    // with nothing stored, for any other case.
+    bool AppendStored(int32_t i, double stored)
+    {
+        if (i != Count + 1 || i > Data.Count())
+            return false;
+        Data.Data()[i - 1] = stored;
+        Count = i;
+        return true;
+    }
+    // Value of the user's unit in storage units, markers unchanged.
+    double ToStored(double value) const { return Scaled && !IsMarkerValue(value) ? value * Scale : value; }
     int32_t GetAsInteger(int32_t i) const override;
     void SetAsInteger(int32_t i, int32_t value) override;
     std::string GetAsString(int32_t i) const override;
@@ -92,8 +107,6 @@ protected:
     bool HoldsNoValue(int32_t i) const { return IsMissing(i) || IsEmpty(i); }
     // The user's value of case i from its stored double.
     double UserValue(int32_t i, double stored) const { return Scaled && !HoldsNoValue(i) ? stored / Scale : stored; }
-    // Value of the user's unit in storage units, markers unchanged.
-    double ToStored(double value) const { return Scaled && !IsMarkerValue(value) ? value * Scale : value; }
     // The storage array and Count of a number-class source, whole.
     void RawCopy(const TZavFloat &source);
     // Makes the storage ready for the cases of a conversion.

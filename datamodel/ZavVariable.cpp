@@ -188,7 +188,12 @@ void TZavVariable::SetLength(int32_t cells, int32_t newCount)
                 SetMissingValue(i);
     }
     const int32_t firstBeyond = newCount == -1 ? std::max(Count, oldCells) + 1 : Count + 1;
-    for (int32_t i = firstBeyond; i <= cells; ++i)
+    SetEmptyCells(firstBeyond, cells);
+}
+
+void TZavVariable::SetEmptyCells(int32_t first, int32_t last)
+{
+    for (int32_t i = first; i <= last; ++i)
         SetEmpty(i);
 }
 

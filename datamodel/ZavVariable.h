@@ -87,6 +87,8 @@ public:
     virtual void SetMissingValue(int32_t i) = 0;
     // Stores the empty marker in cell i; Count is unchanged.
     virtual void SetEmpty(int32_t i) = 0;
+    // The same for cells first..last (none when last < first).
+    virtual void SetEmptyCells(int32_t first, int32_t last);
     virtual bool IsMissing(int32_t i) const = 0;
     virtual bool IsEmpty(int32_t i) const = 0;
     // Case i is to be dropped by the data filter.

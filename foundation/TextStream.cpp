@@ -50,44 +50,75 @@ namespace {
 // A byte that ends a token (or, inside quotes, a tab, which is dropped).
 bool StopsRun(char c, bool quoted)
 {
-    if (c == CR || c == LF || c == '\t')
-        return true;
-    return quoted ? c == Quote : c == ' ';
+    return quoted ? c == CR || c == LF || c == '\t' || c == Quote : TTextStream::EndsToken(c);
+}
+
+size_t RunLength(std::string_view run, bool quoted)
+{
+    size_t length = 0;
+    if (quoted) {
+        while (length < run.size() && !StopsRun(run[length], true))
+            ++length;
+        return length;
+    }
+    // Every byte that ends a token lies below 33: the common bytes of a
+    // token are passed with one comparison each. The other bytes below 33
+    // stay in the token, so that the reader can show them instead of
+    // losing them unseen.
+    for (;;) {
+        while (length < run.size() && static_cast<unsigned char>(run[length]) > ' ')
+            ++length;
+        if (length == run.size() || TTextStream::EndsToken(run[length]))
+            return length;
+        ++length;
+    }
 }
 
 } // namespace
 
-std::string TTextStream::ReadToken()
+bool TTextStream::ReadAhead()
 {
-    std::string token;
-    int c;
-    do {
-        c = NextByte();
-        if (c < 0)
-            return token;
-    } while (c < 33);
-    const bool quoted = c == Quote;
-    if (!quoted)
-        token.push_back(static_cast<char>(c));
-    // Runs of the read-ahead buffer are taken whole. Other control bytes
-    // stay in the token, so that the reader can show them instead of
-    // losing them unseen.
-    for (;;) {
+    if (!Buffered().empty())
+        return true;
+    if (NextByte() < 0)
+        return false;
+    Seek(-1, TSeekOrigin::Current);
+    return true;
+}
+
+bool TTextStream::SkipSeparators()
+{
+    while (ReadAhead())
+        if (SkipBufferedSeparators())
+            return true;
+    return false;
+}
+
+std::string_view TTextStream::ReadTokenView()
+{
+    if (!SkipToToken())
+        return {};
+    std::string_view run = Buffered();
+    const bool quoted = run.front() == Quote;
+    if (quoted) {
+        Take(1);
+        run.remove_prefix(1);
+    }
+    const size_t length = RunLength(run, quoted);
+    if (length < run.size() && !(quoted && run[length] == '\t')) {
+        Take(length + 1);
+        return run.substr(0, length);
+    }
+    m_token.clear();
+    return CollectToken(quoted);
+}
+
+std::string_view TTextStream::CollectToken(bool quoted)
+{
+    while (ReadAhead()) {
         const std::string_view run = Buffered();
-        if (run.empty()) {
-            c = NextByte();
-            if (c < 0)
-                return token;
-            if (!StopsRun(static_cast<char>(c), quoted))
-                token.push_back(static_cast<char>(c));
-            else if (!(quoted && c == '\t'))
-                return token;
-            continue;
-        }
-        size_t length = 0;
-        while (length < run.size() && !StopsRun(run[length], quoted))
-            ++length;
-        token.append(run.data(), length);
+        const size_t length = RunLength(run, quoted);
+        m_token.append(run.data(), length);
         if (length == run.size()) {
             Take(length);
             continue;
@@ -95,8 +126,9 @@ std::string TTextStream::ReadToken()
         const char stop = run[length];
         Take(length + 1);
         if (!(quoted && stop == '\t'))
-            return token;
+            break;
     }
+    return m_token;
 }
 
 } // namespace zav

@@ -4,6 +4,7 @@
 #include "base/DateUtils.h"
 #include "base/Locale.h"
 #include "datamodel/CalendarVariables.h"
+#include "datamodel/CircConvert.h"
 #include "datamodel/CompassVariable.h"
 #include "datamodel/DataFileHeader.h"
 #include "datamodel/DataFileText.h"
@@ -15,6 +16,7 @@
 #include "datamodel/ZavMarkers.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
 #include "tests/support/Checkers.h"
 #include "tests/support/TestSupport.h"
@@ -24,6 +26,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sys/resource.h>
@@ -258,6 +261,19 @@ TEST(DataFileText, Utf8OrWindows1252)
     EXPECT_EQ(TextAsUtf8("Caf\xE9"), "Caf\xC3\xA9");
 }
 
+// Tokens without quotes decide how the file's texts are taken as much as
+// quoted ones: here they alone hold bytes that are no UTF-8.
+TEST_F(DataFile, UnquotedWindows1252TokensReadAsUtf8)
+{
+    TZav2Dat data;
+    Load(data, WriteFile("bare.zav", "*ZAV2 2 2 T\r\nCaf\xE9\t\"Note\"\r\n\"Linear\"\t\"Label\"\r\n"
+                                     "1\tM\xFCller\r\n2\tZ\xFCrich\r\n"));
+    ASSERT_EQ(data.GetCaseCount(), 2);
+    EXPECT_EQ(data.GetVarName(1), "Caf\xC3\xA9");
+    EXPECT_EQ(data.GetVariable(2)->GetAsString(1), "M\xC3\xBCller");
+    EXPECT_EQ(data.GetVariable(2)->GetAsString(2), "Z\xC3\xBCrich");
+}
+
 TEST_F(DataFile, FilesOfOlderVersionsInWindows1252ReadAsUtf8)
 {
     const std::string body = "\"Caf\xE9\"\t\"Note\"\t\"Site\"\r\n\"Linear\"\t\"Label\"\t\"Subgroup\"\r\n"
@@ -411,6 +427,82 @@ TEST_F(DataFile, BadValuesBecomeMissingWithOneWarning)
     EXPECT_EQ(sink.Texts(), std::vector<std::string>{ConversionWarning});
 }
 
+// The tokens the reader takes in place (plain decimals, times, dates, the
+// full stop of a missing case) give what the variable's own SetFileText
+// gives, stored double for stored double; so do the tokens it leaves to
+// SetFileText, in every type that stores a double.
+TEST_F(DataFile, EveryTokenReadsAsSetFileTextTakesIt)
+{
+    const int types[] = {vtAngles,     vtAxial,     vtCircProport, vtCircPercent, vtTime, vtDayOfWeek,
+                         vtMonthOfYear, vtWeekOfYear, vtDayOfYear,  vtCompass,     vtDate, vtLinear};
+    const std::string tokens[] = {
+        "0",          "360",        "360.01",     "-0",         "-1",         "0.25",     "1,5",
+        "1.5e2",      "+5",         "5.",         ".5",         "007",        "2147483646", "2147483645",
+        "9007199254740993",         ".",          "00:00:00",   "23:59:59",   "24:00:00", "12:30",
+        "12x30y15",   "2021-03-15", "2024-02-29", "2023-02-29", "+999-01-01", "2021-3-15", "abc",
+        "\"7\"",      "\"3 \""};
+    const int32_t variables = static_cast<int32_t>(std::size(types));
+    const int32_t cases = static_cast<int32_t>(std::size(tokens));
+
+    std::string file = "*ZAV2 " + std::to_string(variables) + " " + std::to_string(cases) + " T\r\n";
+    std::string typeLine;
+    for (const int type : types) {
+        file += "\"" + VarTypeName(type) + "\"\t";
+        typeLine += "\"" + VarTypeName(type) + "\"\t";
+    }
+    file += "\r\n" + typeLine + "\r\n";
+    for (const std::string &token : tokens) {
+        for (int32_t v = 0; v < variables; ++v)
+            file += token + (v + 1 < variables ? "\t" : "\r\n");
+    }
+    TZav2Dat data;
+    Load(data, WriteFile("tokens.zav", file));
+    ASSERT_EQ(data.GetVariableCount(), variables);
+    ASSERT_EQ(data.GetCaseCount(), cases);
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{ConversionWarning});
+
+    for (int32_t v = 1; v <= variables; ++v) {
+        TZav2Dat expected;
+        auto &variable = dynamic_cast<TZavFloat &>(Add(expected, types[v - 1], ""));
+        const auto &read = dynamic_cast<const TZavFloat &>(*data.GetVariable(v));
+        for (int32_t i = 1; i <= cases; ++i) {
+            std::string token = tokens[i - 1];
+            if (token.front() == '"')
+                token = token.substr(1, token.size() - 2);
+            try {
+                variable.SetFileText(i, token);
+            } catch (const Exception &) {
+                variable.SetMissingValue(i);
+            }
+            const double stored[] = {read.Data.GetItem(i), variable.Data.GetItem(i)};
+            EXPECT_EQ(std::memcmp(&stored[0], &stored[1], sizeof(double)), 0)
+                << VarTypeName(types[v - 1]) << " " << token << ": " << stored[0] << " " << stored[1];
+        }
+        EXPECT_EQ(read.Count, variable.Count);
+    }
+}
+
+// A number, time or date that the end of a read-ahead block (64 KB) cuts
+// reads whole, wherever the block ends.
+TEST_F(DataFile, ValuesCutByABlockEndReadWhole)
+{
+    const std::string head = "*ZAV2 4 1 T\r\n\"N\"\t\"X\"\t\"T\"\t\"D\"\r\n\"Label\"\t\"Linear\"\t\"Time\"\t\"Date\"\r\n";
+    const std::string values = "\t-1234.5678\t12:34:56\t2021-03-15\r\n";
+    for (size_t cut = 0; cut <= values.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        // The label's quotes take two bytes.
+        const std::string label(65536 - cut - head.size() - 2, 'x');
+        TZav2Dat data;
+        Load(data, WriteFile("cut.zav", head + "\"" + label + "\"" + values));
+        ASSERT_EQ(data.GetCaseCount(), 1);
+        EXPECT_EQ(data.GetVariable(1)->GetAsString(1), label);
+        EXPECT_EQ(data.GetVariable(2)->GetAsFloat(1), -1234.5678);
+        EXPECT_EQ(dynamic_cast<const TZavFloat &>(*data.GetVariable(3)).GetDat(1), TimeStrToAngle("12:34:56"));
+        EXPECT_EQ(data.GetVariable(4)->GetAsFloat(1), EncodeDateInt(2021, 3, 15));
+    }
+    EXPECT_TRUE(sink.Requests().empty());
+}
+
 TEST_F(DataFile, LineFeedFilesReadLikeCrLfFiles)
 {
     TZav2Dat data;
@@ -505,6 +597,73 @@ TEST_F(DataFile, AFileThatEndsEarlyKeepsWhatItHolds)
     EXPECT_TRUE(data.GetVariable(2)->IsMissing(2));
     EXPECT_LT(data.GetVariable(1)->GetCapacity(), 100);
     EXPECT_EQ(sink.Texts(), std::vector<std::string>{ConversionWarning});
+}
+
+namespace {
+
+// A status bar that keeps the percentages shown and the texts left, and
+// whose user asks to cancel once the bar reaches a given percentage.
+class CancellingStatusBar : public TStatusAdapter {
+public:
+    explicit CancellingStatusBar(int cancelAt) : m_cancelAt(cancelAt) {}
+    std::string StatusText() const override { return text; }
+    void SetStatusText(const std::string &value) override { text = value; }
+    void SetModifiedText(const std::string &) override {}
+    void SetAbortEnabled(bool) override {}
+    void SetProgressPercent(int percent) override
+    {
+        percents.push_back(percent);
+        if (percent >= m_cancelAt)
+            StatusCtrls->AbortRequested = true;
+    }
+    void SetHintsSuspended(bool) override {}
+    void UpdatePointerCursor(bool) override {}
+    void ProcessPendingEvents() override {}
+    bool ConfirmAbort(const std::string &) override { return true; }
+
+    std::string text;
+    std::vector<int> percents;
+
+private:
+    int m_cancelAt;
+};
+
+// The program's status controller over a bar for the life of the object.
+struct ScopedStatusCtrls {
+    explicit ScopedStatusCtrls(TStatusAdapter &bar) { StatusCtrls = std::make_unique<TStatusCtrls>(bar); }
+    ~ScopedStatusCtrls() { StatusCtrls.reset(); }
+};
+
+} // namespace
+
+// Reading shows its progress every 1000 cases and stops there when the
+// user cancels, leaving no data; the busy state ends either way.
+TEST_F(DataFile, ReadingShowsProgressAndStopsWhenCancelled)
+{
+    std::string bytes = "*ZAV2 1 3500 T\r\n\"X\"\r\n\"Linear\"\r\n";
+    for (int i = 0; i < 3500; ++i)
+        bytes += "1.5\r\n";
+    const std::string path = WriteFile("progress.zav", bytes);
+    {
+        CancellingStatusBar bar(101);
+        ScopedStatusCtrls status(bar);
+        TZav2Dat data;
+        Load(data, path);
+        EXPECT_EQ(data.GetCaseCount(), 3500);
+        EXPECT_EQ(bar.percents, (std::vector<int>{0, 28, 57, 85, 0}));
+        EXPECT_FALSE(StatusCtrls->Busy());
+        EXPECT_EQ(bar.text, "");
+    }
+    {
+        CancellingStatusBar bar(50);
+        ScopedStatusCtrls status(bar);
+        TZav2Dat data;
+        EXPECT_THROW(Load(data, path), EAbort);
+        EXPECT_EQ(data.GetVariableCount(), 0);
+        EXPECT_EQ(bar.percents, (std::vector<int>{0, 28, 57, 0}));
+        EXPECT_FALSE(StatusCtrls->Busy());
+    }
+    EXPECT_TRUE(sink.Requests().empty());
 }
 
 TEST_F(DataFile, DamagedCopiesOfTheFixtureNeverCrash)

@@ -132,6 +132,25 @@ TEST_F(VariablesTest, ResizeLeavesNoEmptyCellInsideTheCases)
     EXPECT_TRUE(v.IsMissing(11));
 }
 
+// The cells a resize adds are empty however few they are, in the number
+// classes (filled as a run) as in the others (cell by cell).
+TEST_F(VariablesTest, EveryCellAResizeAddsIsEmpty)
+{
+    for (const int32_t added : {0, 1, 2, 3, 40}) {
+        SCOPED_TRACE(added);
+        TZavFloat number(nullptr, 4, "n");
+        TZavGroup group(nullptr, 4, "g");
+        for (TZavVariable *v : {static_cast<TZavVariable *>(&number), static_cast<TZavVariable *>(&group)}) {
+            v->SetAsInteger(1, 0);
+            v->SetLength(4 + added, -1);
+            ASSERT_EQ(v->GetCapacity(), 4 + added);
+            EXPECT_EQ(v->Count, 1);
+            for (int32_t i = 2; i <= 4 + added; ++i)
+                EXPECT_TRUE(v->IsEmpty(i)) << v->ClassName() << " " << i;
+        }
+    }
+}
+
 TEST_F(VariablesTest, InsertDeleteAndRemoveMissing)
 {
     auto v = Filled<TZavFloat>({"1", "", "3", "4"});

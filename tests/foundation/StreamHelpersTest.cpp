@@ -173,6 +173,20 @@ TEST(TextStream, Tokens)
     EXPECT_EQ(readAll("last  \r\n", true), (L{"last", ""}));
 }
 
+// Tokens come as views of the read-ahead buffer when they lie in it whole;
+// one that a block boundary (64 KB) cuts, whatever its kind, reads the
+// same. Control bytes other than the separators stay in a token.
+TEST(TextStream, TokensReadTheSameWhereverABlockEnds)
+{
+    const std::string sample = "ab \"c d\te\" x\x01y \"\" 12.5\r\n\"q\r";
+    const std::vector<std::string> expected = {"ab", "c de", "x\x01y", "", "12.5", "q"};
+    ASSERT_EQ(readAll(sample, true), expected);
+    for (size_t blanks = 65536 - sample.size(); blanks <= 65536; ++blanks) {
+        SCOPED_TRACE(blanks);
+        EXPECT_EQ(readAll(std::string(blanks, ' ') + sample, true), expected);
+    }
+}
+
 TEST(TextStream, WritesLinesWithCrLf)
 {
     zavtest::TempDir dir;
