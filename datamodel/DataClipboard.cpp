@@ -244,8 +244,6 @@ bool TZavClipVarTypes::ReadFromClipboard(const TDataClipboard &clipboard)
 
 std::string BlockText(const TZav2Dat &data, int32_t firstCol, int32_t lastCol, int32_t firstRow, int32_t lastRow)
 {
-    if (StatusCtrls)
-        StatusCtrls->SetMaxProgress(lastRow - firstRow);
     lastRow = std::min(lastRow, data.GetCaseCount());
     std::string text;
     for (int32_t r = firstRow; r <= lastRow; ++r) {
@@ -263,8 +261,8 @@ std::string BlockText(const TZav2Dat &data, int32_t firstCol, int32_t lastCol, i
                 text += variable->GetAsString(r);
         }
         text += "\r\n";
-        if (StatusCtrls && r % 1000 == 0)
-            StatusCtrls->StepProgress(1000);
+        if (StatusCtrls)
+            StatusCtrls->StepProgressEvery(r, 1000);
     }
     return text;
 }
@@ -274,15 +272,10 @@ void CopyToClipboard(const TZav2Dat &data, int32_t firstCol, int32_t lastCol, in
     TZavClipVarTypes types;
     const std::string block = types.WriteToBlock(data, firstCol, lastCol);
     std::string text;
-    try {
+    {
+        const TProgressRange progress(lastRow - firstRow);
         text = BlockText(data, firstCol, lastCol, firstRow, lastRow);
-    } catch (...) {
-        if (StatusCtrls)
-            StatusCtrls->ResetProgress();
-        throw;
     }
-    if (StatusCtrls)
-        StatusCtrls->ResetProgress();
     DataClipboard().SetContents(text, block);
 }
 

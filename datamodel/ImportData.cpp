@@ -1,5 +1,6 @@
 #include "datamodel/ImportData.h"
 
+#include "datamodel/DataFileProgress.h"
 #include "datamodel/DataFileText.h"
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/DateTimeText.h"
@@ -16,7 +17,6 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -34,61 +34,18 @@ TImportReader &ConversionReader()
 
 constexpr int FirstTypeDetectionCases = 10;
 
-// Busy state, hourglass and the import's status text for the lifetime of
-// the object.
-class TImportStatus {
-public:
-    TImportStatus()
-    {
-        if (StatusCtrls) {
-            StatusCtrls->SetBusy(true);
-            StatusCtrls->PushStatus("Preparing to import data, please wait...");
-        }
-    }
-    ~TImportStatus()
-    {
-        if (!StatusCtrls)
-            return;
-        try {
-            StatusCtrls->PopStatus();
-            StatusCtrls->ResetProgress();
-        } catch (...) {
-        }
-        StatusCtrls->SetBusy(false);
-    }
-    TImportStatus(const TImportStatus &) = delete;
-    TImportStatus &operator=(const TImportStatus &) = delete;
-
-    // True when the progress shown last is old enough for a new one: the
-    // status bar repaints with each text, and a thousand repaints would
-    // take longer than reading a million rows.
-    bool Due()
-    {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_lastShown < std::chrono::milliseconds(50))
-            return false;
-        m_lastShown = now;
-        return true;
-    }
-
-    void Show(const std::string &text, int64_t position = -1)
-    {
-        if (!StatusCtrls)
-            return;
-        StatusCtrls->PopStatus();
-        StatusCtrls->PushStatus(text);
-        if (position >= 0)
-            StatusCtrls->SetProgress(position);
-    }
-
-private:
-    THourGlass m_hourGlass;
-    std::chrono::steady_clock::time_point m_lastShown;
-};
-
 int32_t ProgressStep(int32_t rows)
 {
     return rows <= 100 ? 1 : rows <= 1000 ? 10 : rows <= 10000 ? 100 : 1000;
+}
+
+// The sheet row and the cases read so far, when an update is due.
+void ShowImportedRow(int32_t row, int32_t rows, int32_t cases)
+{
+    if (!StatusCtrls || !StatusCtrls->UpdateDue())
+        return;
+    StatusCtrls->ReplaceStatus(Format("Importing data, case %d of %d", row, rows));
+    StatusCtrls->SetProgress(cases);
 }
 
 // A cell as the preview shows it: numbers in general form, dates and
@@ -518,7 +475,8 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     result.RowCount = result.ColCount = 0;
     if (request.Grid)
         request.Grid->ResetGrid();
-    TImportStatus status;
+    THourGlass hourGlass;
+    TFileProgress progress("Preparing to import data, please wait...");
     std::unique_ptr<TDelimitedTextLines> text;
     std::optional<TImportRows> rows;
     if (IsTextKind(request.FileType) && request.Target) {
@@ -585,8 +543,7 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
 
     if (data)
         DetectTypes(*data, *rows, dataStart, std::min(result.LastRow, dataStart + FirstTypeDetectionCases - 1));
-    if (StatusCtrls)
-        StatusCtrls->SetMaxProgress(result.RowCount);
+    progress.SetTotal(result.RowCount);
     const int32_t step = ProgressStep(result.RowCount);
     bool converted = false;
     TImpossibleDates impossible;
@@ -596,8 +553,8 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
         const std::span<const TCell> cells = rows->Cells(d);
         if (d >= dataStart && (!skipEmptyRows || !cells.empty()))
             ++r;
-        if (d % step == 0 && status.Due())
-            status.Show(Format("Importing data, case %d of %d", d, result.RowCount), r);
+        if (d % step == 0)
+            ShowImportedRow(d, result.RowCount, r);
         for (const TCell &cell : cells) {
             const int32_t s = cell.Col - firstCol + 1;
             if (d >= dataStart && !linear.empty() && linear[static_cast<size_t>(s)] && IsPlainNumber(cell)) {

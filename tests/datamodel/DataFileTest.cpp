@@ -15,7 +15,10 @@
 #include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
+#include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
+#include "tests/editor/SpreadTestSupport.h"
 #include "tests/support/Checkers.h"
 #include "tests/support/TestSupport.h"
 
@@ -809,6 +812,24 @@ TEST_F(DataFile, LoadedFilesAreLockedAgainstOtherWriters)
 }
 
 // ------------------------------------------------------------------ export
+
+// A desktop being loaded reads its data file on the way: the read shows
+// its own progress and gives the loading's total and position back.
+TEST_F(DataFile, AReadInsideALongerOperationGivesItsProgressBack)
+{
+    zavtest::RecordingStatusBar bar;
+    const TScopedValue program(StatusCtrls, std::make_unique<TStatusCtrls>(bar));
+    StatusCtrls->SetBusy(true);
+    StatusCtrls->SetMaxProgress(5);
+    StatusCtrls->SetProgress(2);
+    TZav2Dat data;
+    Load(data, WriteFile("three.zav", "*ZAV2 1 3 t\r\n\"A\"\r\n\"Angles\"\r\n10\r\n20\r\n30\r\n"));
+    EXPECT_EQ(data.GetCaseCount(), 3);
+    EXPECT_EQ(StatusCtrls->MaxProgress(), 5);
+    EXPECT_EQ(StatusCtrls->Position(), 2);
+    EXPECT_EQ(bar.lastPercent, 40);
+    StatusCtrls->EndBusy();
+}
 
 TEST_F(DataFile, DelimitedTextExport)
 {
