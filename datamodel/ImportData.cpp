@@ -34,18 +34,30 @@ TImportReader &ConversionReader()
 
 constexpr int FirstTypeDetectionCases = 10;
 
+// Hourglass, busy state, the import's status text and its own range of
+// the bar for the lifetime of the object.
+class TImportStatus {
+public:
+    // True when the progress shown last is old enough for a new one.
+    bool Due() { return StatusCtrls && StatusCtrls->UpdateDue(); }
+
+    void Show(const std::string &text, int64_t position = -1)
+    {
+        if (!StatusCtrls)
+            return;
+        StatusCtrls->ReplaceStatus(text);
+        if (position >= 0)
+            StatusCtrls->SetProgress(position);
+    }
+
+private:
+    THourGlass m_hourGlass;
+    TFileProgress m_progress{"Preparing to import data, please wait..."};
+};
+
 int32_t ProgressStep(int32_t rows)
 {
     return rows <= 100 ? 1 : rows <= 1000 ? 10 : rows <= 10000 ? 100 : 1000;
-}
-
-// The sheet row and the cases read so far, when an update is due.
-void ShowImportedRow(int32_t row, int32_t rows, int32_t cases)
-{
-    if (!StatusCtrls || !StatusCtrls->UpdateDue())
-        return;
-    StatusCtrls->ReplaceStatus(Format("Importing data, case %d of %d", row, rows));
-    StatusCtrls->SetProgress(cases);
 }
 
 // A cell as the preview shows it: numbers in general form, dates and
@@ -475,8 +487,7 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     result.RowCount = result.ColCount = 0;
     if (request.Grid)
         request.Grid->ResetGrid();
-    THourGlass hourGlass;
-    TFileProgress progress("Preparing to import data, please wait...");
+    TImportStatus status;
     std::unique_ptr<TDelimitedTextLines> text;
     std::optional<TImportRows> rows;
     if (IsTextKind(request.FileType) && request.Target) {
@@ -543,7 +554,8 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
 
     if (data)
         DetectTypes(*data, *rows, dataStart, std::min(result.LastRow, dataStart + FirstTypeDetectionCases - 1));
-    progress.SetTotal(result.RowCount);
+    if (StatusCtrls)
+        StatusCtrls->SetMaxProgress(result.RowCount);
     const int32_t step = ProgressStep(result.RowCount);
     bool converted = false;
     TImpossibleDates impossible;
@@ -553,8 +565,8 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
         const std::span<const TCell> cells = rows->Cells(d);
         if (d >= dataStart && (!skipEmptyRows || !cells.empty()))
             ++r;
-        if (d % step == 0)
-            ShowImportedRow(d, result.RowCount, r);
+        if (d % step == 0 && status.Due())
+            status.Show(Format("Importing data, case %d of %d", d, result.RowCount), r);
         for (const TCell &cell : cells) {
             const int32_t s = cell.Col - firstCol + 1;
             if (d >= dataStart && !linear.empty() && linear[static_cast<size_t>(s)] && IsPlainNumber(cell)) {

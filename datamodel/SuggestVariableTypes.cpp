@@ -94,12 +94,30 @@ void SuggestForLabel(TZav2Dat &data, int32_t index)
             ChangeVarType(data, index, type, -1, false, false);
 }
 
+// Takes the variable's status text off again, whatever happens.
+struct TPopStatusOnExit {
+    TPopStatusOnExit() = default;
+    TPopStatusOnExit(const TPopStatusOnExit &) = delete;
+    TPopStatusOnExit &operator=(const TPopStatusOnExit &) = delete;
+    ~TPopStatusOnExit()
+    {
+        if (!StatusCtrls)
+            return;
+        try {
+            StatusCtrls->PopStatus();
+        } catch (...) {
+        }
+    }
+};
+
 } // namespace
 
 void SuggestVariableTypes(TZav2Dat &data)
 {
     for (int32_t i = 1; i <= data.GetVariableCount(); ++i) {
-        const TStatusTextScope status(Format(" Checking variables types, variable %d", i));
+        if (StatusCtrls)
+            StatusCtrls->PushStatus(Format(" Checking variables types, variable %d", i));
+        const TPopStatusOnExit popStatus;
         const TZavVariable &variable = *data.GetVariable(i);
         if (variable.VarType == vtLinear) {
             if (const std::optional<int> type = SuggestForLinear(static_cast<const TZavFloat &>(variable), i))
