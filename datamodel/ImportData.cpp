@@ -482,6 +482,133 @@ const TSheet &TSpreadsheetImport::Sheet(const TImportRequest &request, TImportRe
     }
 }
 
+namespace {
+
+// The variables and cases of the data set, or the size and the header
+// cells of the preview grid, for the rows to read.
+void PrepareTarget(TImportRows &rows, const TImportRequest &request, const TImportResult &result, int32_t dataStart,
+                   int32_t rowsRead, bool skipEmptyRows)
+{
+    TZav2Dat *data = request.Target;
+    auto madeUpName = [&](int32_t s) { return request.MakeUpNames ? "C" + std::to_string(s) : std::string(" "); };
+    if (data) {
+        // A used area of a few kilobytes may claim hundreds of millions of
+        // cells: refuse it before anything is allocated.
+        const int32_t cases = skipEmptyRows ? rows.RowsWithCells(dataStart, result.LastRow) : result.RowCount;
+        CheckDataSetSize(cases, result.ColCount);
+        if (skipEmptyRows)
+            CheckSparseTable(cases, result.ColCount, rows.StoredValues(), ShownFileName(request));
+        else
+            CheckCellsInFile(result.RowCount, result.ColCount, request.FileName);
+        data->ClearVariables();
+        for (int32_t s = 1; s <= result.ColCount; ++s)
+            data->AddVariable(vtLinear, madeUpName(s));
+        InsertCases(*data, 1, cases);
+    } else {
+        request.Grid->SetGridSize(result.ColCount, rowsRead);
+        for (int32_t s = 1; s <= result.ColCount; ++s)
+            request.Grid->SetGridText(s, 0, madeUpName(s));
+    }
+}
+
+// The cells of the rows into the names and cases of the variables, or into
+// the preview grid, with the status bar following; true when values did
+// not suit their variables.
+bool ReadCells(TImportRows &rows, const TImportRequest &request, const TImportResult &result, int32_t dataStart,
+               bool skipEmptyRows, TImportStatus &status, TImpossibleDates &impossible)
+{
+    TZav2Dat *data = request.Target;
+    const int32_t firstCol = rows.Area().FirstCol;
+    const int32_t step = ProgressStep(result.RowCount);
+    bool converted = false;
+    const std::vector<TZavFloat *> linear = LinearVariables(data);
+    int32_t r = 0;
+    for (int32_t d = request.MakeUpNames ? dataStart : result.FirstRow; d <= result.LastRow; ++d) {
+        const std::span<const TCell> cells = rows.Cells(d);
+        if (d >= dataStart && (!skipEmptyRows || !cells.empty()))
+            ++r;
+        if (d % step == 0 && status.Due())
+            status.Show(Format("Importing data, case %d of %d", d, result.RowCount), r);
+        for (const TCell &cell : cells) {
+            const int32_t s = cell.Col - firstCol + 1;
+            if (d >= dataStart && !linear.empty() && linear[static_cast<size_t>(s)] && IsPlainNumber(cell)) {
+                linear[static_cast<size_t>(s)]->SetLinearCase(r, cell.Number);
+                continue;
+            }
+            const TCellValue value = rows.ValueOf(cell);
+            if (d < dataStart) {
+                const std::string name = CellText(value);
+                if (data)
+                    data->GetVariable(s)->SetName(name);
+                else
+                    request.Grid->SetGridText(s, 0, name);
+            } else if (!data) {
+                request.Grid->SetGridText(s, r, CellText(value));
+            } else if (IsImpossibleDate(value)) {
+                impossible.Add(SheetCellPlace(rows.SheetName(), cell.Col, d), value.Number);
+            } else if (!StoreCell(*data->GetVariable(s), r, value)) {
+                converted = true;
+            }
+        }
+    }
+    return converted;
+}
+
+// What the user is told once the cells are in (the preview's limit, dates
+// no calendar has, lost cells, values that did not suit their variables),
+// then the types the values suggest.
+void FinishImport(TImportRows &rows, const TImportRequest &request, const TImportResult &result, bool converted,
+                  const TImpossibleDates &impossible)
+{
+    TZav2Dat *data = request.Target;
+    // Numbers no variable can hold (infinity) came in as empty cells.
+    converted = converted || (data && rows.UnreadableValues() > 0);
+    if (!data && result.RowCount >= request.MaxPreview)
+        DontShowAgainDlg(Format("Only %d rows of imported data will be previewed.\r\n\r\nThe whole file will be "
+                                "imported when the OK button on the preview dialog is pressed.",
+                                request.MaxPreview),
+                         "MaxPreview", mtWarning, mbOK);
+    const std::string shownName = ShownFileName(request);
+    impossible.Warn(shownName);
+    if (data)
+        WarnOfLostCells(rows, shownName);
+    if (converted)
+        DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
+                         "the type of variable. These have been replaced with missing values.",
+                         "TypeConvMissing", mtWarning, mbOK);
+    if (data)
+        SuggestVariableTypes(*data);
+}
+
+// The measured rows into the data set or the preview grid.
+void ReadRows(TImportRows &rows, const TImportRequest &request, TImportResult &result, TImportStatus &status)
+{
+    TZav2Dat *data = request.Target;
+    if (data && result.RowCount < 1)
+        ErrorMsg(NoDataFoundMessage, 0, true);
+    if (result.ColCount == 0)
+        return;
+
+    const int32_t dataStart = result.FirstRow + (request.MakeUpNames ? 0 : 1);
+    const int32_t rowsRead = data ? result.RowCount : std::min(result.RowCount, request.MaxPreview);
+    result.LastRow = dataStart + rowsRead - 1;
+    // The rows of a sheet without a cell would be blank cases, which the
+    // preparation for analysis removes: a sheet whose used area reaches
+    // far below its data makes no cases of them.
+    const bool skipEmptyRows = data && rows.SkipsEmptyRows();
+    PrepareTarget(rows, request, result, dataStart, rowsRead, skipEmptyRows);
+
+    if (data)
+        DetectTypes(*data, rows, dataStart, std::min(result.LastRow, dataStart + FirstTypeDetectionCases - 1));
+    if (StatusCtrls)
+        StatusCtrls->SetMaxProgress(result.RowCount);
+    TImpossibleDates impossible;
+    const bool converted = ReadCells(rows, request, result, dataStart, skipEmptyRows, status, impossible);
+    FinishImport(rows, request, result, converted, impossible);
+}
+
+} // namespace
+
 void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &result)
 {
     result.RowCount = result.ColCount = 0;
@@ -517,96 +644,7 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
             MeasureSheet(*rows, request, result);
         }
     }
-
-    TZav2Dat *data = request.Target;
-    if (data && result.RowCount < 1)
-        ErrorMsg(NoDataFoundMessage, 0, true);
-    if (result.ColCount == 0)
-        return;
-
-    const int32_t firstCol = rows->Area().FirstCol;
-    const int32_t dataStart = result.FirstRow + (request.MakeUpNames ? 0 : 1);
-    const int32_t rowsRead = data ? result.RowCount : std::min(result.RowCount, request.MaxPreview);
-    result.LastRow = dataStart + rowsRead - 1;
-    // The rows of a sheet without a cell would be blank cases, which the
-    // preparation for analysis removes: a sheet whose used area reaches
-    // far below its data makes no cases of them.
-    const bool skipEmptyRows = data && rows->SkipsEmptyRows();
-    auto madeUpName = [&](int32_t s) { return request.MakeUpNames ? "C" + std::to_string(s) : std::string(" "); };
-    if (data) {
-        // A used area of a few kilobytes may claim hundreds of millions of
-        // cells: refuse it before anything is allocated.
-        const int32_t cases = skipEmptyRows ? rows->RowsWithCells(dataStart, result.LastRow) : result.RowCount;
-        CheckDataSetSize(cases, result.ColCount);
-        if (skipEmptyRows)
-            CheckSparseTable(cases, result.ColCount, rows->StoredValues(), ShownFileName(request));
-        else
-            CheckCellsInFile(result.RowCount, result.ColCount, request.FileName);
-        data->ClearVariables();
-        for (int32_t s = 1; s <= result.ColCount; ++s)
-            data->AddVariable(vtLinear, madeUpName(s));
-        InsertCases(*data, 1, cases);
-    } else {
-        request.Grid->SetGridSize(result.ColCount, rowsRead);
-        for (int32_t s = 1; s <= result.ColCount; ++s)
-            request.Grid->SetGridText(s, 0, madeUpName(s));
-    }
-
-    if (data)
-        DetectTypes(*data, *rows, dataStart, std::min(result.LastRow, dataStart + FirstTypeDetectionCases - 1));
-    if (StatusCtrls)
-        StatusCtrls->SetMaxProgress(result.RowCount);
-    const int32_t step = ProgressStep(result.RowCount);
-    bool converted = false;
-    TImpossibleDates impossible;
-    const std::vector<TZavFloat *> linear = LinearVariables(data);
-    int32_t r = 0;
-    for (int32_t d = request.MakeUpNames ? dataStart : result.FirstRow; d <= result.LastRow; ++d) {
-        const std::span<const TCell> cells = rows->Cells(d);
-        if (d >= dataStart && (!skipEmptyRows || !cells.empty()))
-            ++r;
-        if (d % step == 0 && status.Due())
-            status.Show(Format("Importing data, case %d of %d", d, result.RowCount), r);
-        for (const TCell &cell : cells) {
-            const int32_t s = cell.Col - firstCol + 1;
-            if (d >= dataStart && !linear.empty() && linear[static_cast<size_t>(s)] && IsPlainNumber(cell)) {
-                linear[static_cast<size_t>(s)]->SetLinearCase(r, cell.Number);
-                continue;
-            }
-            const TCellValue value = rows->ValueOf(cell);
-            if (d < dataStart) {
-                const std::string name = CellText(value);
-                if (data)
-                    data->GetVariable(s)->SetName(name);
-                else
-                    request.Grid->SetGridText(s, 0, name);
-            } else if (!data) {
-                request.Grid->SetGridText(s, r, CellText(value));
-            } else if (IsImpossibleDate(value)) {
-                impossible.Add(SheetCellPlace(rows->SheetName(), cell.Col, d), value.Number);
-            } else if (!StoreCell(*data->GetVariable(s), r, value)) {
-                converted = true;
-            }
-        }
-    }
-
-    // Numbers no variable can hold (infinity) came in as empty cells.
-    converted = converted || (data && rows->UnreadableValues() > 0);
-    if (!data && result.RowCount >= request.MaxPreview)
-        DontShowAgainDlg(Format("Only %d rows of imported data will be previewed.\r\n\r\nThe whole file will be "
-                                "imported when the OK button on the preview dialog is pressed.",
-                                request.MaxPreview),
-                         "MaxPreview", mtWarning, mbOK);
-    const std::string shownName = ShownFileName(request);
-    impossible.Warn(shownName);
-    if (data)
-        WarnOfLostCells(*rows, shownName);
-    if (converted)
-        DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
-                         "the type of variable. These have been replaced with missing values.",
-                         "TypeConvMissing", mtWarning, mbOK);
-    if (data)
-        SuggestVariableTypes(*data);
+    ReadRows(*rows, request, result, status);
 }
 
 } // namespace zav
