@@ -3,6 +3,7 @@
 #include "foundation/ColumnLetters.h"
 #include "foundation/StrFormat.h"
 #include "platform/Utf8.h"
+#include "platform/spreadsheet/ZipMemory.h"
 
 #include <minizip/zip.h>
 #include <zlib.h>
@@ -40,6 +41,7 @@ struct TMemoryZip {
     std::string Bytes;
     uint64_t Position = 0;
     bool TooLarge = false;
+    uint64_t Size() const { return Bytes.size(); }
 };
 
 voidpf ZCALLBACK OpenMemoryZip(voidpf opaque, const void *, int)
@@ -68,23 +70,6 @@ uLong ZCALLBACK WriteMemoryZip(voidpf, voidpf stream, const void *buffer, uLong 
     return size;
 }
 
-ZPOS64_T ZCALLBACK TellMemoryZip(voidpf, voidpf stream)
-{
-    return static_cast<TMemoryZip *>(stream)->Position;
-}
-
-long ZCALLBACK SeekMemoryZip(voidpf, voidpf stream, ZPOS64_T offset, int origin)
-{
-    auto *zip = static_cast<TMemoryZip *>(stream);
-    const uint64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR ? zip->Position
-                          : origin == ZLIB_FILEFUNC_SEEK_END ? zip->Bytes.size()
-                                                             : 0;
-    if (base + offset > zip->Bytes.size())
-        return -1;
-    zip->Position = base + offset;
-    return 0;
-}
-
 int ZCALLBACK CloseMemoryZip(voidpf, voidpf)
 {
     return 0;
@@ -101,8 +86,14 @@ class TZipBuilder {
 public:
     TZipBuilder()
     {
-        zlib_filefunc64_def functions{OpenMemoryZip, ReadMemoryZip,  WriteMemoryZip,   TellMemoryZip,
-                                      SeekMemoryZip, CloseMemoryZip, ErrorOfMemoryZip, &m_file};
+        zlib_filefunc64_def functions{OpenMemoryZip,
+                                      ReadMemoryZip,
+                                      WriteMemoryZip,
+                                      TellInMemory<TMemoryZip>,
+                                      SeekInMemory<TMemoryZip>,
+                                      CloseMemoryZip,
+                                      ErrorOfMemoryZip,
+                                      &m_file};
         m_zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &functions);
         if (!m_zip)
             NotWritten();
