@@ -3,12 +3,12 @@
 #include "app/ActionIcons.h"
 #include "app/UpdateFrequencyDialogs.h"
 #include "app/ZavFrame.h"
+#include "base/StrFormat.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 #include "foundation/ui/HelpContext.h"
 #include "platform/InstanceMarker.h"
 

@@ -4,6 +4,7 @@
 #include "app/Notepad.h"
 #include "app/StatusWin.h"
 #include "app/ZavFrame.h"
+#include "base/StrFormat.h"
 #include "datamodel/DataFileHeader.h"
 #include "datamodel/Zav2Dat.h"
 #include "foundation/MessageSink.h"
@@ -12,7 +13,6 @@
 #include "foundation/ScopedFlag.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
-#include "foundation/StrFormat.h"
 #include "foundation/ui/DocumentWindows.h"
 #include "foundation/ui/MainForm.h"
 #include "foundation/ui/PlxForm.h"
@@ -80,8 +80,8 @@ void announceVersion1(const std::string &fileName, const TZavDataHeader &header)
 
 TDesktop::TDesktop()
 {
-    if (QWidget *frame = MainForm())
-        MainCaption = frame->windowTitle().toStdString();
+    if (ZavFrame)
+        MainCaption = ZavFrame->Caption().toStdString();
 }
 
 TDesktop::~TDesktop()
@@ -100,8 +100,8 @@ void TDesktop::Reset()
 
 void TDesktop::ResetCaption() const
 {
-    if (QWidget *frame = MainForm())
-        frame->setWindowTitle(QString::fromStdString(MainCaption));
+    if (ZavFrame)
+        ZavFrame->SetCaption(QString::fromStdString(MainCaption));
 }
 
 bool TDesktop::IsModified() const
@@ -123,8 +123,8 @@ void TDesktop::UpdateCaption() const
     std::string caption = MainCaption + " - " + ShortenPathName(DesktopName, 60);
     if (ReadOnly)
         caption += " (read only)";
-    if (QWidget *frame = MainForm())
-        frame->setWindowTitle(QString::fromStdString(caption));
+    if (ZavFrame)
+        ZavFrame->SetCaption(QString::fromStdString(caption));
 }
 
 bool TDesktop::Lock()

@@ -8,14 +8,14 @@
 #include "app/Notepad.h"
 #include "app/StatusWin.h"
 #include "app/ZavFrame.h"
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
 #include "datamodel/Zav2Dat.h"
-#include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/ScopedFlag.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 #include "foundation/StreamHelpers.h"
 #include "foundation/VersionFileStream.h"
 #include "foundation/ui/MainForm.h"
@@ -37,7 +37,7 @@ namespace zav {
 namespace {
 
 constexpr const char *ProgramSection = "Zavina";
-constexpr uint16_t FirstNewerVersion = 7;
+constexpr uint16_t FirstNewerVersion = TDesktopHeader::CurrentVersion + 1;
 constexpr int StandInCases = 20;
 
 // The order of the body: the notes come between the data editor's and the

@@ -7,6 +7,7 @@
 #include "app/ZavFrame.h"
 #include "datamodel/FileTypeTables.h"
 #include "datamodel/FilterValue.h"
+#include "datamodel/ImportFileContent.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavFloat.h"
@@ -203,7 +204,10 @@ void FileImportExecute()
     if (AppSettings)
         AppSettings->WriteInteger(ImportExportSection, "InFileType", index);
     Desktop->StoreLastDir(fileName);
-    std::unique_ptr<TZav2Dat> data = ImportPreviewDialog(ImportTypeCode(index), fileName, MainForm());
+    // A file of another kind than the type chosen (a .csv under "Excel")
+    // goes to the reader its content needs.
+    const int fileType = ImportTypeForContent(ImportTypeCode(index), fileName);
+    std::unique_ptr<TZav2Dat> data = ImportPreviewDialog(fileType, fileName, MainForm());
     if (data)
         openNewDataSet(std::move(data), false);
 }

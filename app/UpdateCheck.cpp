@@ -2,13 +2,13 @@
 
 #include "app/CheckUpdDlg.h"
 #include "app/UpdateFrequencyDialogs.h"
-#include "foundation/Clock.h"
+#include "base/Clock.h"
+#include "base/StrFormat.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"
-#include "foundation/StrFormat.h"
-#include "foundation/UpdateInfo.h"
 #include "foundation/StatusCtrls.h"
+#include "foundation/UpdateInfo.h"
 #include "foundation/ui/MainForm.h"
 #include "platform/HttpClient.h"
 

@@ -5,9 +5,9 @@
 // command to the data shown (QT_QPA_PLATFORM picks the display; offscreen
 // when unset).
 #include "app/Desktop.h"
+#include "base/DateUtils.h"
 #include "bench/ProgramHost.h"
 #include "datamodel/Zav2Dat.h"
-#include "foundation/DateUtils.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/ui/StatusBarAdapter.h"
 

@@ -4,10 +4,10 @@
 // million-line comma-delimited text read into a sheet, and a 1,000,000 x 4
 // comma-separated file (the one ZAV_BENCH_CSV names, else one made here)
 // previewed and imported into a data set as the import dialog does.
+#include "base/Exceptions.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/ImportData.h"
 #include "datamodel/Zav2Dat.h"
-#include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"

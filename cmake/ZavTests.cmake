@@ -68,3 +68,7 @@ foreach(case typing modifiers clipboard esc-graphs)
   set_tests_properties(desktop_${case} PROPERTIES LABELS desktop SKIP_RETURN_CODE 77 TIMEOUT 240
                        RESOURCE_LOCK desktop_x_server)
 endforeach()
+
+# Includes point down the floors of the code, and core code takes no Qt.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME layering COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/tools/check_layers.py" "${CMAKE_SOURCE_DIR}")

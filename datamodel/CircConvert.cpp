@@ -1,12 +1,12 @@
 #include "datamodel/CircConvert.h"
 
+#include "base/DateUtils.h"
+#include "base/Exceptions.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "datamodel/DataFileText.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Exceptions.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 #include "datamodel/CircText.h"
 
+#include "base/DateUtils.h"
+#include "base/Locale.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/StrFormat.h"
-#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cctype>

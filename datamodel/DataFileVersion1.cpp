@@ -1,6 +1,10 @@
 // The older native data file: samples of one circular kind. Read as it
 // comes; written only as an export.
 
+#include "base/DateUtils.h"
+#include "base/Locale.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/DataFileProgress.h"
 #include "datamodel/DataFileStream.h"
@@ -11,13 +15,9 @@
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/StrFormat.h"
 #include "foundation/TextStream.h"
-#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cctype>

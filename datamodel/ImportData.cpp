@@ -1,5 +1,9 @@
 #include "datamodel/ImportData.h"
 
+#include "base/ColumnLetters.h"
+#include "base/DateUtils.h"
+#include "base/Locale.h"
+#include "base/StrFormat.h"
 #include "datamodel/DataFileProgress.h"
 #include "datamodel/DataFileText.h"
 #include "datamodel/DataSetLimits.h"
@@ -8,12 +12,9 @@
 #include "datamodel/Zav2DatEditing.h"
 #include "datamodel/ZavFloat.h"
 #include "foundation/BusyCursor.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
+#include "foundation/QuotedList.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/ColumnLetters.h"
-#include "foundation/StrFormat.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include <algorithm>
@@ -259,6 +260,39 @@ bool StoreCell(TZavVariable &variable, int32_t i, const TCellValue &cell)
     variable.SetAsString(i, text);
     return !variable.IsMissing(i);
 }
+
+// Labels and names never hold a double quote, as a data file writes them
+// between double quotes: one that arrives becomes an apostrophe, and the
+// columns where that happened are named in one warning after the import.
+class TQuotesReplaced {
+public:
+    // Text went into the name or a case of variable s of the data set.
+    void Note(const TZav2Dat &data, int32_t s, std::string_view text, bool isName)
+    {
+        const int type = data.GetVariable(s)->VarType;
+        if (text.find('"') == std::string_view::npos || (!isName && type != vtLabel && type != vtSubgroup))
+            return;
+        if (m_columns.size() <= static_cast<size_t>(s))
+            m_columns.resize(static_cast<size_t>(s) + 1);
+        m_columns[static_cast<size_t>(s)] = true;
+    }
+
+    void Warn(const TZav2Dat &data) const
+    {
+        std::vector<std::string> names;
+        for (size_t s = 0; s < m_columns.size(); ++s)
+            if (m_columns[s])
+                names.push_back(data.GetVariable(static_cast<int32_t>(s))->Name);
+        if (!names.empty())
+            TaskMessageDlg(Format("Error converting data\r\n\r\nThe double quotes in the texts of %s have been "
+                                  "replaced with apostrophes: a text in a Zavina data file cannot hold one.",
+                                  QuotedList(names)),
+                           mtWarning, mbOK);
+    }
+
+private:
+    std::vector<bool> m_columns;
+};
 
 // The linear variables of the data set by number (none for the other
 // types): a plain number cell goes into them as StoreCell would put it,
@@ -511,16 +545,22 @@ void PrepareTarget(TImportRows &rows, const TImportRequest &request, const TImpo
     }
 }
 
+// What reading the cells found that the user is told of afterwards.
+struct TReadFindings {
+    // Values did not suit their variables.
+    bool Converted = false;
+    TImpossibleDates Impossible;
+    TQuotesReplaced Quotes;
+};
+
 // The cells of the rows into the names and cases of the variables, or into
-// the preview grid, with the status bar following; true when values did
-// not suit their variables.
-bool ReadCells(TImportRows &rows, const TImportRequest &request, const TImportResult &result, int32_t dataStart,
-               bool skipEmptyRows, TImportStatus &status, TImpossibleDates &impossible)
+// the preview grid, with the status bar following.
+void ReadCells(TImportRows &rows, const TImportRequest &request, const TImportResult &result, int32_t dataStart,
+               bool skipEmptyRows, TImportStatus &status, TReadFindings &findings)
 {
     TZav2Dat *data = request.Target;
     const int32_t firstCol = rows.Area().FirstCol;
     const int32_t step = ProgressStep(result.RowCount);
-    bool converted = false;
     const std::vector<TZavFloat *> linear = LinearVariables(data);
     int32_t r = 0;
     for (int32_t d = request.MakeUpNames ? dataStart : result.FirstRow; d <= result.LastRow; ++d) {
@@ -538,40 +578,45 @@ bool ReadCells(TImportRows &rows, const TImportRequest &request, const TImportRe
             const TCellValue value = rows.ValueOf(cell);
             if (d < dataStart) {
                 const std::string name = CellText(value);
-                if (data)
+                if (data) {
                     data->GetVariable(s)->SetName(name);
-                else
+                    findings.Quotes.Note(*data, s, name, true);
+                } else {
                     request.Grid->SetGridText(s, 0, name);
+                }
             } else if (!data) {
                 request.Grid->SetGridText(s, r, CellText(value));
             } else if (IsImpossibleDate(value)) {
-                impossible.Add(SheetCellPlace(rows.SheetName(), cell.Col, d), value.Number);
-            } else if (!StoreCell(*data->GetVariable(s), r, value)) {
-                converted = true;
+                findings.Impossible.Add(SheetCellPlace(rows.SheetName(), cell.Col, d), value.Number);
+            } else {
+                findings.Converted = !StoreCell(*data->GetVariable(s), r, value) || findings.Converted;
+                if (value.Kind == TCellKind::Text)
+                    findings.Quotes.Note(*data, s, value.Text, false);
             }
         }
     }
-    return converted;
 }
 
 // What the user is told once the cells are in (the preview's limit, dates
-// no calendar has, lost cells, values that did not suit their variables),
-// then the types the values suggest.
-void FinishImport(TImportRows &rows, const TImportRequest &request, const TImportResult &result, bool converted,
-                  const TImpossibleDates &impossible)
+// no calendar has, lost cells, replaced quotes, values that did not suit
+// their variables), then the types the values suggest.
+void FinishImport(TImportRows &rows, const TImportRequest &request, const TImportResult &result,
+                  const TReadFindings &findings)
 {
     TZav2Dat *data = request.Target;
     // Numbers no variable can hold (infinity) came in as empty cells.
-    converted = converted || (data && rows.UnreadableValues() > 0);
+    const bool converted = findings.Converted || (data && rows.UnreadableValues() > 0);
     if (!data && result.RowCount >= request.MaxPreview)
         DontShowAgainDlg(Format("Only %d rows of imported data will be previewed.\r\n\r\nThe whole file will be "
                                 "imported when the OK button on the preview dialog is pressed.",
                                 request.MaxPreview),
                          "MaxPreview", mtWarning, mbOK);
     const std::string shownName = ShownFileName(request);
-    impossible.Warn(shownName);
-    if (data)
+    findings.Impossible.Warn(shownName);
+    if (data) {
         WarnOfLostCells(rows, shownName);
+        findings.Quotes.Warn(*data);
+    }
     if (converted)
         DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
                          "the type of variable. These have been replaced with missing values.",
@@ -602,9 +647,9 @@ void ReadRows(TImportRows &rows, const TImportRequest &request, TImportResult &r
         DetectTypes(*data, rows, dataStart, std::min(result.LastRow, dataStart + FirstTypeDetectionCases - 1));
     if (StatusCtrls)
         StatusCtrls->SetMaxProgress(result.RowCount);
-    TImpossibleDates impossible;
-    const bool converted = ReadCells(rows, request, result, dataStart, skipEmptyRows, status, impossible);
-    FinishImport(rows, request, result, converted, impossible);
+    TReadFindings findings;
+    ReadCells(rows, request, result, dataStart, skipEmptyRows, status, findings);
+    FinishImport(rows, request, result, findings);
 }
 
 } // namespace

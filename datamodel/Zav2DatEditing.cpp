@@ -1,13 +1,13 @@
 #include "datamodel/Zav2DatEditing.h"
 
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/DataSetSettings.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavGroup.h"
 #include "foundation/MessageSink.h"
-#include "foundation/Rounding.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,6 +201,24 @@ void KeepCases(TZav2Dat &data, const std::vector<uint8_t> &keep)
         data.Grouping->SetLength(data.Grouping->Count, -1);
     for (TZavVariable *variable : CaseHolders(data))
         CompactCells(*variable, keep);
+}
+
+void SpreadCases(TZav2Dat &data, const std::vector<uint8_t> &keep)
+{
+    const auto places = static_cast<int32_t>(keep.size());
+    const int32_t kept = static_cast<int32_t>(std::count(keep.begin(), keep.end(), uint8_t{1}));
+    const int32_t cases = data.GetCaseCount();
+    if (kept != cases || places == cases)
+        return;
+    InsertCases(data, cases + 1, places - cases);
+    // Place k takes the next kept case, or the next of the missing ones
+    // appended after them.
+    THugeLongIntArray order(places);
+    int32_t nextKept = 0, nextMissing = kept;
+    for (int32_t k = 0; k < places; ++k)
+        order.Data()[k] = keep[static_cast<size_t>(k)] ? nextKept++ : nextMissing++;
+    for (TZavVariable *variable : CaseHolders(data))
+        PermuteCells(*variable, order);
 }
 
 void SetSize(TZav2Dat &data, int32_t rows, int32_t columns)

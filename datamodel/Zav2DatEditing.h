@@ -28,6 +28,9 @@ void RemoveCases(TZav2Dat &data, int32_t index, int32_t n);
 // gaps in one pass over every variable and the subgrouping, however many
 // cases go.
 void KeepCases(TZav2Dat &data, const std::vector<uint8_t> &keep);
+// What KeepCases took out comes back: the cases go to the places flagged
+// kept, in order, and the places between become missing cases.
+void SpreadCases(TZav2Dat &data, const std::vector<uint8_t> &keep);
 
 // Angles variables appended, or the last variables deleted, until there
 // are columns; then missing cases appended or the last cases deleted until

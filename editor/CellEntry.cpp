@@ -1,11 +1,11 @@
 #include "editor/CellEntry.h"
 
+#include "base/DateUtils.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavMarkers.h"
 #include "datamodel/ZavVarType.h"
-#include "foundation/DateUtils.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
 
 namespace zav {

@@ -69,6 +69,24 @@ void TSSDataUndoItem::MarkRedone()
         Data().SetModified(true);
 }
 
+void TSSDataUndoItem::AddRemovals(const TPreparedRemovals &removals)
+{
+    m_removals.push_back(removals);
+}
+
+void TSSDataUndoItem::PutBackRemovals()
+{
+    for (auto it = m_removals.rbegin(); it != m_removals.rend(); ++it)
+        zav::PutBackRemovals(Data(), *it);
+}
+
+bool TSSDataUndoItem::RemoveAgain()
+{
+    for (const TPreparedRemovals &removals : m_removals)
+        zav::RemoveAgain(Data(), removals);
+    return !m_removals.empty();
+}
+
 void TSSDataUndoItem::GrowToCases(int64_t cases)
 {
     TZav2Dat &data = Data();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datamodel/DataPreparation.h"
 #include "datamodel/DataSetSettings.h"
 #include "editor/SpreadFormUndo.h"
 
@@ -47,6 +48,15 @@ public:
     int32_t VarIndex;
     int32_t HeaderRows = 2;
 
+    // A save or an analysis since the item was done took blank rows and
+    // unused labels out. Its undo finds the data as the item left them
+    // when these go back first; its redo takes them out again after, so
+    // that the items done later find the data as they did.
+    void AddRemovals(const TPreparedRemovals &removals);
+    void PutBackRemovals();
+    // False when there was nothing to take out.
+    bool RemoveAgain();
+
 protected:
     TDataEditor &Editor() const { return *m_editor; }
     TZav2Dat &Data() const { return *GetDataSet(); }
@@ -64,6 +74,7 @@ protected:
 private:
     TDataEditor *m_editor;
     bool m_counted = false;
+    std::vector<TPreparedRemovals> m_removals;
 };
 
 } // namespace zav

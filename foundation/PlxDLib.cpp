@@ -1,10 +1,10 @@
 #include "foundation/PlxDLib.h"
 
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
-#include "foundation/PlusSign.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
+#include "base/DateUtils.h"
+#include "base/Locale.h"
+#include "base/PlusSign.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "stats/SafeMath.h"
 
 #include <algorithm>

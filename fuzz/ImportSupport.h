@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 
+#include "base/Exceptions.h"
 #include "datamodel/ConversionImport.h"
 #include "datamodel/DataPreparation.h"
 #include "datamodel/DataSetLimits.h"
@@ -14,7 +15,6 @@
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavVariable.h"
-#include "foundation/Exceptions.h"
 #include "platform/conversion/CodePages.h"
 #include "platform/conversion/DbfFile.h"
 #include "platform/conversion/OexTables.h"

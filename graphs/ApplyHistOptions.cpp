@@ -1,13 +1,13 @@
 #include "graphs/ApplyHistOptions.h"
 
 #include "PlxChart/ZavHistChart.h"
+#include "base/Locale.h"
+#include "base/StrFormat.h"
 #include "datamodel/CircText.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/ZavVarType.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/StrFormat.h"
 #include "graphs/ApplyCommonOptions.h"
 #include "graphs/AxisLabelText.h"
 

@@ -1,12 +1,12 @@
 #include "datamodel/ui/ImportPreview.h"
 
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "datamodel/DataPreparation.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/RadioGroup.h"
 #include "foundation/MessageSink.h"
-#include "foundation/StrFormat.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
-#include "platform/Utf8.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include <QGridLayout>
@@ -182,7 +182,25 @@ void TImportPreview::GuessDelimiter()
     FieldDelim->SetItemIndex(diComma);
 }
 
+void TImportPreview::ReadFirstPreview()
+{
+    RestoreStoredSettings();
+    ShowFileKind();
+    ImportData(nullptr, -1);
+    m_previewRead = true;
+    // One empty sheet has nothing to show; with more, another may hold data.
+    if (ColCount == 0 && TabSet1->count() <= 1)
+        throw Exception(NoDataFoundMessage);
+}
+
 void TImportPreview::FormShow()
+{
+    ShowFileKind();
+    if (!m_previewRead)
+        Preview();
+}
+
+void TImportPreview::ShowFileKind()
 {
     const bool text = IsTextKind(FileType);
     ColumnNamesChoice->setEnabled(!text);
@@ -197,7 +215,6 @@ void TImportPreview::FormShow()
     DataGrid2->SetProtect(true);
     DataGrid2->SetLock(-1, -1, true);
     DataGrid2->SetCellTypeRange(-1, -1, -1, -1, TGridCellType::Edit(255));
-    Preview();
 }
 
 void TImportPreview::ColumnNamesChoiceClick()
@@ -369,6 +386,7 @@ void TImportPreview::SetColumnKind(int32_t col, TColumnKind kind)
 std::unique_ptr<TZav2Dat> ImportWithPreview(int fileType, const std::string &fileName, QWidget *owner)
 {
     TImportPreview dialog(fileType, fileName, owner);
+    dialog.ReadFirstPreview();
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     auto data = std::make_unique<TZav2Dat>();

@@ -1,8 +1,8 @@
 #include "platform/conversion/DbfFile.h"
 
-#include "foundation/PlusSign.h"
-#include "foundation/StrFormat.h"
-#include "platform/Utf8.h"
+#include "base/PlusSign.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "platform/conversion/ByteReader.h"
 #include "platform/conversion/CodePages.h"
 #include "platform/conversion/OexDates.h"
@@ -651,6 +651,9 @@ std::string WriteDbfTable(const TOexOutTable &table, TOexLosses &losses)
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         fields.push_back(OutField(table.columns[i], dbfNames[i], table.records, losses));
         recordSize += fields.back().width;
+        // A date field holds the day alone.
+        if (fields.back().type == 'D' && ColumnHoldsTimes(table.columns[i], table.records))
+            losses.timesDropped.push_back(table.columns[i].field.name);
     }
     if (recordSize > MaxRecordBytes)
         throw EOexError(Format("dBase III records hold at most %d bytes; these variables need %d.", MaxRecordBytes,

@@ -1,6 +1,6 @@
 #include "platform/conversion/OexDates.h"
 
-#include "foundation/DateUtils.h"
+#include "base/DateUtils.h"
 
 #include <cmath>
 

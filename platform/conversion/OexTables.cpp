@@ -1,6 +1,7 @@
 #include "platform/conversion/OexTables.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zav {
 
@@ -57,6 +58,12 @@ TOexLimits OexFormatLimits(int fileType)
     default:
         return {nullptr, 0, 0};
     }
+}
+
+bool ColumnHoldsTimes(const TOexOutColumn &column, int32_t records)
+{
+    const auto end = column.numbers.begin() + std::min<std::ptrdiff_t>(records, std::ssize(column.numbers));
+    return std::any_of(column.numbers.begin(), end, HoldsTimeOfDay);
 }
 
 } // namespace zav

@@ -1,7 +1,7 @@
 #include "platform/conversion/WpsWorkbook.h"
 
-#include "foundation/DateUtils.h"
-#include "foundation/StrFormat.h"
+#include "base/DateUtils.h"
+#include "base/StrFormat.h"
 #include "platform/conversion/LotusFile.h"
 
 #include <librevenge-stream/librevenge-stream.h>

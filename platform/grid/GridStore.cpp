@@ -1,8 +1,8 @@
 #include "platform/grid/GridStore.h"
 
-#include "foundation/ColumnLetters.h"
-#include "foundation/Exceptions.h"
-#include "foundation/Locale.h"
+#include "base/ColumnLetters.h"
+#include "base/Exceptions.h"
+#include "base/Locale.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>

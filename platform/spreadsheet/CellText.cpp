@@ -1,6 +1,6 @@
 #include "platform/spreadsheet/CellText.h"
 
-#include "foundation/PlusSign.h"
+#include "base/PlusSign.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "platform/spreadsheet/TextCoding.h"
 
-#include "foundation/StrFormat.h"
-#include "platform/Utf8.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,9 +1,9 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 
-#include "foundation/DateUtils.h"
-#include "foundation/PlusSign.h"
-#include "foundation/StrFormat.h"
-#include "platform/Utf8.h"
+#include "base/DateUtils.h"
+#include "base/PlusSign.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "platform/spreadsheet/NumberFormat.h"
 #include "platform/spreadsheet/XmlScanner.h"
 #include "platform/spreadsheet/ZipMemory.h"

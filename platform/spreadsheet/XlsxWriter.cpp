@@ -1,8 +1,8 @@
 #include "platform/spreadsheet/WorkbookWriter.h"
 
-#include "foundation/ColumnLetters.h"
-#include "foundation/StrFormat.h"
-#include "platform/Utf8.h"
+#include "base/ColumnLetters.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "platform/spreadsheet/ZipMemory.h"
 
 #include <minizip/zip.h>

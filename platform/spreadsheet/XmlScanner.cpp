@@ -1,6 +1,6 @@
 #include "platform/spreadsheet/XmlScanner.h"
 
-#include "platform/Utf8.h"
+#include "base/Utf8.h"
 
 #include <charconv>
 

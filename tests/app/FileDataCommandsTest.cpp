@@ -6,12 +6,13 @@
 
 #include "app/FileDataCommands.h"
 #include "app/StatusWin.h"
+#include "base/Exceptions.h"
 #include "datamodel/ZavFloat.h"
+#include "datamodel/ui/ImportPreview.h"
 #include "datamodel/ui/RadioGroup.h"
 #include "editor/DataFilterDialog.h"
 #include "editor/NewFileDlg.h"
 #include "editor/NewFileWizDlg.h"
-#include "foundation/Exceptions.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/ui/AppNotifier.h"
 #include "tests/platform/spreadsheet/ExternalReaders.h"
@@ -262,6 +263,37 @@ TEST_F(FileDataCommandsTest, ImportReplacesTheDataSetOnlyAfterThePreviewsOK)
     EXPECT_TRUE(CurrentData->IsModified());
     ASSERT_NE(StatusWin, nullptr);
     EXPECT_EQ(DocumentWindow(awDataEditor), nullptr);
+}
+
+TEST_F(FileDataCommandsTest, ACsvFileUnderTheExcelTypeIsPreviewedAndImportedAsText)
+{
+    start();
+    const std::string path = write("field.csv", "Site,Bearing\r\nupper,10.5\r\nlower,270\r\n");
+    ImportFileDialog = [&](std::string &fileName, int &filterIndex) {
+        filterIndex = 1;
+        fileName = path;
+        return true;
+    };
+    std::string fileType, rows;
+    // The preview is read before it shows, pumping events on the way.
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *preview = qobject_cast<TImportPreview *>(QApplication::activeModalWidget())) {
+            answer.stop();
+            fileType = preview->FileTypeLabel->text().toStdString();
+            rows = preview->RowsLabel->text().toStdString();
+            preview->accept();
+        }
+    });
+    answer.start();
+    frame->ExecuteAction(ActFileImport);
+    EXPECT_EQ(fileType, "File type: Text");
+    EXPECT_EQ(rows, "Rows: 2");
+    EXPECT_TRUE(sink.Requests().empty());
+    ASSERT_NE(CurrentData, nullptr);
+    EXPECT_EQ(variables(*CurrentData), (std::vector<std::pair<std::string, int>>{{"Site", vtLabel}, {"Bearing", vtAngles}}));
+    EXPECT_EQ(AppSettings->ReadInteger("ImportExport", "InFileType", 0), 1);
 }
 
 TEST_F(FileDataCommandsTest, ActionsNeedTheirData)

@@ -474,6 +474,22 @@ TEST_F(ResultsWinTest, PrintedPagesCarryEveryCellWholeBesideItsLabels)
     }
 }
 
+TEST_F(ResultsWinTest, AMaximisedWindowShowsColumnsAcrossItsWholeWidth)
+{
+    frame.resize(2400, 900);
+    frame.show();
+    TResultsWin *win = open();
+    page(*win, TResultKind::Statistics, "Wide screen");
+    win->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    TPlxSpreadDLL *grid = win->GetActiveSheet();
+    const QImage shot = grid->viewport()->grab().toImage();
+    ASSERT_GT(shot.width(), 2000);
+    // The top right corner: a column header, not the grey area beside them.
+    EXPECT_EQ(shot.pixelColor(shot.width() - 3, 3), grid->ShadowColor);
+    EXPECT_EQ(grid->Store().DataExtent().Col, 2); // the added columns hold nothing
+}
+
 TEST_F(ResultsWinTest, ScreenshotOfStatisticsAndFrequencyPages)
 {
     TZav2Dat current;

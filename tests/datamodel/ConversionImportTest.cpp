@@ -4,11 +4,11 @@
 
 #include "DataSetFixture.h"
 
+#include "base/DateUtils.h"
 #include "datamodel/ConversionExport.h"
 #include "datamodel/ConversionImport.h"
 #include "datamodel/DateVariable.h"
 #include "datamodel/ImportData.h"
-#include "foundation/DateUtils.h"
 #include "platform/conversion/OpenEx.h"
 #include "tests/platform/conversion/OexTestSupport.h"
 #include "tests/support/TestSupport.h"

@@ -1,6 +1,8 @@
 // The native data file: header probe, both readers, both writers, saving
 // through a temporary file, and the delimited-text export.
 
+#include "base/DateUtils.h"
+#include "base/Locale.h"
 #include "datamodel/CalendarVariables.h"
 #include "datamodel/CompassVariable.h"
 #include "datamodel/DataFileHeader.h"
@@ -11,8 +13,6 @@
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavLabel.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/ScopedFlag.h"
@@ -200,14 +200,13 @@ TEST_F(DataFile, ALabelReadingAFullStopIsNoMissingCase)
     TZav2Dat data;
     auto &label = Add(data, vtLabel, "Note");
     auto &count = Add(data, vtLinear, "Count");
-    count.Decimals = 0;
     label.SetAsString(1, ".");
     label.SetMissing(2);
     label.SetAsString(3, "..");
     for (int32_t i = 1; i <= 3; ++i)
         count.SetAsFloat(i, i);
     ASSERT_TRUE(data.WriteDataFile(Path("stops.zav"), 2));
-    EXPECT_NE(zavtest::readFileBytes(Path("stops.zav")).find("\r\n\".\"\t1\r\n.\t2\r\n\"..\"\t3\r\n"),
+    EXPECT_NE(zavtest::readFileBytes(Path("stops.zav")).find("\r\n\".\"\t1.000\r\n.\t2.000\r\n\"..\"\t3.000\r\n"),
               std::string::npos);
 
     TZav2Dat back;
@@ -302,17 +301,37 @@ TEST_F(DataFile, FilesOfOlderVersionsInWindows1252ReadAsUtf8)
     EXPECT_TRUE(sink.Requests().empty());
 }
 
-TEST_F(DataFile, NumbersAreWrittenWithTheVariablesDecimals)
+// A number is written with its variable's decimals, and never with fewer
+// than the data editor shows it with.
+TEST_F(DataFile, NumbersAreWrittenWithTheVariablesDecimalsOrTheEditors)
 {
-    TZav2Dat data;
-    auto &a = Add(data, vtLinear, "A");
-    auto &b = Add(data, vtLinear, "B");
-    auto &c = Add(data, vtLinear, "C");
-    a.Decimals = 3, b.Decimals = 1, c.Decimals = 0;
-    a.SetAsFloat(1, 1.26), b.SetAsFloat(1, 1.26), c.SetAsFloat(1, 3);
-    ASSERT_TRUE(data.WriteDataFile(Path("decimals.zav"), 2));
-    const std::string bytes = zavtest::readFileBytes(Path("decimals.zav"));
-    EXPECT_NE(bytes.find("\r\n1.260\t1.3\t3\r\n"), std::string::npos) << bytes;
+    struct Case {
+        int editorDecimals;
+        int type;
+        int decimals;
+        double value;
+        const char *written;
+    };
+    const Case cases[] = {
+        {0, vtLinear, 3, 1.26, "1.260"},      {0, vtLinear, 1, 1.26, "1.3"},
+        {0, vtLinear, 0, 3, "3"},             {5, vtLinear, 3, 10.123456, "10.12346"},
+        {5, vtAngles, 3, 10.123456, "10.12346"}, {5, vtCircProport, 3, 0.1234567, "0.12346"},
+        {2, vtLinear, 3, 10.123456, "10.123"},
+        // A compass cell shows a point's name, not its angle.
+        {5, vtCompass, 1, 22.5, "22.5"},
+    };
+    CreateAppSettings(dir.file("settings.store"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.written);
+        AppSettings->WriteInteger("WindowsInfo", "TDataEditor_Deci", c.editorDecimals);
+        TZav2Dat data;
+        TZavVariable &variable = Add(data, c.type, "V");
+        variable.Decimals = c.decimals;
+        variable.SetAsFloat(1, c.value);
+        ASSERT_TRUE(data.WriteDataFile(Path("decimals.zav"), 2));
+        const std::string bytes = zavtest::readFileBytes(Path("decimals.zav"));
+        EXPECT_NE(bytes.find(std::string("\r\n") + c.written + "\r\n"), std::string::npos) << bytes;
+    }
 }
 
 // ------------------------------------------------------------ header probe

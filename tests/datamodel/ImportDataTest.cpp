@@ -483,6 +483,28 @@ TEST_F(ImportData, TextFilesWithTheChosenDelimiter)
     EXPECT_EQ(Names(*data), (std::vector<std::string>{"Name;Angle"}));
 }
 
+// A label never holds a double quote: one that a text brings becomes an
+// apostrophe, and one warning names every column where that happened.
+TEST_F(ImportData, DoubleQuotesInTextsBecomeApostrophesWithOneWarningNamingTheColumns)
+{
+    const std::string path = dir.file("quotes.csv").string();
+    zavtest::writeFileBytes(path, "Remark,Angle,\"The \"\"site\"\"\",Plain\r\n"
+                                  "\"say \"\"hi\"\"\",0,a,b\r\n"
+                                  "\"6'2\"\"\",90,\"x\"\"\",c\r\n"
+                                  "plain,180,y,d\r\n");
+    const auto data = Import(Request(path, iftCommaText));
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"Remark", "Angle", "The 'site'", "Plain"}));
+    EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"say 'hi'", "6'2'", "plain"}));
+    EXPECT_EQ(Cells(*data, 3), (std::vector<std::string>{"a", "x'", "y"}));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Error converting data\r\n\r\nThe double quotes in the texts of "
+                                                   "'Remark' and 'The 'site'' have been replaced with apostrophes: "
+                                                   "a text in a Zavina data file cannot hold one."});
+    // The preview shows the texts as they are and says nothing.
+    Preview(Request(path, iftCommaText));
+    EXPECT_EQ(grid.Text(1, 1), "say \"hi\"");
+    EXPECT_EQ(Messages().size(), 1u);
+}
+
 TEST_F(ImportData, SuggestionsFollowTheValues)
 {
     const struct {

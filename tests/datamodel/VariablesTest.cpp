@@ -1,5 +1,6 @@
 // The variable classes: capacity and case count, markers, text forms,
 // filters, grouping detection, stream form and conversions between types.
+#include "base/Locale.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/VariableRegistry.h"
 #include "datamodel/ZavCircular.h"
@@ -8,7 +9,6 @@
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavLabel.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "tests/support/TestSupport.h"

@@ -1,5 +1,5 @@
-#include "foundation/ColumnLetters.h"
-#include "foundation/Locale.h"
+#include "base/ColumnLetters.h"
+#include "base/Locale.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/Stream.h"
 #include "tests/support/TestSupport.h"

@@ -9,9 +9,9 @@
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavHistChart.h"
 #include "PlxChart/ZavScatterChart.h"
+#include "base/StrFormat.h"
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/StrFormat.h"
 
 #include <QTreeWidget>
 
@@ -77,6 +77,20 @@ TEST_F(GraphBuildersPointsTest, QQPlotOfTwelveAndTwentyValuesPlotsTwelvePoints)
     // Half the distance from the median, as a sine: the smallest angle of
     // A lies 66 degrees below its median 71.
     EXPECT_NEAR(chart.XData.front(), std::sin(-66 * std::numbers::pi / 360), 1e-12);
+}
+
+// The command passes the samples of a reversed Q-Q plot the other way
+// round; the chart says so, as a reversed scatterplot does.
+TEST_F(GraphBuildersPointsTest, AQQPlotOfReversedAxesSaysSo)
+{
+    Use(MakeData({{vtAngles, "A", Angles(6, 10)}, {vtAngles, "B", Angles(6, 20)}}));
+    for (const bool reverse : {false, true}) {
+        TScatterOptions options;
+        options.GraphType = 1;
+        options.ReverseXY = reverse;
+        win->BuildQQPlot(*Sample(2, "", true), *Sample(1, "", true), options);
+        EXPECT_EQ(Active<TPlxUniformChart>().ReversedXY, reverse);
+    }
 }
 
 TEST_F(GraphBuildersPointsTest, QQValuesTakeTheShortWayRoundFromTheMedian)

@@ -6,7 +6,7 @@
 //          (2*pi*besselI(k, 0, TRUE))
 #include "stats/VonMises.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/MessageSink.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 
 #include "datamodel/ui/ImportPreview.h"
 
+#include "base/Locale.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/RadioGroup.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
@@ -294,6 +294,40 @@ TEST_F(ImportPreview, TheImportCommandsRoadGivesAPreparedDataSet)
                           Qt::LeftButton);
     });
     EXPECT_FALSE(ImportWithPreview(iftExcel, path, nullptr));
+}
+
+TEST_F(ImportPreview, AFileWithNothingToPreviewOpensNoDialog)
+{
+    struct Case {
+        const char *name;
+        std::string bytes;
+        int type;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"bad.xlsx", std::string("PK\x03\x04", 4) + std::string(100, 'x'), iftExcel, "Error reading file\r\n\r\nThe file "},
+        {"empty.csv", "", iftCommaText, "Error reading file\r\n\r\nNo data found in selected file or page."},
+        {"blank.csv", "\r\n\r\n", iftCommaText, "Error reading file\r\n\r\nNo data found in selected file or page."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool opened = false;
+        QTimer::singleShot(0, [&opened] {
+            if (auto *dialog = qobject_cast<TImportPreview *>(QApplication::activeModalWidget())) {
+                opened = true;
+                dialog->reject();
+            }
+        });
+        try {
+            ImportWithPreview(c.type, Text(c.name, c.bytes), nullptr);
+            ADD_FAILURE() << "no failure raised";
+        } catch (const Exception &error) {
+            EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(opened);
+    }
+    EXPECT_TRUE(sink.Requests().empty());
 }
 
 TEST_F(ImportPreview, ScreenshotOfTwoSheets)

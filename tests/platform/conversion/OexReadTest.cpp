@@ -5,7 +5,7 @@
 #include "tests/platform/conversion/OexReadBack.h"
 #include "tests/support/TestSupport.h"
 
-#include "foundation/DateUtils.h"
+#include "base/DateUtils.h"
 
 #include <gtest/gtest.h>
 

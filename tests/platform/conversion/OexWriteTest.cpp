@@ -9,7 +9,7 @@
 #include "tests/support/LibreOffice.h"
 #include "tests/support/TestSupport.h"
 
-#include "foundation/DateUtils.h"
+#include "base/DateUtils.h"
 #include "platform/conversion/DbfFile.h"
 #include "platform/conversion/ParadoxFile.h"
 

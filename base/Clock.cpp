@@ -1,6 +1,6 @@
-#include "foundation/Clock.h"
+#include "base/Clock.h"
 
-#include "foundation/DateUtils.h"
+#include "base/DateUtils.h"
 
 #include <chrono>
 #include <cmath>

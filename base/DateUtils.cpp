@@ -1,11 +1,11 @@
-#include "foundation/DateUtils.h"
+#include "base/DateUtils.h"
 
-#include "foundation/Clock.h"
-#include "foundation/Exceptions.h"
-#include "foundation/Locale.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
-#include "platform/Utf8.h"
+#include "base/Clock.h"
+#include "base/Exceptions.h"
+#include "base/Locale.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 
 
 #include <algorithm>
