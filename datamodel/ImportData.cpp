@@ -17,7 +17,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <optional>
+#include <filesystem>
+#include <limits>
+
+namespace fs = std::filesystem;
 
 namespace zav {
 
@@ -142,54 +145,102 @@ bool HoldsNothing(const TCellValue &cell)
 
 // The first rows of a column decide its type: a date or time cell makes a
 // variable that is no label a date (a whole-day part) or a time (none);
-// text and truth values make it a label.
-void DetectType(TZav2Dat &data, int32_t index, const TCellValue &cell)
+// text and truth values make it a label. The types are settled before
+// the variables are made, so that no variable is made twice.
+int DetectedType(int type, const TCellValue &cell)
 {
-    const int type = data.GetVariable(index)->VarType;
     if (HoldsNothing(cell))
-        return;
+        return type;
     if (IsDateOrTime(cell) && type != vtLabel) {
-        if (std::floor(cell.Number) != 0) {
-            if (type != vtDate && type != vtTime)
-                ChangeVarType(data, index, vtDate, -1, false, false);
-        } else if (type != vtTime) {
-            ChangeVarType(data, index, vtTime, -1, false, false);
-        }
-    } else if ((cell.Kind == TCellKind::Text || cell.Kind == TCellKind::Boolean) && type != vtLabel) {
-        ChangeVarType(data, index, vtLabel, -1, false, false);
+        if (std::floor(cell.Number) != 0)
+            return type == vtDate || type == vtTime ? type : vtDate;
+        return vtTime;
     }
+    if ((cell.Kind == TCellKind::Text || cell.Kind == TCellKind::Boolean) && type != vtLabel)
+        return vtLabel;
+    return type;
 }
 
-// The rows of the sheet being imported, asked for mostly in increasing
-// order: a sheet read whole, or delimited text read a window of lines at a
-// time into a sheet that holds only those lines, so that the cells of a
-// million lines never stand in memory all at once.
-class TImportRows {
+// The place of the row among rows held in order (rowAt(place) gives the
+// row at a place), sought from the cursor on, since rows are asked for
+// mostly in increasing order; count when the row holds nothing.
+template <typename TRowAt>
+size_t FindRow(int64_t row, size_t count, TRowAt &&rowAt, size_t &cursor)
+{
+    if (cursor > count || (cursor > 0 && rowAt(cursor - 1) >= row))
+        cursor = 0;
+    while (cursor < count && rowAt(cursor) < row)
+        ++cursor;
+    return cursor < count && rowAt(cursor) == row ? cursor : count;
+}
+
+// The rows of a sheet read whole, for the import.
+class TSheetRows {
 public:
-    explicit TImportRows(const TSheet &sheet) : m_sheet(&sheet), m_area(sheet.Area()) {}
-    explicit TImportRows(TDelimitedTextLines &text) : m_text(&text), m_sheet(&m_window), m_area(text.Area()) {}
-    TImportRows(const TImportRows &) = delete;
-    TImportRows &operator=(const TImportRows &) = delete;
+    explicit TSheetRows(const TSheet &sheet) : m_sheet(sheet) {}
+    TSheetRows(const TSheetRows &) = delete;
+    TSheetRows &operator=(const TSheetRows &) = delete;
 
     // The used area of the whole sheet.
-    const TUsedArea &Area() const { return m_area; }
-    const std::string &SheetName() const { return m_sheet->Name(); }
+    const TUsedArea &Area() const { return m_sheet.Area(); }
+    const std::string &SheetName() const { return m_sheet.Name(); }
     // The cells of the row, valid until the next call.
     std::span<const TCell> Cells(int32_t row)
     {
+        const auto rows = m_sheet.Rows();
+        const size_t at = FindRow(row, rows.size(), [&](size_t place) { return rows.IndexAt(place); }, m_cursor);
+        return at < rows.size() ? rows[at].Cells : std::span<const TCell>();
+    }
+    TCellValue ValueOf(const TCell &cell) const { return m_sheet.ValueOf(cell); }
+    // Numbers of the sheet that no cell can hold.
+    int64_t UnreadableValues() const { return m_sheet.UnreadableValues(); }
+
+private:
+    const TSheet &m_sheet;
+    size_t m_cursor = 0;
+};
+
+// The area of a text's fields as a sheet's. A text of more lines or fields
+// than a 32-bit index counts holds far more than a data set: it is
+// refused as too large.
+TUsedArea SheetAreaOfText(const TTextArea &text)
+{
+    constexpr int64_t MaxIndex = std::numeric_limits<int32_t>::max() / 2;
+    static_assert(MaxDataCases < MaxIndex && MaxDataVariables < MaxIndex);
+    if (text.LastLine > MaxIndex || text.LastCol > MaxIndex)
+        CheckDataSetSize(text.LastLine + 1, text.LastCol + 1);
+    return TUsedArea{static_cast<int32_t>(text.FirstLine), static_cast<int32_t>(text.LastLine),
+                     static_cast<int32_t>(text.FirstCol), static_cast<int32_t>(text.LastCol)};
+}
+
+// The lines of a delimited text, for the import: the head of a preview
+// read at once, or a whole file read a window of lines at a time, so that
+// the fields of a million lines never stand in memory all at once.
+class TTextRows {
+public:
+    explicit TTextRows(const TTextLines &head) : m_lines(&head), m_area(SheetAreaOfText(head.Area())) {}
+    explicit TTextRows(TDelimitedTextLines &text)
+        : m_text(&text), m_lines(&m_window), m_area(SheetAreaOfText(text.Area()))
+    {
+    }
+    TTextRows(const TTextRows &) = delete;
+    TTextRows &operator=(const TTextRows &) = delete;
+
+    // The area of the whole text's fields.
+    const TUsedArea &Area() const { return m_area; }
+    const std::string &SheetName() const { return m_sheetName; }
+    // The fields of the line, valid until the next call.
+    std::span<const TTextLines::TField> Cells(int32_t row)
+    {
         if (m_text)
             MoveWindowTo(row);
-        const auto rows = m_sheet->Rows();
-        if (m_cursor > rows.size() || (m_cursor > 0 && rows.IndexAt(m_cursor - 1) >= row))
-            m_cursor = 0;
-        while (m_cursor < rows.size() && rows.IndexAt(m_cursor) < row)
-            ++m_cursor;
-        return m_cursor < rows.size() && rows.IndexAt(m_cursor) == row ? rows[m_cursor].Cells
-                                                                       : std::span<const TCell>();
+        const size_t count = m_lines->LineCount();
+        const size_t at = FindRow(row, count, [&](size_t place) { return m_lines->LineAt(place); }, m_cursor);
+        return at < count ? m_lines->FieldsAt(at) : std::span<const TTextLines::TField>();
     }
-    TCellValue ValueOf(const TCell &cell) const { return m_sheet->ValueOf(cell); }
-    // Numbers of the rows read so far that no cell can hold.
-    int64_t UnreadableValues() const { return m_unreadableBefore + m_sheet->UnreadableValues(); }
+    TCellValue ValueOf(const TTextLines::TField &field) const { return m_lines->ValueOf(field); }
+    // Every number of a text is a value a cell holds.
+    int64_t UnreadableValues() const { return 0; }
 
 private:
     static constexpr int32_t WindowLines = 1 << 13;
@@ -200,11 +251,9 @@ private:
             m_text->Restart();
             m_windowFirst = m_windowEnd = 0;
             m_textGoesOn = true;
-            m_unreadableBefore = 0;
             m_window.Clear();
         }
         while (row >= m_windowEnd && m_textGoesOn) {
-            m_unreadableBefore += m_window.UnreadableValues();
             m_textGoesOn = m_text->ReadLines(m_window, WindowLines);
             m_windowFirst = m_windowEnd;
             m_windowEnd += WindowLines;
@@ -212,24 +261,30 @@ private:
         }
     }
 
+    const std::string m_sheetName = DelimitedTextSheetName;
     TDelimitedTextLines *m_text = nullptr;
-    TSheet m_window{DelimitedTextSheetName};
-    const TSheet *m_sheet;
+    TTextLines m_window;
+    const TTextLines *m_lines;
     TUsedArea m_area;
     size_t m_cursor = 0;
-    int32_t m_windowFirst = 0, m_windowEnd = 0;
+    int64_t m_windowFirst = 0, m_windowEnd = 0;
     bool m_textGoesOn = true;
-    int64_t m_unreadableBefore = 0;
 };
 
 // The types of the columns from their first rows, settled before any
 // value is stored: a number taken in before its column turned into a
-// label would reach the label through its rounded display text.
-void DetectTypes(TZav2Dat &data, TImportRows &rows, int32_t firstRow, int32_t lastRow)
+// label would reach the label through its rounded display text. Indexed
+// by variable number.
+template <typename TRows>
+std::vector<int> DetectTypes(TRows &rows, int32_t columns, int32_t firstRow, int32_t lastRow)
 {
+    std::vector<int> types(static_cast<size_t>(columns) + 1, vtLinear);
     for (int32_t d = firstRow; d <= lastRow; ++d)
-        for (const TCell &cell : rows.Cells(d))
-            DetectType(data, cell.Col - rows.Area().FirstCol + 1, rows.ValueOf(cell));
+        for (const auto &cell : rows.Cells(d)) {
+            int &type = types[static_cast<size_t>(cell.Col - rows.Area().FirstCol + 1)];
+            type = DetectedType(type, rows.ValueOf(cell));
+        }
+    return types;
 }
 
 // A number cell without a date or time format (TCell or TCellValue).
@@ -276,23 +331,29 @@ std::vector<TZavFloat *> LinearVariables(TZav2Dat *data)
     return linear;
 }
 
+// The name of the file the user chose, for messages.
+const std::string &ShownFileName(const TImportRequest &request)
+{
+    return request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName;
+}
+
 EWorkbookError CannotReadError(const TImportRequest &request, const EWorkbookError &error)
 {
     return EWorkbookError(Format("Error reading file\r\n\r\nThe file %s cannot be read.\r\n\r\n%s",
-                                 request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName,
-                                 error.what()));
+                                 ShownFileName(request), error.what()));
 }
 
 // The row to take the names from when guessing: the first used row, or,
 // with two columns or more, the first row holding more than one value.
-int32_t GuessNamesRow(TImportRows &rows)
+template <typename TRows>
+int32_t GuessNamesRow(TRows &rows)
 {
     const TUsedArea &area = rows.Area();
     if (area.LastCol == area.FirstCol)
         return area.FirstRow;
     for (int32_t row = area.FirstRow; row <= area.LastRow; ++row) {
-        const std::span<const TCell> cells = rows.Cells(row);
-        const auto values = std::count_if(cells.begin(), cells.end(), [&](const TCell &cell) {
+        const auto cells = rows.Cells(row);
+        const auto values = std::count_if(cells.begin(), cells.end(), [&](const auto &cell) {
             return !CellText(rows.ValueOf(cell)).empty();
         });
         if (values > 1)
@@ -306,7 +367,8 @@ int32_t GuessNamesRow(TImportRows &rows)
 constexpr int32_t PreviewSpareLines = 64;
 
 // The used area of the sheet, the names row and the rows of data.
-void MeasureSheet(TImportRows &rows, const TImportRequest &request, TImportResult &result)
+template <typename TRows>
+void MeasureSheet(TRows &rows, const TImportRequest &request, TImportResult &result)
 {
     const TUsedArea &area = rows.Area();
     if (area.IsEmpty())
@@ -337,6 +399,152 @@ TTextReadOptions TextOptions(const TImportRequest &request)
     options.BlankRuns = request.BlankRuns;
     options.DecimalComma = CurrentLocale().DecimalSeparator == ",";
     return options;
+}
+
+// A used area of a few kilobytes may claim hundreds of millions of cells
+// that the file cannot hold: the sheet is damaged.
+void CheckCellsOf(const TSheetRows &, const TImportRequest &request, const TImportResult &result)
+{
+    CheckCellsInFile(result.RowCount, result.ColCount, request.FileName);
+}
+
+// A text holds every line and field it gives, but lines of a few fields
+// under one of many make cases of mostly empty values: past what the
+// bytes of the file could fill, the data set would become too large for
+// the file.
+void CheckCellsOf(const TTextRows &, const TImportRequest &request, const TImportResult &result)
+{
+    std::error_code error;
+    const auto bytes = static_cast<int64_t>(std::min<uintmax_t>(fs::file_size(request.FileName, error), INT64_MAX));
+    if (error || result.RowCount <= MaxCellsOfFile(bytes) / result.ColCount)
+        return;
+    throw Exception(Format("The data set would become too large (%s cases of %s variables) for the file %s: its "
+                           "%s bytes hold far fewer values, and the rest would stay empty. Nothing has been changed.",
+                           std::to_string(result.RowCount), std::to_string(result.ColCount),
+                           fs::path(ShownFileName(request)).filename().string(), std::to_string(bytes)));
+}
+
+// The measured rows into the data set or the preview grid (steps 6 to 10).
+template <typename TRows>
+void ReadRows(TRows &rows, const TImportRequest &request, TImportResult &result, TImportStatus &status)
+{
+    TZav2Dat *data = request.Target;
+    if (data && result.RowCount < 1)
+        ErrorMsg(NoDataFoundMessage, 0, true);
+    if (result.ColCount == 0)
+        return;
+
+    const int32_t firstCol = rows.Area().FirstCol;
+    const int32_t dataStart = result.FirstRow + (request.MakeUpNames ? 0 : 1);
+    const int32_t rowsRead = data ? result.RowCount : std::min(result.RowCount, request.MaxPreview);
+    result.LastRow = dataStart + rowsRead - 1;
+    auto madeUpName = [&](int32_t s) { return request.MakeUpNames ? "C" + std::to_string(s) : std::string(" "); };
+    if (data) {
+        // Refused before anything is allocated.
+        CheckDataSetSize(result.RowCount, result.ColCount);
+        CheckCellsOf(rows, request, result);
+        const std::vector<int> types = DetectTypes(
+            rows, result.ColCount, dataStart, std::min(result.LastRow, dataStart + FirstTypeDetectionCases - 1));
+        data->ClearVariables();
+        for (int32_t s = 1; s <= result.ColCount; ++s)
+            data->AddVariable(types[static_cast<size_t>(s)], madeUpName(s));
+        InsertCases(*data, 1, result.RowCount);
+    } else {
+        request.Grid->SetGridSize(result.ColCount, rowsRead);
+        for (int32_t s = 1; s <= result.ColCount; ++s)
+            request.Grid->SetGridText(s, 0, madeUpName(s));
+    }
+
+    if (StatusCtrls)
+        StatusCtrls->SetMaxProgress(result.RowCount);
+    const int32_t step = ProgressStep(result.RowCount);
+    bool converted = false;
+    TImpossibleDates impossible;
+    const std::vector<TZavFloat *> linear = LinearVariables(data);
+    for (int32_t d = request.MakeUpNames ? dataStart : result.FirstRow; d <= result.LastRow; ++d) {
+        const int32_t r = d - dataStart + 1;
+        if (d % step == 0 && status.Due())
+            status.Show(Format("Importing data, case %d of %d", d, result.RowCount), r);
+        for (const auto &cell : rows.Cells(d)) {
+            const auto s = static_cast<int32_t>(cell.Col - firstCol + 1);
+            if (d >= dataStart && !linear.empty() && linear[static_cast<size_t>(s)] && IsPlainNumber(cell)) {
+                linear[static_cast<size_t>(s)]->SetLinearCase(r, cell.Number);
+                continue;
+            }
+            const TCellValue value = rows.ValueOf(cell);
+            if (d < dataStart) {
+                const std::string name = CellText(value);
+                if (data)
+                    data->GetVariable(s)->SetName(name);
+                else
+                    request.Grid->SetGridText(s, 0, name);
+            } else if (!data) {
+                request.Grid->SetGridText(s, r, CellText(value));
+            } else if (IsImpossibleDate(value)) {
+                impossible.Add(SheetCellPlace(rows.SheetName(), static_cast<int32_t>(cell.Col), d), value.Number);
+            } else if (!StoreCell(*data->GetVariable(s), r, value)) {
+                converted = true;
+            }
+        }
+    }
+
+    // Numbers no variable can hold (infinity) came in as empty cells.
+    converted = converted || (data && rows.UnreadableValues() > 0);
+    if (!data && result.RowCount >= request.MaxPreview)
+        DontShowAgainDlg(Format("Only %d rows of imported data will be previewed.\r\n\r\nThe whole file will be "
+                                "imported when the OK button on the preview dialog is pressed.",
+                                request.MaxPreview),
+                         "MaxPreview", mtWarning, mbOK);
+    impossible.Warn(ShownFileName(request));
+    if (converted)
+        DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
+                         "the type of variable. These have been replaced with missing values.",
+                         "TypeConvMissing", mtWarning, mbOK);
+    if (data)
+        SuggestVariableTypes(*data);
+}
+
+// A whole text file into the data set, read a window of lines at a time.
+void ImportText(const TImportRequest &request, TImportResult &result, TImportStatus &status)
+{
+    std::unique_ptr<TDelimitedTextLines> text;
+    try {
+        text = std::make_unique<TDelimitedTextLines>(request.FileName, TextOptions(request), ReadPercent());
+    } catch (const EWorkbookError &error) {
+        throw CannotReadError(request, error);
+    }
+    TTextRows rows(*text);
+    result.PageNames = {rows.SheetName()};
+    MeasureSheet(rows, request, result);
+    ReadRows(rows, request, result, status);
+}
+
+// A text preview reads the lines it shows (and a few for guessing the
+// names row), more only when they hold too few rows to fill it. A text
+// whose first lines already pass the data set's limits is too large.
+void PreviewText(const TImportRequest &request, TImportResult &result, TImportStatus &status)
+{
+    constexpr int64_t MostLines = std::numeric_limits<int32_t>::max();
+    int64_t lines = std::min(
+        int64_t{std::max(request.NamesRow, 1)} + std::max(request.MaxPreview, 1) + PreviewSpareLines, MostLines);
+    for (;;) {
+        bool goesOn = false;
+        TTextLines head;
+        try {
+            head = ReadDelimitedTextHead(request.FileName, TextOptions(request), static_cast<int32_t>(lines), goesOn);
+        } catch (const EWorkbookError &error) {
+            throw CannotReadError(request, error);
+        }
+        TTextRows rows(head);
+        result.PageNames = {rows.SheetName()};
+        MeasureSheet(rows, request, result);
+        if (!goesOn || result.RowCount >= request.MaxPreview || lines == MostLines) {
+            CheckDataSetSize(result.RowCount, result.ColCount);
+            ReadRows(rows, request, result, status);
+            return;
+        }
+        lines = std::min(lines * 4, MostLines);
+    }
 }
 
 } // namespace
@@ -430,20 +638,12 @@ const TImportReader &ConversionImportReader()
 TSpreadsheetImport::TSpreadsheetImport() = default;
 TSpreadsheetImport::~TSpreadsheetImport() = default;
 
-const TWorkbook &TSpreadsheetImport::Workbook(const TImportRequest &request, TImportResult &result,
-                                              int32_t previewLines)
+const TWorkbook &TSpreadsheetImport::Workbook(const TImportRequest &request, TImportResult &result)
 {
-    const bool text = IsTextKind(request.FileType);
-    if (m_workbook && !text)
+    if (m_workbook)
         return *m_workbook;
-    const TReadProgress progress = ReadPercent();
     try {
-        if (text) {
-            m_workbook = std::make_unique<TWorkbook>(
-                ReadDelimitedTextHead(request.FileName, TextOptions(request), previewLines, m_textGoesOn));
-        } else {
-            m_workbook = std::make_unique<TWorkbook>(ReadWorkbookFile(request.FileName, progress));
-        }
+        m_workbook = std::make_unique<TWorkbook>(ReadWorkbookFile(request.FileName, ReadPercent()));
     } catch (const EWorkbookError &error) {
         throw CannotReadError(request, error);
     }
@@ -453,11 +653,10 @@ const TWorkbook &TSpreadsheetImport::Workbook(const TImportRequest &request, TIm
     return *m_workbook;
 }
 
-const TSheet &TSpreadsheetImport::Sheet(const TImportRequest &request, TImportResult &result,
-                                        int32_t previewLines)
+const TSheet &TSpreadsheetImport::Sheet(const TImportRequest &request, TImportResult &result)
 {
     static const TSheet empty("");
-    const TWorkbook &workbook = Workbook(request, result, previewLines);
+    const TWorkbook &workbook = Workbook(request, result);
     if (request.Page < 0 || static_cast<size_t>(request.Page) >= workbook.SheetCount())
         return empty;
     try {
@@ -473,111 +672,16 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     if (request.Grid)
         request.Grid->ResetGrid();
     TImportStatus status;
-    std::unique_ptr<TDelimitedTextLines> text;
-    std::optional<TImportRows> rows;
-    if (IsTextKind(request.FileType) && request.Target) {
-        try {
-            text = std::make_unique<TDelimitedTextLines>(request.FileName, TextOptions(request), ReadPercent());
-        } catch (const EWorkbookError &error) {
-            throw CannotReadError(request, error);
-        }
-        rows.emplace(*text);
-        result.PageNames = {rows->SheetName()};
-        MeasureSheet(*rows, request, result);
-    } else {
-        // A text preview reads the lines it shows (and a few for guessing
-        // the names row), more only when they hold too few rows to fill it.
-        auto linesUpTo = [](int64_t lines) {
-            return static_cast<int32_t>(std::min<int64_t>(lines, XlsxLimits.Rows));
-        };
-        int32_t previewLines =
-            linesUpTo(int64_t(std::max(request.NamesRow, 1)) + std::max(request.MaxPreview, 1) + PreviewSpareLines);
-        rows.emplace(Sheet(request, result, previewLines));
-        MeasureSheet(*rows, request, result);
-        while (IsTextKind(request.FileType) && !request.Target && m_textGoesOn &&
-               result.RowCount < request.MaxPreview && previewLines < XlsxLimits.Rows) {
-            previewLines = linesUpTo(int64_t(previewLines) * 4);
-            rows.reset();
-            rows.emplace(Sheet(request, result, previewLines));
-            MeasureSheet(*rows, request, result);
-        }
-    }
-
-    TZav2Dat *data = request.Target;
-    if (data && result.RowCount < 1)
-        ErrorMsg(NoDataFoundMessage, 0, true);
-    if (result.ColCount == 0)
+    if (IsTextKind(request.FileType)) {
+        if (request.Target)
+            ImportText(request, result, status);
+        else
+            PreviewText(request, result, status);
         return;
-
-    const int32_t firstCol = rows->Area().FirstCol;
-    const int32_t dataStart = result.FirstRow + (request.MakeUpNames ? 0 : 1);
-    const int32_t rowsRead = data ? result.RowCount : std::min(result.RowCount, request.MaxPreview);
-    result.LastRow = dataStart + rowsRead - 1;
-    auto madeUpName = [&](int32_t s) { return request.MakeUpNames ? "C" + std::to_string(s) : std::string(" "); };
-    if (data) {
-        // A used area of a few kilobytes may claim hundreds of millions of
-        // cells: refuse it before anything is allocated.
-        CheckDataSetSize(result.RowCount, result.ColCount);
-        CheckCellsInFile(result.RowCount, result.ColCount, request.FileName);
-        data->ClearVariables();
-        for (int32_t s = 1; s <= result.ColCount; ++s)
-            data->AddVariable(vtLinear, madeUpName(s));
-        InsertCases(*data, 1, result.RowCount);
-    } else {
-        request.Grid->SetGridSize(result.ColCount, rowsRead);
-        for (int32_t s = 1; s <= result.ColCount; ++s)
-            request.Grid->SetGridText(s, 0, madeUpName(s));
     }
-
-    if (data)
-        DetectTypes(*data, *rows, dataStart, std::min(result.LastRow, dataStart + FirstTypeDetectionCases - 1));
-    if (StatusCtrls)
-        StatusCtrls->SetMaxProgress(result.RowCount);
-    const int32_t step = ProgressStep(result.RowCount);
-    bool converted = false;
-    TImpossibleDates impossible;
-    const std::vector<TZavFloat *> linear = LinearVariables(data);
-    for (int32_t d = request.MakeUpNames ? dataStart : result.FirstRow; d <= result.LastRow; ++d) {
-        const int32_t r = d - dataStart + 1;
-        if (d % step == 0 && status.Due())
-            status.Show(Format("Importing data, case %d of %d", d, result.RowCount), r);
-        for (const TCell &cell : rows->Cells(d)) {
-            const int32_t s = cell.Col - firstCol + 1;
-            if (d >= dataStart && !linear.empty() && linear[static_cast<size_t>(s)] && IsPlainNumber(cell)) {
-                linear[static_cast<size_t>(s)]->SetLinearCase(r, cell.Number);
-                continue;
-            }
-            const TCellValue value = rows->ValueOf(cell);
-            if (d < dataStart) {
-                const std::string name = CellText(value);
-                if (data)
-                    data->GetVariable(s)->SetName(name);
-                else
-                    request.Grid->SetGridText(s, 0, name);
-            } else if (!data) {
-                request.Grid->SetGridText(s, r, CellText(value));
-            } else if (IsImpossibleDate(value)) {
-                impossible.Add(SheetCellPlace(rows->SheetName(), cell.Col, d), value.Number);
-            } else if (!StoreCell(*data->GetVariable(s), r, value)) {
-                converted = true;
-            }
-        }
-    }
-
-    // Numbers no variable can hold (infinity) came in as empty cells.
-    converted = converted || (data && rows->UnreadableValues() > 0);
-    if (!data && result.RowCount >= request.MaxPreview)
-        DontShowAgainDlg(Format("Only %d rows of imported data will be previewed.\r\n\r\nThe whole file will be "
-                                "imported when the OK button on the preview dialog is pressed.",
-                                request.MaxPreview),
-                         "MaxPreview", mtWarning, mbOK);
-    impossible.Warn(request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName);
-    if (converted)
-        DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
-                         "the type of variable. These have been replaced with missing values.",
-                         "TypeConvMissing", mtWarning, mbOK);
-    if (data)
-        SuggestVariableTypes(*data);
+    TSheetRows rows(Sheet(request, result));
+    MeasureSheet(rows, request, result);
+    ReadRows(rows, request, result, status);
 }
 
 } // namespace zav
