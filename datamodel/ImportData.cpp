@@ -15,7 +15,6 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -61,17 +60,9 @@ public:
     TImportStatus(const TImportStatus &) = delete;
     TImportStatus &operator=(const TImportStatus &) = delete;
 
-    // True when the progress shown last is old enough for a new one: the
-    // status bar repaints with each text, and a thousand repaints would
-    // take longer than reading a million rows.
-    bool Due()
-    {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_lastShown < std::chrono::milliseconds(50))
-            return false;
-        m_lastShown = now;
-        return true;
-    }
+    // True when the progress shown last is old enough for a new one: a
+    // thousand repaints would take longer than reading a million rows.
+    bool Due() { return m_pace.Due(); }
 
     void Show(const std::string &text, int64_t position = -1)
     {
@@ -85,7 +76,7 @@ public:
 
 private:
     THourGlass m_hourGlass;
-    std::chrono::steady_clock::time_point m_lastShown;
+    TStatusPace m_pace;
 };
 
 int32_t ProgressStep(int32_t rows)

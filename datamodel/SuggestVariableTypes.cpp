@@ -94,30 +94,31 @@ void SuggestForLabel(TZav2Dat &data, int32_t index)
             ChangeVarType(data, index, type, -1, false, false);
 }
 
-// Takes the variable's status text off again, whatever happens.
-struct TPopStatusOnExit {
-    TPopStatusOnExit() = default;
-    TPopStatusOnExit(const TPopStatusOnExit &) = delete;
-    TPopStatusOnExit &operator=(const TPopStatusOnExit &) = delete;
-    ~TPopStatusOnExit()
-    {
-        if (!StatusCtrls)
-            return;
-        try {
-            StatusCtrls->PopStatus();
-        } catch (...) {
-        }
-    }
-};
+std::string CheckingText(int32_t index)
+{
+    return Format(" Checking variables types, variable %d", index);
+}
+
+// The status bar names each variable checked, but an import of thousands
+// of them shows it (and looks for an abort) only as often as it paces:
+// a repaint for each variable took minutes.
+void ShowVariableChecked(int32_t index, TStatusPace &pace)
+{
+    if (!StatusCtrls)
+        return;
+    StatusCtrls->ShowMessage(CheckingText(index));
+    if (pace.Due())
+        StatusCtrls->ProcessMessages();
+}
 
 } // namespace
 
 void SuggestVariableTypes(TZav2Dat &data)
 {
+    const TStatusTextScope status(CheckingText(1));
+    TStatusPace pace;
     for (int32_t i = 1; i <= data.GetVariableCount(); ++i) {
-        if (StatusCtrls)
-            StatusCtrls->PushStatus(Format(" Checking variables types, variable %d", i));
-        const TPopStatusOnExit popStatus;
+        ShowVariableChecked(i, pace);
         const TZavVariable &variable = *data.GetVariable(i);
         if (variable.VarType == vtLinear) {
             if (const std::optional<int> type = SuggestForLinear(static_cast<const TZavFloat &>(variable), i))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -116,6 +117,24 @@ public:
     }
     TBusyScope(const TBusyScope &) = delete;
     TBusyScope &operator=(const TBusyScope &) = delete;
+};
+
+// Paces the status texts of a long loop: the status bar repaints with each
+// text, and thousands of repaints take longer than the work they tell of.
+class TStatusPace {
+public:
+    // True when the text shown last is old enough for a new one.
+    bool Due()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_lastShown < std::chrono::milliseconds(50))
+            return false;
+        m_lastShown = now;
+        return true;
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_lastShown;
 };
 
 // Pushes a status text for the life of the object (without a status

@@ -6,6 +6,7 @@
 #include "datamodel/ImportData.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2DatEditing.h"
+#include "foundation/StatusCtrls.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 #include "tests/datamodel/DataSetFixture.h"
@@ -425,6 +426,41 @@ TEST_F(ImportData, SuggestionsFollowTheValues)
         SuggestVariableTypes(*data);
         EXPECT_EQ(data->GetVariable(1)->VarType, c.expectedType);
     }
+}
+
+// Counts the repaints of the status bar (its pending events processed).
+class TRepaintCountingBar : public TStatusAdapter {
+public:
+    std::string StatusText() const override { return Text; }
+    void SetStatusText(const std::string &text) override { Text = text; }
+    void SetModifiedText(const std::string &) override {}
+    void SetAbortEnabled(bool) override {}
+    void SetProgressPercent(int) override {}
+    void SetHintsSuspended(bool) override {}
+    void UpdatePointerCursor(bool) override {}
+    void ProcessPendingEvents() override { ++Repaints; }
+    bool ConfirmAbort(const std::string &) override { return false; }
+
+    std::string Text;
+    int Repaints = 0;
+};
+
+// The status bar names the variable being checked, but the suggestions for
+// thousands of variables repaint it now and then, not for each: a repaint
+// for each of 16,384 columns took minutes.
+TEST_F(ImportData, SuggestionsForThousandsOfVariablesRepaintTheStatusBarSeldom)
+{
+    TRepaintCountingBar bar;
+    StatusCtrls = std::make_unique<TStatusCtrls>(bar);
+    const int32_t variables = 5000;
+    TZav2Dat data;
+    for (int32_t s = 1; s <= variables; ++s)
+        data.AddVariable(vtLinear, "V" + std::to_string(s))->SetAsFloat(1, 200);
+    SuggestVariableTypes(data);
+    EXPECT_EQ(data.GetVariable(variables)->VarType, vtAngles);
+    EXPECT_LT(bar.Repaints, variables / 10);
+    EXPECT_EQ(bar.Text, "");
+    StatusCtrls.reset();
 }
 
 // What the data export writes, the import reads back: the same values, and
