@@ -415,7 +415,47 @@ void CheckCellsOf(const TTextRows &, const TImportRequest &request, const TImpor
                            fs::path(ShownFileName(request)).filename().string(), std::to_string(bytes)));
 }
 
-// The measured rows into the data set or the preview grid (steps 6 to 10).
+// The variables of the data set, or the preview grid's size and header,
+// for the measured rows; the data set is refused past its limits before
+// anything is allocated.
+template <typename TRows>
+void MakeRoomForRows(TRows &rows, const TImportRequest &request, const TImportResult &result, int32_t dataStart)
+{
+    auto madeUpName = [&](int32_t s) { return request.MakeUpNames ? "C" + std::to_string(s) : std::string(" "); };
+    if (TZav2Dat *data = request.Target) {
+        CheckDataSetSize(result.RowCount, result.ColCount);
+        CheckCellsOf(rows, request, result);
+        const std::vector<int> types = DetectTypes(
+            rows, result.ColCount, dataStart, std::min(result.LastRow, dataStart + FirstTypeDetectionCases - 1));
+        data->ClearVariables();
+        for (int32_t s = 1; s <= result.ColCount; ++s)
+            data->AddVariable(types[static_cast<size_t>(s)], madeUpName(s));
+        InsertCases(*data, 1, result.RowCount);
+    } else {
+        request.Grid->SetGridSize(result.ColCount, result.LastRow - dataStart + 1);
+        for (int32_t s = 1; s <= result.ColCount; ++s)
+            request.Grid->SetGridText(s, 0, madeUpName(s));
+    }
+}
+
+// The warnings a read ends with: rows left out of the preview, dates no
+// calendar has, values the variables' types cannot hold.
+void WarnAfterRead(const TImportRequest &request, const TImportResult &result, const TImpossibleDates &impossible,
+                   bool converted)
+{
+    if (!request.Target && result.RowCount >= request.MaxPreview)
+        DontShowAgainDlg(Format("Only %d rows of imported data will be previewed.\r\n\r\nThe whole file will be "
+                                "imported when the OK button on the preview dialog is pressed.",
+                                request.MaxPreview),
+                         "MaxPreview", mtWarning, mbOK);
+    impossible.Warn(ShownFileName(request));
+    if (converted)
+        DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
+                         "the type of variable. These have been replaced with missing values.",
+                         "TypeConvMissing", mtWarning, mbOK);
+}
+
+// The measured rows into the data set or the preview grid.
 template <typename TRows>
 void ReadRows(TRows &rows, const TImportRequest &request, TImportResult &result, TImportStatus &status)
 {
@@ -429,22 +469,7 @@ void ReadRows(TRows &rows, const TImportRequest &request, TImportResult &result,
     const int32_t dataStart = result.FirstRow + (request.MakeUpNames ? 0 : 1);
     const int32_t rowsRead = data ? result.RowCount : std::min(result.RowCount, request.MaxPreview);
     result.LastRow = dataStart + rowsRead - 1;
-    auto madeUpName = [&](int32_t s) { return request.MakeUpNames ? "C" + std::to_string(s) : std::string(" "); };
-    if (data) {
-        // Refused before anything is allocated.
-        CheckDataSetSize(result.RowCount, result.ColCount);
-        CheckCellsOf(rows, request, result);
-        const std::vector<int> types = DetectTypes(
-            rows, result.ColCount, dataStart, std::min(result.LastRow, dataStart + FirstTypeDetectionCases - 1));
-        data->ClearVariables();
-        for (int32_t s = 1; s <= result.ColCount; ++s)
-            data->AddVariable(types[static_cast<size_t>(s)], madeUpName(s));
-        InsertCases(*data, 1, result.RowCount);
-    } else {
-        request.Grid->SetGridSize(result.ColCount, rowsRead);
-        for (int32_t s = 1; s <= result.ColCount; ++s)
-            request.Grid->SetGridText(s, 0, madeUpName(s));
-    }
+    MakeRoomForRows(rows, request, result, dataStart);
 
     if (StatusCtrls)
         StatusCtrls->SetMaxProgress(result.RowCount);
@@ -478,19 +503,8 @@ void ReadRows(TRows &rows, const TImportRequest &request, TImportResult &result,
             }
         }
     }
-
     // Numbers no variable can hold (infinity) came in as empty cells.
-    converted = converted || (data && rows.UnreadableValues() > 0);
-    if (!data && result.RowCount >= request.MaxPreview)
-        DontShowAgainDlg(Format("Only %d rows of imported data will be previewed.\r\n\r\nThe whole file will be "
-                                "imported when the OK button on the preview dialog is pressed.",
-                                request.MaxPreview),
-                         "MaxPreview", mtWarning, mbOK);
-    impossible.Warn(ShownFileName(request));
-    if (converted)
-        DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
-                         "the type of variable. These have been replaced with missing values.",
-                         "TypeConvMissing", mtWarning, mbOK);
+    WarnAfterRead(request, result, impossible, converted || (data && rows.UnreadableValues() > 0));
     if (data)
         SuggestVariableTypes(*data);
 }
