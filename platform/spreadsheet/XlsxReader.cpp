@@ -33,6 +33,8 @@ constexpr uint64_t MaxPartSize = uint64_t{1} << 31;
 // refused before they are read.
 constexpr uint64_t PartSizeFloor = uint64_t{16} << 20;
 constexpr uint64_t PartSizeRatio = 100;
+// The most bytes of a part unpacked at one call.
+constexpr uint64_t UnpackBlock = uint64_t{1} << 20;
 
 [[noreturn]] void Damaged(const std::string &what)
 {
@@ -137,7 +139,7 @@ public:
             Damaged(name);
         if (info.uncompressed_size > m_partCap)
             Damaged(name);
-        std::string buffer(static_cast<size_t>(std::clamp<uint64_t>(info.uncompressed_size, 1, 1 << 20)), '\0');
+        std::string buffer(static_cast<size_t>(std::clamp<uint64_t>(info.uncompressed_size, 1, UnpackBlock)), '\0');
         uint64_t done = 0;
         uLong crc = crc32(0, nullptr, 0);
         int got = 0;

@@ -24,6 +24,9 @@ constexpr size_t MaxCellText = 32767;
 constexpr uint64_t ZipSizeLimit = 0xFFFFFFFFu;
 // The deflate level of every part: what the usual office programs use.
 constexpr int ZipLevel = 6;
+// The bytes of sheet XML gathered before they go to the zip in one write:
+// few writes, and the text of a million rows never held whole.
+constexpr size_t SheetXmlBatch = size_t{1} << 20;
 
 [[noreturn]] void TooLarge()
 {
@@ -304,7 +307,7 @@ void WriteSheet(TZipBuilder &zip, const std::string &part, const TSheet &sheet)
         for (const TCell &cell : row.Cells)
             rows += CellXml(sheet, row.Index, cell);
         rows += "</row>";
-        if (rows.size() > (1 << 20)) {
+        if (rows.size() > SheetXmlBatch) {
             zip.Write(rows);
             rows.clear();
         }
