@@ -484,7 +484,7 @@ TTextLines ReadDelimitedTextHead(const std::string &fileName, const TTextReadOpt
     for (size_t wanted = HeadChunk;; wanted *= 4) {
         const size_t had = bytes.size();
         bytes.resize(had > fileSize ? wanted : std::min(wanted, fileSize + 1));
-        in.read(bytes.data() + had, static_cast<std::streamsize>(wanted - had));
+        in.read(bytes.data() + had, static_cast<std::streamsize>(bytes.size() - had));
         bytes.resize(had + static_cast<size_t>(in.gcount()));
         if (in.bad())
             throw EWorkbookError(Format("Cannot open file %s", fileName));
