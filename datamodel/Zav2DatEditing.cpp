@@ -116,6 +116,23 @@ void DropBrokenPairs(TZav2Dat &data)
             DropBrokenPair(*number);
 }
 
+// The fresh variable, holding its cases, in the place of variable index:
+// no index moves, so the subgrouping, the filter and every pair keep
+// theirs, and a replacement costs the same however many variables there
+// are (an import changes the types of thousands). The two-variable
+// histogram follows the old variable to it.
+TZavVariable *PutInPlace(TZav2Dat &data, int32_t index, std::unique_ptr<TZavVariable> fresh)
+{
+    TZavVariable *placed = fresh.get();
+    // The old variable lives on until the pointers to it are moved.
+    const std::unique_ptr<TZavVariable> replaced = data.ReplaceVariableAt(index, std::move(fresh));
+    if (data.Hist2FirstVar == replaced.get())
+        data.Hist2FirstVar = placed;
+    if (data.Hist2SecondVar == replaced.get())
+        data.Hist2SecondVar = placed;
+    return placed;
+}
+
 void SetGroupingOfNewType(TZavCircular &circular, double width, bool grouped)
 {
     width = FitGroupWidth(width);
@@ -310,21 +327,11 @@ void ChangeVarType(TZav2Dat &data, int32_t index, int newType, double width, boo
     if (newType < vtAngles || newType > vtSubgroup)
         throw EZavUnknownVariableType(UnknownTypeMsg);
 
-    // The new variable takes the old one's place once it holds the cases:
-    // no index moves, so the subgrouping, the filter and every pair keep
-    // theirs, and a change costs the same however many variables there are
-    // (an import changes the types of thousands).
     std::unique_ptr<TZavVariable> fresh = CreateVariableOfType(newType, &data, 20, old->Name);
     fresh->Assign(*old);
     if (auto *circular = dynamic_cast<TZavCircular *>(fresh.get()); circular && IsGroupableType(newType) && width != -1)
         SetGroupingOfNewType(*circular, width, grouped);
-    TZavVariable *placed = fresh.get();
-    // The old variable lives on until the pointers to it are moved.
-    const std::unique_ptr<TZavVariable> replaced = data.ReplaceVariableAt(index, std::move(fresh));
-    if (data.Hist2FirstVar == old)
-        data.Hist2FirstVar = placed;
-    if (data.Hist2SecondVar == old)
-        data.Hist2SecondVar = placed;
+    TZavVariable *placed = PutInPlace(data, index, std::move(fresh));
     // Pairs with a number variable stay whole; pairs with any other break.
     if (auto *number = dynamic_cast<TZavFloat *>(placed))
         DropBrokenPair(*number);
@@ -339,24 +346,13 @@ void ReplaceVariable(TZav2Dat &data, int32_t index, const TZav2Dat &copy, const 
     if (!old || !model)
         throw ERangeError(Format("Variable index out of range (index is %d, max is %d)", index,
                                  data.GetVariableCount()));
-    TDataSetSettings settings(data);
-    data.Grouping.reset();
-    TZavVariable *fresh = data.AddVariable(model->VarType, model->Name, index + 1);
-    if (!fresh) {
-        settings.PutInto(data);
-        throw EZavUnknownVariableType(UnknownTypeMsg);
-    }
-    try {
-        fresh->Assign(*model);
-    } catch (...) {
-        data.DeleteVariables(index + 1, 1);
-        settings.PutInto(data);
-        throw;
-    }
-    data.DeleteVariables(index, 1);
-    if (pairs.size() == settings.PairCount())
-        settings.SetPairs(pairs);
-    settings.PutInto(data, old, fresh);
+    // Pairs join by index: the copy's own pair means nothing here.
+    const std::vector<int32_t> pairsAfter =
+        pairs.size() == static_cast<size_t>(data.GetVariableCount()) ? pairs : VectorPairTable(data);
+    std::unique_ptr<TZavVariable> fresh = CreateVariableOfType(model->VarType, &data, 20, model->Name);
+    fresh->Assign(*model);
+    PutInPlace(data, index, std::move(fresh));
+    PutVectorPairTable(data, pairsAfter);
     DropBrokenPairs(data);
 }
 
