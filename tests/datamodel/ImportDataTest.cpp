@@ -3,9 +3,9 @@
 // into a data set or a recording preview grid.
 
 #include "datamodel/ConversionImport.h"
+#include "datamodel/DataPreparation.h"
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/ImportData.h"
-#include "datamodel/DataPreparation.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2DatEditing.h"
 #include "foundation/StatusCtrls.h"
@@ -13,6 +13,7 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 #include "tests/datamodel/DataSetFixture.h"
+#include "tests/editor/SpreadTestSupport.h"
 #include "tests/platform/conversion/OexTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -559,29 +560,12 @@ TEST_F(ImportData, SuggestionsFollowTheValues)
     }
 }
 
-// Counts the repaints of the status bar (its pending events processed).
-class TRepaintCountingBar : public TStatusAdapter {
-public:
-    std::string StatusText() const override { return Text; }
-    void SetStatusText(const std::string &text) override { Text = text; }
-    void SetModifiedText(const std::string &) override {}
-    void SetAbortEnabled(bool) override {}
-    void SetProgressPercent(int) override {}
-    void SetHintsSuspended(bool) override {}
-    void UpdatePointerCursor(bool) override {}
-    void ProcessPendingEvents() override { ++Repaints; }
-    bool ConfirmAbort(const std::string &) override { return false; }
-
-    std::string Text;
-    int Repaints = 0;
-};
-
 // The status bar names the variable being checked, but the suggestions for
 // thousands of variables repaint it now and then, not for each: a repaint
 // for each of 16,384 columns took minutes.
 TEST_F(ImportData, SuggestionsForThousandsOfVariablesRepaintTheStatusBarSeldom)
 {
-    TRepaintCountingBar bar;
+    zavtest::RecordingStatusBar bar;
     StatusCtrls = std::make_unique<TStatusCtrls>(bar);
     const int32_t variables = 5000;
     TZav2Dat data;
@@ -589,8 +573,8 @@ TEST_F(ImportData, SuggestionsForThousandsOfVariablesRepaintTheStatusBarSeldom)
         data.AddVariable(vtLinear, "V" + std::to_string(s))->SetAsFloat(1, 200);
     SuggestVariableTypes(data);
     EXPECT_EQ(data.GetVariable(variables)->VarType, vtAngles);
-    EXPECT_LT(bar.Repaints, variables / 10);
-    EXPECT_EQ(bar.Text, "");
+    EXPECT_LT(bar.repaints, variables / 10);
+    EXPECT_EQ(bar.text, "");
     StatusCtrls.reset();
 }
 
