@@ -45,54 +45,6 @@ int32_t groupAt(const TPlxDynArrayInt &groups, size_t i)
     return i < groups.size() ? groups[i] : 0;
 }
 
-// While the von Mises quantiles of a sample are worked out, the bar shows
-// how far they are, and each step is an abort point; the running
-// operation's own total and position come back afterwards.
-class TQuantileProgress {
-public:
-    explicit TQuantileProgress(size_t n)
-        : m_on(StatusCtrls && StatusCtrls->Busy())
-    {
-        if (!m_on)
-            return;
-        m_total = StatusCtrls->MaxProgress();
-        m_position = StatusCtrls->Position();
-        StatusCtrls->ResetProgress();
-        StatusCtrls->SetMaxProgress(static_cast<int64_t>(n));
-    }
-    ~TQuantileProgress()
-    {
-        // Without events: a destructor cannot pass an abort on.
-        if (m_on && StatusCtrls) {
-            StatusCtrls->ResetProgress();
-            StatusCtrls->SetMaxProgress(m_total);
-        }
-    }
-    TQuantileProgress(const TQuantileProgress &) = delete;
-    TQuantileProgress &operator=(const TQuantileProgress &) = delete;
-
-    void Done(size_t done)
-    {
-        if (m_on)
-            StatusCtrls->SetProgress(static_cast<int64_t>(done));
-    }
-    // The operation's total and position again (an abort point).
-    void Finish()
-    {
-        if (!m_on)
-            return;
-        m_on = false;
-        StatusCtrls->ResetProgress();
-        StatusCtrls->SetMaxProgress(m_total);
-        StatusCtrls->SetProgress(m_position);
-    }
-
-private:
-    bool m_on;
-    int64_t m_total = 0;
-    int64_t m_position = 0;
-};
-
 // The sample's angles and their groups put in the plotted order of the
 // values; the pairs' room holds each angle and group on the way. The
 // groups, when there are any, become one per point.
@@ -138,12 +90,20 @@ void setPlottingPositions(TPlxDynArrayDouble &values, size_t n)
 }
 
 // The von Mises side of a plot, sin((F^-1(p) - pi) / 2) for mean pi,
-// written over the plotting positions p.
+// written over the plotting positions p. While an operation runs, the bar
+// shows how far the quantiles are in a range of their own, and each block
+// is an abort point.
 void setVonMisesQuantiles(TPlxDynArrayDouble &values, double kappa)
 {
-    TQuantileProgress progress(values.size());
-    values = VonMisesInvCDFs(std::move(values), Pi, kappa, [&](size_t done) { progress.Done(done); });
-    progress.Finish();
+    std::optional<TProgressRange> progress;
+    if (StatusCtrls && StatusCtrls->Busy())
+        progress.emplace(static_cast<int64_t>(values.size()));
+    values = VonMisesInvCDFs(std::move(values), Pi, kappa, [&](size_t done) {
+        if (progress)
+            StatusCtrls->SetProgress(static_cast<int64_t>(done));
+    });
+    if (progress)
+        progress->End();
     for (double &theta : values)
         theta = std::sin((theta - Pi) / 2);
 }

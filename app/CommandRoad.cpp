@@ -112,8 +112,7 @@ void TCommandRoad::Step(int64_t n)
 void TCommandRoad::SwitchToDrawing(int64_t total)
 {
     m_status.ResetProgress();
-    m_status.PopStatus();
-    m_status.PushStatus("Drawing graphs...");
+    m_status.ReplaceStatus("Drawing graphs...");
     m_status.SetMaxProgress(total);
 }
 

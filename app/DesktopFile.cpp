@@ -66,19 +66,12 @@ std::string loadingText(TDesktopSlot slot)
 // the object, whatever way the work ends.
 class TDesktopProgress {
 public:
-    explicit TDesktopProgress(int64_t total)
-    {
-        StatusCtrls->SetBusy(true);
-        StatusCtrls->SetMaxProgress(total);
-    }
-    ~TDesktopProgress()
-    {
-        StatusCtrls->ResetProgress();
-        StatusCtrls->SetBusy(false);
-    }
-    TDesktopProgress(const TDesktopProgress &) = delete;
-    TDesktopProgress &operator=(const TDesktopProgress &) = delete;
+    explicit TDesktopProgress(int64_t total) : m_progress(total) {}
     void Step() { StatusCtrls->StepProgress(1); }
+
+private:
+    TBusyScope m_busy;
+    TProgressRange m_progress;
 };
 
 // No repainting of the document area while windows are rebuilt.

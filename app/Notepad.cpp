@@ -637,13 +637,8 @@ void TNotepad::PrintContents()
     PrinterChanged();
     TBusyScope busy;
     TStatusTextScope status("Printing...");
-    try {
-        printLines(printer);
-    } catch (...) {
-        StatusCtrls->ResetProgress();
-        throw;
-    }
-    StatusCtrls->ResetProgress();
+    const TProgressRange progress(0);
+    printLines(printer);
 }
 
 // ---- settings and desktop ----

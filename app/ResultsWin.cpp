@@ -66,34 +66,19 @@ bool GridLinesPreferred()
     return ReadBoolOrDefault("ZavPreferences", "GridResWin_Checked", false);
 }
 
-// Status text and busy state of one export, taken back on every exit.
+// Status text and progress of one export, taken back on every exit.
 class TExportStatus {
 public:
-    explicit TExportStatus(int64_t steps)
-    {
-        if (!StatusCtrls)
-            return;
-        StatusCtrls->PushStatus("Writing results...");
-        StatusCtrls->SetMaxProgress(steps);
-    }
-    ~TExportStatus()
-    {
-        if (!StatusCtrls)
-            return;
-        StatusCtrls->ResetProgress();
-        try {
-            StatusCtrls->PopStatus();
-        } catch (...) {
-            // an abort asked for now has nothing left to stop
-        }
-    }
+    explicit TExportStatus(int64_t steps) : m_progress(steps) {}
     void Step()
     {
         if (StatusCtrls)
             StatusCtrls->StepProgress(1);
     }
-    TExportStatus(const TExportStatus &) = delete;
-    TExportStatus &operator=(const TExportStatus &) = delete;
+
+private:
+    TStatusTextScope m_text{"Writing results..."};
+    TProgressRange m_progress;
 };
 
 // The tab bar of the pages. A tab bar measures every tab again at each

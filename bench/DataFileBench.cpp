@@ -5,12 +5,9 @@
 // command to the data shown (QT_QPA_PLATFORM picks the display; offscreen
 // when unset).
 #include "app/Desktop.h"
-#include "app/GlobalPrefs.h"
-#include "app/ZavFrame.h"
 #include "base/DateUtils.h"
-#include "datamodel/CompassObj.h"
+#include "bench/ProgramHost.h"
 #include "datamodel/Zav2Dat.h"
-#include "foundation/PlxIniFile.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/ui/StatusBarAdapter.h"
 
@@ -90,15 +87,7 @@ void BM_ReadMillionCases(benchmark::State &state)
 
 void StartApplication()
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "DataFileBench";
-    static char *argv[] = {name, nullptr};
-    // Never destroyed: the main window's pictures are freed by Qt's own
-    // exit routines, which must not run after the application is gone.
-    static auto *app = new QApplication(argc, argv);
-    (void)app;
+    zavbench::App("DataFileBench");
 }
 
 void BM_ReadMillionCasesWithStatusBar(benchmark::State &state)
@@ -133,28 +122,16 @@ void BM_OpenMillionCasesInProgram(benchmark::State &state)
     const std::string file = BenchFile();
     WriteMillionCasesApart(file);
     StartApplication();
-    const std::filesystem::path settings = std::filesystem::path(file).replace_extension(".ini");
-    zav::CreateAppSettings(settings);
-    zav::GlobalPrefs = new zav::TGlobalPrefs;
-    zav::CompassObj = new zav::TZavCompassObj;
     {
-        zav::TZavFrame frame;
-        frame.FormShow({});
+        zavbench::TProgramHost program;
         for (auto _ : state) {
-            zav::TZavFrame::RunCommand([&] { frame.OpenFileByName(file); });
-            QApplication::processEvents();
+            zavbench::TProgramHost::Run([&] { program.Frame().OpenFileByName(file); });
             state.PauseTiming();
             benchmark::DoNotOptimize(zav::CurrentData->GetCaseCount());
             zav::Desktop->CloseEverything();
             state.ResumeTiming();
         }
     }
-    delete zav::CompassObj;
-    zav::CompassObj = nullptr;
-    delete zav::GlobalPrefs;
-    zav::GlobalPrefs = nullptr;
-    zav::FreeAppSettings();
-    std::filesystem::remove(settings);
     std::filesystem::remove(file);
 }
 

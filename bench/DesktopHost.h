@@ -1,111 +1,93 @@
 #pragma once
 
-// A main window as the program holds its document windows while a desktop
-// is read: a document area and a status bar whose controller pumps the
-// event loop at every progress step. A restore is timed until its windows
-// are laid out and drawn, so that work put off until they show counts too.
+// The program with a small data file open: a window of one kind reads a
+// desktop section, the program saves the desktop and then loads it again
+// as File > Restore Desktop does (busy with the desktop's progress total,
+// the document area frozen, the status bar pumping events at every step).
+// A restore is timed until its windows are laid out and drawn, so that
+// work put off until they show counts too.
 
-#include "foundation/StatusCtrls.h"
+#include "ProgramHost.h"
+
 #include "foundation/Stream.h"
 #include "foundation/ui/MainForm.h"
-#include "foundation/ui/PlxForm.h"
-#include "foundation/ui/StatusBarAdapter.h"
 
-#include <QApplication>
-#include <QMainWindow>
 #include <QMdiArea>
-#include <QStatusBar>
+#include <QMdiSubWindow>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
+#include <fstream>
 #include <string>
+#include <type_traits>
 
 namespace zavbench {
 
-inline QApplication &App(const char *program)
-{
-    static int argc = 1;
-    static char *argv[] = {const_cast<char *>(program), nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
-
 class TDesktopHost {
 public:
-    TDesktopHost() : m_adapter(m_frame.statusBar())
+    TDesktopHost()
     {
-        m_frame.setCentralWidget(m_area);
-        m_frame.resize(1280, 900);
-        m_frame.show();
-        zav::SetMainForm(&m_frame);
-        zav::StatusCtrls = std::make_unique<zav::TStatusCtrls>(m_adapter);
+        m_program.Frame().resize(1280, 900);
+        const std::string data = m_program.File("angles.zav");
+        std::ofstream(data, std::ios::binary) << "*ZAV2 1 3 Wind\r\n\"Wind\"\r\n\"Angles\"\r\n10\r\n20\r\n30\r\n";
+        TProgramHost::Run([&] { m_program.Frame().OpenFileByName(data); });
     }
-    ~TDesktopHost()
-    {
-        zav::StatusCtrls.reset();
-        zav::SetMainForm(nullptr);
-    }
-    TDesktopHost(const TDesktopHost &) = delete;
-    TDesktopHost &operator=(const TDesktopHost &) = delete;
 
-    // Runs read (which makes and fills one window) as a desktop load does:
-    // busy with a progress total, the document area frozen, then drawn
-    // once it thaws.
-    template <typename Read>
-    void Restore(int64_t steps, Read read)
+    // The desktop of the open data and a window made by make that has read
+    // the section, saved by the program and everything closed again.
+    template <typename Make>
+    void SaveDesktopWith(const std::string &section, Make make)
     {
-        zav::DesktopLoading = true;
-        zav::StatusCtrls->SetBusy(true);
-        zav::StatusCtrls->SetMaxProgress(steps);
-        m_area->setUpdatesEnabled(false);
-        read();
-        m_area->setUpdatesEnabled(true);
-        zav::StatusCtrls->ResetProgress();
-        zav::StatusCtrls->SetBusy(false);
-        zav::DesktopLoading = false;
-        m_frame.repaint();
+        auto *window = make();
+        window->show();
+        zav::TMemoryStream stream(section);
+        window->ReadWindowState(&stream);
+        TProgramHost::Run([&] { zav::Desktop->SaveDesktop(desktopFile()); });
+        TProgramHost::CloseEverything();
+    }
+
+    // The desktop loaded, its windows drawn.
+    void Restore()
+    {
+        TProgramHost::Run([&] { zav::Desktop->LoadDesktop(desktopFile(), false); });
+        m_program.Frame().repaint();
         QApplication::processEvents();
     }
 
-    // Closes a restored window together with its frame in the document area.
-    static void Discard(QWidget *window)
+    // The restored document window of the kind, or none.
+    template <typename Window>
+    static const Window *Restored()
     {
-        QWidget *frame = window->parentWidget();
-        delete (frame && frame->inherits("QMdiSubWindow") ? frame : window);
+        for (QMdiSubWindow *window : zav::MainMdiArea()->subWindowList())
+            if (const auto *found = dynamic_cast<const Window *>(window))
+                return found;
+        return nullptr;
     }
 
-    // Times, once per iteration, a new window made by make reading a
-    // desktop section with the given progress steps; whole tells whether
-    // the window got everything back.
+    // Times, once per iteration, the load of a desktop whose window, made
+    // by make, read the section before the desktop was saved; whole tells
+    // whether the restored window got everything back.
     template <typename Make, typename Whole>
-    static void TimeSectionRestored(benchmark::State &state, const std::string &section, int64_t steps, Make make,
-                                    Whole whole)
+    static void TimeSectionRestored(benchmark::State &state, const std::string &section, Make make, Whole whole)
     {
+        using TWindow = std::remove_pointer_t<decltype(make())>;
         TDesktopHost host;
+        host.SaveDesktopWith(section, make);
         for (auto _ : state) {
-            decltype(make()) win = nullptr;
-            host.Restore(steps, [&] {
-                win = make();
-                win->show();
-                zav::TMemoryStream stream(section);
-                win->ReadWindowState(&stream);
-            });
+            host.Restore();
             state.PauseTiming();
-            if (!whole(*win))
+            const TWindow *window = Restored<TWindow>();
+            if (!window || !whole(*window))
                 state.SkipWithError("the section did not come back whole");
-            Discard(win);
+            TProgramHost::CloseEverything();
             state.ResumeTiming();
         }
     }
 
 private:
-    QMainWindow m_frame;
-    QMdiArea *m_area = new QMdiArea;
-    zav::TStatusBarAdapter m_adapter;
+    std::string desktopFile() const { return m_program.File("restored.zdk"); }
+
+    TProgramHost m_program;
 };
 
 } // namespace zavbench

@@ -328,7 +328,7 @@ void BM_DesktopSectionOfEmptyGroupsRestored(benchmark::State &state)
     App();
     const int groups = static_cast<int>(state.range(0));
     zavbench::TDesktopHost::TimeSectionRestored(
-        state, SectionOfEmptyGroups(groups), 2, [] { return new zav::TGraphicsWin; },
+        state, SectionOfEmptyGroups(groups), [] { return new zav::TGraphicsWin; },
         [groups](const zav::TGraphicsWin &win) { return win.GroupCount() == groups + 1 && win.PageCount() == 1; });
 }
 BENCHMARK(BM_DesktopSectionOfEmptyGroupsRestored)

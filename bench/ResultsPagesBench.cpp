@@ -114,8 +114,7 @@ void BM_DesktopSectionOfPagesRestored(benchmark::State &state)
     App();
     const int pages = static_cast<int>(state.range(0));
     zavbench::TDesktopHost::TimeSectionRestored(
-        state, SectionOfPages(pages), pages + 1,
-        [] { return new zav::TResultsWin(nullptr, 0, zav::TResultKind::Unknown, ""); },
+        state, SectionOfPages(pages), [] { return new zav::TResultsWin(nullptr, 0, zav::TResultKind::Unknown, ""); },
         [pages](const zav::TResultsWin &win) { return win.PageCount() == pages; });
 }
 BENCHMARK(BM_DesktopSectionOfPagesRestored)

@@ -1,9 +1,11 @@
-// Speed of the workbook layer: a 250,000 x 4 .xlsx (written by
-// our own writer) imported into a data set, sheets of a few values far
-// apart imported, the .xlsx written, a
-// million-line comma-delimited text read into a sheet, and a 1,000,000 x 4
-// comma-separated file (the one ZAV_BENCH_CSV names, else one made here)
-// previewed and imported into a data set as the import dialog does.
+// Speed of the workbook layer: a 250,000 x 4 .xlsx (written by our own
+// writer) imported into a data set, sheets of a few values far apart
+// imported, the .xlsx written, a million-line comma-delimited text read
+// into a sheet, and a 1,000,000 x 4 comma-separated file (the one
+// ZAV_BENCH_CSV names, else one made here) previewed and imported into a
+// data set as the import dialog does; the same with two million lines
+// (more than a sheet holds), a 20 MB file with one quote that nothing
+// closes, and one case of 16,384 columns.
 #include "base/Exceptions.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/ImportData.h"
@@ -151,19 +153,52 @@ void BM_CsvMillionLines(benchmark::State &state)
 }
 BENCHMARK(BM_CsvMillionLines)->Unit(benchmark::kMillisecond);
 
-// The 1,000,000 x 4 numbers of bench/compare.sh's file, without names.
-std::string MillionByFourCsv()
+// Lines of the four numbers of bench/compare.sh's file, without names.
+std::string ByFourCsv(int lines)
 {
-    if (const char *given = std::getenv("ZAV_BENCH_CSV"))
-        return given;
     const std::string file = BenchFile(".csv");
     std::ofstream out(file, std::ios::binary);
     char line[128];
-    for (int i = 1; i <= 1000000; ++i) {
+    for (int i = 1; i <= lines; ++i) {
         std::snprintf(line, sizeof line, "%.2f,%.3f,%.3f,%d\r\n", (i * 37) % 36000 / 100.0,
                       (i * 11) % 86400 / 240.0, i * 0.001, 36526 + i % 9000);
         out << line;
     }
+    return file;
+}
+
+// The 1,000,000 x 4 numbers of bench/compare.sh's file.
+std::string MillionByFourCsv()
+{
+    if (const char *given = std::getenv("ZAV_BENCH_CSV"))
+        return given;
+    return ByFourCsv(1000000);
+}
+
+// 20 MB of three columns with a quote that nothing closes in the fifth
+// line, a common slip.
+std::string StrayQuoteCsv()
+{
+    const std::string file = BenchFile(".csv");
+    std::ofstream out(file, std::ios::binary);
+    char line[128];
+    for (int i = 1; out.tellp() < (20 << 20); ++i) {
+        std::snprintf(line, sizeof line, i == 5 ? "%d,\"%.3f,%s\r\n" : "%d,%.3f,%s\r\n", (i * 37) % 360, i * 0.001,
+                      i % 3 ? "upper" : "lower");
+        out << line;
+    }
+    return file;
+}
+
+// One case in 16,384 columns, each a type change of the import.
+std::string OneCaseOfManyColumnsCsv()
+{
+    const std::string file = BenchFile(".csv");
+    std::ofstream out(file, std::ios::binary);
+    for (int col = 1; col <= 16384; ++col)
+        out << "V" << col << (col < 16384 ? "," : "\r\n");
+    for (int col = 1; col <= 16384; ++col)
+        out << (col * 7) % 360 + 100 << (col < 16384 ? "," : "\r\n");
     return file;
 }
 
@@ -179,9 +214,11 @@ private:
     int32_t m_rows = 0;
 };
 
-void TimeCsvImport(benchmark::State &state, bool preview)
+// Previews or imports the file as the import dialog does, with names made
+// up unless its first line holds them; the file goes afterwards unless
+// ZAV_BENCH_CSV named it.
+void TimeCsvImport(benchmark::State &state, const std::string &file, bool preview, bool namesInFile = false)
 {
-    const std::string file = MillionByFourCsv();
     TQuietSink sink;
     zav::ScopedMessageSink scoped(sink);
     zav::TZavCompassObj compass;
@@ -194,8 +231,8 @@ void TimeCsvImport(benchmark::State &state, bool preview)
         request.FileType = zav::iftCommaText;
         request.FileName = file;
         request.Delimiter = ',';
-        request.MakeUpNames = true;
-        request.NamesChoice = zav::cnMakeUpNames;
+        request.MakeUpNames = !namesInFile;
+        request.NamesChoice = namesInFile ? zav::cnGuessNames : zav::cnMakeUpNames;
         if (preview)
             request.Grid = &grid;
         else
@@ -205,20 +242,45 @@ void TimeCsvImport(benchmark::State &state, bool preview)
         benchmark::DoNotOptimize(result.RowCount);
     }
     zav::CompassObj = nullptr;
-    if (!std::getenv("ZAV_BENCH_CSV"))
+    const char *given = std::getenv("ZAV_BENCH_CSV");
+    if (!given || file != given)
         fs::remove(file);
 }
 
 void BM_CsvPreview(benchmark::State &state)
 {
-    TimeCsvImport(state, true);
+    TimeCsvImport(state, MillionByFourCsv(), true);
 }
 BENCHMARK(BM_CsvPreview)->Unit(benchmark::kMillisecond);
 
 void BM_CsvImportIntoDataSet(benchmark::State &state)
 {
-    TimeCsvImport(state, false);
+    TimeCsvImport(state, MillionByFourCsv(), false);
 }
 BENCHMARK(BM_CsvImportIntoDataSet)->Unit(benchmark::kMillisecond);
+
+void BM_CsvImportTwoMillionLines(benchmark::State &state)
+{
+    TimeCsvImport(state, ByFourCsv(2000000), false);
+}
+BENCHMARK(BM_CsvImportTwoMillionLines)->Unit(benchmark::kMillisecond);
+
+void BM_CsvStrayQuotePreview(benchmark::State &state)
+{
+    TimeCsvImport(state, StrayQuoteCsv(), true, true);
+}
+BENCHMARK(BM_CsvStrayQuotePreview)->Unit(benchmark::kMillisecond);
+
+void BM_CsvStrayQuoteImport(benchmark::State &state)
+{
+    TimeCsvImport(state, StrayQuoteCsv(), false, true);
+}
+BENCHMARK(BM_CsvStrayQuoteImport)->Unit(benchmark::kMillisecond);
+
+void BM_CsvOneCaseOfManyColumns(benchmark::State &state)
+{
+    TimeCsvImport(state, OneCaseOfManyColumnsCsv(), false, true);
+}
+BENCHMARK(BM_CsvOneCaseOfManyColumns)->Unit(benchmark::kMillisecond);
 
 } // namespace

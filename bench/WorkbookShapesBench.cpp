@@ -1,7 +1,7 @@
 // Workbooks of shapes that once cost far more than their size: the import
 // preview of a workbook of many one-cell sheets (every sheet a tab), and
 // styles and shared strings of two million small entries each.
-#include "DesktopHost.h"
+#include "ProgramHost.h"
 
 #include "datamodel/ui/ImportPreview.h"
 #include "foundation/MessageSink.h"

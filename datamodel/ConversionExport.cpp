@@ -139,8 +139,8 @@ void ExportThroughConversion(TZav2Dat &data, const std::string &fileName, int co
             for (int32_t v = 1; v <= variables; ++v)
                 PassCase(*env, v - 1, *data.GetVariable(v), i);
             Check(*env, env->OEX_WriteRecord());
-            if (i % 100 == 0 && StatusCtrls)
-                StatusCtrls->StepProgress(100);
+            if (StatusCtrls)
+                StatusCtrls->StepProgressEvery(i, 100);
         }
         Check(*env, env->OEX_CloseFiles());
         written = true;

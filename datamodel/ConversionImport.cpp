@@ -76,12 +76,10 @@ bool IsDBaseTwo(const std::string &fileName)
     return in.get(first) && first == 2;
 }
 
-void ShowStatus(const std::string &text)
+void ShowImportedCase(int32_t n)
 {
-    if (StatusCtrls) {
-        StatusCtrls->PopStatus();
-        StatusCtrls->PushStatus(text);
-    }
+    if (StatusCtrls)
+        StatusCtrls->ReplaceStatus(Format("Importing data, case %d", n));
 }
 
 // One import: the environment, the names-row offset and where the values go.
@@ -97,7 +95,7 @@ public:
     {
         if (!m_target)
             m_view->ResetGrid();
-        ShowStatus(Format("Importing data, case %d", 0));
+        ShowImportedCase(0);
         LoadOpenExDll();
         m_env = OEX_OpenEnvironment();
         OpenInput();
@@ -208,10 +206,11 @@ private:
         return true;
     }
 
+    // Every 100th case, when an update is due.
     void ShowProgress(int32_t n)
     {
-        if (n % 100 == 0)
-            ShowStatus(Format("Importing data, case %d", n));
+        if (n % 100 == 0 && StatusCtrls && StatusCtrls->UpdateDue())
+            ShowImportedCase(n);
     }
 
     void PrepareRows(int32_t rows)

@@ -245,8 +245,6 @@ bool TZavClipVarTypes::ReadFromClipboard(const TDataClipboard &clipboard)
 
 std::string BlockText(const TZav2Dat &data, int32_t firstCol, int32_t lastCol, int32_t firstRow, int32_t lastRow)
 {
-    if (StatusCtrls)
-        StatusCtrls->SetMaxProgress(lastRow - firstRow);
     lastRow = std::min(lastRow, data.GetCaseCount());
     const TShownDecimals shown;
     std::string text;
@@ -265,8 +263,8 @@ std::string BlockText(const TZav2Dat &data, int32_t firstCol, int32_t lastCol, i
                 text += shown.DisplayText(*variable, r);
         }
         text += "\r\n";
-        if (StatusCtrls && r % 1000 == 0)
-            StatusCtrls->StepProgress(1000);
+        if (StatusCtrls)
+            StatusCtrls->StepProgressEvery(r, 1000);
     }
     return text;
 }
@@ -276,15 +274,10 @@ void CopyToClipboard(const TZav2Dat &data, int32_t firstCol, int32_t lastCol, in
     TZavClipVarTypes types;
     const std::string block = types.WriteToBlock(data, firstCol, lastCol);
     std::string text;
-    try {
+    {
+        const TProgressRange progress(lastRow - firstRow);
         text = BlockText(data, firstCol, lastCol, firstRow, lastRow);
-    } catch (...) {
-        if (StatusCtrls)
-            StatusCtrls->ResetProgress();
-        throw;
     }
-    if (StatusCtrls)
-        StatusCtrls->ResetProgress();
     DataClipboard().SetContents(text, block);
 }
 

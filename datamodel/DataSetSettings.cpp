@@ -7,8 +7,7 @@
 namespace zav {
 
 TDataSetSettings::TDataSetSettings(const TZav2Dat &data)
-    : m_filterVar(data.FilterVar), m_filterActive(data.FilterActive), m_pairs(VectorPairTable(data)),
-      m_hist1(data.Hist2FirstVar), m_hist2(data.Hist2SecondVar)
+    : m_filterVar(data.FilterVar), m_filterActive(data.FilterActive), m_pairs(VectorPairTable(data))
 {
     if (!data.Grouping)
         return;
@@ -28,18 +27,7 @@ void TDataSetSettings::PutInto(TZav2Dat &data) const
     }
     data.SetFilterVar(m_filterVar);
     data.SetFilterActive(m_filterActive != 0);
-    if (static_cast<int32_t>(m_pairs.size()) != data.GetVariableCount())
-        return;
-    for (int32_t i = 1; i <= data.GetVariableCount(); ++i)
-        if (auto *number = dynamic_cast<TZavFloat *>(data.GetVariable(i)))
-            number->PairedVar = m_pairs[static_cast<size_t>(i - 1)];
-}
-
-void TDataSetSettings::PutInto(TZav2Dat &data, const TZavVariable *replaced, TZavVariable *replacement) const
-{
-    PutInto(data);
-    data.Hist2FirstVar = m_hist1 == replaced ? replacement : m_hist1;
-    data.Hist2SecondVar = m_hist2 == replaced ? replacement : m_hist2;
+    PutVectorPairTable(data, m_pairs);
 }
 
 std::vector<int32_t> VectorPairTable(const TZav2Dat &data)
@@ -51,6 +39,15 @@ std::vector<int32_t> VectorPairTable(const TZav2Dat &data)
         pairs.push_back(number ? number->PairedVar : 0);
     }
     return pairs;
+}
+
+void PutVectorPairTable(TZav2Dat &data, const std::vector<int32_t> &pairs)
+{
+    if (static_cast<int32_t>(pairs.size()) != data.GetVariableCount())
+        return;
+    for (int32_t i = 1; i <= data.GetVariableCount(); ++i)
+        if (auto *number = dynamic_cast<TZavFloat *>(data.GetVariable(i)))
+            number->PairedVar = pairs[static_cast<size_t>(i - 1)];
 }
 
 } // namespace zav

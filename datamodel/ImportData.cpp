@@ -4,6 +4,7 @@
 #include "base/DateUtils.h"
 #include "base/Locale.h"
 #include "base/StrFormat.h"
+#include "datamodel/DataFileProgress.h"
 #include "datamodel/DataFileText.h"
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/DateTimeText.h"
@@ -17,9 +18,11 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <optional>
+#include <filesystem>
+#include <limits>
+
+namespace fs = std::filesystem;
 
 namespace zav {
 
@@ -35,56 +38,25 @@ TImportReader &ConversionReader()
 
 constexpr int FirstTypeDetectionCases = 10;
 
-// Busy state, hourglass and the import's status text for the lifetime of
-// the object.
+// Hourglass, busy state, the import's status text and its own range of
+// the bar for the lifetime of the object.
 class TImportStatus {
 public:
-    TImportStatus()
-    {
-        if (StatusCtrls) {
-            StatusCtrls->SetBusy(true);
-            StatusCtrls->PushStatus("Preparing to import data, please wait...");
-        }
-    }
-    ~TImportStatus()
-    {
-        if (!StatusCtrls)
-            return;
-        try {
-            StatusCtrls->PopStatus();
-            StatusCtrls->ResetProgress();
-        } catch (...) {
-        }
-        StatusCtrls->SetBusy(false);
-    }
-    TImportStatus(const TImportStatus &) = delete;
-    TImportStatus &operator=(const TImportStatus &) = delete;
-
-    // True when the progress shown last is old enough for a new one: the
-    // status bar repaints with each text, and a thousand repaints would
-    // take longer than reading a million rows.
-    bool Due()
-    {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_lastShown < std::chrono::milliseconds(50))
-            return false;
-        m_lastShown = now;
-        return true;
-    }
+    // True when the progress shown last is old enough for a new one.
+    bool Due() { return StatusCtrls && StatusCtrls->UpdateDue(); }
 
     void Show(const std::string &text, int64_t position = -1)
     {
         if (!StatusCtrls)
             return;
-        StatusCtrls->PopStatus();
-        StatusCtrls->PushStatus(text);
+        StatusCtrls->ReplaceStatus(text);
         if (position >= 0)
             StatusCtrls->SetProgress(position);
     }
 
 private:
     THourGlass m_hourGlass;
-    std::chrono::steady_clock::time_point m_lastShown;
+    TFileProgress m_progress{"Preparing to import data, please wait..."};
 };
 
 int32_t ProgressStep(int32_t rows)
@@ -144,59 +116,63 @@ bool HoldsNothing(const TCellValue &cell)
 
 // The first rows of a column decide its type: a date or time cell makes a
 // variable that is no label a date (a whole-day part) or a time (none);
-// text and truth values make it a label.
-void DetectType(TZav2Dat &data, int32_t index, const TCellValue &cell)
+// text and truth values make it a label. The types are settled before
+// the variables are made, so that no variable is made twice.
+int DetectedType(int type, const TCellValue &cell)
 {
-    const int type = data.GetVariable(index)->VarType;
     if (HoldsNothing(cell))
-        return;
+        return type;
     if (IsDateOrTime(cell) && type != vtLabel) {
-        if (std::floor(cell.Number) != 0) {
-            if (type != vtDate && type != vtTime)
-                ChangeVarType(data, index, vtDate, -1, false, false);
-        } else if (type != vtTime) {
-            ChangeVarType(data, index, vtTime, -1, false, false);
-        }
-    } else if ((cell.Kind == TCellKind::Text || cell.Kind == TCellKind::Boolean) && type != vtLabel) {
-        ChangeVarType(data, index, vtLabel, -1, false, false);
+        if (std::floor(cell.Number) != 0)
+            return type == vtDate || type == vtTime ? type : vtDate;
+        return vtTime;
     }
+    if ((cell.Kind == TCellKind::Text || cell.Kind == TCellKind::Boolean) && type != vtLabel)
+        return vtLabel;
+    return type;
 }
 
-// The rows of the sheet being imported, asked for mostly in increasing
-// order: a sheet read whole, or delimited text read a window of lines at a
-// time into a sheet that holds only those lines, so that the cells of a
-// million lines never stand in memory all at once.
-class TImportRows {
+// The place of the row among rows held in order (rowAt(place) gives the
+// row at a place), sought from the cursor on, since rows are asked for
+// mostly in increasing order; count when the row holds nothing.
+template <typename TRowAt>
+size_t FindRow(int64_t row, size_t count, TRowAt &&rowAt, size_t &cursor)
+{
+    if (cursor > count || (cursor > 0 && rowAt(cursor - 1) >= row))
+        cursor = 0;
+    while (cursor < count && rowAt(cursor) < row)
+        ++cursor;
+    return cursor < count && rowAt(cursor) == row ? cursor : count;
+}
+
+// The rows of a sheet read whole, for the import.
+class TSheetRows {
 public:
-    explicit TImportRows(const TSheet &sheet) : m_sheet(&sheet), m_area(sheet.Area()) {}
-    explicit TImportRows(TDelimitedTextLines &text) : m_text(&text), m_sheet(&m_window), m_area(text.Area()) {}
-    TImportRows(const TImportRows &) = delete;
-    TImportRows &operator=(const TImportRows &) = delete;
+    explicit TSheetRows(const TSheet &sheet) : m_sheet(sheet) {}
+    TSheetRows(const TSheetRows &) = delete;
+    TSheetRows &operator=(const TSheetRows &) = delete;
 
     // The used area of the whole sheet.
-    const TUsedArea &Area() const { return m_area; }
-    const std::string &SheetName() const { return m_sheet->Name(); }
+    const TUsedArea &Area() const { return m_sheet.Area(); }
+    const std::string &SheetName() const { return m_sheet.Name(); }
     // The cells of the row, valid until the next call.
     std::span<const TCell> Cells(int32_t row)
     {
-        if (m_text)
-            MoveWindowTo(row);
-        const auto rows = m_sheet->Rows();
-        if (m_cursor > rows.size() || (m_cursor > 0 && rows.IndexAt(m_cursor - 1) >= row))
-            m_cursor = 0;
-        while (m_cursor < rows.size() && rows.IndexAt(m_cursor) < row)
-            ++m_cursor;
-        return m_cursor < rows.size() && rows.IndexAt(m_cursor) == row ? rows[m_cursor].Cells
-                                                                       : std::span<const TCell>();
+        const auto rows = m_sheet.Rows();
+        const size_t at = FindRow(row, rows.size(), [&](size_t place) { return rows.IndexAt(place); }, m_cursor);
+        return at < rows.size() ? rows[at].Cells : std::span<const TCell>();
     }
-    TCellValue ValueOf(const TCell &cell) const { return m_sheet->ValueOf(cell); }
-    // A sheet read whole: its rows without cells make no cases. Delimited
-    // text is not counted ahead, and each of its lines costs a byte.
-    bool SkipsEmptyRows() const { return !m_text; }
-    // The rows from first to last that hold cells (of a sheet read whole).
+    TCellValue ValueOf(const TCell &cell) const { return m_sheet.ValueOf(cell); }
+    // Numbers of the sheet that no cell can hold.
+    int64_t UnreadableValues() const { return m_sheet.UnreadableValues(); }
+    // The rows of a sheet without a cell would be blank cases, which the
+    // preparation for analysis removes: a sheet whose used area reaches
+    // far below its data makes no cases of them.
+    static constexpr bool SkipsEmptyRows = true;
+    // The rows from first to last that hold cells.
     int32_t RowsWithCells(int32_t first, int32_t last) const
     {
-        const auto rows = m_sheet->Rows();
+        const auto rows = m_sheet.Rows();
         auto lowerBound = [&](int32_t row) {
             size_t low = 0, high = rows.size();
             while (low < high) {
@@ -210,17 +186,64 @@ public:
         };
         return static_cast<int32_t>(lowerBound(last + 1) - lowerBound(first));
     }
-    // The values of a sheet read whole.
-    int64_t StoredValues() const { return static_cast<int64_t>(m_sheet->CellCount()); }
-    // Numbers of the rows read so far that no cell can hold.
-    int64_t UnreadableValues() const { return m_unreadableBefore + m_sheet->UnreadableValues(); }
-    // Cells a workbook lost and the first of them; text loses none.
-    int64_t LostCells() const { return m_sheet->LostCells(); }
+    int64_t StoredValues() const { return static_cast<int64_t>(m_sheet.CellCount()); }
+    // Cells the workbook lost and the first of them.
+    int64_t LostCells() const { return m_sheet.LostCells(); }
     std::string FirstLostPlace() const
     {
-        const auto [row, col] = m_sheet->FirstLostCell();
+        const auto [row, col] = m_sheet.FirstLostCell();
         return SheetCellPlace(SheetName(), col, row);
     }
+
+private:
+    const TSheet &m_sheet;
+    size_t m_cursor = 0;
+};
+
+// The area of a text's fields as a sheet's. A text of more lines or fields
+// than a 32-bit index counts holds far more than a data set: it is
+// refused as too large.
+TUsedArea SheetAreaOfText(const TTextArea &text)
+{
+    constexpr int64_t MaxIndex = std::numeric_limits<int32_t>::max() / 2;
+    static_assert(MaxDataCases < MaxIndex && MaxDataVariables < MaxIndex);
+    if (text.LastLine > MaxIndex || text.LastCol > MaxIndex)
+        CheckDataSetSize(text.LastLine + 1, text.LastCol + 1);
+    return TUsedArea{static_cast<int32_t>(text.FirstLine), static_cast<int32_t>(text.LastLine),
+                     static_cast<int32_t>(text.FirstCol), static_cast<int32_t>(text.LastCol)};
+}
+
+// The lines of a delimited text, for the import: the head of a preview
+// read at once, or a whole file read a window of lines at a time, so that
+// the fields of a million lines never stand in memory all at once.
+class TTextRows {
+public:
+    explicit TTextRows(const TTextLines &head) : m_lines(&head), m_area(SheetAreaOfText(head.Area())) {}
+    explicit TTextRows(TDelimitedTextLines &text)
+        : m_text(&text), m_lines(&m_window), m_area(SheetAreaOfText(text.Area()))
+    {
+    }
+    TTextRows(const TTextRows &) = delete;
+    TTextRows &operator=(const TTextRows &) = delete;
+
+    // The area of the whole text's fields.
+    const TUsedArea &Area() const { return m_area; }
+    const std::string &SheetName() const { return m_sheetName; }
+    // The fields of the line, valid until the next call.
+    std::span<const TTextLines::TField> Cells(int32_t row)
+    {
+        if (m_text)
+            MoveWindowTo(row);
+        const size_t count = m_lines->LineCount();
+        const size_t at = FindRow(row, count, [&](size_t place) { return m_lines->LineAt(place); }, m_cursor);
+        return at < count ? m_lines->FieldsAt(at) : std::span<const TTextLines::TField>();
+    }
+    TCellValue ValueOf(const TTextLines::TField &field) const { return m_lines->ValueOf(field); }
+    // Every number of a text is a value a cell holds.
+    int64_t UnreadableValues() const { return 0; }
+    // A text is not counted ahead, and each of its empty lines costs a
+    // byte: they stay cases.
+    static constexpr bool SkipsEmptyRows = false;
 
 private:
     static constexpr int32_t WindowLines = 1 << 13;
@@ -231,11 +254,9 @@ private:
             m_text->Restart();
             m_windowFirst = m_windowEnd = 0;
             m_textGoesOn = true;
-            m_unreadableBefore = 0;
             m_window.Clear();
         }
         while (row >= m_windowEnd && m_textGoesOn) {
-            m_unreadableBefore += m_window.UnreadableValues();
             m_textGoesOn = m_text->ReadLines(m_window, WindowLines);
             m_windowFirst = m_windowEnd;
             m_windowEnd += WindowLines;
@@ -243,24 +264,30 @@ private:
         }
     }
 
+    const std::string m_sheetName = DelimitedTextSheetName;
     TDelimitedTextLines *m_text = nullptr;
-    TSheet m_window{DelimitedTextSheetName};
-    const TSheet *m_sheet;
+    TTextLines m_window;
+    const TTextLines *m_lines;
     TUsedArea m_area;
     size_t m_cursor = 0;
-    int32_t m_windowFirst = 0, m_windowEnd = 0;
+    int64_t m_windowFirst = 0, m_windowEnd = 0;
     bool m_textGoesOn = true;
-    int64_t m_unreadableBefore = 0;
 };
 
 // The types of the columns from their first rows, settled before any
 // value is stored: a number taken in before its column turned into a
-// label would reach the label through its rounded display text.
-void DetectTypes(TZav2Dat &data, TImportRows &rows, int32_t firstRow, int32_t lastRow)
+// label would reach the label through its rounded display text. Indexed
+// by variable number.
+template <typename TRows>
+std::vector<int> DetectTypes(TRows &rows, int32_t columns, int32_t firstRow, int32_t lastRow)
 {
+    std::vector<int> types(static_cast<size_t>(columns) + 1, vtLinear);
     for (int32_t d = firstRow; d <= lastRow; ++d)
-        for (const TCell &cell : rows.Cells(d))
-            DetectType(data, cell.Col - rows.Area().FirstCol + 1, rows.ValueOf(cell));
+        for (const auto &cell : rows.Cells(d)) {
+            int &type = types[static_cast<size_t>(cell.Col - rows.Area().FirstCol + 1)];
+            type = DetectedType(type, rows.ValueOf(cell));
+        }
+    return types;
 }
 
 // A number cell without a date or time format (TCell or TCellValue).
@@ -354,14 +381,15 @@ EWorkbookError CannotReadError(const TImportRequest &request, const EWorkbookErr
 
 // The row to take the names from when guessing: the first used row, or,
 // with two columns or more, the first row holding more than one value.
-int32_t GuessNamesRow(TImportRows &rows)
+template <typename TRows>
+int32_t GuessNamesRow(TRows &rows)
 {
     const TUsedArea &area = rows.Area();
     if (area.LastCol == area.FirstCol)
         return area.FirstRow;
     for (int32_t row = area.FirstRow; row <= area.LastRow; ++row) {
-        const std::span<const TCell> cells = rows.Cells(row);
-        const auto values = std::count_if(cells.begin(), cells.end(), [&](const TCell &cell) {
+        const auto cells = rows.Cells(row);
+        const auto values = std::count_if(cells.begin(), cells.end(), [&](const auto &cell) {
             return !CellText(rows.ValueOf(cell)).empty();
         });
         if (values > 1)
@@ -375,7 +403,8 @@ int32_t GuessNamesRow(TImportRows &rows)
 constexpr int32_t PreviewSpareLines = 64;
 
 // The used area of the sheet, the names row and the rows of data.
-void MeasureSheet(TImportRows &rows, const TImportRequest &request, TImportResult &result)
+template <typename TRows>
+void MeasureSheet(TRows &rows, const TImportRequest &request, TImportResult &result)
 {
     const TUsedArea &area = rows.Area();
     if (area.IsEmpty())
@@ -401,7 +430,7 @@ TReadProgress ReadPercent()
 
 // The cells the workbook lost (formulas without their text results), in
 // one warning that names the first.
-void WarnOfLostCells(const TImportRows &rows, const std::string &fileName)
+void WarnOfLostCells(const TSheetRows &rows, const std::string &fileName)
 {
     if (rows.LostCells() == 0)
         return;
@@ -413,6 +442,9 @@ void WarnOfLostCells(const TImportRows &rows, const std::string &fileName)
     TaskMessageDlg(text, mtWarning, mbOK);
 }
 
+// A text loses no cells.
+void WarnOfLostCells(const TTextRows &, const std::string &) {}
+
 TTextReadOptions TextOptions(const TImportRequest &request)
 {
     TTextReadOptions options;
@@ -420,6 +452,207 @@ TTextReadOptions TextOptions(const TImportRequest &request)
     options.BlankRuns = request.BlankRuns;
     options.DecimalComma = CurrentLocale().DecimalSeparator == ",";
     return options;
+}
+
+// The cases a sheet's rows make: only rows that hold cells, and a sheet
+// whose used area spans far more cells than it stores is refused as too
+// sparse before anything is allocated.
+int32_t CasesToMake(const TSheetRows &rows, const TImportRequest &request, const TImportResult &result,
+                    int32_t dataStart)
+{
+    const int32_t cases = rows.RowsWithCells(dataStart, result.LastRow);
+    CheckDataSetSize(cases, result.ColCount);
+    CheckSparseTable(cases, result.ColCount, rows.StoredValues(), ShownFileName(request));
+    return cases;
+}
+
+// The cases a text's lines make: one for each. A text holds every line
+// and field it gives, but lines of a few fields under one of many make
+// cases of mostly empty values: past what the bytes of the file could
+// fill, the data set would become too large for the file.
+int32_t CasesToMake(const TTextRows &, const TImportRequest &request, const TImportResult &result, int32_t)
+{
+    CheckDataSetSize(result.RowCount, result.ColCount);
+    std::error_code error;
+    const auto bytes = static_cast<int64_t>(std::min<uintmax_t>(fs::file_size(request.FileName, error), INT64_MAX));
+    if (error || result.RowCount <= MaxCellsOfFile(bytes) / result.ColCount)
+        return result.RowCount;
+    throw Exception(Format("The data set would become too large (%s cases of %s variables) for the file %s: its "
+                           "%s bytes hold far fewer values, and the rest would stay empty. Nothing has been changed.",
+                           std::to_string(result.RowCount), std::to_string(result.ColCount),
+                           fs::path(ShownFileName(request)).filename().string(), std::to_string(bytes)));
+}
+
+// The variables of the data set, each of the type its first cases
+// suggest, and its cases, or the preview grid's size and header, for the
+// measured rows; the data set is refused past its limits before anything
+// is allocated.
+template <typename TRows>
+void MakeRoomForRows(TRows &rows, const TImportRequest &request, const TImportResult &result, int32_t dataStart)
+{
+    auto madeUpName = [&](int32_t s) { return request.MakeUpNames ? "C" + std::to_string(s) : std::string(" "); };
+    if (TZav2Dat *data = request.Target) {
+        const int32_t cases = CasesToMake(rows, request, result, dataStart);
+        const std::vector<int> types = DetectTypes(
+            rows, result.ColCount, dataStart, std::min(result.LastRow, dataStart + FirstTypeDetectionCases - 1));
+        data->ClearVariables();
+        for (int32_t s = 1; s <= result.ColCount; ++s)
+            data->AddVariable(types[static_cast<size_t>(s)], madeUpName(s));
+        InsertCases(*data, 1, cases);
+    } else {
+        request.Grid->SetGridSize(result.ColCount, result.LastRow - dataStart + 1);
+        for (int32_t s = 1; s <= result.ColCount; ++s)
+            request.Grid->SetGridText(s, 0, madeUpName(s));
+    }
+}
+
+// What reading the cells found that the user is told of afterwards.
+struct TReadFindings {
+    // Values did not suit their variables.
+    bool Converted = false;
+    TImpossibleDates Impossible;
+    TQuotesReplaced Quotes;
+};
+
+// The cells of the rows into the names and cases of the variables, or into
+// the preview grid, with the status bar following.
+template <typename TRows>
+void ReadCells(TRows &rows, const TImportRequest &request, const TImportResult &result, int32_t dataStart,
+               TImportStatus &status, TReadFindings &findings)
+{
+    TZav2Dat *data = request.Target;
+    const bool skipEmptyRows = data && TRows::SkipsEmptyRows;
+    const int32_t firstCol = rows.Area().FirstCol;
+    const int32_t step = ProgressStep(result.RowCount);
+    const std::vector<TZavFloat *> linear = LinearVariables(data);
+    int32_t r = 0;
+    for (int32_t d = request.MakeUpNames ? dataStart : result.FirstRow; d <= result.LastRow; ++d) {
+        const auto cells = rows.Cells(d);
+        if (d >= dataStart && (!skipEmptyRows || !cells.empty()))
+            ++r;
+        if (d % step == 0 && status.Due())
+            status.Show(Format("Importing data, case %d of %d", d, result.RowCount), r);
+        for (const auto &cell : cells) {
+            const auto s = static_cast<int32_t>(cell.Col - firstCol + 1);
+            if (d >= dataStart && !linear.empty() && linear[static_cast<size_t>(s)] && IsPlainNumber(cell)) {
+                linear[static_cast<size_t>(s)]->SetLinearCase(r, cell.Number);
+                continue;
+            }
+            const TCellValue value = rows.ValueOf(cell);
+            if (d < dataStart) {
+                const std::string name = CellText(value);
+                if (data) {
+                    data->GetVariable(s)->SetName(name);
+                    findings.Quotes.Note(*data, s, name, true);
+                } else {
+                    request.Grid->SetGridText(s, 0, name);
+                }
+            } else if (!data) {
+                request.Grid->SetGridText(s, r, CellText(value));
+            } else if (IsImpossibleDate(value)) {
+                findings.Impossible.Add(SheetCellPlace(rows.SheetName(), static_cast<int32_t>(cell.Col), d),
+                                        value.Number);
+            } else {
+                findings.Converted = !StoreCell(*data->GetVariable(s), r, value) || findings.Converted;
+                if (value.Kind == TCellKind::Text)
+                    findings.Quotes.Note(*data, s, value.Text, false);
+            }
+        }
+    }
+}
+
+// What the user is told once the cells are in (the preview's limit, dates
+// no calendar has, lost cells, replaced quotes, values that did not suit
+// their variables), then the types the values suggest.
+template <typename TRows>
+void FinishImport(const TRows &rows, const TImportRequest &request, const TImportResult &result,
+                  const TReadFindings &findings)
+{
+    TZav2Dat *data = request.Target;
+    // Numbers no variable can hold (infinity) came in as empty cells.
+    const bool converted = findings.Converted || (data && rows.UnreadableValues() > 0);
+    if (!data && result.RowCount >= request.MaxPreview)
+        DontShowAgainDlg(Format("Only %d rows of imported data will be previewed.\r\n\r\nThe whole file will be "
+                                "imported when the OK button on the preview dialog is pressed.",
+                                request.MaxPreview),
+                         "MaxPreview", mtWarning, mbOK);
+    const std::string shownName = ShownFileName(request);
+    findings.Impossible.Warn(shownName);
+    if (data) {
+        WarnOfLostCells(rows, shownName);
+        findings.Quotes.Warn(*data);
+    }
+    if (converted)
+        DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
+                         "the type of variable. These have been replaced with missing values.",
+                         "TypeConvMissing", mtWarning, mbOK);
+    if (data)
+        SuggestVariableTypes(*data);
+}
+
+// The measured rows into the data set or the preview grid.
+template <typename TRows>
+void ReadRows(TRows &rows, const TImportRequest &request, TImportResult &result, TImportStatus &status)
+{
+    TZav2Dat *data = request.Target;
+    if (data && result.RowCount < 1)
+        ErrorMsg(NoDataFoundMessage, 0, true);
+    if (result.ColCount == 0)
+        return;
+
+    const int32_t dataStart = result.FirstRow + (request.MakeUpNames ? 0 : 1);
+    const int32_t rowsRead = data ? result.RowCount : std::min(result.RowCount, request.MaxPreview);
+    result.LastRow = dataStart + rowsRead - 1;
+    MakeRoomForRows(rows, request, result, dataStart);
+    if (StatusCtrls)
+        StatusCtrls->SetMaxProgress(result.RowCount);
+    TReadFindings findings;
+    ReadCells(rows, request, result, dataStart, status, findings);
+    FinishImport(rows, request, result, findings);
+}
+
+// A whole text file into the data set, read a window of lines at a time.
+void ImportText(const TImportRequest &request, TImportResult &result, TImportStatus &status)
+{
+    std::unique_ptr<TDelimitedTextLines> text;
+    try {
+        text = std::make_unique<TDelimitedTextLines>(request.FileName, TextOptions(request), ReadPercent());
+    } catch (const EWorkbookError &error) {
+        throw CannotReadError(request, error);
+    }
+    TTextRows rows(*text);
+    result.PageNames = {rows.SheetName()};
+    MeasureSheet(rows, request, result);
+    ReadRows(rows, request, result, status);
+}
+
+// A text preview reads the lines it shows (and a few for guessing the
+// names row), more only when they hold too few rows to fill it. A text
+// whose first lines already pass the data set's limits is too large.
+void PreviewText(const TImportRequest &request, TImportResult &result, TImportStatus &status)
+{
+    constexpr int64_t MostLines = std::numeric_limits<int32_t>::max();
+    int64_t lines = std::min(
+        int64_t{std::max(request.NamesRow, 1)} + std::max(request.MaxPreview, 1) + PreviewSpareLines, MostLines);
+    for (;;) {
+        bool goesOn = false;
+        TTextLines head;
+        try {
+            head = ReadDelimitedTextHead(request.FileName, TextOptions(request), static_cast<int32_t>(lines), goesOn,
+                                         ReadPercent());
+        } catch (const EWorkbookError &error) {
+            throw CannotReadError(request, error);
+        }
+        TTextRows rows(head);
+        result.PageNames = {rows.SheetName()};
+        MeasureSheet(rows, request, result);
+        if (!goesOn || result.RowCount >= request.MaxPreview || lines == MostLines) {
+            CheckDataSetSize(result.RowCount, result.ColCount);
+            ReadRows(rows, request, result, status);
+            return;
+        }
+        lines = std::min(lines * 4, MostLines);
+    }
 }
 
 } // namespace
@@ -510,20 +743,12 @@ const TImportReader &ConversionImportReader()
 TSpreadsheetImport::TSpreadsheetImport() = default;
 TSpreadsheetImport::~TSpreadsheetImport() = default;
 
-const TWorkbook &TSpreadsheetImport::Workbook(const TImportRequest &request, TImportResult &result,
-                                              int32_t previewLines)
+const TWorkbook &TSpreadsheetImport::Workbook(const TImportRequest &request, TImportResult &result)
 {
-    const bool text = IsTextKind(request.FileType);
-    if (m_workbook && !text)
+    if (m_workbook)
         return *m_workbook;
-    const TReadProgress progress = ReadPercent();
     try {
-        if (text) {
-            m_workbook = std::make_unique<TWorkbook>(
-                ReadDelimitedTextHead(request.FileName, TextOptions(request), previewLines, m_textGoesOn, progress));
-        } else {
-            m_workbook = std::make_unique<TWorkbook>(ReadWorkbookFile(request.FileName, progress));
-        }
+        m_workbook = std::make_unique<TWorkbook>(ReadWorkbookFile(request.FileName, ReadPercent()));
     } catch (const EWorkbookError &error) {
         throw CannotReadError(request, error);
     }
@@ -533,11 +758,10 @@ const TWorkbook &TSpreadsheetImport::Workbook(const TImportRequest &request, TIm
     return *m_workbook;
 }
 
-const TSheet &TSpreadsheetImport::Sheet(const TImportRequest &request, TImportResult &result,
-                                        int32_t previewLines)
+const TSheet &TSpreadsheetImport::Sheet(const TImportRequest &request, TImportResult &result)
 {
     static const TSheet empty("");
-    const TWorkbook &workbook = Workbook(request, result, previewLines);
+    const TWorkbook &workbook = Workbook(request, result);
     if (request.Page < 0 || static_cast<size_t>(request.Page) >= workbook.SheetCount())
         return empty;
     try {
@@ -553,132 +777,16 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     if (request.Grid)
         request.Grid->ResetGrid();
     TImportStatus status;
-    std::unique_ptr<TDelimitedTextLines> text;
-    std::optional<TImportRows> rows;
-    if (IsTextKind(request.FileType) && request.Target) {
-        try {
-            text = std::make_unique<TDelimitedTextLines>(request.FileName, TextOptions(request), ReadPercent());
-        } catch (const EWorkbookError &error) {
-            throw CannotReadError(request, error);
-        }
-        rows.emplace(*text);
-        result.PageNames = {rows->SheetName()};
-        MeasureSheet(*rows, request, result);
-    } else {
-        // A text preview reads the lines it shows (and a few for guessing
-        // the names row), more only when they hold too few rows to fill it.
-        auto linesUpTo = [](int64_t lines) {
-            return static_cast<int32_t>(std::min<int64_t>(lines, XlsxLimits.Rows));
-        };
-        int32_t previewLines =
-            linesUpTo(int64_t(std::max(request.NamesRow, 1)) + std::max(request.MaxPreview, 1) + PreviewSpareLines);
-        rows.emplace(Sheet(request, result, previewLines));
-        MeasureSheet(*rows, request, result);
-        while (IsTextKind(request.FileType) && !request.Target && m_textGoesOn &&
-               result.RowCount < request.MaxPreview && previewLines < XlsxLimits.Rows) {
-            previewLines = linesUpTo(int64_t(previewLines) * 4);
-            rows.reset();
-            rows.emplace(Sheet(request, result, previewLines));
-            MeasureSheet(*rows, request, result);
-        }
-    }
-
-    TZav2Dat *data = request.Target;
-    if (data && result.RowCount < 1)
-        ErrorMsg(NoDataFoundMessage, 0, true);
-    if (result.ColCount == 0)
-        return;
-
-    const int32_t firstCol = rows->Area().FirstCol;
-    const int32_t dataStart = result.FirstRow + (request.MakeUpNames ? 0 : 1);
-    const int32_t rowsRead = data ? result.RowCount : std::min(result.RowCount, request.MaxPreview);
-    result.LastRow = dataStart + rowsRead - 1;
-    // The rows of a sheet without a cell would be blank cases, which the
-    // preparation for analysis removes: a sheet whose used area reaches
-    // far below its data makes no cases of them.
-    const bool skipEmptyRows = data && rows->SkipsEmptyRows();
-    auto madeUpName = [&](int32_t s) { return request.MakeUpNames ? "C" + std::to_string(s) : std::string(" "); };
-    if (data) {
-        // A used area of a few kilobytes may claim hundreds of millions of
-        // cells: refuse it before anything is allocated.
-        const int32_t cases = skipEmptyRows ? rows->RowsWithCells(dataStart, result.LastRow) : result.RowCount;
-        CheckDataSetSize(cases, result.ColCount);
-        if (skipEmptyRows)
-            CheckSparseTable(cases, result.ColCount, rows->StoredValues(), ShownFileName(request));
+    if (IsTextKind(request.FileType)) {
+        if (request.Target)
+            ImportText(request, result, status);
         else
-            CheckCellsInFile(result.RowCount, result.ColCount, request.FileName);
-        data->ClearVariables();
-        for (int32_t s = 1; s <= result.ColCount; ++s)
-            data->AddVariable(vtLinear, madeUpName(s));
-        InsertCases(*data, 1, cases);
-    } else {
-        request.Grid->SetGridSize(result.ColCount, rowsRead);
-        for (int32_t s = 1; s <= result.ColCount; ++s)
-            request.Grid->SetGridText(s, 0, madeUpName(s));
+            PreviewText(request, result, status);
+        return;
     }
-
-    if (data)
-        DetectTypes(*data, *rows, dataStart, std::min(result.LastRow, dataStart + FirstTypeDetectionCases - 1));
-    if (StatusCtrls)
-        StatusCtrls->SetMaxProgress(result.RowCount);
-    const int32_t step = ProgressStep(result.RowCount);
-    bool converted = false;
-    TImpossibleDates impossible;
-    TQuotesReplaced quotes;
-    const std::vector<TZavFloat *> linear = LinearVariables(data);
-    int32_t r = 0;
-    for (int32_t d = request.MakeUpNames ? dataStart : result.FirstRow; d <= result.LastRow; ++d) {
-        const std::span<const TCell> cells = rows->Cells(d);
-        if (d >= dataStart && (!skipEmptyRows || !cells.empty()))
-            ++r;
-        if (d % step == 0 && status.Due())
-            status.Show(Format("Importing data, case %d of %d", d, result.RowCount), r);
-        for (const TCell &cell : cells) {
-            const int32_t s = cell.Col - firstCol + 1;
-            if (d >= dataStart && !linear.empty() && linear[static_cast<size_t>(s)] && IsPlainNumber(cell)) {
-                linear[static_cast<size_t>(s)]->SetLinearCase(r, cell.Number);
-                continue;
-            }
-            const TCellValue value = rows->ValueOf(cell);
-            if (d < dataStart) {
-                const std::string name = CellText(value);
-                if (data) {
-                    data->GetVariable(s)->SetName(name);
-                    quotes.Note(*data, s, name, true);
-                } else {
-                    request.Grid->SetGridText(s, 0, name);
-                }
-            } else if (!data) {
-                request.Grid->SetGridText(s, r, CellText(value));
-            } else if (IsImpossibleDate(value)) {
-                impossible.Add(SheetCellPlace(rows->SheetName(), cell.Col, d), value.Number);
-            } else {
-                converted = !StoreCell(*data->GetVariable(s), r, value) || converted;
-                if (value.Kind == TCellKind::Text)
-                    quotes.Note(*data, s, value.Text, false);
-            }
-        }
-    }
-
-    // Numbers no variable can hold (infinity) came in as empty cells.
-    converted = converted || (data && rows->UnreadableValues() > 0);
-    if (!data && result.RowCount >= request.MaxPreview)
-        DontShowAgainDlg(Format("Only %d rows of imported data will be previewed.\r\n\r\nThe whole file will be "
-                                "imported when the OK button on the preview dialog is pressed.",
-                                request.MaxPreview),
-                         "MaxPreview", mtWarning, mbOK);
-    const std::string shownName = ShownFileName(request);
-    impossible.Warn(shownName);
-    if (data) {
-        WarnOfLostCells(*rows, shownName);
-        quotes.Warn(*data);
-    }
-    if (converted)
-        DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
-                         "the type of variable. These have been replaced with missing values.",
-                         "TypeConvMissing", mtWarning, mbOK);
-    if (data)
-        SuggestVariableTypes(*data);
+    TSheetRows rows(Sheet(request, result));
+    MeasureSheet(rows, request, result);
+    ReadRows(rows, request, result, status);
 }
 
 } // namespace zav

@@ -111,7 +111,9 @@ const TImportReader &ConversionImportReader();
 
 // The workbook layer's reader of the import preview: Excel workbooks are
 // read once per object (the dialog keeps one), delimited text afresh on
-// each read. The sheet's used area gives the columns; the names row is
+// each read, as many lines and fields as the data set holds (a text that
+// passes its limits, even in the lines a preview reads, is refused as too
+// large). The sheet's used area gives the columns; the names row is
 // guessed, chosen or made up; a preview stops after MaxPreview rows with
 // the "MaxPreview" warning. Into a data set every column becomes a
 // variable: linear at first, a date or time once one of its first ten
@@ -129,15 +131,12 @@ public:
     void Read(const TImportRequest &request, TImportResult &result);
 
 private:
-    // previewLines: how many lines a text preview reads.
-    const TWorkbook &Workbook(const TImportRequest &request, TImportResult &result, int32_t previewLines);
+    const TWorkbook &Workbook(const TImportRequest &request, TImportResult &result);
     // The sheet of request.Page, read now if it has not been; an empty
     // sheet for a page the workbook lacks.
-    const TSheet &Sheet(const TImportRequest &request, TImportResult &result, int32_t previewLines);
+    const TSheet &Sheet(const TImportRequest &request, TImportResult &result);
 
     std::unique_ptr<TWorkbook> m_workbook;
-    // The text of the last preview goes on past the lines it read.
-    bool m_textGoesOn = false;
 };
 
 // The final pass over imported variables: linear variables whose values

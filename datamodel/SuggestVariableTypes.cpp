@@ -94,30 +94,27 @@ void SuggestForLabel(TZav2Dat &data, int32_t index)
             ChangeVarType(data, index, type, -1, false, false);
 }
 
-// Takes the variable's status text off again, whatever happens.
-struct TPopStatusOnExit {
-    TPopStatusOnExit() = default;
-    TPopStatusOnExit(const TPopStatusOnExit &) = delete;
-    TPopStatusOnExit &operator=(const TPopStatusOnExit &) = delete;
-    ~TPopStatusOnExit()
-    {
-        if (!StatusCtrls)
-            return;
-        try {
-            StatusCtrls->PopStatus();
-        } catch (...) {
-        }
-    }
-};
+std::string CheckingText(int32_t index)
+{
+    return Format(" Checking variables types, variable %d", index);
+}
+
+// The status bar names the variable checked, but an import of thousands
+// of them shows it (and looks for an abort) only when the controller's
+// next update is due: a repaint for each variable took minutes.
+void ShowVariableChecked(int32_t index)
+{
+    if (StatusCtrls && StatusCtrls->UpdateDue())
+        StatusCtrls->ReplaceStatus(CheckingText(index));
+}
 
 } // namespace
 
 void SuggestVariableTypes(TZav2Dat &data)
 {
+    const TStatusTextScope status(CheckingText(1));
     for (int32_t i = 1; i <= data.GetVariableCount(); ++i) {
-        if (StatusCtrls)
-            StatusCtrls->PushStatus(Format(" Checking variables types, variable %d", i));
-        const TPopStatusOnExit popStatus;
+        ShowVariableChecked(i);
         const TZavVariable &variable = *data.GetVariable(i);
         if (variable.VarType == vtLinear) {
             if (const std::optional<int> type = SuggestForLinear(static_cast<const TZavFloat &>(variable), i))

@@ -237,6 +237,13 @@ void TZav2Dat::AddVariables(int typeCode, int32_t position, int32_t n)
     }
 }
 
+std::unique_ptr<TZavVariable> TZav2Dat::ReplaceVariableAt(int32_t index, std::unique_ptr<TZavVariable> variable)
+{
+    variable->Owner = this;
+    std::swap(m_variables.at(static_cast<size_t>(index)), variable);
+    return variable;
+}
+
 void TZav2Dat::DeleteVariables(int32_t index, int32_t n)
 {
     for (int32_t k = 0; k < n && index >= 1 && index <= GetVariableCount(); ++k) {

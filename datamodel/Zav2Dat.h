@@ -71,6 +71,9 @@ public:
     TZavVariable *AddVariable(int typeCode, const std::string &name, int32_t position = -1);
     // n variables, each sized to the case count with every case missing.
     void AddVariables(int typeCode, int32_t position, int32_t n);
+    // Puts the variable in the place of variable index (1..count), which
+    // it gives back; no other variable moves.
+    std::unique_ptr<TZavVariable> ReplaceVariableAt(int32_t index, std::unique_ptr<TZavVariable> variable);
     // n variables from index on; a deleted subgrouping source clears the
     // subgrouping.
     void DeleteVariables(int32_t index, int32_t n);

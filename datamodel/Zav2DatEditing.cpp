@@ -4,6 +4,7 @@
 #include "base/StrFormat.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/DataSetSettings.h"
+#include "datamodel/VariableRegistry.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavGroup.h"
 #include "foundation/MessageSink.h"
@@ -102,13 +103,34 @@ void PermuteCells(TZavVariable &variable, const THugeLongIntArray &order)
 }
 
 // A pair joins a circular variable to a number variable; any other is dropped.
+void DropBrokenPair(TZavFloat &number)
+{
+    if (number.PairedVar != 0 && (!IsCircularType(number.VarType) || !number.GetPairedVar()))
+        number.PairedVar = 0;
+}
+
 void DropBrokenPairs(TZav2Dat &data)
 {
-    for (int32_t i = 1; i <= data.GetVariableCount(); ++i) {
-        auto *number = dynamic_cast<TZavFloat *>(data.GetVariable(i));
-        if (number && number->PairedVar != 0 && (!IsCircularType(number->VarType) || !number->GetPairedVar()))
-            number->PairedVar = 0;
-    }
+    for (int32_t i = 1; i <= data.GetVariableCount(); ++i)
+        if (auto *number = dynamic_cast<TZavFloat *>(data.GetVariable(i)))
+            DropBrokenPair(*number);
+}
+
+// The fresh variable, holding its cases, in the place of variable index:
+// no index moves, so the subgrouping, the filter and every pair keep
+// theirs, and a replacement costs the same however many variables there
+// are (an import changes the types of thousands). The two-variable
+// histogram follows the old variable to it.
+TZavVariable *PutInPlace(TZav2Dat &data, int32_t index, std::unique_ptr<TZavVariable> fresh)
+{
+    TZavVariable *placed = fresh.get();
+    // The old variable lives on until the pointers to it are moved.
+    const std::unique_ptr<TZavVariable> replaced = data.ReplaceVariableAt(index, std::move(fresh));
+    if (data.Hist2FirstVar == replaced.get())
+        data.Hist2FirstVar = placed;
+    if (data.Hist2SecondVar == replaced.get())
+        data.Hist2SecondVar = placed;
+    return placed;
 }
 
 void SetGroupingOfNewType(TZavCircular &circular, double width, bool grouped)
@@ -305,29 +327,16 @@ void ChangeVarType(TZav2Dat &data, int32_t index, int newType, double width, boo
     if (newType < vtAngles || newType > vtSubgroup)
         throw EZavUnknownVariableType(UnknownTypeMsg);
 
-    // The new variable goes in right behind the old one, which then leaves:
-    // every index ends where it was. The subgrouping is put aside so that
-    // losing its source for a moment does not clear it.
-    const TDataSetSettings settings(data);
-    data.Grouping.reset();
-    TZavVariable *fresh = data.AddVariable(newType, old->Name, index + 1);
-    if (!fresh) {
-        settings.PutInto(data);
-        throw EZavUnknownVariableType(UnknownTypeMsg);
-    }
-    try {
-        fresh->Assign(*old);
-        if (auto *circular = dynamic_cast<TZavCircular *>(fresh);
-            circular && IsGroupableType(newType) && width != -1)
-            SetGroupingOfNewType(*circular, width, grouped);
-    } catch (...) {
-        data.DeleteVariables(index + 1, 1);
-        settings.PutInto(data);
-        throw;
-    }
-    data.DeleteVariables(index, 1);
-    settings.PutInto(data, old, fresh);
-    DropBrokenPairs(data);
+    std::unique_ptr<TZavVariable> fresh = CreateVariableOfType(newType, &data, 20, old->Name);
+    fresh->Assign(*old);
+    if (auto *circular = dynamic_cast<TZavCircular *>(fresh.get()); circular && IsGroupableType(newType) && width != -1)
+        SetGroupingOfNewType(*circular, width, grouped);
+    TZavVariable *placed = PutInPlace(data, index, std::move(fresh));
+    // Pairs with a number variable stay whole; pairs with any other break.
+    if (auto *number = dynamic_cast<TZavFloat *>(placed))
+        DropBrokenPair(*number);
+    else
+        DropBrokenPairs(data);
 }
 
 void ReplaceVariable(TZav2Dat &data, int32_t index, const TZav2Dat &copy, const std::vector<int32_t> &pairs)
@@ -337,24 +346,13 @@ void ReplaceVariable(TZav2Dat &data, int32_t index, const TZav2Dat &copy, const 
     if (!old || !model)
         throw ERangeError(Format("Variable index out of range (index is %d, max is %d)", index,
                                  data.GetVariableCount()));
-    TDataSetSettings settings(data);
-    data.Grouping.reset();
-    TZavVariable *fresh = data.AddVariable(model->VarType, model->Name, index + 1);
-    if (!fresh) {
-        settings.PutInto(data);
-        throw EZavUnknownVariableType(UnknownTypeMsg);
-    }
-    try {
-        fresh->Assign(*model);
-    } catch (...) {
-        data.DeleteVariables(index + 1, 1);
-        settings.PutInto(data);
-        throw;
-    }
-    data.DeleteVariables(index, 1);
-    if (pairs.size() == settings.PairCount())
-        settings.SetPairs(pairs);
-    settings.PutInto(data, old, fresh);
+    // Pairs join by index: the copy's own pair means nothing here.
+    const std::vector<int32_t> pairsAfter =
+        pairs.size() == static_cast<size_t>(data.GetVariableCount()) ? pairs : VectorPairTable(data);
+    std::unique_ptr<TZavVariable> fresh = CreateVariableOfType(model->VarType, &data, 20, model->Name);
+    fresh->Assign(*model);
+    PutInPlace(data, index, std::move(fresh));
+    PutVectorPairTable(data, pairsAfter);
     DropBrokenPairs(data);
 }
 

@@ -353,10 +353,8 @@ int TSpreadForm::PrintCallback(QPainter &painter, int command, int page, const Q
         return 0;
     case 3:
         centred(h, QString::number(page));
-        if (StatusCtrls) {
-            StatusCtrls->PopStatus();
-            StatusCtrls->PushStatus("Printing - Page " + std::to_string(page));
-        }
+        if (StatusCtrls)
+            StatusCtrls->ReplaceStatus("Printing - Page " + std::to_string(page));
         return 0;
     default:
         return 0;

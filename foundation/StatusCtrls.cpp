@@ -5,13 +5,25 @@
 #include "foundation/BusyCursor.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace zav {
 
 std::unique_ptr<TStatusCtrls> StatusCtrls;
 
-TStatusCtrls::TStatusCtrls(TStatusAdapter &adapter, TNotify onChange)
-    : m_adapter(adapter), m_onChange(std::move(onChange))
+namespace {
+
+int64_t SteadyMilliseconds()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+}
+
+} // namespace
+
+TStatusCtrls::TStatusCtrls(TStatusAdapter &adapter, TNotify onChange, TTicker ticker)
+    : m_adapter(adapter), m_onChange(std::move(onChange)),
+      m_ticker(ticker ? std::move(ticker) : TTicker(SteadyMilliseconds))
 {
     m_adapter.SetModifiedText("");
     showPercent(0);
@@ -25,6 +37,7 @@ void TStatusCtrls::SetBusy(bool value)
             m_busy = true;
             m_adapter.SetAbortEnabled(true);
             AbortRequested = false;
+            m_lastUpdate.reset();
             StartHourGlass();
             if (m_onChange)
                 m_onChange(*this);
@@ -88,10 +101,17 @@ void TStatusCtrls::SetProgress(int64_t value)
 {
     if (m_maxProgress != 0) {
         m_position = value;
-        const double percent = static_cast<double>(value) / static_cast<double>(m_maxProgress) * 100.0;
-        showPercent(Trunc(std::clamp(percent, 0.0, 100.0)));
+        showPercent(percentOf(value));
     }
     ProcessMessages();
+}
+
+int TStatusCtrls::percentOf(int64_t value) const
+{
+    if (m_maxProgress == 0)
+        return 0;
+    const double percent = static_cast<double>(value) / static_cast<double>(m_maxProgress) * 100.0;
+    return Trunc(std::clamp(percent, 0.0, 100.0));
 }
 
 void TStatusCtrls::StepProgress(int64_t step)
@@ -105,11 +125,56 @@ void TStatusCtrls::ResetProgress()
     showPercent(0);
 }
 
+void TStatusCtrls::BeginProgressRange(int64_t total)
+{
+    m_outerRanges.push_back({m_maxProgress, m_position});
+    ResetProgress();
+    m_maxProgress = total;
+}
+
+void TStatusCtrls::EndProgressRange()
+{
+    if (restoreOuterRange())
+        ProcessMessages();
+}
+
+void TStatusCtrls::DropProgressRange()
+{
+    restoreOuterRange();
+}
+
+bool TStatusCtrls::restoreOuterRange()
+{
+    if (m_outerRanges.empty())
+        return false;
+    const TProgressPlace outer = m_outerRanges.back();
+    m_outerRanges.pop_back();
+    m_maxProgress = outer.Total;
+    m_position = outer.Position;
+    showPercent(percentOf(m_position));
+    return true;
+}
+
+bool TStatusCtrls::UpdateDue()
+{
+    const int64_t now = m_ticker();
+    if (m_lastUpdate && now - *m_lastUpdate < UpdateIntervalMs)
+        return false;
+    m_lastUpdate = now;
+    return true;
+}
+
 void TStatusCtrls::PushStatus(const std::string &text)
 {
     const std::string current = m_adapter.StatusText();
     if (!current.empty())
         m_textStack.push_back(current);
+    m_adapter.SetStatusText(text);
+    ProcessMessages();
+}
+
+void TStatusCtrls::ReplaceStatus(const std::string &text)
+{
     m_adapter.SetStatusText(text);
     ProcessMessages();
 }
@@ -139,6 +204,29 @@ void TStatusCtrls::showPercent(int percent)
 {
     m_percent = percent;
     m_adapter.SetProgressPercent(percent);
+}
+
+TProgressRange::TProgressRange(int64_t total)
+{
+    if (!StatusCtrls)
+        return;
+    StatusCtrls->BeginProgressRange(total);
+    m_open = true;
+}
+
+TProgressRange::~TProgressRange()
+{
+    if (m_open && StatusCtrls)
+        StatusCtrls->DropProgressRange();
+}
+
+void TProgressRange::End()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (StatusCtrls)
+        StatusCtrls->EndProgressRange();
 }
 
 } // namespace zav

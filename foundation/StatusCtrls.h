@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,17 @@ public:
 class TStatusCtrls {
 public:
     using TNotify = std::function<void(TStatusCtrls &)>;
+    // Milliseconds of a clock that never goes back; tests pass one they
+    // move themselves.
+    using TTicker = std::function<int64_t()>;
 
-    explicit TStatusCtrls(TStatusAdapter &adapter, TNotify onChange = {});
+    // The least time between two throttled updates: the status bar
+    // repaints with each, and a thousand repaints would take longer than
+    // reading a million rows.
+    static constexpr int64_t UpdateIntervalMs = 50;
+
+    // Without a ticker the controller takes the system's steady clock.
+    explicit TStatusCtrls(TStatusAdapter &adapter, TNotify onChange = {}, TTicker ticker = {});
     TStatusCtrls(const TStatusCtrls &) = delete;
     TStatusCtrls &operator=(const TStatusCtrls &) = delete;
 
@@ -61,10 +71,36 @@ public:
     void SetMaxProgress(int64_t value);
     void SetProgress(int64_t value);
     void StepProgress(int64_t step);
+    // After unit done of a loop: every every-th unit moves the bar on by
+    // every (an abort point); the units between cost nothing.
+    void StepProgressEvery(int64_t done, int64_t every)
+    {
+        if (done % every == 0)
+            StepProgress(every);
+    }
     // Position and bar to 0; the total is kept.
     void ResetProgress();
 
+    // A sub-task's own range of the bar: the outer total and position are
+    // kept and the bar starts at 0 of total. Ranges nest.
+    void BeginProgressRange(int64_t total);
+    // The outer total and position back on the bar; an abort point.
+    // Without an open range, nothing.
+    void EndProgressRange();
+    // The same without processing events, for clean-up that must not
+    // raise.
+    void DropProgressRange();
+
+    // True when a throttled update of the running operation is due: at
+    // the first call of a busy state, then at most once per
+    // UpdateIntervalMs. A loop that could report every unit reports only
+    // then (and skips formatting texts nobody sees).
+    bool UpdateDue();
+
     void PushStatus(const std::string &text);
+    // Shows text in place of the current status text without stacking it
+    // (the changing text of a running operation); an abort point.
+    void ReplaceStatus(const std::string &text);
     // A passing message (a refused entry, say) in place of the current
     // status text; it is not stacked.
     void ShowMessage(const std::string &text);
@@ -84,16 +120,27 @@ public:
     bool ClosingAll = false;
 
 private:
+    struct TProgressPlace {
+        int64_t Total;
+        int64_t Position;
+    };
+
+    // The bar's percentage at a position of the total (0 without one).
+    int percentOf(int64_t value) const;
     void showPercent(int percent);
+    bool restoreOuterRange();
 
     TStatusAdapter &m_adapter;
     TNotify m_onChange;
+    TTicker m_ticker;
     int64_t m_maxProgress = 0;
     int64_t m_position = 0;
     int m_percent = 0;
     bool m_busy = false;
     int m_busyCount = 0;
     std::vector<std::string> m_textStack;
+    std::vector<TProgressPlace> m_outerRanges;
+    std::optional<int64_t> m_lastUpdate;
 };
 
 // The program's status controller, created by the main window; null
@@ -139,6 +186,24 @@ public:
     }
     TStatusTextScope(const TStatusTextScope &) = delete;
     TStatusTextScope &operator=(const TStatusTextScope &) = delete;
+};
+
+// A sub-task's own range of the bar of StatusCtrls (when there is one) for
+// the life of the object. End gives the outer total and position back and
+// is an abort point; an object that goes without End (its sub-task ended
+// by an exception, or one whose clean-up must not raise) gives them back
+// without events, since a destructor cannot raise the abort.
+class TProgressRange {
+public:
+    explicit TProgressRange(int64_t total);
+    ~TProgressRange();
+    TProgressRange(const TProgressRange &) = delete;
+    TProgressRange &operator=(const TProgressRange &) = delete;
+
+    void End();
+
+private:
+    bool m_open = false;
 };
 
 } // namespace zav

@@ -1,8 +1,10 @@
 // Delimited text read by the workbook layer and imported. The first byte
 // picks the delimiter, blank runs and the decimal comma; the rest is the
-// text. The sheet read holds the fields in its used area; the text file is
-// shown in the import preview and imported into a data set where its used
-// area allows. The sheet read is written as the export writes comma- and
+// text. The sheet read holds the fields in its used area, which the
+// import's measure of the text finds too; a sheet refuses a text only
+// where that area passes it. The text file is shown in the import preview
+// and imported into a data set where its area allows, also where no sheet
+// holds it. The sheet read is written as the export writes comma- and
 // tab-delimited text and reads back to the same values.
 
 #include "ImportSupport.h"
@@ -25,10 +27,12 @@ zav::TTextReadOptions OptionsOf(std::uint8_t choice)
     return options;
 }
 
-void CheckSheet(const zav::TWorkbook &workbook)
+void CheckSheet(const zav::TWorkbook &workbook, const zav::TTextArea &measured)
 {
     FUZZ_CHECK(workbook.SheetCount() == 1);
     const zav::TSheet &sheet = workbook.Sheet(0);
+    FUZZ_CHECK(measured.FirstLine == sheet.FirstRow() && measured.LastLine == sheet.LastRow() &&
+               measured.FirstCol == sheet.FirstCol() && measured.LastCol == sheet.LastCol());
     for (int32_t row = 0; row < sheet.RowSpan(); ++row)
         for (const zav::TCell &cell : sheet.RowCells(row)) {
             FUZZ_CHECK(row <= sheet.LastRow() && cell.Col <= sheet.LastCol());
@@ -76,7 +80,7 @@ void RoundTrip(const zav::TSheet &sheet, char delimiter)
     }
 }
 
-void Import(const std::filesystem::path &file, const zav::TTextReadOptions &options, const zav::TSheet &sheet)
+void Import(const std::filesystem::path &file, const zav::TTextReadOptions &options, const zav::TTextArea &area)
 {
     zav::TImportRequest request;
     request.FileType = options.Delimiter == '\t' ? zav::iftTabText : zav::iftCommaText;
@@ -84,8 +88,8 @@ void Import(const std::filesystem::path &file, const zav::TTextReadOptions &opti
     request.Delimiter = options.Delimiter;
     request.BlankRuns = options.BlankRuns;
     zav::TSpreadsheetImport reader;
-    const bool empty = sheet.IsEmpty();
-    zavfuzz::PreviewThenImport(reader, request, empty ? 0 : sheet.LastRow() + 1, empty ? 0 : sheet.LastCol() + 1);
+    const bool empty = area.IsEmpty();
+    zavfuzz::PreviewThenImport(reader, request, empty ? 0 : area.LastLine + 1, empty ? 0 : area.LastCol + 1);
 }
 
 } // namespace
@@ -98,15 +102,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const zav::TTextReadOptions options = OptionsOf(data[0]);
     const std::string text = zavfuzz::Bytes(data + 1, size - 1);
-    zav::TWorkbook workbook;
+    const std::filesystem::path file = zavfuzz::WriteScratch("input.txt", text);
+    const zav::TTextArea area = zav::TDelimitedTextLines(file.string(), options).Area();
     try {
-        workbook = zav::ParseDelimitedText(text, options);
-    } catch (const zav::Exception &) {
-        return 0;
+        const zav::TWorkbook workbook = zav::ParseDelimitedText(text, options);
+        CheckSheet(workbook, area);
+        RoundTrip(workbook.Sheet(0), ',');
+        RoundTrip(workbook.Sheet(0), '\t');
+    } catch (const zav::EWorkbookError &) {
+        FUZZ_CHECK(area.LastLine >= zav::XlsxLimits.Rows || area.LastCol >= zav::XlsxLimits.Cols);
     }
-    CheckSheet(workbook);
-    RoundTrip(workbook.Sheet(0), ',');
-    RoundTrip(workbook.Sheet(0), '\t');
-    Import(zavfuzz::WriteScratch("input.txt", text), options, workbook.Sheet(0));
+    Import(file, options, area);
     return 0;
 }

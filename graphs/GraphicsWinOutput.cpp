@@ -164,15 +164,7 @@ void TGraphicsWin::ExportGraphs(const std::string &fileName, int filterIndex, bo
         AppSettings->WriteBool(ExportSection, "ExGraAllPages", allPages);
     }
     TBusyScope busy;
-    struct TProgressReset {
-        ~TProgressReset()
-        {
-            if (StatusCtrls)
-                StatusCtrls->ResetProgress();
-        }
-    } progressReset;
-    if (StatusCtrls)
-        StatusCtrls->SetMaxProgress(PageCount());
+    const TProgressRange progress(PageCount());
 
     if (!allPages) {
         TPlxBaseChart &chart = ChartAtPageSize(ActivePageIndex());
@@ -203,8 +195,8 @@ void TGraphicsWin::ExportGraphs(const std::string &fileName, int filterIndex, bo
             yesToAll = answer == oaYesToAll;
         }
         SaveChartFile(chart);
-        if (page % 10 == 0 && StatusCtrls)
-            StatusCtrls->StepProgress(10);
+        if (StatusCtrls)
+            StatusCtrls->StepProgressEvery(page, 10);
     }
 }
 
@@ -254,13 +246,7 @@ void TGraphicsWin::PrintPages(TPrinterDevice &printer, bool allPages, int copies
         return;
     TBusyScope busy;
     TStatusTextScope status("Printing...");
-    struct TProgressReset {
-        ~TProgressReset()
-        {
-            if (StatusCtrls)
-                StatusCtrls->ResetProgress();
-        }
-    } progressReset;
+    const TProgressRange progress(0);
     constexpr double MillimetresPerInch = 25.4;
     const TPrintMargins margins{LeftMargin * MillimetresPerInch, RightMargin * MillimetresPerInch,
                                 TopMargin * MillimetresPerInch, BottomMargin * MillimetresPerInch};

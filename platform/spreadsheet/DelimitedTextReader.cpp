@@ -28,22 +28,31 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// The percentage read once the reading has come a mebibyte further.
-void ReportEachMebibyte(const TReadProgress &progress, size_t at, size_t size, size_t &nextReport)
+// The bytes read between two reports of a read's progress.
+constexpr size_t ProgressBytes = size_t{1} << 20;
+
+// The percentage read once the reading has come ProgressBytes further.
+void ReportProgress(const TReadProgress &progress, size_t at, size_t size, size_t &nextReport)
 {
     if (!progress || at < nextReport)
         return;
     progress(static_cast<int>(100.0 * static_cast<double>(at) / static_cast<double>(size)));
-    nextReport = at + (1 << 20);
+    nextReport = at + ProgressBytes;
 }
 
-// Splits text into the rows and cells of a sheet, or only measures the
-// area its cells would take.
+// Splits text into the lines and fields of a sheet or of text lines, or
+// only measures the area its fields would take. Lines and fields are
+// counted in 64 bits: only a sheet bounds them.
 class TTextSplitter {
 public:
-    explicit TTextSplitter(const TTextReadOptions &options)
+    // wholeText: the text ends where its file ends. Otherwise a quote that
+    // the text does not close may close further on, and the split stops
+    // before its line.
+    explicit TTextSplitter(const TTextReadOptions &options, bool wholeText = true)
         : m_options(options), m_decimalComma(options.DecimalComma && options.Delimiter != ','),
-          m_separator(m_decimalComma ? ',' : '.')
+          m_separator(m_decimalComma ? ',' : '.'), m_wholeText(wholeText),
+          // A field between quote delimiters cannot be quoted.
+          m_quoting(options.BlankRuns || options.Delimiter != '"')
     {
         for (const char c : {options.BlankRuns ? ' ' : options.Delimiter, '\r', '\n'})
             m_endsField[static_cast<unsigned char>(c)] = true;
@@ -58,29 +67,18 @@ public:
     void Restart()
     {
         m_position = 0;
-        m_row = 0;
+        m_line = 0;
     }
 
-    // The used area of the whole text, which a split into a sheet would
-    // give; the next split starts at the text's start.
-    TUsedArea Measure(std::string_view text, const TReadProgress &progress)
+    // The area of the fields of the whole text, which a split would give;
+    // the next split starts at the text's start.
+    TTextArea Measure(std::string_view text, const TReadProgress &progress)
     {
-        TUsedArea area;
+        TTextArea area;
         Restart();
-        // Rows come in order and the cells of a row from left to right,
-        // so the first cell of a row is its leftmost.
-        auto addCell = [&area](int32_t row, int32_t col) {
-            if (area.LastRow != row) {
-                if (area.FirstRow < 0)
-                    area.FirstRow = row;
-                area.LastRow = row;
-                area.FirstCol = area.FirstCol < 0 ? col : std::min(area.FirstCol, col);
-            }
-            area.LastCol = std::max(area.LastCol, col);
-        };
-        auto store = [&addCell](int32_t row, int32_t col, std::string_view, const double *) { addCell(row, col); };
+        auto store = [&area](int64_t line, int64_t col, std::string_view, const double *) { area.Add(line, col); };
 #if defined(__SSE2__)
-        MeasureUnquotedLines(text, progress, addCell, store);
+        MeasureUnquotedLines(text, progress, area, store);
 #endif
         Scan(text, progress, 0, store);
         Restart();
@@ -89,107 +87,180 @@ public:
 
     // Splits the text into rows of the sheet from where the last split
     // stopped, at most maxLines of them (0: all); true when it stopped for
-    // maxLines with text left over.
-    bool Split(TSheet &sheet, std::string_view text, const TReadProgress &progress, int32_t maxLines = 0)
+    // maxLines with text left over. EWorkbookError for a field that lies
+    // beyond the sheet.
+    bool Split(TSheet &sheet, std::string_view text, const TReadProgress &progress, int64_t maxLines = 0)
     {
         return Scan(text, progress, maxLines,
-                    [&](int32_t row, int32_t col, std::string_view field, const double *number) {
+                    [&](int64_t line, int64_t col, std::string_view field, const double *readAlong) {
+            if (col >= XlsxLimits.Cols)
+                throw EWorkbookError("A line of the text has more fields than a sheet can hold.");
+            if (line >= XlsxLimits.Rows)
+                throw EWorkbookError("The text has more lines than a sheet can hold.");
+            const auto row = static_cast<int32_t>(line), column = static_cast<int32_t>(col);
             double value = 0;
-            if (number)
-                sheet.SetNumber(row, col, *number);
-            else if (ParsePlainDecimal(field, m_separator, value) || ParseNumberField(field, m_decimalComma, value))
-                sheet.SetNumber(row, col, value);
+            if (IsNumber(field, readAlong, value))
+                sheet.SetNumber(row, column, value);
             else
-                sheet.SetText(row, col, field);
+                sheet.SetText(row, column, field);
+        });
+    }
+
+    // The same into text lines, which hold any number of lines and fields.
+    bool Split(TTextLines &lines, std::string_view text, const TReadProgress &progress, int64_t maxLines = 0)
+    {
+        return Scan(text, progress, maxLines,
+                    [&](int64_t line, int64_t col, std::string_view field, const double *readAlong) {
+            double value = 0;
+            if (IsNumber(field, readAlong, value))
+                lines.AddNumber(line, col, value);
+            else
+                lines.AddText(line, col, field);
         });
     }
 
 private:
-    // Hands every field that is not empty to store(row, col, field,
-    // number), number being its value when it was read as a plain decimal
-    // on the way (else none).
-    template <typename TStore>
-    bool Scan(std::string_view text, const TReadProgress &progress, int32_t maxLines, TStore &&store)
+    enum class TQuotedPart { None, Closed, Open };
+
+    // The field's value when it is a number: the one read on the way
+    // (readAlong), else by the rules of a number field.
+    bool IsNumber(std::string_view field, const double *readAlong, double &value) const
     {
-        size_t &i = m_position;
-        int32_t &row = m_row;
-        size_t nextReport = i + (1 << 20);
-        auto storeField = [&](int32_t col, std::string_view field, const double *number = nullptr) {
-            if (field.empty())
-                return;
-            if (col >= XlsxLimits.Cols)
-                throw EWorkbookError("A line of the text has more fields than a sheet can hold.");
-            store(row, col, field, number);
-        };
-        const char *const textEnd = text.data() + text.size();
-        double number = 0;
-        for (int32_t lines = 0; i < text.size(); ++lines) {
+        if (readAlong) {
+            value = *readAlong;
+            return true;
+        }
+        return ParsePlainDecimal(field, m_separator, value) || ParseNumberField(field, m_decimalComma, value);
+    }
+
+    // Hands every field that is not empty to store(line, col, field,
+    // readAlong), readAlong being its value when it was read as a plain
+    // decimal on the way (else none), line by line from the split
+    // position, at most maxLines lines (0: all). True when it stopped for
+    // maxLines with text left over.
+    template <typename TStore>
+    bool Scan(std::string_view text, const TReadProgress &progress, int64_t maxLines, TStore &&store)
+    {
+        size_t nextReport = m_position + ProgressBytes;
+        for (int64_t lines = 0; m_position < text.size(); ++lines) {
             if (lines == maxLines && maxLines > 0)
                 return true;
-            int32_t col = 0;
-            bool lineEnd = false;
-            if (m_options.BlankRuns)
-                while (i < text.size() && IsBlank(text[i]))
-                    ++i;
-            while (!lineEnd) {
-                // A quoted part is unquoted into m_quoted; what follows its
-                // closing quote up to the field's end belongs to the field too.
-                const bool quoted = i < text.size() && text[i] == '"';
-                if (quoted) {
-                    m_quoted.clear();
-                    for (++i; i < text.size(); ++i) {
-                        if (text[i] == '"') {
-                            if (i + 1 < text.size() && text[i + 1] == '"') {
-                                m_quoted.push_back('"');
-                                ++i;
-                                continue;
-                            }
-                            ++i;
-                            break;
-                        }
-                        m_quoted.push_back(text[i]);
-                    }
-                }
-                const size_t start = i;
-                // Most fields of a number column are plain decimals, read
-                // as the field's end is sought.
-                const char *const plainEnd =
-                    quoted || !m_readNumbersAlong ? nullptr
-                                                  : ReadPlainDecimal(text.data() + i, textEnd, m_separator, number);
-                const bool plain =
-                    plainEnd && (plainEnd == textEnd || m_endsField[static_cast<unsigned char>(*plainEnd)]);
-                if (plain)
-                    i = static_cast<size_t>(plainEnd - text.data());
-                i = UnquotedEnd(text, i);
-                const std::string_view rest = text.substr(start, i - start);
-                if (quoted) {
-                    m_quoted.append(rest);
-                    storeField(col, m_quoted);
-                } else {
-                    storeField(col, rest, plain ? &number : nullptr);
-                }
-                ++col;
-                if (m_options.BlankRuns) {
-                    while (i < text.size() && IsBlank(text[i]))
-                        ++i;
-                    if (i < text.size() && text[i] != '\r' && text[i] != '\n')
-                        continue;
-                } else if (const size_t length = DelimiterLength(text, i); length > 0) {
-                    i += length;
-                    continue;
-                }
-                if (i < text.size() && text[i] == '\r')
-                    ++i;
-                if (i < text.size() && text[i] == '\n')
-                    ++i;
-                lineEnd = true;
-            }
-            ++row;
-            if (row >= XlsxLimits.Rows && i < text.size())
-                throw EWorkbookError("The text has more lines than a sheet can hold.");
-            ReportEachMebibyte(progress, i, text.size(), nextReport);
+            if (!ScanLine(text, store))
+                return false;
+            ++m_line;
+            ReportProgress(progress, m_position, text.size(), nextReport);
         }
         return false;
+    }
+
+    // The fields of the line at the split position, the position moved to
+    // the next line; false, the position back at the line's start, when a
+    // quote in it may close only past the end of the text read.
+    template <typename TStore>
+    bool ScanLine(std::string_view text, TStore &store)
+    {
+        const size_t lineStart = m_position;
+        if (m_options.BlankRuns)
+            SkipBlanks(text);
+        for (int64_t col = 0;; ++col) {
+            if (!ScanField(text, col, store)) {
+                m_position = lineStart;
+                return false;
+            }
+            if (!MoveToNextField(text))
+                return true;
+        }
+    }
+
+    // The field at the split position, the position moved to its end. A
+    // quoted part is unquoted; what follows its closing quote up to the
+    // field's end belongs to the field too.
+    template <typename TStore>
+    bool ScanField(std::string_view text, int64_t col, TStore &store)
+    {
+        const TQuotedPart quoted = ReadQuotedPart(text);
+        if (quoted == TQuotedPart::Open)
+            return false;
+        const size_t start = m_position;
+        double number = 0;
+        const bool plain = quoted == TQuotedPart::None && ReadPlainDecimalAlong(text, number);
+        m_position = UnquotedEnd(text, m_position);
+        std::string_view field = text.substr(start, m_position - start);
+        if (quoted == TQuotedPart::Closed) {
+            m_quoted.append(field);
+            field = m_quoted;
+        }
+        if (!field.empty())
+            store(m_line, col, field, plain ? &number : nullptr);
+        return true;
+    }
+
+    // A quoted part at the split position into m_quoted, the position
+    // moved past its closing quote; a doubled quote in it is a quote. A
+    // quote that nothing closes is a character like any other (None, the
+    // position unchanged), unless the text was read only in part (Open).
+    // Past such a quote every quote comes in a doubled pair, so a later
+    // field beginning with one closes at the end of its run of quotes:
+    // a text is searched to its end at most once.
+    TQuotedPart ReadQuotedPart(std::string_view text)
+    {
+        if (!m_quoting || m_position >= text.size() || text[m_position] != '"')
+            return TQuotedPart::None;
+        size_t close = m_position + 1;
+        while ((close = text.find('"', close)) != std::string_view::npos && close + 1 < text.size() &&
+               text[close + 1] == '"')
+            close += 2;
+        if (close == std::string_view::npos)
+            return m_wholeText ? TQuotedPart::None : TQuotedPart::Open;
+        m_quoted.clear();
+        for (size_t at = m_position + 1; at < close; ++at) {
+            const size_t quote = std::min(text.find('"', at), close);
+            m_quoted.append(text.substr(at, quote - at));
+            if (quote < close)
+                m_quoted.push_back('"');
+            at = quote + 1;
+        }
+        m_position = close + 1;
+        return TQuotedPart::Closed;
+    }
+
+    // Most fields of a number column are plain decimals, read as the
+    // field's end is sought: the position moves past one that ends the
+    // field.
+    bool ReadPlainDecimalAlong(std::string_view text, double &number)
+    {
+        if (!m_readNumbersAlong)
+            return false;
+        const char *const end = text.data() + text.size();
+        const char *const after = ReadPlainDecimal(text.data() + m_position, end, m_separator, number);
+        if (!after || (after != end && !m_endsField[static_cast<unsigned char>(*after)]))
+            return false;
+        m_position = static_cast<size_t>(after - text.data());
+        return true;
+    }
+
+    // Past the delimiter after a field (true), or past the line end (false).
+    bool MoveToNextField(std::string_view text)
+    {
+        if (m_options.BlankRuns) {
+            SkipBlanks(text);
+            if (m_position < text.size() && text[m_position] != '\r' && text[m_position] != '\n')
+                return true;
+        } else if (const size_t length = DelimiterLength(text, m_position); length > 0) {
+            m_position += length;
+            return true;
+        }
+        if (m_position < text.size() && text[m_position] == '\r')
+            ++m_position;
+        if (m_position < text.size() && text[m_position] == '\n')
+            ++m_position;
+        return false;
+    }
+
+    void SkipBlanks(std::string_view text)
+    {
+        while (m_position < text.size() && IsBlank(text[m_position]))
+            ++m_position;
     }
 
     // Where the unquoted part of a field that goes on at text[i] ends: at a
@@ -244,18 +315,16 @@ private:
     // adds its leftmost and rightmost field that is not empty. Lines the
     // quick way cannot take go through Scan. Leaves the split position
     // at the start of the first line not measured.
-    template <typename TAddCell, typename TStore>
-    void MeasureUnquotedLines(std::string_view text, const TReadProgress &progress, TAddCell &&addCell,
-                              TStore &&store)
+    template <typename TStore>
+    void MeasureUnquotedLines(std::string_view text, const TReadProgress &progress, TTextArea &area, TStore &&store)
     {
         const char delimiter = m_options.Delimiter;
         if (m_options.BlankRuns || !m_options.WideDelimiter.empty() || delimiter == '"' || delimiter == '\r' ||
             delimiter == '\n')
             return;
         size_t lineStart = m_position;
-        int32_t &row = m_row;
         int64_t delimiters = 0; // in the line so far
-        size_t nextReport = lineStart + (1 << 20);
+        size_t nextReport = lineStart + ProgressBytes;
         auto endLine = [&](size_t feed) {
             size_t end = feed;
             if (end > lineStart && text[end - 1] == '\r')
@@ -266,21 +335,15 @@ private:
             while (last > first && text[last - 1] == delimiter)
                 --last;
             if (first < last) {
-                const int64_t leading = static_cast<int64_t>(first - lineStart);
-                const int64_t trailing = static_cast<int64_t>(end - last);
-                if (delimiters - trailing >= XlsxLimits.Cols)
-                    throw EWorkbookError("A line of the text has more fields than a sheet can hold.");
-                addCell(row, static_cast<int32_t>(leading));
-                addCell(row, static_cast<int32_t>(delimiters - trailing));
+                area.Add(m_line, static_cast<int64_t>(first - lineStart));
+                area.Add(m_line, delimiters - static_cast<int64_t>(end - last));
             }
-            ++row;
+            ++m_line;
             lineStart = feed + 1;
             delimiters = 0;
-            if (row >= XlsxLimits.Rows && lineStart < text.size())
-                throw EWorkbookError("The text has more lines than a sheet can hold.");
         };
         for (size_t chunk = lineStart; chunk + 64 <= text.size();) {
-            ReportEachMebibyte(progress, chunk, text.size(), nextReport);
+            ReportProgress(progress, chunk, text.size(), nextReport);
             const TChunkBytes bytes(text.data() + chunk, delimiter);
             // A carriage return is a line end of its own unless a line feed follows.
             const bool lastIsLoneReturn =
@@ -312,6 +375,8 @@ private:
     const TTextReadOptions &m_options;
     const bool m_decimalComma;
     const char m_separator;
+    const bool m_wholeText;
+    const bool m_quoting;
     // No minus, digit or decimal separator ends a field, so a field that
     // begins as a plain decimal can be read as one while its end is sought.
     bool m_readNumbersAlong = false;
@@ -319,7 +384,7 @@ private:
     // The bytes that end an unquoted field.
     std::array<bool, 256> m_endsField{};
     size_t m_position = 0;
-    int32_t m_row = 0;
+    int64_t m_line = 0;
 };
 
 // Room for the rows and cells of the whole text as its head foretells
@@ -333,6 +398,15 @@ void ReserveByHead(TSheet &sheet, std::string_view text, const TTextReadOptions 
     const double scale = 1.0625 * static_cast<double>(text.size()) / static_cast<double>(std::max<size_t>(head.size(), 1));
     sheet.ReserveRows(static_cast<int32_t>(std::min(static_cast<double>(lines) * scale + 1, double(XlsxLimits.Rows))));
     sheet.ReserveCells(static_cast<size_t>(std::min(static_cast<double>(fields) * scale + 1, static_cast<double>(text.size()) / 2 + 1)));
+}
+
+// The size of the open file, the read position back at its start.
+size_t FileSizeOf(std::ifstream &in)
+{
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    return size > 0 ? static_cast<size_t>(size) : 0;
 }
 
 } // namespace
@@ -350,18 +424,22 @@ TWorkbook ParseDelimitedText(std::string_view bytes, const TTextReadOptions &opt
     return workbook;
 }
 
-TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOptions &options, int32_t lines,
-                                bool &more, const TReadProgress &progress)
+TTextLines ReadDelimitedTextHead(const std::string &fileName, const TTextReadOptions &options, int32_t lines,
+                                 bool &more, const TReadProgress &progress)
 {
     const TTextCoding coding = TextCodingOfFile(fileName, progress);
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         throw EWorkbookError(Format("Cannot open file %s", fileName));
+    // Room past the file's end costs as much as room filled; a byte more
+    // than the file holds finds its end. A file that grew since is read on
+    // as far as it goes.
+    const size_t fileSize = FileSizeOf(in);
     std::string bytes;
     for (size_t wanted = HeadChunk;; wanted *= 4) {
         const size_t had = bytes.size();
-        bytes.resize(wanted);
-        in.read(bytes.data() + had, static_cast<std::streamsize>(wanted - had));
+        bytes.resize(had > fileSize ? wanted : std::min(wanted, fileSize + 1));
+        in.read(bytes.data() + had, static_cast<std::streamsize>(bytes.size() - had));
         bytes.resize(had + static_cast<size_t>(in.gcount()));
         if (in.bad())
             throw EWorkbookError(Format("Cannot open file %s", fileName));
@@ -371,14 +449,14 @@ TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOpti
         const size_t end = whole ? bytes.size() : bytes.find_last_of('\n');
         if (end == std::string::npos)
             continue;
-        TWorkbook workbook;
-        TSheet &sheet = workbook.AddSheet(DelimitedTextSheetName);
+        TTextLines head;
         const TDecodedText decoded(std::string_view(bytes).substr(0, end), coding);
-        more = TTextSplitter(options).Split(sheet, decoded.Text(), {}, lines);
-        // A quoted field may run past the last line end read: then the
-        // lines are complete only once the split stopped short of it.
+        more = TTextSplitter(options, whole).Split(head, decoded.Text(), {}, lines);
+        // A quote that the bytes read do not close may close further on:
+        // the split then stops short of it, and the lines are complete only
+        // once it stopped for the lines asked for.
         if (more || whole)
-            return workbook;
+            return head;
     }
 }
 
@@ -395,7 +473,7 @@ struct TDelimitedTextLines::TState {
     const TLargeVector<char> Bytes;
     const TDecodedText Decoded;
     TTextSplitter Splitter;
-    TUsedArea Area;
+    TTextArea Area;
 };
 
 TDelimitedTextLines::TDelimitedTextLines(const std::string &fileName, const TTextReadOptions &options,
@@ -406,15 +484,15 @@ TDelimitedTextLines::TDelimitedTextLines(const std::string &fileName, const TTex
 
 TDelimitedTextLines::~TDelimitedTextLines() = default;
 
-const TUsedArea &TDelimitedTextLines::Area() const
+const TTextArea &TDelimitedTextLines::Area() const
 {
     return m_state->Area;
 }
 
-bool TDelimitedTextLines::ReadLines(TSheet &sheet, int32_t lines)
+bool TDelimitedTextLines::ReadLines(TTextLines &lines, int32_t count)
 {
-    sheet.Clear();
-    return m_state->Splitter.Split(sheet, m_state->Decoded.Text(), {}, lines);
+    lines.Clear();
+    return m_state->Splitter.Split(lines, m_state->Decoded.Text(), {}, count);
 }
 
 void TDelimitedTextLines::Restart()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/spreadsheet/TextLines.h"
 #include "platform/spreadsheet/Workbook.h"
 
 #include <functional>
@@ -49,26 +50,32 @@ struct TTextReadOptions {
 inline constexpr const char *DelimitedTextSheetName = "Sheet1";
 
 // Reads delimited text into a sheet named "Sheet1": fields in double
-// quotes may hold delimiters and line ends, a doubled quote is a quote;
-// lines end in CR LF, LF or CR. The text is decoded as TextCodingOf
-// (TextCoding.h) decides for the whole of it: UTF-16 by its byte-order
-// mark, UTF-8 when it is UTF-8 but for a few stray bytes (each read as its
-// Windows-1252 character), else Windows-1252. A field that is wholly a
-// number is a number cell, any other non-empty field a text cell.
+// quotes may hold delimiters and line ends, a doubled quote is a quote,
+// and a quote that nothing closes is a character like any other (a
+// common slip, which would otherwise swallow the rest of the text); lines
+// end in CR LF, LF or CR. A field beyond the sheet's last row or column
+// is an EWorkbookError. The text is decoded as TextCodingOf (TextCoding.h)
+// decides for the whole of it: UTF-16 by its byte-order mark, UTF-8 when
+// it is UTF-8 but for a few stray bytes (each read as its Windows-1252
+// character), else Windows-1252. A field that is wholly a number is a
+// number cell, any other non-empty field a text cell.
 TWorkbook ParseDelimitedText(std::string_view bytes, const TTextReadOptions &options,
                              const TReadProgress &progress = {});
-// The first lines of a delimited text file read the same way: the whole
-// file is passed through once for the decision on its coding, which the
-// lines share with the whole text (telling the progress of that pass), and
-// read no further than the lines need; more tells whether the text goes on.
-TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOptions &options, int32_t lines,
-                                bool &more, const TReadProgress &progress = {});
+// The first lines of a delimited text file read the same way, but into
+// text lines, which any number of fields fit: the whole file is passed
+// through once for the decision on its coding, which the lines share with
+// the whole text (telling the progress of that pass), and read no further
+// than the lines need; more tells whether the text goes on.
+TTextLines ReadDelimitedTextHead(const std::string &fileName, const TTextReadOptions &options, int32_t lines,
+                                 bool &more, const TReadProgress &progress = {});
 
-// A delimited text file read as ParseDelimitedText reads it, a number of
-// lines at a time, so that a reader need not keep the cells of the whole text.
+// A delimited text file read as ParseDelimitedText reads it, but into text
+// lines a number of lines at a time, so that a reader need not keep the
+// cells of the whole text, and a text may hold more lines and fields than
+// a sheet.
 class TDelimitedTextLines {
 public:
-    // Reads the file and measures the area its cells take, telling the
+    // Reads the file and measures the area its fields take, telling the
     // progress of the measuring.
     TDelimitedTextLines(const std::string &fileName, const TTextReadOptions &options,
                         const TReadProgress &progress = {});
@@ -76,11 +83,12 @@ public:
     TDelimitedTextLines(const TDelimitedTextLines &) = delete;
     TDelimitedTextLines &operator=(const TDelimitedTextLines &) = delete;
 
-    // The used area of the sheet that ParseDelimitedText would give.
-    const TUsedArea &Area() const;
-    // The next lines, at most `lines` of them, into the sheet in place of
-    // its cells; each keeps its row. False once the text has ended.
-    bool ReadLines(TSheet &sheet, int32_t lines);
+    // The area of the text's fields: the used area of the sheet that
+    // ParseDelimitedText gives where a sheet can hold them.
+    const TTextArea &Area() const;
+    // The next lines, at most `count` of them, in place of those held;
+    // each keeps its line number. False once the text has ended.
+    bool ReadLines(TTextLines &lines, int32_t count);
     // Back to the first line.
     void Restart();
 

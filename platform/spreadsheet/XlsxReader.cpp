@@ -6,6 +6,7 @@
 #include "base/Utf8.h"
 #include "platform/spreadsheet/NumberFormat.h"
 #include "platform/spreadsheet/XmlScanner.h"
+#include "platform/spreadsheet/ZipMemory.h"
 
 #include <minizip/unzip.h>
 #include <zlib.h>
@@ -32,6 +33,8 @@ constexpr uint64_t MaxPartSize = uint64_t{1} << 31;
 // refused before they are read.
 constexpr uint64_t PartSizeFloor = uint64_t{16} << 20;
 constexpr uint64_t PartSizeRatio = 100;
+// The most bytes of a part unpacked at one call.
+constexpr uint64_t UnpackBlock = uint64_t{1} << 20;
 
 [[noreturn]] void Damaged(const std::string &what)
 {
@@ -43,6 +46,7 @@ constexpr uint64_t PartSizeRatio = 100;
 struct TMemoryFile {
     std::string_view Bytes;
     uint64_t Position = 0;
+    uint64_t Size() const { return Bytes.size(); }
 };
 
 voidpf ZCALLBACK OpenMemory(voidpf opaque, const void *, int)
@@ -64,23 +68,6 @@ uLong ZCALLBACK WriteMemory(voidpf, voidpf, const void *, uLong)
     return 0;
 }
 
-ZPOS64_T ZCALLBACK TellMemory(voidpf, voidpf stream)
-{
-    return static_cast<TMemoryFile *>(stream)->Position;
-}
-
-long ZCALLBACK SeekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin)
-{
-    auto *file = static_cast<TMemoryFile *>(stream);
-    const uint64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR ? file->Position
-                          : origin == ZLIB_FILEFUNC_SEEK_END ? file->Bytes.size()
-                                                             : 0;
-    if (offset > file->Bytes.size() - std::min<uint64_t>(base, file->Bytes.size()))
-        return -1;
-    file->Position = base + offset;
-    return 0;
-}
-
 int ZCALLBACK CloseMemory(voidpf, voidpf stream)
 {
     delete static_cast<TMemoryFile *>(stream);
@@ -97,8 +84,14 @@ public:
     // bytes must outlive the object.
     explicit TZip(const std::string &bytes) : m_bytes(bytes)
     {
-        zlib_filefunc64_def functions{OpenMemory, ReadMemory,  WriteMemory,  TellMemory,
-                                      SeekMemory, CloseMemory, ErrorOfMemory, &m_bytes};
+        zlib_filefunc64_def functions{OpenMemory,
+                                      ReadMemory,
+                                      WriteMemory,
+                                      TellInMemory<TMemoryFile>,
+                                      SeekInMemory<TMemoryFile>,
+                                      CloseMemory,
+                                      ErrorOfMemory,
+                                      &m_bytes};
         m_zip = unzOpen2_64("", &functions);
         if (!m_zip)
             throw EWorkbookError("The file is not a valid zip container of a workbook.");
@@ -146,7 +139,7 @@ public:
             Damaged(name);
         if (info.uncompressed_size > m_partCap)
             Damaged(name);
-        std::string buffer(static_cast<size_t>(std::clamp<uint64_t>(info.uncompressed_size, 1, 1 << 20)), '\0');
+        std::string buffer(static_cast<size_t>(std::clamp<uint64_t>(info.uncompressed_size, 1, UnpackBlock)), '\0');
         uint64_t done = 0;
         uLong crc = crc32(0, nullptr, 0);
         int got = 0;

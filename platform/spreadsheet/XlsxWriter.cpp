@@ -3,7 +3,9 @@
 #include "base/ColumnLetters.h"
 #include "base/StrFormat.h"
 #include "base/Utf8.h"
+#include "platform/spreadsheet/ZipMemory.h"
 
+#include <minizip/zip.h>
 #include <zlib.h>
 
 #include <cmath>
@@ -17,69 +19,120 @@ namespace {
 
 // The longest text a workbook cell holds.
 constexpr size_t MaxCellText = 32767;
-// A zip without its 64-bit extension holds parts and offsets below 4 GB.
-constexpr uint64_t MaxZipSize = 0xFFFFFFFFu;
+// Sizes and offsets a zip holds without its 64-bit extension lie below
+// this.
+constexpr uint64_t ZipSizeLimit = 0xFFFFFFFFu;
+// The deflate level of every part: what the usual office programs use.
+constexpr int ZipLevel = 6;
+// The bytes of sheet XML gathered before they go to the zip in one write:
+// few writes, and the text of a million rows never held whole.
+constexpr size_t SheetXmlBatch = size_t{1} << 20;
 
 [[noreturn]] void TooLarge()
 {
     throw EWorkbookError("The workbook is too large for an .xlsx file (4 GB).");
 }
 
-void Put16(std::string &out, uint32_t value)
+[[noreturn]] void NotWritten()
 {
-    out.push_back(static_cast<char>(value & 0xFF));
-    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+    throw EWorkbookError("The workbook could not be written.");
 }
 
-void Put32(std::string &out, uint64_t value)
+// The zip as minizip's file, in memory: minizip writes a part's header,
+// packs the part as its text arrives and goes back to fill in the sizes.
+struct TMemoryZip {
+    std::string Bytes;
+    uint64_t Position = 0;
+    bool TooLarge = false;
+    uint64_t Size() const { return Bytes.size(); }
+};
+
+voidpf ZCALLBACK OpenMemoryZip(voidpf opaque, const void *, int)
 {
-    if (value > MaxZipSize)
-        TooLarge();
-    Put16(out, static_cast<uint32_t>(value & 0xFFFF));
-    Put16(out, static_cast<uint32_t>(value >> 16));
+    return opaque;
 }
 
-// A zip built in memory: each part is packed with deflate as its text
-// arrives, so a large sheet is never held unpacked.
+uLong ZCALLBACK ReadMemoryZip(voidpf, voidpf, void *, uLong)
+{
+    return 0;
+}
+
+uLong ZCALLBACK WriteMemoryZip(voidpf, voidpf stream, const void *buffer, uLong size)
+{
+    auto *zip = static_cast<TMemoryZip *>(stream);
+    if (zip->Position + size >= ZipSizeLimit) {
+        zip->TooLarge = true;
+        return 0;
+    }
+    const char *bytes = static_cast<const char *>(buffer);
+    if (zip->Position == zip->Bytes.size())
+        zip->Bytes.append(bytes, size);
+    else
+        zip->Bytes.replace(static_cast<size_t>(zip->Position), size, bytes, size);
+    zip->Position += size;
+    return size;
+}
+
+int ZCALLBACK CloseMemoryZip(voidpf, voidpf)
+{
+    return 0;
+}
+
+int ZCALLBACK ErrorOfMemoryZip(voidpf, voidpf stream)
+{
+    return static_cast<TMemoryZip *>(stream)->TooLarge ? 1 : 0;
+}
+
+// A zip built in memory by minizip: each part is packed with deflate as
+// its text arrives, so a large sheet is never held unpacked.
 class TZipBuilder {
 public:
+    TZipBuilder()
+    {
+        zlib_filefunc64_def functions{OpenMemoryZip,
+                                      ReadMemoryZip,
+                                      WriteMemoryZip,
+                                      TellInMemory<TMemoryZip>,
+                                      SeekInMemory<TMemoryZip>,
+                                      CloseMemoryZip,
+                                      ErrorOfMemoryZip,
+                                      &m_file};
+        m_zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &functions);
+        if (!m_zip)
+            NotWritten();
+    }
+    ~TZipBuilder()
+    {
+        if (m_zip)
+            zipClose(m_zip, nullptr);
+    }
+    TZipBuilder(const TZipBuilder &) = delete;
+    TZipBuilder &operator=(const TZipBuilder &) = delete;
+
     void Begin(const std::string &name)
     {
-        m_name = name;
-        m_start = m_dataStart = m_bytes.size();
-        m_crc = crc32(0, nullptr, 0);
-        m_size = 0;
-        m_stream = {};
-        if (deflateInit2(&m_stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            throw EWorkbookError("The workbook could not be written.");
-        m_bytes += LocalHeader();
-        m_dataStart = m_bytes.size();
+        // Every part is dated 1 January 1980, so that a workbook gives the
+        // same bytes whenever it is written.
+        zip_fileinfo info{};
+        info.tmz_date.tm_mday = 1;
+        info.tmz_date.tm_year = 1980;
+        constexpr uLong MadeByVersion = 20;
+        constexpr uLong Utf8Names = 0x0800;
+        m_partSize = 0;
+        Check(zipOpenNewFileInZip4_64(m_zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                      ZipLevel, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                      MadeByVersion, Utf8Names, 0));
     }
 
     void Write(std::string_view text)
     {
-        m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef *>(text.data()), text.size());
-        m_size += text.size();
-        Deflate(text, Z_NO_FLUSH);
+        m_partSize += text.size();
+        if (m_partSize >= ZipSizeLimit)
+            TooLarge();
+        Check(zipWriteInFileInZip(m_zip, text.data(), static_cast<unsigned>(text.size())));
     }
 
-    void End()
-    {
-        Deflate({}, Z_FINISH);
-        deflateEnd(&m_stream);
-        // The sizes and checksum are known now: the header gets them.
-        m_bytes.replace(m_start, m_dataStart - m_start, LocalHeader());
-        m_central += "PK\x01\x02";
-        Put16(m_central, 20);
-        m_central += Fields();
-        Put16(m_central, 0); // comment
-        Put16(m_central, 0); // disk
-        Put16(m_central, 0); // internal attributes
-        Put32(m_central, 0); // external attributes
-        Put32(m_central, m_start);
-        m_central += m_name;
-        ++m_count;
-    }
+    void End() { Check(zipCloseFileInZip(m_zip)); }
 
     void Add(const std::string &name, std::string_view text)
     {
@@ -90,63 +143,24 @@ public:
 
     std::string Finish()
     {
-        const size_t centralStart = m_bytes.size();
-        m_bytes += m_central;
-        m_bytes += "PK\x05\x06";
-        Put32(m_bytes, 0); // disk numbers
-        Put16(m_bytes, m_count);
-        Put16(m_bytes, m_count);
-        Put32(m_bytes, m_central.size());
-        Put32(m_bytes, centralStart);
-        Put16(m_bytes, 0);
-        return std::move(m_bytes);
+        const int result = zipClose(m_zip, nullptr);
+        m_zip = nullptr;
+        Check(result);
+        return std::move(m_file.Bytes);
     }
 
 private:
-    std::string LocalHeader() const { return "PK\x03\x04" + Fields() + m_name; }
-
-    // The fields local header and central record share, from the version
-    // needed to the extra field's length.
-    std::string Fields() const
+    void Check(int result) const
     {
-        std::string f;
-        Put16(f, 20);     // version needed
-        Put16(f, 0x0800); // names in UTF-8
-        Put16(f, Z_DEFLATED);
-        Put16(f, 0);      // time
-        Put16(f, 0x21);   // date: 1 January 1980
-        Put32(f, m_crc);
-        Put32(f, m_bytes.size() - m_dataStart);
-        Put32(f, m_size);
-        Put16(f, static_cast<uint32_t>(m_name.size()));
-        Put16(f, 0);
-        return f;
-    }
-
-    void Deflate(std::string_view text, int flush)
-    {
-        m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.data()));
-        m_stream.avail_in = static_cast<uInt>(text.size());
-        char out[1 << 16];
-        int result = Z_OK;
-        do {
-            m_stream.next_out = reinterpret_cast<Bytef *>(out);
-            m_stream.avail_out = sizeof out;
-            result = deflate(&m_stream, flush);
-            if (result == Z_STREAM_ERROR)
-                throw EWorkbookError("The workbook could not be written.");
-            m_bytes.append(out, sizeof out - m_stream.avail_out);
-        } while (m_stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
-        if (m_bytes.size() > MaxZipSize)
+        if (m_file.TooLarge)
             TooLarge();
+        if (result != ZIP_OK)
+            NotWritten();
     }
 
-    std::string m_bytes, m_central, m_name;
-    size_t m_start = 0, m_dataStart = 0;
-    uLong m_crc = 0;
-    uint64_t m_size = 0;
-    uint32_t m_count = 0;
-    z_stream m_stream{};
+    TMemoryZip m_file;
+    zipFile m_zip = nullptr;
+    uint64_t m_partSize = 0;
 };
 
 const char *const MainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -293,7 +307,7 @@ void WriteSheet(TZipBuilder &zip, const std::string &part, const TSheet &sheet)
         for (const TCell &cell : row.Cells)
             rows += CellXml(sheet, row.Index, cell);
         rows += "</row>";
-        if (rows.size() > (1 << 20)) {
+        if (rows.size() > SheetXmlBatch) {
             zip.Write(rows);
             rows.clear();
         }

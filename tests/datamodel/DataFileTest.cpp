@@ -16,13 +16,16 @@
 #include "datamodel/ZavMarkers.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
+#include "tests/editor/SpreadTestSupport.h"
 #include "tests/support/Checkers.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -628,6 +631,13 @@ private:
     int m_cancelAt;
 };
 
+// The bar rose step by step and was cleared when the reading ended.
+bool RisesThenClears(const std::vector<int> &percents)
+{
+    return percents.size() > 2 && percents.back() == 0 &&
+           std::is_sorted(percents.begin(), percents.end() - 1);
+}
+
 // The program's status controller over a bar for the life of the object.
 struct ScopedStatusCtrls {
     explicit ScopedStatusCtrls(TStatusAdapter &bar) { StatusCtrls = std::make_unique<TStatusCtrls>(bar); }
@@ -636,8 +646,8 @@ struct ScopedStatusCtrls {
 
 } // namespace
 
-// Reading shows its progress every 1000 cases and stops there when the
-// user cancels, leaving no data; the busy state ends either way.
+// Reading shows its progress rising and stops soon after the user
+// cancels, leaving no data; the busy state ends either way.
 TEST_F(DataFile, ReadingShowsProgressAndStopsWhenCancelled)
 {
     std::string bytes = "*ZAV2 1 3500 T\r\n\"X\"\r\n\"Linear\"\r\n";
@@ -650,7 +660,8 @@ TEST_F(DataFile, ReadingShowsProgressAndStopsWhenCancelled)
         TZav2Dat data;
         Load(data, path);
         EXPECT_EQ(data.GetCaseCount(), 3500);
-        EXPECT_EQ(bar.percents, (std::vector<int>{0, 28, 57, 85, 0}));
+        EXPECT_TRUE(RisesThenClears(bar.percents));
+        EXPECT_GE(*std::max_element(bar.percents.begin(), bar.percents.end()), 80);
         EXPECT_FALSE(StatusCtrls->Busy());
         EXPECT_EQ(bar.text, "");
     }
@@ -660,7 +671,10 @@ TEST_F(DataFile, ReadingShowsProgressAndStopsWhenCancelled)
         TZav2Dat data;
         EXPECT_THROW(Load(data, path), EAbort);
         EXPECT_EQ(data.GetVariableCount(), 0);
-        EXPECT_EQ(bar.percents, (std::vector<int>{0, 28, 57, 0}));
+        EXPECT_TRUE(RisesThenClears(bar.percents));
+        const int reached = *std::max_element(bar.percents.begin(), bar.percents.end());
+        EXPECT_GE(reached, 50);
+        EXPECT_LT(reached, 80);
         EXPECT_FALSE(StatusCtrls->Busy());
     }
     EXPECT_TRUE(sink.Requests().empty());
@@ -987,6 +1001,24 @@ TEST_F(DataFile, LoadedFilesAreLockedAgainstOtherWriters)
 }
 
 // ------------------------------------------------------------------ export
+
+// A desktop being loaded reads its data file on the way: the read shows
+// its own progress and gives the loading's total and position back.
+TEST_F(DataFile, AReadInsideALongerOperationGivesItsProgressBack)
+{
+    zavtest::RecordingStatusBar bar;
+    const TScopedValue program(StatusCtrls, std::make_unique<TStatusCtrls>(bar));
+    StatusCtrls->SetBusy(true);
+    StatusCtrls->SetMaxProgress(5);
+    StatusCtrls->SetProgress(2);
+    TZav2Dat data;
+    Load(data, WriteFile("three.zav", "*ZAV2 1 3 t\r\n\"A\"\r\n\"Angles\"\r\n10\r\n20\r\n30\r\n"));
+    EXPECT_EQ(data.GetCaseCount(), 3);
+    EXPECT_EQ(StatusCtrls->MaxProgress(), 5);
+    EXPECT_EQ(StatusCtrls->Position(), 2);
+    EXPECT_EQ(bar.lastPercent, 40);
+    StatusCtrls->EndBusy();
+}
 
 TEST_F(DataFile, DelimitedTextExport)
 {

@@ -3,14 +3,17 @@
 // into a data set or a recording preview grid.
 
 #include "datamodel/ConversionImport.h"
-#include "datamodel/ImportData.h"
 #include "datamodel/DataPreparation.h"
+#include "datamodel/DataSetLimits.h"
+#include "datamodel/ImportData.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2DatEditing.h"
+#include "foundation/StatusCtrls.h"
 #include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 #include "tests/datamodel/DataSetFixture.h"
+#include "tests/editor/SpreadTestSupport.h"
 #include "tests/platform/conversion/OexTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -18,6 +21,7 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <map>
 
 using namespace zav;
@@ -556,6 +560,24 @@ TEST_F(ImportData, SuggestionsFollowTheValues)
     }
 }
 
+// The status bar names the variable being checked, but the suggestions for
+// thousands of variables repaint it now and then, not for each: a repaint
+// for each of 16,384 columns took minutes.
+TEST_F(ImportData, SuggestionsForThousandsOfVariablesRepaintTheStatusBarSeldom)
+{
+    zavtest::RecordingStatusBar bar;
+    StatusCtrls = std::make_unique<TStatusCtrls>(bar);
+    const int32_t variables = 5000;
+    TZav2Dat data;
+    for (int32_t s = 1; s <= variables; ++s)
+        data.AddVariable(vtLinear, "V" + std::to_string(s))->SetAsFloat(1, 200);
+    SuggestVariableTypes(data);
+    EXPECT_EQ(data.GetVariable(variables)->VarType, vtAngles);
+    EXPECT_LT(bar.repaints, variables / 10);
+    EXPECT_EQ(bar.text, "");
+    StatusCtrls.reset();
+}
+
 // What the data export writes, the import reads back: the same values, and
 // the types the suggestions give.
 TEST_F(ImportData, EveryTypeSurvivesAnExportRoundTrip)
@@ -710,7 +732,7 @@ TEST_F(ImportData, CasesMissingInEveryVariableSurviveAWorkbookRoundTrip)
 }
 
 // A text preview reads the lines it shows, not the whole file: a line far
-// down that no sheet can hold spoils only the import.
+// down that makes the data set too large spoils only the import.
 TEST_F(ImportData, TextPreviewReadsOnlyTheLinesItShows)
 {
     std::string text = "Value,Other\r\n";
@@ -732,7 +754,130 @@ TEST_F(ImportData, TextPreviewReadsOnlyTheLinesItShows)
     EXPECT_EQ(grid.Text(1, 500), "500");
     ASSERT_EQ(sink.Requests().size(), 1u);
     EXPECT_EQ(sink.Requests()[0].text.rfind("Only 500 rows of imported data will be previewed.", 0), 0u);
-    EXPECT_THROW(Import(request), EWorkbookError);
+    try {
+        Import(request);
+        FAIL() << "imported";
+    } catch (const Exception &error) {
+        EXPECT_THAT(error.what(), testing::StartsWith("The data set would become too large (100001 cases of 17000 "
+                                                      "variables)"));
+    }
+}
+
+// Text longer or wider than a spreadsheet's sheet imports whole up to the
+// data set's limits (a logger's file easily has two million lines), with
+// the types its values suggest; the preview shows its first rows.
+TEST_F(ImportData, TextLongerOrWiderThanASheetImportsWhole)
+{
+    std::string longText = "Bearing\r\n";
+    const int32_t longCases = XlsxLimits.Rows + 10;
+    for (int32_t r = 1; r <= longCases; ++r)
+        longText += std::to_string(r % 360) + "\r\n";
+    // Every column of 200s becomes angles without a question.
+    std::string names, values;
+    for (int64_t col = 1; col <= MaxDataVariables; ++col) {
+        names += "V" + std::to_string(col) + ",";
+        values += "200,";
+    }
+    names.back() = values.back() = '\n';
+    const struct {
+        std::string Text;
+        int32_t Cases, Variables;
+        const char *LastName;
+        double LastValue;
+    } cases[] = {
+        {longText, longCases, 1, "Bearing", longCases % 360},
+        {names + values, 1, MaxDataVariables, "V100000", 200},
+    };
+    const std::string path = dir.file("big.csv").string();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Variables);
+        zavtest::writeFileBytes(path, c.Text);
+        TImportRequest request = Request(path, iftCommaText);
+        const auto data = Import(request);
+        ASSERT_EQ(data->GetVariableCount(), c.Variables);
+        EXPECT_EQ(data->GetCaseCount(), c.Cases);
+        EXPECT_EQ(data->GetVarName(c.Variables), c.LastName);
+        EXPECT_EQ(data->GetVariable(c.Variables)->VarType, vtAngles);
+        EXPECT_EQ(data->GetVariable(c.Variables)->GetAsFloat(c.Cases), c.LastValue);
+        request.MaxPreview = 500;
+        EXPECT_EQ(Preview(request).ColCount, c.Variables);
+        EXPECT_EQ(grid.Rows, std::min(c.Cases, 500));
+        EXPECT_EQ(grid.Text(c.Variables, std::min(c.Cases, 500)), c.Cases > 1 ? "140" : "200");
+    }
+}
+
+// Past the data set's limits a text is too large, in the preview too where
+// its first lines pass them; and lines of a few fields under one of
+// thousands would make a data set of empty values that the file's bytes
+// could never fill. None of them is a file that "cannot be read".
+TEST_F(ImportData, TextPastTheDataSetLimitsIsTooLarge)
+{
+    auto line = [](int32_t fields) {
+        std::string text;
+        for (int32_t col = 0; col < fields; ++col)
+            text += "7,";
+        text.back() = '\n';
+        return text;
+    };
+    auto lines = [](int32_t count) {
+        std::string text;
+        for (int32_t row = 0; row < count; ++row)
+            text += "7\n";
+        return text;
+    };
+    const struct {
+        std::string Text;
+        const char *Message;
+        bool InThePreview;
+    } cases[] = {
+        {line(MaxDataVariables + 1), "The data set would become too large (1 cases of 100001 variables);", true},
+        {line(20000) + lines(20000), "The data set would become too large (20001 cases of 20000 variables);", false},
+        {line(10000) + lines(9999),
+         "The data set would become too large (10000 cases of 10000 variables) for the file wide.csv: its 39998 bytes "
+         "hold far fewer values, and the rest would stay empty. Nothing has been changed.",
+         false},
+    };
+    const std::string path = dir.file("wide.csv").string();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Message);
+        zavtest::writeFileBytes(path, c.Text);
+        TImportRequest request = Request(path, iftCommaText);
+        request.MakeUpNames = true;
+        auto expectRefusal = [&](const std::function<void()> &read) {
+            try {
+                read();
+                ADD_FAILURE() << "read";
+            } catch (const Exception &error) {
+                EXPECT_THAT(error.what(), testing::StartsWith(c.Message));
+            }
+        };
+        expectRefusal([&] { Import(request); });
+        if (c.InThePreview)
+            expectRefusal([&] { Preview(request); });
+    }
+}
+
+// A stray quote that nothing closes is a character like any other: it
+// neither swallows the lines after it nor is lost, in the preview (which
+// reads the file in parts) and in the import alike.
+TEST_F(ImportData, AStrayQuoteSwallowsNoLines)
+{
+    std::string text = "Site,Bearing\r\nnorth,10\r\n\"east,20\r\n";
+    const int32_t cases = 20000;
+    for (int32_t r = 3; r <= cases; ++r)
+        text += "south," + std::to_string(r % 360) + "\r\n";
+    const std::string path = dir.file("stray.csv").string();
+    zavtest::writeFileBytes(path, text);
+    TImportRequest request = Request(path, iftCommaText);
+    const auto data = Import(request);
+    ASSERT_EQ(data->GetCaseCount(), cases);
+    EXPECT_EQ(data->GetVariable(1)->GetAsString(2), "'east"); // labels keep no double quotes
+    EXPECT_EQ(data->GetVariable(2)->GetAsFloat(cases), cases % 360);
+    request.MaxPreview = 500;
+    Preview(request);
+    EXPECT_EQ(grid.Rows, 500);
+    EXPECT_EQ(grid.Text(1, 2), "\"east");
+    EXPECT_EQ(grid.Text(2, 500), "140");
 }
 
 TEST_F(ImportData, ALongTextImportsAsAWholeSheetWould)

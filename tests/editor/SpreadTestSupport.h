@@ -7,8 +7,9 @@
 
 namespace zavtest {
 
-// A status bar that records every text it is given; it answers the abort
-// question with Yes.
+// A status bar that records every text it is given and counts its
+// repaints (pending events processed); it answers the abort question with
+// Yes.
 class RecordingStatusBar : public zav::TStatusAdapter {
 public:
     std::string StatusText() const override { return text; }
@@ -22,13 +23,14 @@ public:
     void SetProgressPercent(int percent) override { lastPercent = percent; }
     void SetHintsSuspended(bool) override {}
     void UpdatePointerCursor(bool) override {}
-    void ProcessPendingEvents() override {}
+    void ProcessPendingEvents() override { ++repaints; }
     bool ConfirmAbort(const std::string &) override { return true; }
 
     std::string text;
     std::string modified;
     std::vector<std::string> texts;
     int lastPercent = 0;
+    int repaints = 0;
 };
 
 } // namespace zavtest

@@ -1,10 +1,12 @@
 #include "base/Exceptions.h"
 #include "foundation/BusyCursor.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StatusCtrls.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,7 +65,8 @@ protected:
 
     TFakeStatusBar bar;
     int changes = 0;
-    TStatusCtrls ctrls{bar, [this](TStatusCtrls &) { ++changes; }};
+    int64_t now = 1000; // the throttle's clock, in milliseconds
+    TStatusCtrls ctrls{bar, [this](TStatusCtrls &) { ++changes; }, [this] { return now; }};
 };
 
 } // namespace
@@ -207,6 +210,147 @@ TEST_F(StatusCtrlsTest, AbortSetDirectlyIsRaisedByProgress)
     ctrls.AbortRequested = true;
     ctrls.SetBusy(true);
     EXPECT_FALSE(ctrls.AbortRequested);
+}
+
+TEST_F(StatusCtrlsTest, ARunningOperationsTextIsReplacedNotStacked)
+{
+    bar.text = "";
+    ctrls.PushStatus("Reading file...");
+    ctrls.PushStatus("Importing data, case 100");
+    const int pumps = bar.pumps;
+    ctrls.ReplaceStatus("Importing data, case 200");
+    EXPECT_EQ(bar.text, "Importing data, case 200");
+    EXPECT_EQ(bar.pumps, pumps + 1);
+    ctrls.PopStatus();
+    EXPECT_EQ(bar.text, "Reading file...");
+}
+
+TEST_F(StatusCtrlsTest, NestedRangesGiveTheOuterTotalAndPositionBack)
+{
+    ctrls.SetBusy(true);
+    ctrls.SetMaxProgress(10);
+    ctrls.SetProgress(4);
+    ctrls.BeginProgressRange(200);
+    EXPECT_EQ(ctrls.MaxProgress(), 200);
+    EXPECT_EQ(ctrls.Position(), 0);
+    EXPECT_EQ(bar.percent, 0);
+    ctrls.SetProgress(50);
+    EXPECT_EQ(bar.percent, 25);
+
+    ctrls.BeginProgressRange(4);
+    ctrls.SetProgress(3);
+    EXPECT_EQ(bar.percent, 75);
+    ctrls.EndProgressRange();
+    EXPECT_EQ(ctrls.MaxProgress(), 200);
+    EXPECT_EQ(ctrls.Position(), 50);
+    EXPECT_EQ(bar.percent, 25);
+
+    ctrls.EndProgressRange();
+    EXPECT_EQ(ctrls.MaxProgress(), 10);
+    EXPECT_EQ(ctrls.Position(), 4);
+    EXPECT_EQ(bar.percent, 40);
+    ctrls.StepProgress(1);
+    EXPECT_EQ(bar.percent, 50);
+
+    const int pumps = bar.pumps;
+    ctrls.EndProgressRange(); // none open: nothing at all
+    EXPECT_EQ(ctrls.MaxProgress(), 10);
+    EXPECT_EQ(ctrls.Position(), 5);
+    EXPECT_EQ(bar.pumps, pumps);
+}
+
+TEST_F(StatusCtrlsTest, ARangeEndedByAnExceptionGivesTheOuterPlaceBackWithoutEvents)
+{
+    const TScopedValue program(StatusCtrls, std::make_unique<TStatusCtrls>(bar));
+    StatusCtrls->SetBusy(true);
+    StatusCtrls->SetMaxProgress(8);
+    StatusCtrls->SetProgress(2);
+    int pumps = 0;
+    try {
+        TProgressRange range(1000);
+        StatusCtrls->SetProgress(900);
+        EXPECT_EQ(bar.percent, 90);
+        pumps = bar.pumps;
+        throw std::runtime_error("disk full");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(bar.pumps, pumps);
+    EXPECT_EQ(StatusCtrls->MaxProgress(), 8);
+    EXPECT_EQ(StatusCtrls->Position(), 2);
+    EXPECT_EQ(bar.percent, 25);
+
+    StatusCtrls->BeginProgressRange(3);
+    {
+        TProgressRange range(10);
+        range.End(); // the end of the object gives nothing back again
+    }
+    EXPECT_EQ(StatusCtrls->MaxProgress(), 3);
+    StatusCtrls->EndBusy();
+}
+
+TEST_F(StatusCtrlsTest, ThrottledUpdatesComeAtMostOncePerInterval)
+{
+    ctrls.SetBusy(true);
+    EXPECT_TRUE(ctrls.UpdateDue()) << "the first update of an operation";
+    now += TStatusCtrls::UpdateIntervalMs - 1;
+    EXPECT_FALSE(ctrls.UpdateDue());
+    now += 1;
+    EXPECT_TRUE(ctrls.UpdateDue());
+    EXPECT_FALSE(ctrls.UpdateDue());
+    now += 10 * TStatusCtrls::UpdateIntervalMs;
+    EXPECT_TRUE(ctrls.UpdateDue());
+
+    // A new operation shows its first update at once; a nested level
+    // does not start one.
+    ctrls.SetBusy(true);
+    EXPECT_FALSE(ctrls.UpdateDue());
+    ctrls.EndBusy();
+    ctrls.SetBusy(true);
+    EXPECT_TRUE(ctrls.UpdateDue());
+}
+
+TEST_F(StatusCtrlsTest, StepsEveryNthUnitMoveTheBarByN)
+{
+    ctrls.SetBusy(true);
+    ctrls.SetMaxProgress(3000);
+    const int pumps = bar.pumps;
+    for (int64_t done = 1; done <= 2500; ++done)
+        ctrls.StepProgressEvery(done, 1000);
+    EXPECT_EQ(ctrls.Position(), 2000);
+    EXPECT_EQ(bar.pumps, pumps + 2);
+}
+
+TEST_F(StatusCtrlsTest, TheAbortIsRaisedAtEachNewAbortPoint)
+{
+    struct TCase {
+        const char *point;
+        std::function<void(TStatusCtrls &)> call;
+        bool raises;
+    };
+    const TCase cases[] = {
+        {"replaced text", [](TStatusCtrls &c) { c.ReplaceStatus("Drawing graphs..."); }, true},
+        {"range ended", [](TStatusCtrls &c) { c.EndProgressRange(); }, true},
+        {"range ended by its object", [](TStatusCtrls &) { TProgressRange(5).End(); }, true},
+        {"range dropped", [](TStatusCtrls &c) { c.DropProgressRange(); }, false},
+        {"range left by its object", [](TStatusCtrls &) { TProgressRange range(5); }, false},
+        {"nth unit", [](TStatusCtrls &c) { c.StepProgressEvery(2000, 1000); }, true},
+        {"unit between", [](TStatusCtrls &c) { c.StepProgressEvery(1999, 1000); }, false},
+        {"update due", [](TStatusCtrls &c) { c.UpdateDue(); }, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.point);
+        const TScopedValue program(StatusCtrls, std::make_unique<TStatusCtrls>(bar));
+        StatusCtrls->SetBusy(true);
+        StatusCtrls->SetMaxProgress(100);
+        StatusCtrls->BeginProgressRange(10);
+        StatusCtrls->AbortRequested = true;
+        if (c.raises)
+            EXPECT_THROW(c.call(*StatusCtrls), EAbort);
+        else
+            EXPECT_NO_THROW(c.call(*StatusCtrls));
+        EXPECT_EQ(StatusCtrls->AbortRequested, !c.raises);
+        StatusCtrls->EndBusy();
+    }
 }
 
 TEST(BusyCursor, NestsAndNeverGoesBelowZero)

@@ -347,6 +347,14 @@ TEST(WorkbookReader, DelimitedTextRules)
         {"3-4--2\n", '-', false, false, "n:3|n:4||n:2"},
         {"17,5\n", '7', false, true, "n:1|n:0.5"},
         {"+5;+-5;++5;-+5\n", ';', false, false, "n:5|s:+-5|s:++5|s:-+5"},
+        // A quote that nothing closes is a character like any other; the
+        // doubled quotes after it stay as they are, and a field that starts
+        // with a pair of them is an empty quoted part and its rest.
+        {"a,\"b\r\nc,d\n", ',', false, false, "s:a|s:\"b/s:c|s:d"},
+        {"\"x\"\"\n\"\"y;\"\"\n", ';', false, false, "s:\"x\"\"/s:y"},
+        {"1 \"2  3\n 4 5\n", ' ', true, false, "n:1|s:\"2|n:3/n:4|n:5|"},
+        // Between quote delimiters no field is quoted.
+        {"\"1\"\"2\"\n", '"', false, false, "|n:1||n:2"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Text);
@@ -549,29 +557,57 @@ TEST(WorkbookReader, ProtectedAndUnknownWorkbooksAreClearErrors)
     }
 }
 
+namespace {
+
+// The field of text lines at a line and column as Show shows a cell.
+std::string ShowField(const TTextLines &lines, int64_t line, int64_t col)
+{
+    size_t low = 0, high = lines.LineCount();
+    while (low < high) {
+        const size_t middle = (low + high) / 2;
+        if (lines.LineAt(middle) < line)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low < lines.LineCount() && lines.LineAt(low) == line)
+        for (const TTextLines::TField &field : lines.FieldsAt(low))
+            if (field.Col == col)
+                return Show(lines.ValueOf(field));
+    return "";
+}
+
+} // namespace
+
 // The head of a text gives the first rows of the whole text, cell for
 // cell, also where a quoted line end or a character of several bytes
-// straddles the end of a read; and it says whether the text goes on.
+// straddles the end of a read, or a quote that nothing closes lies in the
+// first read; and it says whether the text goes on.
 TEST(WorkbookReader, DelimitedTextHeadIsTheStartOfTheWholeText)
 {
-    std::string text = "Name,Note\r\n";
-    for (int i = 1; text.size() < 300000; ++i)
-        text += std::to_string(i) + (i % 97 ? ",plain" : ",\"two\r\nlines, \xC3\xA9t\xC3\xA9\"") + "\r\n";
+    std::string quoted = "Name,Note\r\n";
+    for (int i = 1; quoted.size() < 300000; ++i)
+        quoted += std::to_string(i) + (i % 97 ? ",plain" : ",\"two\r\nlines, \xC3\xA9t\xC3\xA9\"") + "\r\n";
+    std::string stray = "Name,Note\r\n1,\"stray\r\n";
+    for (int i = 2; stray.size() < 300000; ++i)
+        stray += std::to_string(i) + ",plain\r\n";
     const zavtest::TempDir dir;
     const std::string file = dir.file("head.csv").string();
-    zavtest::writeFileBytes(file, text);
     const TTextReadOptions options;
-    const TSheet whole = ParseDelimitedText(text, options).Sheet(0);
-    for (int32_t lines : {1, 2, 700, 3000, 9000, 20000}) {
-        SCOPED_TRACE(lines);
-        bool more = false;
-        const TSheet head = ReadDelimitedTextHead(file, options, lines, more).Sheet(0);
-        const int32_t rows = std::min(lines, whole.LastRow() + 1);
-        EXPECT_EQ(head.LastRow(), rows - 1);
-        EXPECT_EQ(more, lines < whole.LastRow() + 1);
-        for (int32_t r = 0; r < rows; ++r)
-            for (int32_t col = 0; col <= 1; ++col)
-                ASSERT_EQ(Show(head.Cell(r, col)), Show(whole.Cell(r, col))) << "row " << r;
+    for (const std::string &text : {quoted, stray}) {
+        zavtest::writeFileBytes(file, text);
+        const TSheet whole = ParseDelimitedText(text, options).Sheet(0);
+        for (int32_t lines : {1, 2, 700, 3000, 9000, 20000}) {
+            SCOPED_TRACE(text.substr(11, 10) + std::to_string(lines));
+            bool more = false;
+            const TTextLines head = ReadDelimitedTextHead(file, options, lines, more);
+            const int32_t rows = std::min(lines, whole.LastRow() + 1);
+            EXPECT_EQ(head.Area().LastLine, rows - 1);
+            EXPECT_EQ(more, lines < whole.LastRow() + 1);
+            for (int32_t r = 0; r < rows; ++r)
+                for (int32_t col = 0; col <= 1; ++col)
+                    ASSERT_EQ(ShowField(head, r, col), Show(whole.Cell(r, col))) << "row " << r;
+        }
     }
 }
 
@@ -586,9 +622,12 @@ TEST(WorkbookReader, MeasuredDelimitedTextTakesTheAreaOfItsCells)
             options.Delimiter = delimiter;
             options.BlankRuns = delimiter == ' ' && blankRuns;
             const TUsedArea expected = ParseDelimitedText(text, options).Sheet(0).Area();
-            const TUsedArea measured = TDelimitedTextLines(file, options).Area();
-            ASSERT_EQ(std::tie(measured.FirstRow, measured.LastRow, measured.FirstCol, measured.LastCol),
-                      std::tie(expected.FirstRow, expected.LastRow, expected.FirstCol, expected.LastCol))
+            const TTextArea measured = TDelimitedTextLines(file, options).Area();
+            const std::vector<int64_t> textArea = {measured.FirstLine, measured.LastLine, measured.FirstCol,
+                                                   measured.LastCol};
+            const std::vector<int64_t> sheetArea = {expected.FirstRow, expected.LastRow, expected.FirstCol,
+                                                    expected.LastCol};
+            ASSERT_EQ(textArea, sheetArea)
                 << "delimiter " << int(delimiter) << " in " << text;
         }
     };
@@ -618,17 +657,49 @@ TEST(WorkbookReader, MeasuredDelimitedTextTakesTheAreaOfItsCells)
         expectSameArea(lines.substr(0, at) + "\r" + lines.substr(at), false);
 }
 
-TEST(WorkbookReader, MeasuredTextOfMoreLinesThanASheetHoldsIsRefused)
+// A text may hold more lines or fields than a sheet: it is measured and
+// split into text lines whole, by the quick measure (no quotes) and the
+// full one alike; only a sheet refuses it.
+TEST(WorkbookReader, TextLongerOrWiderThanASheetIsReadWhole)
 {
-    const zavtest::TempDir dir;
-    const std::string file = dir.file("lines.csv").string();
-    std::string text;
+    std::string longText;
     for (int32_t line = 0; line < XlsxLimits.Rows; ++line)
-        text += "1,2\n";
-    zavtest::writeFileBytes(file, text);
-    EXPECT_EQ(TDelimitedTextLines(file, TTextReadOptions{}).Area().LastRow, XlsxLimits.Rows - 1);
-    zavtest::writeFileBytes(file, text + "3\n");
-    EXPECT_THROW(TDelimitedTextLines(file, TTextReadOptions{}), EWorkbookError);
+        longText += "1,2\n";
+    std::string wideLine;
+    for (int32_t col = 0; col <= XlsxLimits.Cols; ++col)
+        wideLine += "1,";
+    // The last line of each ends in a 3, in field ThreeCol.
+    const struct {
+        std::string Text;
+        int64_t LastLine, LastCol, ThreeCol;
+        const char *SheetRefusal;
+    } cases[] = {
+        {longText + "3\n", XlsxLimits.Rows, 1, 0, "The text has more lines than a sheet can hold."},
+        {longText + "\"3\"\n", XlsxLimits.Rows, 1, 0, "The text has more lines than a sheet can hold."},
+        {"x\n" + wideLine + "3\n", 1, XlsxLimits.Cols + 1, XlsxLimits.Cols + 1,
+         "A line of the text has more fields than a sheet can hold."},
+        {"x\n\"1\"," + wideLine + "3\n", 1, XlsxLimits.Cols + 2, XlsxLimits.Cols + 2,
+         "A line of the text has more fields than a sheet can hold."},
+    };
+    const zavtest::TempDir dir;
+    const std::string file = dir.file("big.csv").string();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text.substr(c.Text.size() - 8));
+        zavtest::writeFileBytes(file, c.Text);
+        TDelimitedTextLines text(file, TTextReadOptions{});
+        EXPECT_EQ(text.Area().LastLine, c.LastLine);
+        EXPECT_EQ(text.Area().LastCol, c.LastCol);
+        TTextLines lines;
+        while (text.ReadLines(lines, 1 << 16)) {
+        }
+        EXPECT_EQ(ShowField(lines, c.LastLine, c.ThreeCol), "n:3");
+        try {
+            ParseDelimitedText(c.Text, TTextReadOptions{});
+            ADD_FAILURE() << "a sheet took it";
+        } catch (const EWorkbookError &error) {
+            EXPECT_STREQ(error.what(), c.SheetRefusal);
+        }
+    }
 }
 
 TEST(WorkbookReader, MeasuringTextTellsItsProgressWhateverTheLines)
