@@ -33,11 +33,14 @@ foreach(src IN LISTS zav_test_sources)
     target_link_libraries(${name} PRIVATE zavtestsupport GTest::gtest_main)
   endif()
   # Tests that start LibreOffice take turns: side by side on a busy
-  # machine they slow each other past their time limit.
+  # machine they slow each other past their time limit. They start it
+  # through one script.
   file(READ "${src}" test_text)
   set(lock)
   if(test_text MATCHES "#include \"tests/support/LibreOffice.h\"")
     set(lock RESOURCE_LOCK libreoffice)
+    target_compile_definitions(${name} PRIVATE
+      ZAV_LIBREOFFICE_CONVERT="${CMAKE_SOURCE_DIR}/tests/support/libreoffice-convert.sh")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

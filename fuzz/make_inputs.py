@@ -8,6 +8,7 @@
 import io, os, shutil, struct, subprocess, sys, tempfile, zipfile
 
 here = os.path.dirname(os.path.abspath(__file__))
+libreoffice_convert = os.path.join(here, '..', 'tests', 'support', 'libreoffice-convert.sh')
 
 
 def write(folder, name, data):
@@ -84,19 +85,18 @@ def csv_seeds():
 
 
 def libreoffice_seed():
-    soffice = shutil.which('soffice')
-    if not soffice:
+    if not shutil.which('soffice'):
         return note('LibreOffice is not installed: no seeds of it')
     with tempfile.TemporaryDirectory() as tmp:
         source = os.path.join(tmp, 'lo.csv')
         with open(source, 'w') as f:
             f.write('Angle,Day,Note\n10.5,2021-03-05,north\n200,1999-12-31,"two\nlines"\n,,\n359.25,,end\n')
-        profile = 'file://' + os.path.join(tmp, 'profile')
+        profile = os.path.join(tmp, 'profile')
         out = os.path.join(tmp, 'out')
 
         def convert(kind, path):
-            subprocess.run([soffice, '-env:UserInstallation=' + profile, '--headless', '--convert-to', kind,
-                            '--outdir', out, path], check=True, capture_output=True, timeout=120)
+            subprocess.run(['bash', libreoffice_convert, profile, kind, out, '', path], check=True,
+                           capture_output=True, timeout=120)
             with open(os.path.join(out, 'lo.' + kind.split(':')[0]), 'rb') as f:
                 return f.read()
 

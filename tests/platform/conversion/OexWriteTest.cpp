@@ -189,10 +189,21 @@ TEST(OexWriteOutside, Wks2csvReadsEveryWorksheetKind)
     }
 }
 
+// The rows openpyxl reads in the workbook LibreOffice made of a file.
+std::string RowsLibreOfficeReads(const TempDir &dir, const std::string &outDir, const std::string &stem)
+{
+    const std::string script = "import openpyxl\n"
+                               "for row in openpyxl.load_workbook('" + outDir + "/" + stem +
+                               ".xlsx').active.iter_rows(values_only=True):\n"
+                               "    print(row)\n";
+    writeFileBytes(dir.file("check.py"), script);
+    return RunCapture(std::string(DebianPython) + " " + dir.file("check.py").string());
+}
+
 // LibreOffice turns our files into workbooks that openpyxl reads. Its
 // worksheet import keeps about eight significant digits, so the values
 // here need no more.
-TEST(OexWriteOutside, LibreOfficeReadsOurWorksheetsAndTables)
+TEST(OexWriteOutside, LibreOfficeReadsOurWorksheets)
 {
     ZAV_NEED_CHECKER(HaveLibreOffice(), "LibreOffice (libreoffice-calc-nogui)");
     ZAV_NEED_CHECKER(HavePythonModule("openpyxl"), "python3-openpyxl");
@@ -200,36 +211,39 @@ TEST(OexWriteOutside, LibreOfficeReadsOurWorksheetsAndTables)
     const std::string out = dir.file("xlsx").string();
     std::vector<std::filesystem::path> sheets;
     for (const auto &[code, name] : {std::pair{oftLotus12, "lotus.wks"}, std::pair{oftQuattro, "quattro.wq1"},
-                                     std::pair{oftSymphony, "symphony.wrk"}, std::pair{oftDBase, "table.dbf"}}) {
+                                     std::pair{oftSymphony, "symphony.wrk"}}) {
         ASSERT_EQ(WriteOexFile(code, dir.file(name).string(), CheckedFields()), oexOK);
-        if (code != oftDBase)
-            sheets.push_back(dir.file(name));
+        sheets.push_back(dir.file(name));
     }
     ASSERT_TRUE(LibreOfficeConvert(sheets, "xlsx", out));
-    // The table needs its own filter (Windows-1252), so a call of its own.
-    ASSERT_TRUE(LibreOfficeConvert({dir.file("table.dbf")}, "xlsx", out, "dBase:1"));
-    const auto rowsOf = [&](const std::string &stem) {
-        const std::string script = "import openpyxl\n"
-                                   "for row in openpyxl.load_workbook('" + out + "/" + stem +
-                                   ".xlsx').active.iter_rows(values_only=True):\n"
-                                   "    print(row)\n";
-        writeFileBytes(dir.file("check.py"), script);
-        return RunCapture(std::string(DebianPython) + " " + dir.file("check.py").string());
-    };
     for (const char *stem : {"lotus", "quattro", "symphony"}) {
         SCOPED_TRACE(stem);
-        EXPECT_EQ(rowsOf(stem), "('Linear', 'When', 'Clock', 'Label')\n"
-                                "(1.5, datetime.datetime(2021, 3, 5, 0, 0), datetime.time(18, 0), 'Süd')\n"
-                                "(None, None, None, None)\n"
-                                "(-20.125, datetime.datetime(1900, 3, 1, 0, 0), datetime.time(0, 0), 'x y')\n");
+        EXPECT_EQ(RowsLibreOfficeReads(dir, out, stem),
+                  "('Linear', 'When', 'Clock', 'Label')\n"
+                  "(1.5, datetime.datetime(2021, 3, 5, 0, 0), datetime.time(18, 0), 'Süd')\n"
+                  "(None, None, None, None)\n"
+                  "(-20.125, datetime.datetime(1900, 3, 1, 0, 0), datetime.time(0, 0), 'x y')\n");
     }
-    ZAV_NEED_CHECKER(std::filesystem::exists(out + "/table.xlsx"),
+}
+
+// The table needs an import filter of its own (Windows-1252), which
+// LibreOffice would apply to every file of the call.
+TEST(OexWriteOutside, LibreOfficeReadsOurTable)
+{
+    ZAV_NEED_CHECKER(HaveLibreOffice(), "LibreOffice (libreoffice-calc-nogui)");
+    ZAV_NEED_CHECKER(std::filesystem::exists("/usr/lib/libreoffice/program/libdbaselo.so"),
                      "LibreOffice's database drivers (libreoffice-base-drivers)");
+    ZAV_NEED_CHECKER(HavePythonModule("openpyxl"), "python3-openpyxl");
+    TempDir dir;
+    const std::string out = dir.file("xlsx").string();
+    ASSERT_EQ(WriteOexFile(oftDBase, dir.file("table.dbf").string(), CheckedFields()), oexOK);
+    ASSERT_TRUE(LibreOfficeConvert({dir.file("table.dbf")}, "xlsx", out, "dBase:1"));
     // LibreOffice shows a field's type and size beside its name.
-    EXPECT_EQ(rowsOf("table"), "('LINEAR,N,14,3', 'WHEN,D', 'CLOCK,C,8', 'LABEL,C,5')\n"
-                               "(1.5, datetime.datetime(2021, 3, 5, 0, 0), '18:00:00', 'Süd')\n"
-                               "(None, None, None, None)\n"
-                               "(-20.125, datetime.datetime(1900, 3, 1, 0, 0), '00:00:00', 'x y')\n");
+    EXPECT_EQ(RowsLibreOfficeReads(dir, out, "table"),
+              "('LINEAR,N,14,3', 'WHEN,D', 'CLOCK,C,8', 'LABEL,C,5')\n"
+              "(1.5, datetime.datetime(2021, 3, 5, 0, 0), '18:00:00', 'Süd')\n"
+              "(None, None, None, None)\n"
+              "(-20.125, datetime.datetime(1900, 3, 1, 0, 0), '00:00:00', 'x y')\n");
 }
 
 TEST(OexWriteOutside, PxlibsOwnFieldFunctionsReadOurTable)
