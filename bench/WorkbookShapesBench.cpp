@@ -1,6 +1,7 @@
 // Workbooks of shapes that once cost far more than their size: the import
-// preview of a workbook of many one-cell sheets (every sheet a tab), and
-// styles and shared strings of two million small entries each.
+// preview of a workbook of many one-cell sheets (every sheet a tab),
+// styles and shared strings of two million small entries each, and a
+// sheet's name of 60 MB.
 #include "DesktopHost.h"
 
 #include "datamodel/ui/ImportPreview.h"
@@ -96,6 +97,19 @@ BENCHMARK(BM_PreviewOfManySheets)->Arg(2000)->Arg(8000)->Arg(20000)->Unit(benchm
 
 // Two million cell formats and two million shared strings, each a few
 // bytes, around a sheet of one row.
+// Bytes that do not pack, so that the parts beside them lie within what a
+// file of this size may unpack to.
+TPartWriter Noise()
+{
+    return [](const auto &put) {
+        std::mt19937 random(3);
+        std::string noise(1 << 19, '\0');
+        for (char &c : noise)
+            c = static_cast<char>(random());
+        put(noise);
+    };
+}
+
 void BM_StylesAndSharedStrings(benchmark::State &state)
 {
     const std::string file = BenchFile("entries.xlsx");
@@ -122,15 +136,7 @@ void BM_StylesAndSharedStrings(benchmark::State &state)
                     {"xl/styles.xml",
                      repeated("<styleSheet><cellXfs>", "<xf numFmtId=\"14\"/>", "</cellXfs></styleSheet>")},
                     {"xl/sharedStrings.xml", repeated("<sst>", "<si><t>x</t></si>", "</sst>")},
-                    // Bytes that do not pack, so that the parts lie within
-                    // what a file of this size may unpack to.
-                    {"docProps/noise.bin", [](const auto &put) {
-                         std::mt19937 random(3);
-                         std::string noise(1 << 19, '\0');
-                         for (char &c : noise)
-                             c = static_cast<char>(random());
-                         put(noise);
-                     }}});
+                    {"docProps/noise.bin", Noise()}});
     for (auto _ : state) {
         const zav::TWorkbook book = zav::ReadWorkbookFile(file);
         benchmark::DoNotOptimize(book.Sheet(0).LastCol());
@@ -138,5 +144,30 @@ void BM_StylesAndSharedStrings(benchmark::State &state)
     fs::remove(file);
 }
 BENCHMARK(BM_StylesAndSharedStrings)->Unit(benchmark::kMillisecond);
+
+// A sheet's name of 60 MB in a file of half a megabyte.
+void BM_SheetNameOfMegabytes(benchmark::State &state)
+{
+    const std::string file = BenchFile("long-name.xlsx");
+    WriteZip(file, {{"xl/workbook.xml",
+                     [](const auto &put) {
+                         put("<workbook xmlns:r=\"r\"><sheets><sheet name=\"");
+                         const std::string block(1 << 20, 'N');
+                         for (int i = 0; i < 60; ++i)
+                             put(block);
+                         put("\" r:id=\"rId1\"/></sheets></workbook>");
+                     }},
+                    {"xl/_rels/workbook.xml.rels",
+                     Text("<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"sheet.xml\"/>"
+                          "</Relationships>")},
+                    {"xl/sheet.xml", Text("<worksheet><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>")},
+                    {"docProps/noise.bin", Noise()}});
+    for (auto _ : state) {
+        const zav::TWorkbook book = zav::ReadWorkbookFile(file);
+        benchmark::DoNotOptimize(book.Sheet(0).LastCol());
+    }
+    fs::remove(file);
+}
+BENCHMARK(BM_SheetNameOfMegabytes)->Unit(benchmark::kMillisecond);
 
 } // namespace

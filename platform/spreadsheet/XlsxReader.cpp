@@ -263,6 +263,14 @@ std::string AttributeText(const TXmlScanner &scan, std::string_view name)
     return scan.Attribute(name, raw) ? DecodeXmlEntities(raw) : std::string();
 }
 
+// A sheet's name as far as it is read (SheetNameReadLimit): a name of
+// megabytes is neither decoded nor kept whole.
+std::string SheetNameText(const TXmlScanner &scan)
+{
+    std::string_view raw;
+    return scan.Attribute("name", raw) ? DecodeXmlEntities(CutUtf8Bytes(raw, SheetNameReadLimit)) : std::string();
+}
+
 struct TSheetPart {
     std::string Name;
     std::string Path;
@@ -317,7 +325,7 @@ TWorkbookParts ReadWorkbookParts(TZip &zip)
             } else if (scan.Name() == "sheet" && inSheets) {
                 const auto rel = rels.find(AttributeText(scan, "id"));
                 if (rel != rels.end() && rel->second.first.ends_with("/worksheet"))
-                    parts.Sheets.push_back({AttributeText(scan, "name"), PartPath(rel->second.second)});
+                    parts.Sheets.push_back({SheetNameText(scan), PartPath(rel->second.second)});
             }
         }
     });

@@ -738,6 +738,36 @@ TEST(WorkbookReader, PartsThatUnpackPastTheFileOrShortOfTheirSizeAreDamaged)
     }
 }
 
+// A sheet's name keeps 31 characters at most, so one of 60 MB is read no
+// further than a few kilobytes: neither decoded nor trimmed whole (which
+// took four seconds and held three times its bytes), and its sheet reads.
+TEST(WorkbookReader, ASheetNameOfMegabytesCostsLessThanItsPart)
+{
+    zavtest::TempDir dir;
+    const std::string path = dir.file("long-name.xlsx").string();
+    constexpr size_t NameBytes = 60 << 20;
+    {
+        auto parts = HandMadeParts("<worksheet><sheetData><row><c><v>7</v></c></row></sheetData></worksheet>",
+                                   "<sst/>", HandStyles);
+        parts[1].second = "<workbook xmlns:r=\"r\"><sheets><sheet name=\"&apos;" + std::string(NameBytes, 'N') +
+                          "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+        // Bytes that do not pack, so that the part lies within what a file
+        // of this size may unpack to.
+        std::mt19937 random(3);
+        std::string noise(1 << 19, '\0');
+        for (char &c : noise)
+            c = static_cast<char>(random());
+        parts.emplace_back("docProps/noise.bin", noise);
+        WriteZip(path, parts);
+    }
+    const zavtest::PeakMemory memory;
+    const TWorkbook book = ReadWorkbookFile(path);
+    ASSERT_EQ(book.SheetCount(), 1u);
+    EXPECT_EQ(book.SheetName(0), std::string(31, 'N'));
+    EXPECT_EQ(Show(book.Sheet(0).Cell(0, 0)), "n:7");
+    EXPECT_LT(memory.GrowthMb(), 1.5 * NameBytes / (1 << 20));
+}
+
 // Styles and shared strings of many small entries are read as they
 // unpack, keeping the number formats and the texts alone: reading them
 // costs less than the bytes they unpack to.
