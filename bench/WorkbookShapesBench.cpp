@@ -1,7 +1,7 @@
 // Workbooks of shapes that once cost far more than their size: the import
 // preview of a workbook of many one-cell sheets (every sheet a tab),
-// styles and shared strings of two million small entries each, and a
-// sheet's name of 60 MB.
+// styles and shared strings of two million small entries each, styles of
+// hundreds of thousands of number formats, and a sheet's name of 60 MB.
 #include "DesktopHost.h"
 
 #include "datamodel/ui/ImportPreview.h"
@@ -144,6 +144,41 @@ void BM_StylesAndSharedStrings(benchmark::State &state)
     fs::remove(file);
 }
 BENCHMARK(BM_StylesAndSharedStrings)->Unit(benchmark::kMillisecond);
+
+// Number formats by the hundred thousand, each of its own id, and a cell
+// of a date format after them.
+void BM_NumberFormats(benchmark::State &state)
+{
+    const std::string file = BenchFile("formats.xlsx");
+    const auto formats = static_cast<int>(state.range(0));
+    WriteZip(file, {{"xl/workbook.xml", Text("<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" r:id=\"rId1\"/>"
+                                             "</sheets></workbook>")},
+                    {"xl/_rels/workbook.xml.rels",
+                     Text("<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"sheet.xml\"/>"
+                          "</Relationships>")},
+                    {"xl/sheet.xml", Text("<worksheet><sheetData><row><c s=\"1\"><v>44260</v></c></row></sheetData>"
+                                          "</worksheet>")},
+                    {"xl/styles.xml", [formats](const auto &put) {
+                         std::string block = "<styleSheet><numFmts>";
+                         for (int i = 0; i < formats; ++i) {
+                             block += "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"0.00_ " +
+                                      std::to_string(i) + "\"/>";
+                             if (block.size() > (1 << 16)) {
+                                 put(block);
+                                 block.clear();
+                             }
+                         }
+                         put(block + "<numFmt numFmtId=\"163\" formatCode=\"d/m/yy\"/></numFmts><cellXfs>"
+                                     "<xf numFmtId=\"0\"/><xf numFmtId=\"163\"/></cellXfs></styleSheet>");
+                     }},
+                    {"docProps/noise.bin", Noise()}});
+    for (auto _ : state) {
+        const zav::TWorkbook book = zav::ReadWorkbookFile(file);
+        benchmark::DoNotOptimize(book.Sheet(0).Cell(0, 0).Shape);
+    }
+    fs::remove(file);
+}
+BENCHMARK(BM_NumberFormats)->Arg(300'000)->Arg(3'000'000)->Unit(benchmark::kMillisecond);
 
 // A sheet's name of 60 MB in a file of half a megabyte.
 void BM_SheetNameOfMegabytes(benchmark::State &state)
