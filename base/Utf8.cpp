@@ -89,6 +89,16 @@ std::string Utf8Prefix(const std::string &text, std::size_t count)
     return text.substr(0, end);
 }
 
+std::string CutUtf8Bytes(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return std::string(text);
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end));
+}
+
 char32_t LowerCaseChar(char32_t c)
 {
     if (c < 0x80)

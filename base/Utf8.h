@@ -20,6 +20,8 @@ std::string U32ToUtf8(const std::u32string &text);
 std::size_t Utf8Length(const std::string &text);
 // The first count characters of a UTF-8 text, never cutting one in half.
 std::string Utf8Prefix(const std::string &text, std::size_t count);
+// At most maxBytes bytes of the text, never cutting a character in half.
+std::string CutUtf8Bytes(std::string_view text, std::size_t maxBytes);
 
 // Unicode's simple case mapping of one character, the same whatever the
 // process-wide locale says.

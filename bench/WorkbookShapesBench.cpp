@@ -1,6 +1,7 @@
 // Workbooks of shapes that once cost far more than their size: the import
-// preview of a workbook of many one-cell sheets (every sheet a tab), and
-// styles and shared strings of two million small entries each.
+// preview of a workbook of many one-cell sheets (every sheet a tab),
+// styles and shared strings of two million small entries each, styles of
+// hundreds of thousands of number formats, and a sheet's name of 60 MB.
 #include "ProgramHost.h"
 
 #include "datamodel/ui/ImportPreview.h"
@@ -94,49 +95,99 @@ void BM_PreviewOfManySheets(benchmark::State &state)
 }
 BENCHMARK(BM_PreviewOfManySheets)->Arg(2000)->Arg(8000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// A part of the head, count entries made from their numbers and the tail,
+// put in blocks of some 64 KB.
+TPartWriter Repeated(std::string head, int count, std::function<std::string(int)> entry, std::string tail)
+{
+    return [=](const auto &put) {
+        std::string block = head;
+        for (int i = 0; i < count; ++i) {
+            block += entry(i);
+            if (block.size() > (1 << 16)) {
+                put(block);
+                block.clear();
+            }
+        }
+        put(block + tail);
+    };
+}
+
+const char *const OneSheetBook = "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>";
+
+// An .xlsx of the workbook part and the one sheet it names, with the
+// parts given and bytes that do not pack, so that the parts lie within
+// what a file of this size may unpack to.
+std::string OneSheetFile(const std::string &name, TPartWriter workbook, const std::string &sheetXml,
+                         std::vector<std::pair<std::string, TPartWriter>> parts)
+{
+    const std::string file = BenchFile(name);
+    parts.emplace_back("xl/workbook.xml", std::move(workbook));
+    parts.emplace_back("xl/_rels/workbook.xml.rels",
+                       Text("<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"sheet.xml\"/>"
+                            "</Relationships>"));
+    parts.emplace_back("xl/sheet.xml", Text("<worksheet><sheetData><row>" + sheetXml + "</row></sheetData></worksheet>"));
+    parts.emplace_back("docProps/noise.bin", [](const auto &put) {
+        std::mt19937 random(3);
+        std::string noise(1 << 19, '\0');
+        for (char &c : noise)
+            c = static_cast<char>(random());
+        put(noise);
+    });
+    WriteZip(file, parts);
+    return file;
+}
+
+// Reads the file again and again, and removes it.
+void ReadEachTime(benchmark::State &state, const std::string &file)
+{
+    for (auto _ : state) {
+        const zav::TWorkbook book = zav::ReadWorkbookFile(file);
+        benchmark::DoNotOptimize(book.Sheet(0).Cell(0, 0).Shape);
+    }
+    fs::remove(file);
+}
+
 // Two million cell formats and two million shared strings, each a few
 // bytes, around a sheet of one row.
 void BM_StylesAndSharedStrings(benchmark::State &state)
 {
-    const std::string file = BenchFile("entries.xlsx");
-    auto repeated = [](std::string head, std::string entry, std::string tail) -> TPartWriter {
-        return [=](const auto &put) {
-            std::string block = head;
-            for (int i = 0; i < 2'000'000; ++i) {
-                block += entry;
-                if (block.size() > (1 << 16)) {
-                    put(block);
-                    block.clear();
-                }
-            }
-            put(block + tail);
-        };
+    const auto twoMillion = [](const char *head, std::string entry, const char *tail) {
+        return Repeated(head, 2'000'000, [entry](int) { return entry; }, tail);
     };
-    WriteZip(file, {{"xl/workbook.xml", Text("<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" r:id=\"rId1\"/>"
-                                             "</sheets></workbook>")},
-                    {"xl/_rels/workbook.xml.rels",
-                     Text("<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"sheet.xml\"/>"
-                          "</Relationships>")},
-                    {"xl/sheet.xml", Text("<worksheet><sheetData><row><c t=\"s\"><v>1999999</v></c><c s=\"1999999\">"
-                                          "<v>44260</v></c></row></sheetData></worksheet>")},
-                    {"xl/styles.xml",
-                     repeated("<styleSheet><cellXfs>", "<xf numFmtId=\"14\"/>", "</cellXfs></styleSheet>")},
-                    {"xl/sharedStrings.xml", repeated("<sst>", "<si><t>x</t></si>", "</sst>")},
-                    // Bytes that do not pack, so that the parts lie within
-                    // what a file of this size may unpack to.
-                    {"docProps/noise.bin", [](const auto &put) {
-                         std::mt19937 random(3);
-                         std::string noise(1 << 19, '\0');
-                         for (char &c : noise)
-                             c = static_cast<char>(random());
-                         put(noise);
-                     }}});
-    for (auto _ : state) {
-        const zav::TWorkbook book = zav::ReadWorkbookFile(file);
-        benchmark::DoNotOptimize(book.Sheet(0).LastCol());
-    }
-    fs::remove(file);
+    ReadEachTime(state,
+                 OneSheetFile("entries.xlsx", Text(OneSheetBook),
+                              "<c t=\"s\"><v>1999999</v></c><c s=\"1999999\"><v>44260</v></c>",
+                              {{"xl/styles.xml", twoMillion("<styleSheet><cellXfs>", "<xf numFmtId=\"14\"/>",
+                                                            "</cellXfs></styleSheet>")},
+                               {"xl/sharedStrings.xml", twoMillion("<sst>", "<si><t>x</t></si>", "</sst>")}}));
 }
 BENCHMARK(BM_StylesAndSharedStrings)->Unit(benchmark::kMillisecond);
+
+// Number formats by the hundred thousand, each of its own id, and a cell
+// of a date format after them.
+void BM_NumberFormats(benchmark::State &state)
+{
+    const TPartWriter styles = Repeated(
+        "<styleSheet><numFmts>", static_cast<int>(state.range(0)),
+        [](int i) {
+            return "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"0.00_ " + std::to_string(i) +
+                   "\"/>";
+        },
+        "<numFmt numFmtId=\"163\" formatCode=\"d/m/yy\"/></numFmts><cellXfs><xf numFmtId=\"0\"/>"
+        "<xf numFmtId=\"163\"/></cellXfs></styleSheet>");
+    ReadEachTime(state, OneSheetFile("formats.xlsx", Text(OneSheetBook), "<c s=\"1\"><v>44260</v></c>",
+                                     {{"xl/styles.xml", styles}}));
+}
+BENCHMARK(BM_NumberFormats)->Arg(300'000)->Arg(3'000'000)->Unit(benchmark::kMillisecond);
+
+// A sheet's name of 60 MB in a file of half a megabyte.
+void BM_SheetNameOfMegabytes(benchmark::State &state)
+{
+    const TPartWriter workbook = Repeated("<workbook xmlns:r=\"r\"><sheets><sheet name=\"", 60,
+                                          [](int) { return std::string(1 << 20, 'N'); },
+                                          "\" r:id=\"rId1\"/></sheets></workbook>");
+    ReadEachTime(state, OneSheetFile("long-name.xlsx", workbook, "<c><v>1</v></c>", {}));
+}
+BENCHMARK(BM_SheetNameOfMegabytes)->Unit(benchmark::kMillisecond);
 
 } // namespace

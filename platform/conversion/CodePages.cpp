@@ -116,14 +116,4 @@ std::string Utf8ToCodePage(const std::string &text, TCodePage page, int64_t &rep
     return bytes;
 }
 
-std::string CutUtf8Bytes(const std::string &text, std::size_t maxBytes)
-{
-    if (text.size() <= maxBytes)
-        return text;
-    std::size_t end = maxBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
-}
-
 } // namespace zav

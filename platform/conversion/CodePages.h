@@ -18,7 +18,5 @@ enum TCodePage : int {
 std::string CodePageToUtf8(const std::string &bytes, TCodePage page);
 // Characters the code page lacks become "?", each counted in replaced.
 std::string Utf8ToCodePage(const std::string &text, TCodePage page, int64_t &replaced);
-// At most maxBytes bytes of the text, never cutting a character in half.
-std::string CutUtf8Bytes(const std::string &text, std::size_t maxBytes);
 
 } // namespace zav

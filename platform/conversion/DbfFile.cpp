@@ -300,7 +300,10 @@ private:
             const std::size_t width = type == 'C' ? length | (static_cast<std::size_t>(decimals) << 8) : length;
             if (offset + width > m_recordSize)
                 in.Damaged();
-            if (std::string_view("CNFDLM").find(type) != std::string_view::npos) {
+            // A field of no bytes holds nothing in any record: it makes no
+            // column, so that a table's cells never outnumber the bytes of
+            // its records.
+            if (width > 0 && std::string_view("CNFDLM").find(type) != std::string_view::npos) {
                 m_columns.push_back({type, offset, width, type == 'M' && width == 4});
                 m_fields.push_back({TrimBlanks(m_coding.Decode(name)), KindOfType(type), static_cast<int>(width),
                                     type == 'C' ? 0 : decimals});

@@ -12,7 +12,8 @@ namespace zav {
 
 // Opens the table; a dBase II file, a damaged header or a count that runs
 // past the end of the file raises EOexError. Memo texts come from the
-// .dbt or .fpt file beside it (missing when there is none).
+// .dbt or .fpt file beside it (missing when there is none). Fields of
+// width 0 hold nothing and are left out.
 std::unique_ptr<TOexTableReader> OpenDbfTable(const std::string &fileName);
 
 // The bytes of a dBase III file (version byte 3, Windows-1252, language

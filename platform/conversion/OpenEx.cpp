@@ -1,8 +1,8 @@
 #include "platform/conversion/OpenEx.h"
 
 #include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "platform/AtomicFile.h"
-#include "platform/conversion/CodePages.h"
 #include "platform/conversion/DbfFile.h"
 #include "platform/conversion/LotusFile.h"
 #include "platform/conversion/ParadoxFile.h"

@@ -238,10 +238,10 @@ void TSheet::FitColumns()
     }
 }
 
-std::string TSheetNames::Fit(const std::string &name)
+std::string TSheetNames::Fit(std::string_view name)
 {
     std::string clean;
-    for (const char c : name)
+    for (const char c : CutUtf8Bytes(name, SheetNameReadLimit))
         if (std::string_view("[]:*?/\\").find(c) == std::string_view::npos)
             clean.push_back(c);
     clean = Utf8Prefix(TrimApostrophes(clean), MaxSheetNameLength);

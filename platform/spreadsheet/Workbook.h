@@ -258,15 +258,21 @@ private:
     std::pair<int32_t, int32_t> m_firstLostCell{-1, -1};
 };
 
-// Names made fit for the sheets of one workbook: the characters
-// []:*?/\ left out, apostrophes trimmed from both ends, at most 31
-// characters, "Sheet" and the sheet's number when nothing is left, and
-// unique regardless of case (a repeated name gets " (2)", " (3)" and so
-// on, cut to keep 31 characters). Each name costs about the same however
-// many names are taken.
+// The most of a sheet's name that is read from a file, in bytes. A name
+// keeps at most 31 characters, so a longer one could only be characters
+// left out, or damage; a name of megabytes costs what a short one costs.
+inline constexpr size_t SheetNameReadLimit = 4096;
+
+// Names made fit for the sheets of one workbook: of the first
+// SheetNameReadLimit bytes of a name, the characters []:*?/\ left out,
+// apostrophes trimmed from both ends, at most 31 characters, "Sheet" and
+// the sheet's number when nothing is left, and unique regardless of case
+// (a repeated name gets " (2)", " (3)" and so on, cut to keep 31
+// characters). Each name costs about the same however many names are
+// taken.
 class TSheetNames {
 public:
-    std::string Fit(const std::string &name);
+    std::string Fit(std::string_view name);
 
 private:
     std::unordered_set<std::string> m_taken;            // in lower case

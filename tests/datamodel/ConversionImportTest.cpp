@@ -11,6 +11,7 @@
 #include "datamodel/ImportData.h"
 #include "platform/conversion/OpenEx.h"
 #include "tests/platform/conversion/OexTestSupport.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +218,36 @@ TEST_F(ConversionImportTest, ATableWithoutRecordsFindsNoData)
     const std::string file = dir.file("empty.dbf").string();
     ASSERT_EQ(WriteOexFile(oftDBase, file, {{{"A", okNumber, 5, 1}, {}, {}}}), oexOK);
     TZav2Dat data;
+    EXPECT_THROW(Import(oftDBase, file, &data), EAbort);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Error reading file\r\n\r\nNo data found in selected file or page."}));
+}
+
+// Fields of width 0 hold nothing, so a table makes no more cells than its
+// records have bytes: a megabyte of records of one field of a byte beside
+// 64 such fields is one variable (once 33 million cells and a gigabyte),
+// and a megabyte of records of those fields alone finds no data.
+TEST_F(ConversionImportTest, FieldsOfWidthZeroCostNothing)
+{
+    std::vector<DbfFieldShape> zeros;
+    for (int i = 0; i < 64; ++i)
+        zeros.push_back({"Z" + std::to_string(i), 'C', 0});
+    std::vector<DbfFieldShape> fields{{"SIZE", 'N', 1}};
+    fields.insert(fields.end(), zeros.begin(), zeros.end());
+    const std::string file = dir.file("zero.dbf").string();
+    std::string records;
+    for (int i = 0; i < 500'000; ++i)
+        records += " 0";
+    writeFileBytes(file, DbfTableBytes(fields, records));
+    TZav2Dat data;
+    {
+        const PeakMemory memory;
+        Import(oftDBase, file, &data);
+        EXPECT_LT(memory.GrowthMb(), 100);
+    }
+    EXPECT_EQ(Names(data), std::vector<std::string>{"SIZE"});
+    EXPECT_EQ(data.GetCaseCount(), 500'000);
+
+    writeFileBytes(file, DbfTableBytes(zeros, std::string(1 << 20, ' ')));
     EXPECT_THROW(Import(oftDBase, file, &data), EAbort);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Error reading file\r\n\r\nNo data found in selected file or page."}));
 }

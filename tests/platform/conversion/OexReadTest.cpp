@@ -1,8 +1,11 @@
 // Reading through the conversion library: the worksheet fixtures built
 // from the published record layout, dBase tables with memo files from
-// python3-dbf, text by the language-driver byte, refused formats.
+// python3-dbf, text by the language-driver byte, fields of width 0,
+// refused formats.
 
 #include "tests/platform/conversion/OexReadBack.h"
+#include "tests/platform/conversion/OexTestSupport.h"
+#include "tests/support/Checkers.h"
 #include "tests/support/TestSupport.h"
 
 #include "base/DateUtils.h"
@@ -182,26 +185,10 @@ TEST(OexRead, DBaseTwoIsRefused)
 // raw bytes after the deletion flag.
 std::string SmallDbf(uint8_t driver, const std::vector<std::string> &records, uint8_t version = 0x03)
 {
-    std::string out(32, '\0');
-    out[0] = static_cast<char>(version);
-    out[4] = static_cast<char>(records.size());
-    const uint16_t headerSize = 32 + 64 + 1;
-    out[8] = static_cast<char>(headerSize & 0xFF);
-    out[9] = static_cast<char>(headerSize >> 8);
-    out[10] = 12;
-    out[29] = static_cast<char>(driver);
-    std::string text(32, '\0'), number(32, '\0');
-    text.replace(0, 4, "TEXT");
-    text[11] = 'C';
-    text[16] = 6;
-    number.replace(0, 3, "NUM");
-    number[11] = 'N';
-    number[16] = 5;
-    number[17] = 1;
-    out += text + number + "\x0D";
+    std::string bytes;
     for (const auto &r : records)
-        out += r;
-    return out + "\x1A";
+        bytes += r;
+    return DbfTableBytes({{"TEXT", 'C', 6}, {"NUM", 'N', 5, 1}}, bytes, driver, version);
 }
 
 TEST(OexRead, TextIsDecodedByTheLanguageDriver)
@@ -249,6 +236,44 @@ TEST(OexRead, BlankStarredAndTwiceSignedNumbersAreMissingAndDeletedRecordsPassed
     EXPECT_DOUBLE_EQ(read.rows[4][1].number, 1.5);
     EXPECT_EQ(read.rows[5][1].kind, okAbsent);
     EXPECT_EQ(read.rows[6][1].kind, okAbsent);
+}
+
+// A field of width 0 holds nothing in any record: it makes no column, the
+// fields around it read as they would without it, and a table of nothing
+// else has no fields to read.
+TEST(OexRead, FieldsOfWidthZeroMakeNoColumn)
+{
+    TempDir dir;
+    const std::string file = dir.file("zero.dbf").string();
+    writeFileBytes(file, DbfTableBytes({{"A", 'C', 3}, {"GONE", 'C', 0}, {"NONE", 'N', 0}, {"B", 'N', 2},
+                                        {"NOTE", 'M', 0}, {"DAY", 'D', 0}},
+                                       " abc12 xyz 3"));
+    const OexReadResult read = ReadOexFile(oftDBase, file);
+    ASSERT_EQ(read.result, oexOK) << read.message;
+    EXPECT_EQ(read.names, (std::vector<std::string>{"A", "B"}));
+    ASSERT_EQ(read.rows.size(), 2u);
+    EXPECT_EQ(read.rows[0][0].text, "abc");
+    EXPECT_EQ(read.rows[0][1].number, 12);
+    EXPECT_EQ(read.rows[1][0].text, "xyz");
+    EXPECT_EQ(read.rows[1][1].number, 3);
+
+    writeFileBytes(file, DbfTableBytes({{"GONE", 'C', 0}, {"NONE", 'N', 0}}, "   "));
+    EXPECT_EQ(ReadOexFile(oftDBase, file).message, "Error reading dictionary");
+}
+
+// dbfread, which keeps a field of width 0, reads it as empty in every
+// record and the fields around it as we do.
+TEST(OexReadOutside, DbfreadFindsNothingInFieldsOfWidthZero)
+{
+    ZAV_NEED_CHECKER(HavePythonModule("dbfread"), "python3-dbfread");
+    TempDir dir;
+    const std::string file = dir.file("zero.dbf").string();
+    writeFileBytes(file, DbfTableBytes({{"A", 'C', 3}, {"GONE", 'C', 0}, {"NONE", 'N', 0}, {"B", 'N', 2}},
+                                       " abc12 xyz 3"));
+    writeFileBytes(dir.file("check.py"), "import dbfread\n"
+                                         "for r in dbfread.DBF('" + file + "'): print(list(r.values()))\n");
+    EXPECT_EQ(RunCapture(std::string(DebianPython) + " " + dir.file("check.py").string()),
+              "['abc', '', None, 12]\n['xyz', '', None, 3]\n");
 }
 
 TEST(OexRead, TextsHandedOutHoldAtMost255BytesCutAtACharacter)

@@ -5,6 +5,7 @@
 
 #include "platform/conversion/OpenEx.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -65,6 +66,44 @@ inline int WriteOexFile(int fileType, const std::string &fileName, const std::ve
     if (losses != nullptr)
         *losses = env->WriteLosses();
     return closed;
+}
+
+// One field of a dBase table built byte by byte.
+struct DbfFieldShape {
+    std::string name;
+    char type = 'C';
+    uint8_t length = 0;
+    uint8_t decimals = 0;
+};
+
+// A dBase table of the fields (version byte and language driver given)
+// whose records are the bytes given: each record its deletion flag and
+// its fields' bytes. The header counts the whole records.
+inline std::string DbfTableBytes(const std::vector<DbfFieldShape> &fields, const std::string &records,
+                                 uint8_t driver = 0x03, uint8_t version = 0x03)
+{
+    const auto little = [](std::string &out, std::size_t at, std::size_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    std::size_t recordSize = 1;
+    for (const auto &field : fields)
+        recordSize += field.length;
+    std::string out(32, '\0');
+    out[0] = static_cast<char>(version);
+    little(out, 4, records.size() / recordSize, 4);
+    little(out, 8, 32 + 32 * fields.size() + 1, 2);
+    little(out, 10, recordSize, 2);
+    out[29] = static_cast<char>(driver);
+    for (const auto &field : fields) {
+        std::string descriptor(32, '\0');
+        descriptor.replace(0, field.name.size(), field.name);
+        descriptor[11] = field.type;
+        descriptor[16] = static_cast<char>(field.length);
+        descriptor[17] = static_cast<char>(field.decimals);
+        out += descriptor;
+    }
+    return out + "\x0D" + records + "\x1A";
 }
 
 // Standard output of a shell command.

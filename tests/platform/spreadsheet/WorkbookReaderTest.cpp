@@ -809,6 +809,72 @@ TEST(WorkbookReader, PartsThatUnpackPastTheFileOrShortOfTheirSizeAreDamaged)
     }
 }
 
+// A sheet's name keeps 31 characters at most, so one of 60 MB is read no
+// further than a few kilobytes: neither decoded nor trimmed whole (which
+// took four seconds and held three times its bytes), and its sheet reads.
+TEST(WorkbookReader, ASheetNameOfMegabytesCostsLessThanItsPart)
+{
+    zavtest::TempDir dir;
+    const std::string path = dir.file("long-name.xlsx").string();
+    constexpr size_t NameBytes = 60 << 20;
+    {
+        auto parts = HandMadeParts("<worksheet><sheetData><row><c><v>7</v></c></row></sheetData></worksheet>",
+                                   "<sst/>", HandStyles);
+        parts[1].second = "<workbook xmlns:r=\"r\"><sheets><sheet name=\"&apos;" + std::string(NameBytes, 'N') +
+                          "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+        // Bytes that do not pack, so that the part lies within what a file
+        // of this size may unpack to.
+        std::mt19937 random(3);
+        std::string noise(1 << 19, '\0');
+        for (char &c : noise)
+            c = static_cast<char>(random());
+        parts.emplace_back("docProps/noise.bin", noise);
+        WriteZip(path, parts);
+    }
+    const zavtest::PeakMemory memory;
+    const TWorkbook book = ReadWorkbookFile(path);
+    ASSERT_EQ(book.SheetCount(), 1u);
+    EXPECT_EQ(book.SheetName(0), std::string(31, 'N'));
+    EXPECT_EQ(Show(book.Sheet(0).Cell(0, 0)), "n:7");
+    EXPECT_LT(memory.GrowthMb(), 1.5 * NameBytes / (1 << 20));
+}
+
+// A number format keeps its id and shape alone (three million of them
+// once took three seconds and 170 MB), so reading a million costs a small
+// part of what they unpack to; the formats that cells name keep their
+// shapes, and of an id given twice the last counts, as openpyxl reads it.
+TEST(WorkbookReader, NumberFormatsCostASmallPartOfWhatTheyUnpackTo)
+{
+    zavtest::TempDir dir;
+    const std::string path = dir.file("formats.xlsx").string();
+    constexpr unsigned Formats = 1'000'000;
+    size_t unpacked = 0;
+    {
+        // Ids from 164 on, each a number format but the last, a date; id
+        // 14, a built-in date, made a number format; and id 170 given
+        // again as a time.
+        std::string styles = "<styleSheet><numFmts>";
+        for (unsigned id = 164; id < 164 + Formats - 1; ++id)
+            styles += "<numFmt numFmtId=\"" + std::to_string(id) + "\" formatCode=\"0.00\"/>";
+        styles += "<numFmt numFmtId=\"" + std::to_string(164 + Formats - 1) + "\" formatCode=\"d/m/yy\"/>"
+                  "<numFmt numFmtId=\"14\" formatCode=\"0.0\"/><numFmt numFmtId=\"170\" formatCode=\"hh:mm\"/>"
+                  "</numFmts><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"" + std::to_string(164 + Formats - 1) +
+                  "\"/><xf numFmtId=\"14\"/><xf numFmtId=\"22\"/><xf numFmtId=\"170\"/></cellXfs></styleSheet>";
+        unpacked = styles.size();
+        std::string row;
+        for (int s = 0; s < 5; ++s)
+            row += "<c s=\"" + std::to_string(s) + "\"><v>44260</v></c>";
+        WriteHandMadeXlsx(path, "<worksheet><sheetData><row>" + row + "</row></sheetData></worksheet>", "<sst/>",
+                          styles);
+    }
+    const zavtest::PeakMemory memory;
+    const TWorkbook book = ReadWorkbookFile(path);
+    const char *expected[] = {"n:44260", "d:44260", "n:44260", "dt:44260", "t:44260"};
+    for (int col = 0; col < 5; ++col)
+        EXPECT_EQ(Show(book.Sheet(0).Cell(0, col)), expected[col]) << col;
+    EXPECT_LT(memory.GrowthMb(), static_cast<double>(unpacked) / 5 / (1 << 20));
+}
+
 // Styles and shared strings of many small entries are read as they
 // unpack, keeping the number formats and the texts alone: reading them
 // costs less than the bytes they unpack to.
