@@ -166,11 +166,15 @@ bool TStatusCtrls::UpdateDue()
 
 void TStatusCtrls::PushStatus(const std::string &text)
 {
-    const std::string current = m_adapter.StatusText();
-    if (!current.empty())
-        m_textStack.push_back(current);
+    m_textStack.push_back(m_adapter.StatusText());
     m_adapter.SetStatusText(text);
-    ProcessMessages();
+    try {
+        ProcessMessages();
+    } catch (...) {
+        // An abort here reaches a caller that never got a text to pop.
+        restoreText();
+        throw;
+    }
 }
 
 void TStatusCtrls::ReplaceStatus(const std::string &text)
@@ -186,13 +190,18 @@ void TStatusCtrls::ShowMessage(const std::string &text)
 
 void TStatusCtrls::PopStatus()
 {
+    restoreText();
+    ProcessMessages();
+}
+
+void TStatusCtrls::restoreText()
+{
     if (m_textStack.empty()) {
         m_adapter.SetStatusText("");
     } else {
         m_adapter.SetStatusText(m_textStack.back());
         m_textStack.pop_back();
     }
-    ProcessMessages();
 }
 
 void TStatusCtrls::SetModifiedText(const std::string &text)

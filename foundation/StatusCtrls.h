@@ -97,6 +97,8 @@ public:
     // then (and skips formatting texts nobody sees).
     bool UpdateDue();
 
+    // Shows text over the current one until the matching PopStatus; an
+    // abort point that takes the text back itself when it raises.
     void PushStatus(const std::string &text);
     // Shows text in place of the current status text without stacking it
     // (the changing text of a running operation); an abort point.
@@ -129,6 +131,8 @@ private:
     int percentOf(int64_t value) const;
     void showPercent(int percent);
     bool restoreOuterRange();
+    // The text shown before the last push (none: no text).
+    void restoreText();
 
     TStatusAdapter &m_adapter;
     TNotify m_onChange;

@@ -578,6 +578,44 @@ TEST_F(ImportData, SuggestionsForThousandsOfVariablesRepaintTheStatusBarSeldom)
     StatusCtrls.reset();
 }
 
+// A status bar whose user presses Esc and answers Yes once the status
+// text begins with a given phase's words.
+class CancellingAtPhase : public zavtest::RecordingStatusBar {
+public:
+    explicit CancellingAtPhase(std::string phase) : m_phase(std::move(phase)) {}
+    void ProcessPendingEvents() override
+    {
+        if (!m_asked && text.starts_with(m_phase)) {
+            m_asked = true;
+            StatusCtrls->RequestAbort();
+        }
+    }
+
+private:
+    std::string m_phase;
+    bool m_asked = false;
+};
+
+// A cancelled import leaves the status bar as it found it, whichever
+// phase the user stopped: no text of the stopped work stays behind.
+TEST_F(ImportData, ACancelledImportLeavesNoStatusTextBehind)
+{
+    std::string lines = "A,B\n";
+    for (int i = 0; i < 5000; ++i)
+        lines += std::to_string(i % 360) + "," + std::to_string(i % 7 + 1) + "\n";
+    const std::string path = dir.file("cancel.csv").string();
+    zavtest::writeFileBytes(path, lines);
+    for (const char *phase : {"Importing data", " Checking variables types"}) {
+        SCOPED_TRACE(phase);
+        CancellingAtPhase bar(phase);
+        StatusCtrls = std::make_unique<TStatusCtrls>(bar);
+        EXPECT_THROW(Import(Request(path, iftCommaText)), EAbort);
+        EXPECT_EQ(bar.text, "");
+        EXPECT_FALSE(StatusCtrls->Busy());
+        StatusCtrls.reset();
+    }
+}
+
 // What the data export writes, the import reads back: the same values, and
 // the types the suggestions give.
 TEST_F(ImportData, EveryTypeSurvivesAnExportRoundTrip)
