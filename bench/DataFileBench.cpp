@@ -3,7 +3,8 @@
 // reading it back, alone, as the program does with its status bar's
 // progress and abort points, and the whole way from the main window's open
 // command to the data shown (QT_QPA_PLATFORM picks the display; offscreen
-// when unset).
+// when unset); and a file of many variables read, or refused past the
+// data set's limit.
 #include "app/Desktop.h"
 #include "app/GlobalPrefs.h"
 #include "app/ZavFrame.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,6 +88,32 @@ void ReadMillionCases(benchmark::State &state)
 void BM_ReadMillionCases(benchmark::State &state)
 {
     ReadMillionCases(state);
+}
+
+// A file of many linear variables and one case: up to the data set's
+// 100,000 variables it is read, past them refused before a name is read.
+void BM_ReadManyVariables(benchmark::State &state)
+{
+    const auto variables = static_cast<int32_t>(state.range(0));
+    std::string names, types, values;
+    for (int32_t v = 1; v <= variables; ++v) {
+        names += "\"V" + std::to_string(v) + "\"\t";
+        types += "\"Linear\"\t";
+        values += "1\t";
+    }
+    const std::string file = BenchFile();
+    std::ofstream(file, std::ios::binary) << "*ZAV2 " << variables << " 1 Wide\r\n"
+                                          << names << "\r\n" << types << "\r\n" << values << "\r\n";
+    for (auto _ : state) {
+        zav::TZav2Dat data;
+        data.ReadOnly = 1;
+        try {
+            data.LoadFromFile(file);
+        } catch (const zav::EAbort &) {
+        }
+        benchmark::DoNotOptimize(data.GetVariableCount());
+    }
+    std::filesystem::remove(file);
 }
 
 void StartApplication()
@@ -162,5 +190,6 @@ void BM_OpenMillionCasesInProgram(benchmark::State &state)
 
 BENCHMARK(BM_WriteMillionCases)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadMillionCases)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadManyVariables)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadMillionCasesWithStatusBar)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenMillionCasesInProgram)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -28,6 +28,14 @@ inline constexpr int64_t FileCellsPerByte = 64;
 int64_t MaxCellsOfFile(int64_t fileBytes);
 void CheckCellsInFile(int64_t cases, int64_t variables, const std::string &fileName);
 
+// The header of a native data file claims count variables (or samples,
+// named by what): past what the bytes left after it could name, at two
+// bytes a name (a byte and its separator), the file is damaged; past
+// MaxDataVariables (CheckVariableCountOfFile) it is too large. Both raise
+// EErrorReadingZavFile, before anything is read or built.
+void CheckCountFitsFile(int64_t count, const char *what, int64_t bytesLeft, int64_t fileBytes);
+void CheckVariableCountOfFile(int64_t variables);
+
 // The same for data grown to at least the given size (a size below the
 // current one keeps the current one).
 void CheckDataSetGrowth(const TZav2Dat &data, int64_t cases, int64_t variables);
