@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -281,7 +282,7 @@ struct TRegistryStore::Impl {
             return;
         clear();
         if (now.Exists)
-            parse(readFileStart());
+            parse(readFileStart(static_cast<std::size_t>(now.Size)));
         Loaded = now;
         LoadedOnce = true;
     }
@@ -292,11 +293,11 @@ struct TRegistryStore::Impl {
         RootCreated = false;
     }
 
-    // The whole lines of the file's first MaxFileBytes.
-    std::string readFileStart() const
+    // The whole lines of the file's first MaxFileBytes (of its size bytes).
+    std::string readFileStart(std::size_t size) const
     {
         std::ifstream in(File, std::ios::binary);
-        std::string text(MaxFileBytes, '\0');
+        std::string text(std::min(size, MaxFileBytes), '\0');
         in.read(text.data(), static_cast<std::streamsize>(text.size()));
         text.resize(static_cast<std::size_t>(in.gcount()));
         if (text.size() == MaxFileBytes)
