@@ -3,13 +3,21 @@
 // text. The sheet read holds the fields in its used area; the text file is
 // shown in the import preview and imported into a data set where its used
 // area allows. The sheet read is written as the export writes comma- and
-// tab-delimited text and reads back to the same values.
+// tab-delimited text and reads back to the same values. The lines the
+// preview reads first hold the cells the whole text gives them: both
+// decode the text alike. Bit 7 of the first byte pads the text at its
+// first NUL (PaddedText), so that a small input reaches past the bytes the
+// preview reads first; a padded text is only read and compared, its round
+// trips would take longer than they tell.
 
 #include "ImportSupport.h"
 
 #include "platform/spreadsheet/CellText.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
+
+#include <algorithm>
+#include <span>
 
 namespace {
 
@@ -76,6 +84,57 @@ void RoundTrip(const zav::TSheet &sheet, char delimiter)
     }
 }
 
+// As many lines as the import preview shows.
+const int32_t PreviewLines = zav::TImportRequest{}.MaxPreview;
+// More than the bytes the preview reads first.
+constexpr std::size_t PaddingLetters = 1 << 16;
+
+// The text up to its first NUL, as many lines of a letter as the preview
+// shows lines, a line of letters past the bytes the preview reads first,
+// and the rest of the text: the preview's lines come from the first part
+// and the short lines alone.
+std::string PaddedText(std::string text)
+{
+    const std::size_t end = std::min(text.find('\0'), text.size());
+    std::string padded;
+    padded.reserve(text.size() + 2 * static_cast<std::size_t>(PreviewLines) + PaddingLetters);
+    padded.append(text, 0, end);
+    for (int32_t line = 0; line < PreviewLines; ++line)
+        padded += "x\n";
+    padded.append(PaddingLetters, 'x');
+    return padded.append(text, std::min(end + 1, text.size()));
+}
+
+bool SameCells(const zav::TSheet &a, std::span<const zav::TCell> aCells, const zav::TSheet &b,
+               std::span<const zav::TCell> bCells)
+{
+    if (aCells.size() != bCells.size())
+        return false;
+    for (std::size_t i = 0; i < aCells.size(); ++i) {
+        const zav::TCellValue x = a.ValueOf(aCells[i]), y = b.ValueOf(bCells[i]);
+        if (aCells[i].Col != bCells[i].Col || x.Kind != y.Kind || x.Number != y.Number || x.Text != y.Text)
+            return false;
+    }
+    return true;
+}
+
+// The preview reads the first lines of the file, the import the whole
+// text: the lines the preview shows have the same cells in both.
+void CheckPreviewReadsAsImport(const std::filesystem::path &file, const zav::TTextReadOptions &options,
+                               const zav::TSheet &whole)
+{
+    bool more = false;
+    zav::TWorkbook head;
+    try {
+        head = zav::ReadDelimitedTextHead(file.string(), options, PreviewLines, more);
+    } catch (const zav::Exception &) {
+        FUZZ_CHECK(!"the preview reads the lines of a text the import reads");
+    }
+    const zav::TSheet &shown = head.Sheet(0);
+    for (int32_t row = 0; row < PreviewLines; ++row)
+        FUZZ_CHECK(SameCells(shown, shown.RowCells(row), whole, whole.RowCells(row)));
+}
+
 void Import(const std::filesystem::path &file, const zav::TTextReadOptions &options, const zav::TSheet &sheet)
 {
     zav::TImportRequest request;
@@ -97,7 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0)
         return 0;
     const zav::TTextReadOptions options = OptionsOf(data[0]);
-    const std::string text = zavfuzz::Bytes(data + 1, size - 1);
+    const bool padded = (data[0] & 0x80) != 0;
+    std::string text = zavfuzz::Bytes(data + 1, size - 1);
+    if (padded)
+        text = PaddedText(std::move(text));
     zav::TWorkbook workbook;
     try {
         workbook = zav::ParseDelimitedText(text, options);
@@ -105,8 +167,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     CheckSheet(workbook);
+    const auto file = zavfuzz::WriteScratch("input.txt", text);
+    CheckPreviewReadsAsImport(file, options, workbook.Sheet(0));
+    if (padded)
+        return 0;
     RoundTrip(workbook.Sheet(0), ',');
     RoundTrip(workbook.Sheet(0), '\t');
-    Import(zavfuzz::WriteScratch("input.txt", text), options, workbook.Sheet(0));
+    Import(file, options, workbook.Sheet(0));
     return 0;
 }
