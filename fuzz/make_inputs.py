@@ -256,8 +256,8 @@ def legal_xlsx_seeds():
 
 def many_tiny_sheets_seeds():
     """Sheets of one cell each: 32 sheet entries over the two sheet parts
-    the XlsxParts input holds, and a file of 24 sheets each in its own
-    part."""
+    the XlsxParts input holds, and a file of 8 sheets each in its own part
+    (more would make every input of the Workbook target read them all)."""
     cell = lambda n: (b'<worksheet xmlns="' + MAIN + b'"><sheetData><row r="1"><c r="A1"><v>%d</v></c></row>'
                       b'</sheetData></worksheet>' % n)
     entries = lambda count: b''.join(b'<sheet name="S%d" sheetId="%d" r:id="rId%d"/>' % (i, i, i)
@@ -267,9 +267,9 @@ def many_tiny_sheets_seeds():
     sheets = [b'worksheets/sheet%d.xml' % (1 + i % 2) for i in range(32)]
     write('corpus/XlsxParts', 'many-tiny-sheets',
           b'\0'.join([workbook(32), relations(sheets), cell(1), b'<sst/>', b'<styleSheet/>', cell(2)]))
-    names = [('xl/worksheets/sheet%d.xml' % i, cell(i)) for i in range(1, 25)]
+    names = [('xl/worksheets/sheet%d.xml' % i, cell(i)) for i in range(1, 9)]
     write('corpus/Workbook', 'many-tiny-sheets.xlsx',
-          legal_xlsx([('xl/workbook.xml', workbook(24)),
+          legal_xlsx([('xl/workbook.xml', workbook(8)),
                       ('xl/_rels/workbook.xml.rels', relations([n[len('xl/'):].encode() for n, _ in names]))] + names))
 
 
