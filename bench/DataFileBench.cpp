@@ -3,8 +3,9 @@
 // reading it back, alone, as the program does with its status bar's
 // progress and abort points, and the whole way from the main window's open
 // command to the data shown (QT_QPA_PLATFORM picks the display; offscreen
-// when unset); and a file of many variables read, or refused past the
-// data set's limit.
+// when unset); a file of many variables read, or refused past the data
+// set's limit; and the main window started over a settings file holding a
+// 50 MB value.
 #include "app/Desktop.h"
 #include "app/GlobalPrefs.h"
 #include "app/ZavFrame.h"
@@ -153,6 +154,29 @@ void WriteMillionCasesApart(const std::string &file)
     ::waitpid(child, &status, 0);
 }
 
+// The globals start-up makes before the main window, over the given
+// settings file, freed again when it goes.
+class TProgramGlobals {
+public:
+    explicit TProgramGlobals(const std::filesystem::path &settings)
+    {
+        StartApplication();
+        zav::CreateAppSettings(settings);
+        zav::GlobalPrefs = new zav::TGlobalPrefs;
+        zav::CompassObj = new zav::TZavCompassObj;
+    }
+    ~TProgramGlobals()
+    {
+        delete zav::CompassObj;
+        zav::CompassObj = nullptr;
+        delete zav::GlobalPrefs;
+        zav::GlobalPrefs = nullptr;
+        zav::FreeAppSettings();
+    }
+    TProgramGlobals(const TProgramGlobals &) = delete;
+    TProgramGlobals &operator=(const TProgramGlobals &) = delete;
+};
+
 // The file opened by name in the main window, up to its summary painted in
 // the window that shows the open file; the program starts empty each time,
 // and the first time as a program just started.
@@ -160,12 +184,9 @@ void BM_OpenMillionCasesInProgram(benchmark::State &state)
 {
     const std::string file = BenchFile();
     WriteMillionCasesApart(file);
-    StartApplication();
     const std::filesystem::path settings = std::filesystem::path(file).replace_extension(".ini");
-    zav::CreateAppSettings(settings);
-    zav::GlobalPrefs = new zav::TGlobalPrefs;
-    zav::CompassObj = new zav::TZavCompassObj;
     {
+        const TProgramGlobals globals(settings);
         zav::TZavFrame frame;
         frame.FormShow({});
         for (auto _ : state) {
@@ -177,13 +198,29 @@ void BM_OpenMillionCasesInProgram(benchmark::State &state)
             state.ResumeTiming();
         }
     }
-    delete zav::CompassObj;
-    zav::CompassObj = nullptr;
-    delete zav::GlobalPrefs;
-    zav::GlobalPrefs = nullptr;
-    zav::FreeAppSettings();
     std::filesystem::remove(settings);
     std::filesystem::remove(file);
+}
+
+// The main window made, shown and drawn over a settings file whose
+// recent-file list holds one entry of 50 MB: the settings store bounds
+// every value it takes, so the entry costs its reading once.
+void BM_StartWithLongRecentFileEntry(benchmark::State &state)
+{
+    const std::filesystem::path settings = std::filesystem::path(BenchFile()).replace_extension(".ini");
+    const std::string entry = "/" + std::string(std::size_t{50} << 20, 'd') + "/data.zav";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream(settings, std::ios::binary) << "[Software\\Dravikon\\Zavina\\RecentFiles]\n\"Num\"=int:1\n"
+                                                  << "\"File1\"=sz:\"" << entry << "\"\n";
+        state.ResumeTiming();
+        const TProgramGlobals globals(settings);
+        zav::TZavFrame frame;
+        frame.FormShow({});
+        frame.repaint();
+        QApplication::processEvents();
+    }
+    std::filesystem::remove(settings);
 }
 
 } // namespace
@@ -193,3 +230,4 @@ BENCHMARK(BM_ReadMillionCases)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadManyVariables)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadMillionCasesWithStatusBar)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenMillionCasesInProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StartWithLongRecentFileEntry)->Unit(benchmark::kMillisecond)->Iterations(1);
