@@ -1,7 +1,7 @@
 #include "PlxChart/ChartAxis.h"
 
+#include "base/Rounding.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/Rounding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 
 #include "PlxChart/PlxBaseChart.h"
 
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "platform/AtomicFile.h"
 #include "platform/ImageClipboard.h"
 #include "platform/ImageEncoders.h"
@@ -149,6 +149,9 @@ void TPlxBaseChart::Print(TPrinterDevice &printer, int copies, const TPrintMargi
     // Paper cannot show a pen that inverts what lies under it.
     m_invertingPens = false;
     m_fontsFollowSize = false;
+    // A pen as heavy on paper as on the screen, scaled by the chart's
+    // share of the page as the fonts are.
+    m_penScale = placement.Scale * geometry.dpiY / std::max(m_screenPPI, 1);
     const std::array<TFont *, 5> fonts = {&AxisSmallFont, &LegendFont, &TitleFont, &AxesLabelFont, &AxisLargeFont};
     std::array<TFont, 5> kept;
     for (size_t i = 0; i < fonts.size(); ++i) {
@@ -160,6 +163,7 @@ void TPlxBaseChart::Print(TPrinterDevice &printer, int copies, const TPrintMargi
             *fonts[i] = kept[i];
         m_invertingPens = true;
         m_fontsFollowSize = true;
+        m_penScale = 1;
         SetUpdating(false);
         printer.EndDoc();
     };
@@ -170,6 +174,7 @@ void TPlxBaseChart::Print(TPrinterDevice &printer, int copies, const TPrintMargi
             TCanvas &canvas = printer.Canvas();
             if (PrintOutline) {
                 canvas.Pen = TPen{};
+                canvas.Pen.width = std::max(1, Round(m_penScale));
                 canvas.Brush = TBrush{clWhite, TBrushStyle::bsClear};
                 canvas.Rectangle({area.left - 1, area.top - 1, area.right + 1, area.bottom + 1});
             }

@@ -10,9 +10,9 @@
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavHistChart.h"
 #include "PlxChart/ZavScatterChart.h"
+#include "base/Rounding.h"
 #include "datamodel/DataFileText.h"
 #include "foundation/Extended80.h"
-#include "foundation/Rounding.h"
 #include "foundation/StreamHelpers.h"
 #include "foundation/VersionFileStream.h"
 
@@ -510,6 +510,7 @@ void TPlxScatterChart::WriteFields(TStream &stream, bool withData) const
     stream.WriteByte(PlotStyle);
     stream.WriteByte(ReservedByte3);
     stream.WriteInt32(PointCount);
+    writeBool(stream, ReversedXY);
 }
 
 void TPlxScatterChart::ReadFields(TStream &stream, bool withData, uint16_t version)
@@ -521,6 +522,8 @@ void TPlxScatterChart::ReadFields(TStream &stream, bool withData, uint16_t versi
     PlotStyle = stream.ReadByte();
     ReservedByte3 = stream.ReadByte();
     PointCount = stream.ReadInt32();
+    if (version > 6)
+        ReversedXY = readBool(stream);
 }
 
 // ---- TPlxUniformChart ----

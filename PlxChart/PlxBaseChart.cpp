@@ -1,10 +1,10 @@
 #include "PlxChart/PlxBaseChart.h"
 
 #include "PlxChart/ChartAxis.h"
+#include "base/Exceptions.h"
+#include "base/Rounding.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/Exceptions.h"
 #include "foundation/GraphSymbols.h"
-#include "foundation/Rounding.h"
 
 #include <algorithm>
 #include <cassert>
@@ -162,6 +162,8 @@ void TPlxBaseChart::recordPicture(const TCanvas *reference, int height, int widt
     try {
         UpdateLock lock(*this);
         DrawChart(m_metafile);
+        if (m_penScale != 1)
+            m_metafile.ScalePens(m_penScale);
     } catch (...) {
         m_metafile.SetReference(nullptr);
         throw;

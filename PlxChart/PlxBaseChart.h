@@ -34,8 +34,9 @@ struct TLegendPlacement {
     TRect Frame;
 };
 
-// The layout every chart stream is written in.
-inline constexpr uint16_t ChartStreamVersion = 6;
+// The layout every chart stream is written in: from 7 on, point plots keep
+// whether their axes were reversed.
+inline constexpr uint16_t ChartStreamVersion = 7;
 
 // Page margins in millimetres.
 struct TPrintMargins {
@@ -129,7 +130,7 @@ public:
     bool LogY = false;
     bool ReservedFlag2 = false;
     bool PercentScale = false;
-    bool ReversedXY = false; // kept for the graphics window; the chart never reads it
+    bool ReversedXY = false; // kept for the graphics window (in the stream of point plots); the chart never reads it
     int32_t YLabelRotation = 0;
     int32_t SymbolSize = 2;
     TPlxDynArrayInt SeriesSymbols;
@@ -393,6 +394,9 @@ private:
     // scales its fonts to the paper itself.
     bool m_fontsFollowSize = true;
     double m_fontScale = 1;
+    // Pen widths are screen pixels; printing widens them to the paper's
+    // pixels as it scales the fonts.
+    double m_penScale = 1;
 
     TRecordingCanvas m_metafile;
     const TCanvas *m_screenDevice = nullptr;

@@ -1,7 +1,7 @@
 #include "PlxChart/PlxHistChart.h"
 
+#include "base/Rounding.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/Rounding.h"
 #include "stats/FrequencyTable.h"
 
 #include <algorithm>

@@ -5,14 +5,15 @@
 
 #include "PlxChart/PlxHistChart.h"
 
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "foundation/GraphSymbols.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 #include "stats/ResultValues.h"
 #include "stats/VonMises.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -54,6 +55,56 @@ bool isWholeMultiple(double x, double of)
 {
     const double q = x / of;
     return std::abs(q - std::round(q)) < 1e-9;
+}
+
+// The corners of a text that TextOut draws at `at` in the canvas's font and
+// alignment, turned about that point by the font's orientation.
+using TTextOutline = std::array<TRealPoint, 4>;
+
+TTextOutline textOutline(const TCanvas &c, TPoint at, const std::string &text)
+{
+    const double width = c.MeasureText(c.Font, text).cx;
+    const double height = c.MeasureFont(c.Font).height;
+    const double left = c.TextAlign.horz == THorzTextAlign::taRight    ? -width
+                        : c.TextAlign.horz == THorzTextAlign::taCenter ? -width / 2
+                                                                       : 0;
+    const double top = c.TextAlign.vert == TVertTextAlign::taTop      ? 0
+                       : c.TextAlign.vert == TVertTextAlign::taBottom ? -height
+                                                                      : -c.MeasureFont(c.Font).ascent;
+    const double a = c.Font.orientation / 10.0 * Pi / 180;
+    // x along the text, y down its height, before the turn.
+    const auto turned = [&](double x, double y) {
+        return TRealPoint{at.x + x * std::cos(a) + y * std::sin(a), at.y - x * std::sin(a) + y * std::cos(a)};
+    };
+    return {turned(left, top), turned(left + width, top), turned(left + width, top + height),
+            turned(left, top + height)};
+}
+
+// Whether two text outlines share a point: no side of either separates them.
+bool outlinesMeet(const TTextOutline &a, const TTextOutline &b)
+{
+    const auto sideSeparates = [](const TTextOutline &p, const TTextOutline &q) {
+        for (size_t i = 0; i < p.size(); ++i) {
+            const TRealPoint &from = p[i];
+            const TRealPoint &to = p[(i + 1) % p.size()];
+            const TRealPoint normal{from.y - to.y, to.x - from.x};
+            const auto extent = [&](const TTextOutline &o) {
+                double lo = INFINITY, hi = -INFINITY;
+                for (const TRealPoint &corner : o) {
+                    const double along = corner.x * normal.x + corner.y * normal.y;
+                    lo = std::min(lo, along);
+                    hi = std::max(hi, along);
+                }
+                return std::pair{lo, hi};
+            };
+            const auto [pLo, pHi] = extent(p);
+            const auto [qLo, qHi] = extent(q);
+            if (pHi < qLo || qHi < pLo)
+                return true;
+        }
+        return false;
+    };
+    return !sideSeparates(a, b) && !sideSeparates(b, a);
 }
 
 double sumOf(const TPlx2dDynArrayDouble &table, size_t lastRow, size_t column, bool squares)
@@ -107,6 +158,8 @@ private:
     void drawLinearStatistics();
     // The span of the linear axis in degrees, and where an angle lies on it.
     double linearRange() const;
+    void selectSubgroupNameFont();
+    TTextOutline subgroupNameOutline(int x, int top, const std::string &name);
     int linearX(double angle) const;
     // sub: a sub-sample's line, which reaches top and is named there.
     void drawLinearMean(double mean, double ci95, double ci99, bool lowConcentration, bool sub,
@@ -882,27 +935,47 @@ void THistDrawing::drawLinearStatistics()
         if (m.MeanVector != ResultNotCalculated && mean != ResultNotCalculated)
             drawLinearMean(mean, m.ConfInt95, m.ConfInt99, m.LowConcentration, false, {}, m.PlotTop);
     } else {
-        // Names of means close together step down a level each, so that
-        // their slanting texts never run into one another.
+        // The name of a mean steps down a level at a time until its
+        // slanting text clears every name placed before it.
         m.SelectFont(c, m.AxisSmallFont);
         const int level = c.TextHeight("Test") * 3 / 2;
-        std::vector<std::pair<int, int>> placed; // x and level of each name
+        std::vector<TTextOutline> placed;
         for (int32_t i = 1; i <= m.SubStats.Count(); ++i) {
             const TSubStats &s = m.SubStats.Get(i);
             if (s.MeanAngle == ResultNotCalculated)
                 continue;
             const int x = linearX(s.MeanAngle);
-            int k = 0;
-            while (std::any_of(placed.begin(), placed.end(), [&](const std::pair<int, int> &other) {
-                return other.second == k && std::abs(other.first - x) < level;
-            }))
-                ++k;
-            placed.emplace_back(x, k);
-            drawLinearMean(s.MeanAngle, s.ConfInt95, s.ConfInt99, s.LowConcentration, true, s.Name,
-                           Round(m.PlotTop * 1.75) + k * level);
+            int top = Round(m.PlotTop * 1.75);
+            TTextOutline outline = subgroupNameOutline(x, top, s.Name);
+            while (std::any_of(placed.begin(), placed.end(),
+                               [&](const TTextOutline &other) { return outlinesMeet(outline, other); })) {
+                top += level;
+                outline = subgroupNameOutline(x, top, s.Name);
+            }
+            placed.push_back(outline);
+            drawLinearMean(s.MeanAngle, s.ConfInt95, s.ConfInt99, s.LowConcentration, true, s.Name, top);
         }
     }
     m.ResetCanvas(c);
+}
+
+// Names of subgroup means slant up to the right from the top of their line.
+void THistDrawing::selectSubgroupNameFont()
+{
+    m.SelectFont(c, m.AxisSmallFont);
+    c.Font.orientation = 450;
+    c.TextAlign = {THorzTextAlign::taLeft, TVertTextAlign::taBottom};
+}
+
+TTextOutline THistDrawing::subgroupNameOutline(int x, int top, const std::string &name)
+{
+    const TFont font = c.Font;
+    const TTextAlign align = c.TextAlign;
+    selectSubgroupNameFont();
+    const TTextOutline outline = textOutline(c, {x, top}, name);
+    c.Font = font;
+    c.TextAlign = align;
+    return outline;
 }
 
 int THistDrawing::linearX(double angle) const
@@ -935,10 +1008,8 @@ void THistDrawing::drawLinearMean(double mean, double ci95, double ci99, bool lo
         }
     }
     if (sub) {
-        m.SelectFont(c, m.AxisSmallFont);
-        c.Font.orientation = 450;
+        selectSubgroupNameFont();
         c.Brush = {m.GridBackgroundColor, TBrushStyle::bsSolid};
-        c.TextAlign = {THorzTextAlign::taLeft, TVertTextAlign::taBottom};
         c.TextOut(x, top, name);
         c.TextAlign = {};
         m.ResetCanvas(c);

@@ -1,7 +1,7 @@
 #include "PlxChart/PlxScatterChart.h"
 
+#include "base/Rounding.h"
 #include "foundation/GraphSymbols.h"
-#include "foundation/Rounding.h"
 
 #include <algorithm>
 #include <cmath>

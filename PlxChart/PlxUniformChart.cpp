@@ -1,9 +1,9 @@
 #include "PlxChart/PlxUniformChart.h"
 
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/Rounding.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 #include "stats/VonMises.h"
 
 #include <algorithm>

@@ -6,6 +6,9 @@
 #include <QStyle>
 #include <QSvgRenderer>
 
+#include <algorithm>
+#include <iterator>
+
 namespace zav {
 
 namespace {
@@ -33,22 +36,6 @@ QIcon drawn(const char *name)
     return icon;
 }
 
-// The desktop's picture for a standard command, ours where its theme has none.
-QIcon themed(const char *themeName, const QIcon &fallback)
-{
-    return QIcon::fromTheme(QLatin1String(themeName), fallback);
-}
-
-QIcon themed(const char *themeName, const char *ownName)
-{
-    return themed(themeName, drawn(ownName));
-}
-
-QIcon themed(const char *themeName, QStyle::StandardPixmap pixmap)
-{
-    return themed(themeName, QApplication::style()->standardIcon(pixmap));
-}
-
 // A desktop without an icon theme of its own (a bare X session) still gets
 // the standard pictures, from the theme the program is installed with.
 void UseInstalledThemeWhereNoneIsSet()
@@ -61,126 +48,99 @@ void UseInstalledThemeWhereNoneIsSet()
     (void)done;
 }
 
+// Where each command's picture comes from: the desktop theme's name for
+// it (none: always ours), else our own drawing, else a standard picture of
+// the style; a command without either shows no picture.
+struct TIconSource {
+    TZavActionId Id;
+    const char *ThemeName;
+    const char *OwnName;
+    QStyle::StandardPixmap Standard;
+};
+
+constexpr QStyle::StandardPixmap NoStandard = QStyle::SP_CustomBase;
+
+constexpr TIconSource IconSources[] = {
+    {ActFileNew, "document-new", nullptr, QStyle::SP_FileIcon},
+    {ActFileOpen, "document-open", nullptr, QStyle::SP_DialogOpenButton},
+    {ActFileSave, "document-save", nullptr, QStyle::SP_DialogSaveButton},
+    {ActFileSaveDataAs, "document-save-as", nullptr, QStyle::SP_DialogSaveButton},
+    {ActFileClose, "document-close", nullptr, QStyle::SP_DialogCloseButton},
+    {ActFileExit, "application-exit", nullptr, QStyle::SP_TitleBarCloseButton},
+    {ActFileRestoreDesktop, nullptr, "desktop-open", NoStandard},
+    {ActFileSaveDesktop, nullptr, "desktop-save", NoStandard},
+    {ActFileSaveDesktopAs, nullptr, "desktop-save", NoStandard},
+    {ActFileImport, "document-import", "import", NoStandard},
+    {ActFileExport, "document-export", "export", NoStandard},
+    {ActFilePrint, "document-print", "print", NoStandard},
+    {ActFilePrintSetup, nullptr, "printer-setup", NoStandard},
+    {ActFilePageSetup, "document-page-setup", "page-setup", NoStandard},
+    {ActEditUndo, "edit-undo", nullptr, QStyle::SP_ArrowBack},
+    {ActEditRedo, "edit-redo", nullptr, QStyle::SP_ArrowForward},
+    {ActEditCut, "edit-cut", "cut", NoStandard},
+    {ActEditCopy, "edit-copy", "copy", NoStandard},
+    {ActEditPaste, "edit-paste", "paste", NoStandard},
+    {ActEditDelete, "edit-delete", "delete", NoStandard},
+    {ActEditSelectAll, "edit-select-all", nullptr, NoStandard},
+    {ActEditDeletePage, nullptr, "delete-page", NoStandard},
+    {ActEditInsRowCol, nullptr, "insert-rowcol", NoStandard},
+    {ActEditDelRowCol, nullptr, "delete-rowcol", NoStandard},
+    {ActDataTitle, nullptr, "title", NoStandard},
+    {ActDataEdit, nullptr, "data-edit", NoStandard},
+    {ActDataFreq, nullptr, "frequencies", NoStandard},
+    {ActDataVarChange, nullptr, "var-type", NoStandard},
+    {ActDatLayout, nullptr, "layout", NoStandard},
+    {ActDataConvertXY, nullptr, "convert-xy", NoStandard},
+    {ActDataGroup, nullptr, "subgroups", NoStandard},
+    {ActDataFilter, nullptr, "filter", NoStandard},
+    {ActDataDefineVect, nullptr, "vector-pair", NoStandard},
+    {ActDataSort, "view-sort-ascending", "sort", NoStandard},
+    {ActDataFill, nullptr, "fill", NoStandard},
+    {ActDataFind, "edit-find", "find", NoStandard},
+    {ActDataReplace, "edit-find-replace", "replace", NoStandard},
+    {ActAnalyStats, nullptr, "statistics", NoStandard},
+    {ActAnalyPair, nullptr, "multisample", NoStandard},
+    {ActAnalyCorr, nullptr, "correlation", NoStandard},
+    {ActGraHisto, nullptr, "rose", NoStandard},
+    {ActGraHisto2, nullptr, "rose-two-variable", NoStandard},
+    {ActGra2Vect, nullptr, "circular-linear", NoStandard},
+    {ActGraRaw, nullptr, "raw-data", NoStandard},
+    {ActGraDistrib, nullptr, "distribution", NoStandard},
+    {ActGra2Samp, nullptr, "scatter", NoStandard},
+    {ActGraEdit, nullptr, "graph-edit", NoStandard},
+    {ActOptFont, "preferences-desktop-font", "font", NoStandard},
+    {ActOptFormat, nullptr, "format", NoStandard},
+    {ActOptPref, "preferences-system", "preferences", NoStandard},
+    {ActWinNotepad, nullptr, "notepad", NoStandard},
+    {ActWinCascade, nullptr, "cascade", NoStandard},
+    {ActWinTile, nullptr, "tile", NoStandard},
+    {ActWinCloseAll, "window-close", nullptr, NoStandard},
+    {ActHelpIndex, "help-contents", nullptr, QStyle::SP_DialogHelpButton},
+    {ActHelpAbout, "help-about", nullptr, NoStandard},
+};
+
+QIcon fallbackIcon(const TIconSource &source)
+{
+    if (source.OwnName)
+        return drawn(source.OwnName);
+    if (source.Standard != NoStandard)
+        return QApplication::style()->standardIcon(source.Standard);
+    return {};
+}
+
 } // namespace
 
 QIcon ActionIcon(TZavActionId id)
 {
     UseInstalledThemeWhereNoneIsSet();
-    switch (id) {
-    case ActFileNew:
-        return themed("document-new", QStyle::SP_FileIcon);
-    case ActFileOpen:
-        return themed("document-open", QStyle::SP_DialogOpenButton);
-    case ActFileSave:
-        return themed("document-save", QStyle::SP_DialogSaveButton);
-    case ActFileSaveDataAs:
-        return themed("document-save-as", QStyle::SP_DialogSaveButton);
-    case ActFileClose:
-        return themed("document-close", QStyle::SP_DialogCloseButton);
-    case ActFileExit:
-        return themed("application-exit", QStyle::SP_TitleBarCloseButton);
-    case ActFileRestoreDesktop:
-        return drawn("desktop-open");
-    case ActFileSaveDesktop:
-    case ActFileSaveDesktopAs:
-        return drawn("desktop-save");
-    case ActFileImport:
-        return themed("document-import", "import");
-    case ActFileExport:
-        return themed("document-export", "export");
-    case ActFilePrint:
-        return themed("document-print", "print");
-    case ActFilePrintSetup:
-        return drawn("printer-setup");
-    case ActFilePageSetup:
-        return themed("document-page-setup", "page-setup");
-    case ActEditUndo:
-        return themed("edit-undo", QStyle::SP_ArrowBack);
-    case ActEditRedo:
-        return themed("edit-redo", QStyle::SP_ArrowForward);
-    case ActEditCut:
-        return themed("edit-cut", "cut");
-    case ActEditCopy:
-        return themed("edit-copy", "copy");
-    case ActEditPaste:
-        return themed("edit-paste", "paste");
-    case ActEditDelete:
-        return themed("edit-delete", "delete");
-    case ActEditSelectAll:
-        return QIcon::fromTheme(QStringLiteral("edit-select-all"));
-    case ActEditDeletePage:
-        return drawn("delete-page");
-    case ActEditInsRowCol:
-        return drawn("insert-rowcol");
-    case ActEditDelRowCol:
-        return drawn("delete-rowcol");
-    case ActDataTitle:
-        return drawn("title");
-    case ActDataEdit:
-        return drawn("data-edit");
-    case ActDataFreq:
-        return drawn("frequencies");
-    case ActDataVarChange:
-        return drawn("var-type");
-    case ActDatLayout:
-        return drawn("layout");
-    case ActDataConvertXY:
-        return drawn("convert-xy");
-    case ActDataGroup:
-        return drawn("subgroups");
-    case ActDataFilter:
-        return drawn("filter");
-    case ActDataDefineVect:
-        return drawn("vector-pair");
-    case ActDataSort:
-        return themed("view-sort-ascending", "sort");
-    case ActDataFill:
-        return drawn("fill");
-    case ActDataFind:
-        return themed("edit-find", "find");
-    case ActDataReplace:
-        return themed("edit-find-replace", "replace");
-    case ActAnalyStats:
-        return drawn("statistics");
-    case ActAnalyPair:
-        return drawn("multisample");
-    case ActAnalyCorr:
-        return drawn("correlation");
-    case ActGraHisto:
-        return drawn("rose");
-    case ActGraHisto2:
-        return drawn("rose-two-variable");
-    case ActGra2Vect:
-        return drawn("circular-linear");
-    case ActGraRaw:
-        return drawn("raw-data");
-    case ActGraDistrib:
-        return drawn("distribution");
-    case ActGra2Samp:
-        return drawn("scatter");
-    case ActGraEdit:
-        return drawn("graph-edit");
-    case ActOptFont:
-        return themed("preferences-desktop-font", "font");
-    case ActOptFormat:
-        return drawn("format");
-    case ActOptPref:
-        return themed("preferences-system", "preferences");
-    case ActWinNotepad:
-        return drawn("notepad");
-    case ActWinCascade:
-        return drawn("cascade");
-    case ActWinTile:
-        return drawn("tile");
-    case ActWinCloseAll:
-        return QIcon::fromTheme(QStringLiteral("window-close"));
-    case ActHelpIndex:
-        return themed("help-contents", QStyle::SP_DialogHelpButton);
-    case ActHelpAbout:
-        return QIcon::fromTheme(QStringLiteral("help-about"));
-    default:
+    const auto source = std::find_if(std::begin(IconSources), std::end(IconSources),
+                                     [id](const TIconSource &entry) { return entry.Id == id; });
+    if (source == std::end(IconSources))
         return {};
-    }
+    if (!source->ThemeName)
+        return drawn(source->OwnName);
+    // The desktop's picture for a standard command, ours where its theme has none.
+    return QIcon::fromTheme(QLatin1String(source->ThemeName), fallbackIcon(*source));
 }
 
 QIcon ProgramIcon()

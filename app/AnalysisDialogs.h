@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BaseNewSelDialog.h"
 #include "app/ResultsWin.h"
+#include "datamodel/ui/BaseNewSelDialog.h"
 #include "stats/BasicStats.h"
 #include "stats/PairTestList.h"
 

@@ -3,12 +3,12 @@
 #include "app/ActionIcons.h"
 #include "app/UpdateFrequencyDialogs.h"
 #include "app/ZavFrame.h"
+#include "base/StrFormat.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 #include "foundation/ui/HelpContext.h"
 #include "platform/InstanceMarker.h"
 
@@ -33,6 +33,10 @@ namespace zav {
 namespace {
 
 constexpr const char *RunnerName = "zavina-runupdate";
+// The update list is a few hundred bytes: a server that has not sent it
+// whole in this time, or that stalls this long, is not worth waiting for.
+constexpr long UpdateListTimeoutSeconds = 20;
+constexpr long UpdateListStallSeconds = 10;
 constexpr const char *ProblemText =
     "There has been a problem in checking for updates. You can check for an update manually by clicking on the "
     "link below to go directly to our web site.";
@@ -240,8 +244,8 @@ bool TCheckUpdDlg::TakeUpdateList(const std::string &reply)
 THttpClient ListClient(const THttpClient &client)
 {
     THttpClient listClient = client;
-    listClient.TimeoutSeconds = 20;
-    listClient.LowSpeedSeconds = 10;
+    listClient.TimeoutSeconds = UpdateListTimeoutSeconds;
+    listClient.LowSpeedSeconds = UpdateListStallSeconds;
     return listClient;
 }
 

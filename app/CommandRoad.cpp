@@ -1,11 +1,11 @@
 #include "app/CommandRoad.h"
 
+#include "base/Exceptions.h"
 #include "datamodel/ZavCircular.h"
 #include "editor/DataEditor.h"
-#include "foundation/ui/DocumentWindows.h"
-#include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/StatusCtrls.h"
+#include "foundation/ui/DocumentWindows.h"
 #include "stats/StatsList.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BaseNewSelDialog.h"
 #include "datamodel/DataPreparation.h"
+#include "datamodel/ui/BaseNewSelDialog.h"
 #include "stats/BasicStats.h"
 
 #include <cstdint>

@@ -4,14 +4,15 @@
 #include "app/Notepad.h"
 #include "app/StatusWin.h"
 #include "app/ZavFrame.h"
+#include "base/StrFormat.h"
 #include "datamodel/DataFileHeader.h"
 #include "datamodel/Zav2Dat.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
-#include "foundation/StrFormat.h"
 #include "foundation/ui/DocumentWindows.h"
 #include "foundation/ui/MainForm.h"
 #include "foundation/ui/PlxForm.h"
@@ -79,8 +80,8 @@ void announceVersion1(const std::string &fileName, const TZavDataHeader &header)
 
 TDesktop::TDesktop()
 {
-    if (QWidget *frame = MainForm())
-        MainCaption = frame->windowTitle().toStdString();
+    if (ZavFrame)
+        MainCaption = ZavFrame->Caption().toStdString();
 }
 
 TDesktop::~TDesktop()
@@ -99,8 +100,8 @@ void TDesktop::Reset()
 
 void TDesktop::ResetCaption() const
 {
-    if (QWidget *frame = MainForm())
-        frame->setWindowTitle(QString::fromStdString(MainCaption));
+    if (ZavFrame)
+        ZavFrame->SetCaption(QString::fromStdString(MainCaption));
 }
 
 bool TDesktop::IsModified() const
@@ -122,8 +123,8 @@ void TDesktop::UpdateCaption() const
     std::string caption = MainCaption + " - " + ShortenPathName(DesktopName, 60);
     if (ReadOnly)
         caption += " (read only)";
-    if (QWidget *frame = MainForm())
-        frame->setWindowTitle(QString::fromStdString(caption));
+    if (ZavFrame)
+        ZavFrame->SetCaption(QString::fromStdString(caption));
 }
 
 bool TDesktop::Lock()
@@ -220,7 +221,7 @@ void TDesktop::OpenDataFile(TZav2Dat *&data, const std::string &fileName, bool c
 
 void TDesktop::CloseAll()
 {
-    TFlagScope closing(Closing);
+    const TScopedFlag closing(Closing);
     if (!CurrentData || !StatusWin)
         return;
     if (IsModified()) {
@@ -245,11 +246,11 @@ void TDesktop::CloseAll()
 
 void TDesktop::CloseEverything()
 {
-    TFlagScope closing(Closing);
+    const TScopedFlag closing(Closing);
     bool dummy = false;
     bool &closingAll = StatusCtrls ? StatusCtrls->ClosingAll : dummy;
     {
-        TFlagScope allClosing(closingAll);
+        const TScopedFlag allClosing(closingAll);
         if (!CloseAllWindows())
             throw EAbort();
     }

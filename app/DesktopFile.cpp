@@ -8,13 +8,14 @@
 #include "app/Notepad.h"
 #include "app/StatusWin.h"
 #include "app/ZavFrame.h"
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
 #include "datamodel/Zav2Dat.h"
-#include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 #include "foundation/StreamHelpers.h"
 #include "foundation/VersionFileStream.h"
 #include "foundation/ui/MainForm.h"
@@ -36,7 +37,7 @@ namespace zav {
 namespace {
 
 constexpr const char *ProgramSection = "Zavina";
-constexpr uint16_t FirstNewerVersion = 7;
+constexpr uint16_t FirstNewerVersion = TDesktopHeader::CurrentVersion + 1;
 constexpr int StandInCases = 20;
 
 // The order of the body: the notes come between the data editor's and the
@@ -310,7 +311,7 @@ bool TDesktop::saveDataFirst(const std::string &desktopName) const
 
 void TDesktop::writeDesktopFile(const std::string &temporary, const TDesktopHeader &header) const
 {
-    TFlagScope saving(DesktopSaving);
+    const TScopedFlag saving(DesktopSaving);
     const std::string dataFile = dataFileNameToStore();
     try {
         TDesktopProgress progress(progressTotal(header));
@@ -369,7 +370,7 @@ void TDesktop::ReadWindowOrder(TStream &stream) const
 
 void TDesktop::LoadDesktop(const std::string &fileName, bool readOnly)
 {
-    TFlagScope loading(DesktopLoading);
+    const TScopedFlag loading(DesktopLoading);
     writeLastDesk("");
     bool dataInUse = false;
     checkDesktopAccess(fileName, readOnly, dataInUse);

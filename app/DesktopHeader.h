@@ -14,7 +14,9 @@ class TStream;
 // window section (with the results and graph page counts), the number of
 // sections and the file's version.
 struct TDesktopHeader {
-    static constexpr uint16_t CurrentVersion = 6;
+    // The chart stream's layout (ChartStreamVersion), which the graphics
+    // window's section follows.
+    static constexpr uint16_t CurrentVersion = 7;
     static constexpr int Size = 26;
 
     std::array<bool, DesktopSlotCount> Sections{};

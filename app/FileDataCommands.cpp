@@ -1,6 +1,5 @@
 #include "app/FileDataCommands.h"
 
-#include "app/AppNotifier.h"
 #include "app/DataEditorActions.h"
 #include "app/Desktop.h"
 #include "app/StatusWin.h"
@@ -8,6 +7,7 @@
 #include "app/ZavFrame.h"
 #include "datamodel/FileTypeTables.h"
 #include "datamodel/FilterValue.h"
+#include "datamodel/ImportFileContent.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavFloat.h"
@@ -22,6 +22,7 @@
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
+#include "foundation/ui/AppNotifier.h"
 #include "foundation/ui/MainForm.h"
 #include "foundation/ui/PlxFileDialogs.h"
 #include "foundation/ui/PlxForm.h"
@@ -203,7 +204,10 @@ void FileImportExecute()
     if (AppSettings)
         AppSettings->WriteInteger(ImportExportSection, "InFileType", index);
     Desktop->StoreLastDir(fileName);
-    std::unique_ptr<TZav2Dat> data = ImportPreviewDialog(ImportTypeCode(index), fileName, MainForm());
+    // A file of another kind than the type chosen (a .csv under "Excel")
+    // goes to the reader its content needs.
+    const int fileType = ImportTypeForContent(ImportTypeCode(index), fileName);
+    std::unique_ptr<TZav2Dat> data = ImportPreviewDialog(fileType, fileName, MainForm());
     if (data)
         openNewDataSet(std::move(data), false);
 }

@@ -1,12 +1,16 @@
 #include "app/GraphCommands.h"
 
+#include "PlxChart/PlxHistChart.h"
 #include "app/CommandRoad.h"
+#include "app/Desktop.h"
+#include "app/ResultsWin.h"
 #include "app/ZavFrame.h"
+#include "base/StrFormat.h"
 #include "datamodel/ZavCircular.h"
-#include "foundation/StrFormat.h"
 #include "foundation/ui/PendingClose.h"
 #include "graphs/DistGrDialog.h"
 #include "graphs/GraphicsWin.h"
+#include "graphs/GraphicsWinHost.h"
 #include "graphs/Hist2Dialog.h"
 #include "graphs/HistDialog.h"
 #include "graphs/RawDialog.h"
@@ -403,6 +407,38 @@ void WireGraphActions(TZavFrame &frame)
     frame.Wire(ActGraRaw, drawingGraphs(GraphRawExecute));
     frame.Wire(ActGraDistrib, drawingGraphs(GraphDistributionExecute));
     frame.Wire(ActGra2Samp, drawingGraphs(Graph2SampExecute));
+}
+
+namespace {
+
+void showFrequencyTable(const TPlxHistChart &chart)
+{
+    const std::string title = chart.PageTitle;
+    if (ResultsWin) {
+        ResultsWin->AddPage(TResultKind::FrequencyTable, -1, title);
+    } else {
+        new TResultsWin(nullptr, 0, TResultKind::FrequencyTable, title);
+        ResultsWin->show();
+    }
+    const bool doubled = IsHistKind(chart.HistType, hksLinear) && chart.LinHistOpt == lhoDouble;
+    ResultsWin->WriteFreqTable(chart.FreqTable, chart.GroupNames, chart.CircHistOpt == choArea, chart.CenterBars,
+                               doubled, true, title, chart.VarType);
+}
+
+} // namespace
+
+void InstallGraphicsWinHost()
+{
+    TGraphicsWinHost &host = GraphicsWinHost();
+    host.PageActions = [] {
+        if (!ZavFrame)
+            return QList<QAction *>();
+        return QList<QAction *>{ZavFrame->Action(ActFilePrint), ZavFrame->Action(ActEditCopy),
+                                ZavFrame->Action(ActEditDeletePage), ZavFrame->Action(ActGraEdit)};
+    };
+    host.DesktopNamed = [] { return Desktop && !Desktop->DesktopName.empty(); };
+    host.EverythingClosing = [] { return EverythingClosing(); };
+    host.ShowFrequencyTable = showFrequencyTable;
 }
 
 } // namespace zav

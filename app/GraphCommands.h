@@ -86,4 +86,9 @@ void Graph2SampExecute(TGraphOutput &output);
 // the graphics window.
 void WireGraphActions(TZavFrame &frame);
 
+// Lets the graphics window reach what the program holds above it: the main
+// window's page commands, the desktop, and the results window for
+// frequency tables.
+void InstallGraphicsWinHost();
+
 } // namespace zav

@@ -1,7 +1,7 @@
 #include "app/HelpViewer.h"
 
+#include "base/StrFormat.h"
 #include "foundation/MessageSink.h"
-#include "foundation/StrFormat.h"
 #include "foundation/ui/HelpContext.h"
 #include "foundation/ui/MainForm.h"
 

@@ -1,8 +1,9 @@
 #include "app/Notepad.h"
 
 #include "app/NotepadUndo.h"
+#include "base/Exceptions.h"
+#include "base/Utf8.h"
 #include "datamodel/Zav2Dat.h"
-#include "foundation/Exceptions.h"
 #include "foundation/LinePrinter.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
@@ -15,7 +16,6 @@
 #include "foundation/ui/PlxFileDialogs.h"
 #include "foundation/ui/PrinterSelection.h"
 #include "platform/AtomicFile.h"
-#include "platform/Utf8.h"
 #include "platform/ui/QtPrinterDevice.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/ResultsExport.h"
 
-#include "foundation/Locale.h"
+#include "base/Locale.h"
 
 #include <cctype>
 #include <charconv>

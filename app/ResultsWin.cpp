@@ -3,6 +3,7 @@
 #include "app/Desktop.h"
 #include "app/ResultsUndo.h"
 #include "app/ZavFrame.h"
+#include "base/Utf8.h"
 #include "datamodel/Zav2Dat.h"
 #include "editor/SpreadFormCellTypes.h"
 #include "foundation/BusyCursor.h"
@@ -20,9 +21,8 @@
 #include "foundation/ui/PlxFileDialogs.h"
 #include "foundation/ui/StatusBarAdapter.h"
 #include "platform/AtomicFile.h"
-#include "platform/Utf8.h"
-#include "platform/spreadsheet/WorkbookWriter.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
+#include "platform/spreadsheet/WorkbookWriter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -153,6 +153,9 @@ TResultsWin::TResultsWin(QWidget *owner, int tag, TResultKind kind, const std::s
     setWindowTitle(QStringLiteral("Zavina Results"));
     setStatusTip(QStringLiteral("Analysis results"));
     setFont(QFont(QStringLiteral("Arial")));
+    // On screen a value column is as wide as its decimals ask; on paper it
+    // takes the room its values need.
+    PrintFitsColumnsToText = true;
 
     Panel2 = new QWidget;
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -229,6 +232,7 @@ void TResultsWin::SetupSheet(TPlxSpreadDLL *grid)
     grid->SetGridShowHoriz(GridLinesPreferred());
     SetRangeTypeEdit(grid, 1, -1, 1, -1, 0, CellTextLength);
     grid->SetAllowCellOverflow(true);
+    grid->FillViewWithColumns = true;
     grid->SetProcessTab(true);
     grid->Store().SetLock({-1, -1, -1, -1}, true);
     grid->SetProtect(true);

@@ -2,11 +2,11 @@
 
 #include "app/Desktop.h"
 #include "app/ZavFrame.h"
+#include "base/StrFormat.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavFloat.h"
 #include "foundation/MessageSink.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 #include "foundation/ui/MadErrorDlg.h"
 #include "foundation/ui/MainForm.h"
 #include "foundation/ui/PendingClose.h"

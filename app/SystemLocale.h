@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/Locale.h"
+#include "base/Locale.h"
 
 #include <QLocale>
 

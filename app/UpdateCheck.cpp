@@ -2,13 +2,13 @@
 
 #include "app/CheckUpdDlg.h"
 #include "app/UpdateFrequencyDialogs.h"
-#include "foundation/Clock.h"
+#include "base/Clock.h"
+#include "base/StrFormat.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"
-#include "foundation/StrFormat.h"
-#include "foundation/UpdateInfo.h"
 #include "foundation/StatusCtrls.h"
+#include "foundation/UpdateInfo.h"
 #include "foundation/ui/MainForm.h"
 #include "platform/HttpClient.h"
 
@@ -35,6 +35,10 @@ std::function<int(const std::string &, int &)> AskCheckUpdate = [](const std::st
 std::function<void(TCheckUpdDlg &)> ShowUpdateWizard = [](TCheckUpdDlg &wizard) { wizard.exec(); };
 
 namespace {
+
+// How often a finished background check looks again whether a modal box or
+// a running operation still stands in the way of showing its answer.
+constexpr int DeliveryRetryMs = 500;
 
 void prepareWizard(TCheckUpdDlg &wizard, const std::string &section, const std::string &productName,
                    const std::string &installedVersion, const std::string &listUrl)
@@ -100,7 +104,7 @@ std::unique_ptr<TListFetch> PendingFetch;
 void TListFetch::deliver()
 {
     if (QApplication::activeModalWidget() || (StatusCtrls && StatusCtrls->Busy())) {
-        QTimer::singleShot(500, this, &TListFetch::deliver);
+        QTimer::singleShot(DeliveryRetryMs, this, &TListFetch::deliver);
         return;
     }
     // The check is over: the thread has ended and nothing can cancel it now.

@@ -6,20 +6,20 @@
 #include "app/Desktop.h"
 #include "app/DesktopCommands.h"
 #include "app/GlobalPrefs.h"
+#include "app/GraphCommands.h"
 #include "app/HelpViewer.h"
 #include "app/ResultsWin.h"
-#include "graphs/GraphicsWin.h"
 #include "app/SplashScreen.h"
 #include "app/StatusWin.h"
 #include "app/SystemLocale.h"
 #include "app/UpdateCheck.h"
 #include "app/ZavPreferences.h"
-#include "datamodel/ui/DataClipboardQt.h"
+#include "base/Exceptions.h"
 #include "datamodel/Zav2Dat.h"
+#include "datamodel/ui/DataClipboardQt.h"
 #include "datamodel/ui/DataFileDialogs.h"
 #include "editor/GridNameLists.h"
 #include "editor/SpreadForm.h"
-#include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
@@ -35,6 +35,7 @@
 #include "foundation/ui/StatusBarAdapter.h"
 #include "foundation/ui/ThemeColor.h"
 #include "foundation/ui/WindowUtils.h"
+#include "graphs/GraphicsWin.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -51,8 +52,10 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -105,18 +108,23 @@ TZavFrame::TZavFrame(QWidget *parent) : QMainWindow(parent)
     SetMainForm(this);
     setObjectName(QStringLiteral("ZavFrame"));
     QApplication::setApplicationName(QStringLiteral("Zavina"));
-    setWindowTitle(QString::fromLatin1(MainCaptionText));
+    SetCaption(QString::fromLatin1(MainCaptionText));
     // Every window of the program, document windows included, shows it.
     QApplication::setWindowIcon(ProgramIcon());
     setWindowIcon(ProgramIcon());
     InstallHelpViewer();
+    InstallGraphicsWinHost();
     SetErrorQueueTarget(this);
 
     m_mdiArea = new QMdiArea;
     m_mdiArea->setObjectName(QStringLiteral("MDIClient"));
     m_mdiArea->setContextMenuPolicy(Qt::ActionsContextMenu);
     setCentralWidget(m_mdiArea);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateActions(); });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+        watchWindowState(window);
+        showCaption();
+        UpdateActions();
+    });
 
     Desktop = new TDesktop;
     m_actions = new TActionTable(this);
@@ -627,6 +635,59 @@ void TZavFrame::arrangeIcons()
     }
 }
 
+void TZavFrame::CascadeWindows()
+{
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList(QMdiArea::StackingOrder))
+        if (window->isVisible() && !window->isMinimized())
+            windows.push_back(window);
+    if (windows.isEmpty())
+        return;
+    const QSize area = m_mdiArea->viewport()->size();
+    const int step = std::max(1, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()));
+    const int offset = step * static_cast<int>(windows.size() - 1);
+    // The share results and graphs first open at, less where the last window
+    // would leave the area; never below half of it.
+    const QSize size = QSize(area.width() * 3 / 4, area.height() * 3 / 4)
+                           .boundedTo(area - QSize(offset, offset))
+                           .expandedTo(area / 2);
+    QPoint at(0, 0);
+    // The window in front is placed last, so it stays in front.
+    for (QMdiSubWindow *window : windows) {
+        if (window->isMaximized())
+            window->showNormal();
+        const QSize own = size.expandedTo(window->minimumSizeHint());
+        if (at.x() + own.width() > area.width() || at.y() + own.height() > area.height())
+            at = QPoint(0, 0);
+        window->setGeometry(QRect(at, own));
+        at += QPoint(step, step);
+    }
+}
+
+void TZavFrame::SetCaption(const QString &caption)
+{
+    m_caption = caption;
+    showCaption();
+}
+
+void TZavFrame::showCaption()
+{
+    QString shown = m_caption;
+    const QMdiSubWindow *active = m_mdiArea ? m_mdiArea->currentSubWindow() : nullptr;
+    if (active && active->isMaximized() && !active->windowTitle().isEmpty())
+        shown += QStringLiteral(" - [") + active->windowTitle() + QLatin1Char(']');
+    if (windowTitle() == shown)
+        return;
+    const QScopedValueRollback<bool> showing(m_showingCaption, true);
+    setWindowTitle(shown);
+}
+
+void TZavFrame::watchWindowState(QMdiSubWindow *window)
+{
+    if (window)
+        connect(window, &QMdiSubWindow::windowStateChanged, this, &TZavFrame::showCaption, Qt::UniqueConnection);
+}
+
 void TZavFrame::forwardToActive(void (TPlxForm::*operation)())
 {
     if (TPlxForm *active = ActiveForm())
@@ -699,7 +760,7 @@ void TZavFrame::wireOwnActions()
     table.Wire(ActOptFormat, forward(&TPlxForm::ChooseFormat));
     table.Wire(ActOptPref, {[this] { OptionsPreferencesExecute(); }, {}, {}});
     table.Wire(ActWinArrange, {[this] { arrangeIcons(); }, {}, {}});
-    table.Wire(ActWinCascade, {[this] { m_mdiArea->cascadeSubWindows(); }, {}, {}});
+    table.Wire(ActWinCascade, {[this] { CascadeWindows(); }, {}, {}});
     table.Wire(ActWinCloseAll, {[] { Desktop->CloseAll(); }, {}, {}});
     table.Wire(ActWinMinimizeAll, {[this] {
                                        QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
@@ -861,6 +922,16 @@ bool TZavFrame::event(QEvent *event)
         break;
     }
     return QMainWindow::event(event);
+}
+
+void TZavFrame::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // The document area writes a maximised window's caption into ours, and
+    // takes it out again from a copy that may be out of date: the caption
+    // shown is always worked out anew.
+    if (event->type() == QEvent::WindowTitleChange && !m_showingCaption)
+        showCaption();
 }
 
 void TZavFrame::IniChangeTimerTimer()

@@ -12,6 +12,7 @@
 #include <string>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QTimer;
 class QToolBar;
@@ -106,6 +107,17 @@ public:
 
     void OptionsPreferencesExecute();
 
+    // ---- caption and window arrangement ----
+    // The program's own caption (with the desktop's name when one is
+    // open). The caption shown adds " - [" + caption + "]" of the active
+    // document window only while that window is maximised.
+    void SetCaption(const QString &caption);
+    QString Caption() const { return m_caption; }
+    // Window > Cascade: the document windows overlap, each a title bar's
+    // height below and right of the one behind it, all at the size they
+    // first open at, so that every one shows its contents.
+    void CascadeWindows();
+
     TRecentFileList2 *RecentFileList = nullptr;
     QTimer *IniChangeTimer = nullptr;
     QMenu *ReopenMenu = nullptr;
@@ -118,6 +130,7 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -143,6 +156,8 @@ private:
     void showFirstRunHelp() const;
     void forwardToActive(void (TPlxForm::*operation)());
     void arrangeIcons();
+    void showCaption();
+    void watchWindowState(QMdiSubWindow *window);
 
     QMdiArea *m_mdiArea = nullptr;
     TActionTable *m_actions = nullptr;
@@ -152,6 +167,8 @@ private:
     QAction *m_filterMenuItem = nullptr;
     bool m_closeApproved = false;
     bool m_updating = false;
+    QString m_caption;
+    bool m_showingCaption = false;
 };
 
 // The main window; null before it is created and after it is gone.

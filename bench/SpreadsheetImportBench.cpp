@@ -1,8 +1,10 @@
 // Speed of the workbook layer: a 250,000 x 4 .xlsx (written by
-// our own writer) imported into a data set, the .xlsx written, a
+// our own writer) imported into a data set, sheets of a few values far
+// apart imported, the .xlsx written, a
 // million-line comma-delimited text read into a sheet, and a 1,000,000 x 4
 // comma-separated file (the one ZAV_BENCH_CSV names, else one made here)
 // previewed and imported into a data set as the import dialog does.
+#include "base/Exceptions.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/ImportData.h"
 #include "datamodel/Zav2Dat.h"
@@ -51,10 +53,12 @@ public:
     zav::MessageAnswer Show(const zav::MessageRequest &) override { return {zav::mrNo, false}; }
 };
 
-void BM_XlsxImportIntoDataSet(benchmark::State &state)
+// Imports the workbook into a data set as the preview's OK does; a
+// workbook that is refused (refused) is timed to its message.
+void TimeXlsxImport(benchmark::State &state, const zav::TWorkbook &book, bool refused = false)
 {
     const std::string file = BenchFile(".xlsx");
-    zav::WriteWorkbook(QuarterMillion(), file, zav::TWorkbookFormat::Xlsx);
+    zav::WriteWorkbook(book, file, zav::TWorkbookFormat::Xlsx);
     TQuietSink sink;
     zav::ScopedMessageSink scoped(sink);
     zav::TZavCompassObj compass;
@@ -66,13 +70,51 @@ void BM_XlsxImportIntoDataSet(benchmark::State &state)
         request.FileName = file;
         request.Target = &data;
         zav::TImportResult result;
-        import.Read(request, result);
+        try {
+            import.Read(request, result);
+        } catch (const zav::Exception &) {
+            if (!refused)
+                throw;
+        }
         benchmark::DoNotOptimize(data.GetCaseCount());
     }
     zav::CompassObj = nullptr;
     fs::remove(file);
 }
+
+void BM_XlsxImportIntoDataSet(benchmark::State &state)
+{
+    TimeXlsxImport(state, QuarterMillion());
+}
 BENCHMARK(BM_XlsxImportIntoDataSet)->Unit(benchmark::kMillisecond);
+
+// Rows of values under two names, and one cell far from them.
+zav::TWorkbook SparseSheet(int32_t rows, int32_t farRow, int32_t farCol)
+{
+    zav::TWorkbook book;
+    zav::TSheet &sheet = book.AddSheet("Sparse");
+    sheet.SetText(0, 0, "A");
+    sheet.SetText(0, 1, "B");
+    for (int32_t r = 1; r <= rows; ++r)
+        sheet.SetNumber(r, 0, 1000 + r);
+    sheet.SetText(farRow, farCol, "far");
+    return book;
+}
+
+// A note in the last row: the rows between make no cases.
+void BM_XlsxImportNoteFarBelow(benchmark::State &state)
+{
+    TimeXlsxImport(state, SparseSheet(20, zav::XlsxLimits.Rows - 1, 0));
+}
+BENCHMARK(BM_XlsxImportNoteFarBelow)->Unit(benchmark::kMillisecond);
+
+// A name in the last column over 4,000 rows: too sparse, refused before
+// 65 million cells are made.
+void BM_XlsxImportNameInTheLastColumn(benchmark::State &state)
+{
+    TimeXlsxImport(state, SparseSheet(4000, 0, zav::XlsxLimits.Cols - 1), true);
+}
+BENCHMARK(BM_XlsxImportNameInTheLastColumn)->Unit(benchmark::kMillisecond);
 
 void BM_XlsxReadWorkbook(benchmark::State &state)
 {

@@ -32,10 +32,17 @@ foreach(src IN LISTS zav_test_sources)
   else()
     target_link_libraries(${name} PRIVATE zavtestsupport GTest::gtest_main)
   endif()
+  # Tests that start LibreOffice take turns: side by side on a busy
+  # machine they slow each other past their time limit.
+  file(READ "${src}" test_text)
+  set(lock)
+  if(test_text MATCHES "#include \"tests/support/LibreOffice.h\"")
+    set(lock RESOURCE_LOCK libreoffice)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "${zav_test_env}")
+    PROPERTIES ENVIRONMENT "${zav_test_env}" ${lock})
 endforeach()
 
 # The notepad's tests once more, the notepad's own units built with
@@ -51,8 +58,9 @@ gtest_discover_tests(test_app_NotepadTest_ubsan
   WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
   PROPERTIES ENVIRONMENT "${zav_test_env}")
 # The program itself on a virtual X server, driven with real key events and
-# the desktop clipboard (tests/desktop/desktop.sh; skipped without the tools).
-foreach(case typing modifiers clipboard esc-analysis)
+# the desktop clipboard (tests/desktop/desktop.sh; skipped without the tools,
+# failed without them in CI).
+foreach(case typing modifiers clipboard esc-graphs)
   add_test(NAME desktop_${case}
            COMMAND bash "${CMAKE_SOURCE_DIR}/tests/desktop/desktop.sh" ${case} $<TARGET_FILE:zavina>
            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
@@ -60,3 +68,7 @@ foreach(case typing modifiers clipboard esc-analysis)
   set_tests_properties(desktop_${case} PROPERTIES LABELS desktop SKIP_RETURN_CODE 77 TIMEOUT 240
                        RESOURCE_LOCK desktop_x_server)
 endforeach()
+
+# Includes point down the floors of the code, and core code takes no Qt.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME layering COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/tools/check_layers.py" "${CMAKE_SOURCE_DIR}")

@@ -1,11 +1,11 @@
 #include "datamodel/CalendarConversion.h"
 
+#include "base/DateUtils.h"
+#include "base/Locale.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 
 #include <cmath>
 

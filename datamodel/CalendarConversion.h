@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Exceptions.h"
 #include "datamodel/ZavFloat.h"
-#include "foundation/Exceptions.h"
 
 #include <optional>
 

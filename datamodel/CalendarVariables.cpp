@@ -1,15 +1,15 @@
 #include "datamodel/CalendarVariables.h"
 
+#include "base/DateUtils.h"
+#include "base/Locale.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "datamodel/CalendarConversion.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/CircText.h"
 #include "datamodel/DateTimeText.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 
 #include <cmath>
 

@@ -1,11 +1,12 @@
 #include "datamodel/CircConvert.h"
 
+#include "base/DateUtils.h"
+#include "base/Exceptions.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "datamodel/DataFileText.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/Exceptions.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 
 #include <cmath>
 
@@ -104,7 +105,7 @@ double TimeStrToAngle(const std::string &text)
         valid = ReadTwoDigits(text, 6, sec);
     if (!valid || hour >= 24 || min >= 60 || sec >= 60)
         throw EConvertError(Format("'%s' is not a valid time", text));
-    return (hour * 3600 + min * 60 + sec) / 86400.0 * 360;
+    return TimeOfDayFraction(hour, min, sec) * 360;
 }
 
 int AngleToDayOfWeek(double angle)

@@ -1,12 +1,12 @@
 #include "datamodel/CircText.h"
 
+#include "base/DateUtils.h"
+#include "base/Locale.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/StrFormat.h"
-#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -127,7 +127,7 @@ double ParseTimeToAngle(const std::string &text)
     hour = ApplyHalfOfDay(hour, half);
     if (hour < 0 || hour >= 24 || minute >= 60 || second >= 60)
         return MissingValue;
-    return (hour * 3600 + minute * 60 + second) / 86400.0 * 360;
+    return TimeOfDayFraction(hour, minute, second) * 360;
 }
 
 double StrToTimeValue(const std::string &text)

@@ -1,11 +1,11 @@
 #include "datamodel/CompassObj.h"
 
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/Exceptions.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
-#include "foundation/StrFormat.h"
-#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <array>

@@ -1,15 +1,15 @@
 #include "datamodel/ConversionExport.h"
 
+#include "base/StrFormat.h"
 #include "datamodel/DataFileProgress.h"
 #include "datamodel/Zav2Dat.h"
+#include "datamodel/ZavFloat.h"
 #include "foundation/MessageSink.h"
-#include "foundation/PlxIniFile.h"
+#include "foundation/QuotedList.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 #include "platform/conversion/OpenEx.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace zav {
 
@@ -32,12 +32,6 @@ int KindOfType(int type)
     if (type == vtDate)
         return okDate;
     return okText;
-}
-
-int EditorDecimals()
-{
-    const int decimals = AppSettings ? AppSettings->ReadInteger("WindowsInfo", "TDataEditor_Deci", 3) : 3;
-    return std::clamp(decimals, 0, MaxDecimals);
 }
 
 void CheckLimits(const TZav2Dat &data, int code)
@@ -73,8 +67,9 @@ void PassCase(TOexEnvironment &env, int field, const TZavVariable &variable, int
         break;
     }
     case okDate: {
-        const TOexDateParts day = TOexEnvironment::OEX_FromIDate(std::floor(variable.GetAsDateTime(i)));
-        env.OEX_SetVarDouble(field, TOexEnvironment::OEX_ToIDate({day.month0, day.day, day.year, 0, 0, 0}));
+        // With its time of day: the file keeps it where its format can.
+        const TOexDateParts when = TOexEnvironment::OEX_FromIDate(variable.GetAsDateTime(i));
+        env.OEX_SetVarDouble(field, TOexEnvironment::OEX_ToIDate(when));
         break;
     }
     default:
@@ -94,6 +89,10 @@ void WarnLosses(const TOexLosses &losses)
     if (losses.roundedNumbers > 0)
         lines += Format("\r\n%lld numbers were rounded to the decimals their field holds.",
                         static_cast<long long>(losses.roundedNumbers));
+    if (!losses.timesDropped.empty())
+        lines += Format("\r\nThe dates of %s were written without their time of day: a date field of this file "
+                        "holds the day alone.",
+                        QuotedList(losses.timesDropped));
     if (!lines.empty())
         TaskMessageDlg("Some values did not fit the file:\r\n" + lines, mtWarning, mbOK);
 }
@@ -126,7 +125,7 @@ void ExportThroughConversion(TZav2Dat &data, const std::string &fileName, int co
     progress.SetTotal(cases);
     auto env = OEX_OpenEnvironment();
     const int32_t variables = data.GetVariableCount();
-    const int decimals = EditorDecimals();
+    const int decimals = std::min(EditorDecimals(), MaxDecimals);
     bool written = false;
     try {
         Check(*env, env->OEX_InitUserDict(variables));

@@ -1,5 +1,7 @@
 #include "datamodel/ConversionImport.h"
 
+#include "base/DateUtils.h"
+#include "base/StrFormat.h"
 #include "datamodel/ConversionExport.h"
 #include "datamodel/DataFileProgress.h"
 #include "datamodel/DataSetLimits.h"
@@ -7,10 +9,8 @@
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/Zav2DatEditing.h"
-#include "foundation/DateUtils.h"
 #include "foundation/MessageSink.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 #include "platform/conversion/OpenEx.h"
 
 #include <algorithm>

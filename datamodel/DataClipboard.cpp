@@ -1,11 +1,12 @@
 #include "datamodel/DataClipboard.h"
 
+#include "base/StrFormat.h"
 #include "datamodel/EntryValidation.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/Zav2DatEditing.h"
+#include "datamodel/ZavFloat.h"
 #include "foundation/MessageSink.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 
 #include <chrono>
 #include <cmath>
@@ -247,6 +248,7 @@ std::string BlockText(const TZav2Dat &data, int32_t firstCol, int32_t lastCol, i
     if (StatusCtrls)
         StatusCtrls->SetMaxProgress(lastRow - firstRow);
     lastRow = std::min(lastRow, data.GetCaseCount());
+    const TShownDecimals shown;
     std::string text;
     for (int32_t r = firstRow; r <= lastRow; ++r) {
         for (int32_t c = firstCol; c <= lastCol; ++c) {
@@ -260,7 +262,7 @@ std::string BlockText(const TZav2Dat &data, int32_t firstCol, int32_t lastCol, i
             else if (r > variable->Count)
                 text += ' ';
             else
-                text += variable->GetAsString(r);
+                text += shown.DisplayText(*variable, r);
         }
         text += "\r\n";
         if (StatusCtrls && r % 1000 == 0)

@@ -1,23 +1,24 @@
 // Reading and writing the native data file (version 2), and the save
 // commands of the data set.
 
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "datamodel/DataFileHeader.h"
-#include "datamodel/DataFileStream.h"
-#include "datamodel/DataPreparation.h"
 #include "datamodel/DataFileProgress.h"
+#include "datamodel/DataFileStream.h"
 #include "datamodel/DataFileText.h"
+#include "datamodel/DataPreparation.h"
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
+#include "datamodel/ZavFloat.h"
 #include "datamodel/ZavLabel.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 #include "foundation/TextStream.h"
-#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -432,13 +433,14 @@ void TZav2Dat::WriteVersion2(TTextStream &stream, TFileProgress &progress)
         stream.WriteLine(line);
     }
 
+    const TShownDecimals shown;
     std::string line;
     for (int32_t i = 1; i <= cases; ++i) {
         line.clear();
         for (int32_t v = 1; v <= variables; ++v) {
             if (v > 1)
                 line.push_back('\t');
-            AppendFileSafeText(line, GetVariable(v)->GetFileText(i));
+            AppendFileSafeText(line, shown.FileText(*GetVariable(v), i));
         }
         stream.WriteLine(line);
         progress.Done(i);

@@ -1,10 +1,10 @@
 #include "datamodel/DataFileHeader.h"
 
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "datamodel/DataFileText.h"
 #include "foundation/MessageSink.h"
-#include "foundation/StrFormat.h"
 #include "foundation/TextStream.h"
-#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <optional>

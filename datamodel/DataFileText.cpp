@@ -1,6 +1,6 @@
 #include "datamodel/DataFileText.h"
 
-#include "platform/Utf8.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <charconv>

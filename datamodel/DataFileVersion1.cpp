@@ -1,6 +1,10 @@
 // The older native data file: samples of one circular kind. Read as it
 // comes; written only as an export.
 
+#include "base/DateUtils.h"
+#include "base/Locale.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/DataFileProgress.h"
 #include "datamodel/DataFileStream.h"
@@ -11,12 +15,9 @@
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/StrFormat.h"
 #include "foundation/TextStream.h"
-#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -111,7 +112,7 @@ std::optional<double> ParseClockTime(const std::string &text, char separator)
     } else if (h > 23) {
         return std::nullopt;
     }
-    return (h * 3600.0 + *minute * 60.0 + *second) / 86400.0;
+    return TimeOfDayFraction(h, *minute, *second);
 }
 
 // The next value of a sample as an angle; nothing at its "-1" or at the
@@ -213,9 +214,9 @@ bool TZav2Dat::ReadVersion1(TDataFileStream &stream, const TZavDataHeader &heade
     progress.SetTotal(samples);
 
     TSampleLabels labels;
-    // Short samples are filled up to the longest one: the padded table may
-    // hold as many cells as any file of this size may claim.
-    const int64_t paddingLimit = MaxCellsOfFile(stream.Size());
+    // Short samples are filled up to the longest one, once all are read:
+    // the padded table may hold as many cells as the values read justify.
+    int64_t stored = 0;
     int32_t longest = 0;
     for (int32_t i = 1; i <= samples && !stream.EndOfStream(); ++i) {
         const std::string token = stream.ReadToken();
@@ -240,15 +241,13 @@ bool TZav2Dat::ReadVersion1(TDataFileStream &stream, const TZavDataHeader &heade
             ++values;
         }
         longest = std::max(longest, values);
-        // Every sample is padded to the longest one: a table far larger
-        // than the file could fill is damage, refused before it is built.
-        if (!grouped && static_cast<int64_t>(samples) * longest > paddingLimit)
-            throw EErrorReadingZavFile(Format("The data file is damaged: %s samples padded to %s values each cannot "
-                                              "come from %s bytes.",
-                                              std::to_string(samples), std::to_string(longest),
-                                              std::to_string(stream.Size())));
+        stored += values;
         progress.Done(i);
     }
+    if (!grouped && static_cast<int64_t>(samples) * longest > MaxCellsOfValues(stored))
+        throw EErrorReadingZavFile(Format("The data file is too sparse to read: %s samples padded to %s values "
+                                          "each would hold only %s values.",
+                                          std::to_string(samples), std::to_string(longest), std::to_string(stored)));
     if (!grouped)
         for (int32_t v = 1; v <= GetVariableCount(); ++v)
             for (int32_t j = GetVariable(v)->Count + 1; j <= longest; ++j)

@@ -30,10 +30,11 @@ bool IsBlankRow(const TZav2Dat &data, int32_t i)
     return true;
 }
 
-int32_t RemoveBlankRows(TZav2Dat &data, TFileProgress *progress)
+// The rows kept are flagged in keep (left empty when none goes).
+int32_t RemoveBlankRows(TZav2Dat &data, TFileProgress *progress, std::vector<uint8_t> &keep)
 {
     const int32_t cases = data.GetCaseCount();
-    std::vector<uint8_t> keep(static_cast<size_t>(cases), 1);
+    keep.assign(static_cast<size_t>(cases), 1);
     int32_t blank = 0;
     for (int32_t i = cases; i >= 1; --i) {
         if (IsBlankRow(data, i)) {
@@ -43,10 +44,25 @@ int32_t RemoveBlankRows(TZav2Dat &data, TFileProgress *progress)
         if (progress)
             progress->Done(i);
     }
-    if (blank == 0 || blank == cases)
+    if (blank == 0 || blank == cases) {
+        keep.clear();
         return 0;
+    }
     KeepCases(data, keep);
     return blank;
+}
+
+void RemoveUnusedLabels(TZav2Dat &data, TPreparedRemovals &removals)
+{
+    for (int32_t v = 1; v <= data.GetVariableCount(); ++v) {
+        auto *subgroups = dynamic_cast<TZavGroup *>(data.GetVariable(v));
+        if (!subgroups)
+            continue;
+        std::vector<std::string> before = subgroups->Labels;
+        subgroups->RemoveUnusedLabels();
+        if (subgroups->Labels.size() != before.size())
+            removals.LabelsBefore.emplace_back(v, std::move(before));
+    }
 }
 
 // The user's answer to the grouped-data dialog for one variable whose data
@@ -113,7 +129,26 @@ TGroupedDataDialog SetGroupedDataDialog(TGroupedDataDialog dialog)
 
 int32_t RemoveBlankRows(TZav2Dat &data)
 {
-    return RemoveBlankRows(data, nullptr);
+    std::vector<uint8_t> keep;
+    return RemoveBlankRows(data, nullptr, keep);
+}
+
+void PutBackRemovals(TZav2Dat &data, const TPreparedRemovals &removals)
+{
+    if (!removals.KeptRows.empty())
+        SpreadCases(data, removals.KeptRows);
+    for (const auto &[index, labels] : removals.LabelsBefore)
+        if (auto *subgroups = dynamic_cast<TZavGroup *>(data.GetVariable(index)))
+            subgroups->ArrangeLabels(labels);
+}
+
+void RemoveAgain(TZav2Dat &data, const TPreparedRemovals &removals)
+{
+    for (const auto &labels : removals.LabelsBefore)
+        if (auto *subgroups = dynamic_cast<TZavGroup *>(data.GetVariable(labels.first)))
+            subgroups->RemoveUnusedLabels();
+    if (!removals.KeptRows.empty())
+        KeepCases(data, removals.KeptRows);
 }
 
 void PrepareForAnalysis(TZav2Dat &data)
@@ -124,18 +159,18 @@ void PrepareForAnalysis(TZav2Dat &data)
         if (auto *circular = dynamic_cast<TZavCircular *>(data.GetVariable(v));
             circular && IsGroupableType(circular->VarType) && circular->DetectGrouping())
             ConfirmGrouping(data, *circular);
+    TPreparedRemovals removals;
+    removals.Data = &data;
     {
         TFileProgress progress("Removing blank rows...");
         progress.SetTotal(data.GetCaseCount());
-        for (int32_t v = 1; v <= data.GetVariableCount(); ++v)
-            if (auto *subgroups = dynamic_cast<TZavGroup *>(data.GetVariable(v)))
-                subgroups->RemoveUnusedLabels();
-        RemoveBlankRows(data, &progress);
+        RemoveUnusedLabels(data, removals);
+        RemoveBlankRows(data, &progress, removals.KeptRows);
         data.Prepared = 1;
         if (data.Grouping)
             data.BuildGroupLabels();
     }
-    NotifyEditorReload();
+    NotifyEditorReload(&removals);
 }
 
 TAnalysisData::TAnalysisData(int32_t groupingVar, TZavDateSummary summary) : m_unfiltered(CurrentData)

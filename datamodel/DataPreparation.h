@@ -2,8 +2,11 @@
 
 #include "datamodel/Zav2Dat.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zav {
 
@@ -26,9 +29,30 @@ TGroupedDataDialog SetGroupedDataDialog(TGroupedDataDialog dialog);
 // Returns the number of rows deleted.
 int32_t RemoveBlankRows(TZav2Dat &data);
 
+// What a preparation for analysis took out of a data set behind the data
+// editor's back: the blank rows and the subgroup labels no case used.
+// Enough to put both back where they were, and to take them out again.
+struct TPreparedRemovals {
+    const TZav2Dat *Data = nullptr;
+    // Per case before the preparation: 1 kept, 0 removed; empty when no
+    // row went.
+    std::vector<uint8_t> KeptRows;
+    // Subgroup variables (by index) whose unused labels went, with their
+    // labels before.
+    std::vector<std::pair<int32_t, std::vector<std::string>>> LabelsBefore;
+
+    bool Empty() const { return KeptRows.empty() && LabelsBefore.empty(); }
+};
+
+// The data set as it was before the removals (the rows come back missing).
+void PutBackRemovals(TZav2Dat &data, const TPreparedRemovals &removals);
+// The same removals again, from the data set as it was before them.
+void RemoveAgain(TZav2Dat &data, const TPreparedRemovals &removals);
+
 // Settles whether circular data are grouped (the dialog), drops unused
 // subgroup labels, removes blank rows, rebuilds the subgrouping and tells
-// the open windows to reload. Does nothing while Prepared is set.
+// the open windows to reload, handing them what it removed. Does nothing
+// while Prepared is set.
 void PrepareForAnalysis(TZav2Dat &data);
 
 // The data set of one analysis or graph command. Construction prepares

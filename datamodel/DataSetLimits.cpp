@@ -1,8 +1,8 @@
 #include "datamodel/DataSetLimits.h"
 
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
 #include "datamodel/ZavExceptions.h"
-#include "foundation/Exceptions.h"
-#include "foundation/StrFormat.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -52,6 +52,23 @@ void CheckVariableCountOfFile(int64_t variables)
         return;
     throw EErrorReadingZavFile(Format("The data file is too large: it holds %s variables, and a data set at most %s.",
                                       std::to_string(variables), std::to_string(MaxDataVariables)));
+}
+
+int64_t MaxCellsOfValues(int64_t storedValues)
+{
+    return SparseCellsFloor +
+           CellsPerStoredValue * std::clamp<int64_t>(storedValues, 0, INT64_MAX / CellsPerStoredValue / 2);
+}
+
+void CheckSparseTable(int64_t cases, int64_t variables, int64_t storedValues, const std::string &fileName)
+{
+    if (cases <= 0 || variables <= 0 || cases <= MaxCellsOfValues(storedValues) / variables)
+        return;
+    throw Exception(Format("Error reading file\r\n\r\nThe sheet of %s is too sparse to import: its %s rows with "
+                           "values span %s columns but hold only %s values. Delete the cells that lie far from the "
+                           "data and import it again.",
+                           fs::path(fileName).filename().string(), std::to_string(cases), std::to_string(variables),
+                           std::to_string(storedValues)));
 }
 
 void CheckDataSetGrowth(const TZav2Dat &data, int64_t cases, int64_t variables)

@@ -36,6 +36,19 @@ void CheckCellsInFile(int64_t cases, int64_t variables, const std::string &fileN
 void CheckCountFitsFile(int64_t count, const char *what, int64_t bytesLeft, int64_t fileBytes);
 void CheckVariableCountOfFile(int64_t variables);
 
+// The most cells of a table that a file holding storedValues values may
+// make, where the file leaves the rest of the table empty (a sheet's
+// cells far apart, samples padded to the longest): past a floor, each
+// value may bring at most CellsPerStoredValue cells, so that a few values
+// far apart cannot make a data set of hundreds of megabytes. Such a file
+// is legal, so it is refused as too sparse, never as damaged.
+inline constexpr int64_t SparseCellsFloor = int64_t{1} << 23;
+inline constexpr int64_t CellsPerStoredValue = 16;
+int64_t MaxCellsOfValues(int64_t storedValues);
+// Raises Exception "Error reading file ... too sparse ..." (naming the
+// file) when a table of cases x variables would pass MaxCellsOfValues.
+void CheckSparseTable(int64_t cases, int64_t variables, int64_t storedValues, const std::string &fileName);
+
 // The same for data grown to at least the given size (a size below the
 // current one keeps the current one).
 void CheckDataSetGrowth(const TZav2Dat &data, int64_t cases, int64_t variables);

@@ -1,9 +1,9 @@
 #include "datamodel/DateTimeText.h"
 
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
+#include "base/DateUtils.h"
+#include "base/Locale.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 
 #include <cmath>
 #include <string_view>

@@ -1,16 +1,16 @@
 #include "datamodel/DateVariable.h"
 
+#include "base/Clock.h"
+#include "base/DateUtils.h"
+#include "base/Locale.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "datamodel/CalendarConversion.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/CircText.h"
 #include "datamodel/DataFileText.h"
 #include "datamodel/DateTimeText.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/Clock.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 
 #include <cmath>
 

@@ -18,6 +18,12 @@ TListeners &Listeners()
     return listeners;
 }
 
+const TPreparedRemovals *&CurrentRemovals()
+{
+    static const TPreparedRemovals *removals = nullptr;
+    return removals;
+}
+
 } // namespace
 
 TEditorReloadListener::TEditorReloadListener(TEditorReloadHandler handler) : m_id(Listeners().nextId++)
@@ -30,8 +36,19 @@ TEditorReloadListener::~TEditorReloadListener()
     Listeners().handlers.erase(m_id);
 }
 
-void NotifyEditorReload()
+const TPreparedRemovals *ReloadRemovals()
 {
+    return CurrentRemovals();
+}
+
+void NotifyEditorReload(const TPreparedRemovals *removals)
+{
+    // Put back also when a handler raises, and around a notice given
+    // while another one runs.
+    struct TRemovalsInForce {
+        const TPreparedRemovals *outer;
+        ~TRemovalsInForce() { CurrentRemovals() = outer; }
+    } inForce{std::exchange(CurrentRemovals(), removals)};
     // A handler may open or close a window, so each is looked up afresh.
     for (int id = 0;;) {
         auto it = Listeners().handlers.upper_bound(id);

@@ -21,6 +21,11 @@ private:
     int m_id;
 };
 
-void NotifyEditorReload();
+struct TPreparedRemovals;
+
+// A preparation for analysis hands what it removed with its notice (none
+// for any other notice); ReloadRemovals gives it while the handlers run.
+void NotifyEditorReload(const TPreparedRemovals *removals = nullptr);
+const TPreparedRemovals *ReloadRemovals();
 
 } // namespace zav

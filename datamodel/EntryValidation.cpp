@@ -1,14 +1,14 @@
 #include "datamodel/EntryValidation.h"
 
+#include "base/DateUtils.h"
+#include "base/Exceptions.h"
+#include "base/Locale.h"
+#include "base/StrFormat.h"
 #include "datamodel/CircText.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Exceptions.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
-#include "foundation/StrFormat.h"
 #include "foundation/StrToInt.h"
 
 #include <vector>

@@ -1,5 +1,9 @@
 #include "datamodel/FillData.h"
 
+#include "base/DateUtils.h"
+#include "base/Locale.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/CircText.h"
 #include "datamodel/CompassObj.h"
@@ -7,11 +11,7 @@
 #include "datamodel/EditorReload.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 #include "stats/VonMises.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 #include "datamodel/FilterValue.h"
 
+#include "base/DateUtils.h"
+#include "base/StrFormat.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/CircText.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavFloat.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/DateUtils.h"
-#include "foundation/StrFormat.h"
 
 #include <cmath>
 

@@ -1,5 +1,9 @@
 #include "datamodel/ImportData.h"
 
+#include "base/ColumnLetters.h"
+#include "base/DateUtils.h"
+#include "base/Locale.h"
+#include "base/StrFormat.h"
 #include "datamodel/DataFileText.h"
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/DateTimeText.h"
@@ -7,11 +11,9 @@
 #include "datamodel/Zav2DatEditing.h"
 #include "datamodel/ZavFloat.h"
 #include "foundation/BusyCursor.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
+#include "foundation/QuotedList.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include <algorithm>
@@ -188,8 +190,37 @@ public:
                                                                        : std::span<const TCell>();
     }
     TCellValue ValueOf(const TCell &cell) const { return m_sheet->ValueOf(cell); }
+    // A sheet read whole: its rows without cells make no cases. Delimited
+    // text is not counted ahead, and each of its lines costs a byte.
+    bool SkipsEmptyRows() const { return !m_text; }
+    // The rows from first to last that hold cells (of a sheet read whole).
+    int32_t RowsWithCells(int32_t first, int32_t last) const
+    {
+        const auto rows = m_sheet->Rows();
+        auto lowerBound = [&](int32_t row) {
+            size_t low = 0, high = rows.size();
+            while (low < high) {
+                const size_t middle = low + (high - low) / 2;
+                if (rows.IndexAt(middle) < row)
+                    low = middle + 1;
+                else
+                    high = middle;
+            }
+            return low;
+        };
+        return static_cast<int32_t>(lowerBound(last + 1) - lowerBound(first));
+    }
+    // The values of a sheet read whole.
+    int64_t StoredValues() const { return static_cast<int64_t>(m_sheet->CellCount()); }
     // Numbers of the rows read so far that no cell can hold.
     int64_t UnreadableValues() const { return m_unreadableBefore + m_sheet->UnreadableValues(); }
+    // Cells a workbook lost and the first of them; text loses none.
+    int64_t LostCells() const { return m_sheet->LostCells(); }
+    std::string FirstLostPlace() const
+    {
+        const auto [row, col] = m_sheet->FirstLostCell();
+        return SheetCellPlace(SheetName(), col, row);
+    }
 
 private:
     static constexpr int32_t WindowLines = 1 << 13;
@@ -261,6 +292,39 @@ bool StoreCell(TZavVariable &variable, int32_t i, const TCellValue &cell)
     return !variable.IsMissing(i);
 }
 
+// Labels and names never hold a double quote, as a data file writes them
+// between double quotes: one that arrives becomes an apostrophe, and the
+// columns where that happened are named in one warning after the import.
+class TQuotesReplaced {
+public:
+    // Text went into the name or a case of variable s of the data set.
+    void Note(const TZav2Dat &data, int32_t s, std::string_view text, bool isName)
+    {
+        const int type = data.GetVariable(s)->VarType;
+        if (text.find('"') == std::string_view::npos || (!isName && type != vtLabel && type != vtSubgroup))
+            return;
+        if (m_columns.size() <= static_cast<size_t>(s))
+            m_columns.resize(static_cast<size_t>(s) + 1);
+        m_columns[static_cast<size_t>(s)] = true;
+    }
+
+    void Warn(const TZav2Dat &data) const
+    {
+        std::vector<std::string> names;
+        for (size_t s = 0; s < m_columns.size(); ++s)
+            if (m_columns[s])
+                names.push_back(data.GetVariable(static_cast<int32_t>(s))->Name);
+        if (!names.empty())
+            TaskMessageDlg(Format("Error converting data\r\n\r\nThe double quotes in the texts of %s have been "
+                                  "replaced with apostrophes: a text in a Zavina data file cannot hold one.",
+                                  QuotedList(names)),
+                           mtWarning, mbOK);
+    }
+
+private:
+    std::vector<bool> m_columns;
+};
+
 // The linear variables of the data set by number (none for the other
 // types): a plain number cell goes into them as StoreCell would put it,
 // without two calls per case. Nothing without a data set.
@@ -276,11 +340,16 @@ std::vector<TZavFloat *> LinearVariables(TZav2Dat *data)
     return linear;
 }
 
+// The file as the user knows it.
+const std::string &ShownFileName(const TImportRequest &request)
+{
+    return request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName;
+}
+
 EWorkbookError CannotReadError(const TImportRequest &request, const EWorkbookError &error)
 {
     return EWorkbookError(Format("Error reading file\r\n\r\nThe file %s cannot be read.\r\n\r\n%s",
-                                 request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName,
-                                 error.what()));
+                                 ShownFileName(request), error.what()));
 }
 
 // The row to take the names from when guessing: the first used row, or,
@@ -330,10 +399,24 @@ TReadProgress ReadPercent()
     };
 }
 
+// The cells the workbook lost (formulas without their text results), in
+// one warning that names the first.
+void WarnOfLostCells(const TImportRows &rows, const std::string &fileName)
+{
+    if (rows.LostCells() == 0)
+        return;
+    std::string text = Format("Error reading file\r\n\r\nThe file %s is damaged: formula cells lack their text "
+                              "results; they have been left empty.\r\n\r\n%s",
+                              fileName, rows.FirstLostPlace());
+    if (rows.LostCells() > 1)
+        text += Format(" (and %lld more)", static_cast<long long>(rows.LostCells() - 1));
+    TaskMessageDlg(text, mtWarning, mbOK);
+}
+
 TTextReadOptions TextOptions(const TImportRequest &request)
 {
     TTextReadOptions options;
-    options.Delimiter = request.Delimiter;
+    options.SetDelimiter(request.Delimiter);
     options.BlankRuns = request.BlankRuns;
     options.DecimalComma = CurrentLocale().DecimalSeparator == ",";
     return options;
@@ -343,10 +426,7 @@ TTextReadOptions TextOptions(const TImportRequest &request)
 
 std::string SheetCellPlace(const std::string &sheet, int32_t col, int32_t row)
 {
-    std::string letters;
-    for (int64_t n = int64_t{col} + 1; n > 0; n = (n - 1) / 26)
-        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
-    return Format("Sheet %s, cell %s%lld", sheet, letters, static_cast<long long>(row) + 1);
+    return Format("Sheet %s, cell %s%lld", sheet, ColumnLetters(int64_t{col} + 1), static_cast<long long>(row) + 1);
 }
 
 void TImpossibleDates::Add(const std::string &place, double value)
@@ -440,7 +520,7 @@ const TWorkbook &TSpreadsheetImport::Workbook(const TImportRequest &request, TIm
     try {
         if (text) {
             m_workbook = std::make_unique<TWorkbook>(
-                ReadDelimitedTextHead(request.FileName, TextOptions(request), previewLines, m_textGoesOn));
+                ReadDelimitedTextHead(request.FileName, TextOptions(request), previewLines, m_textGoesOn, progress));
         } else {
             m_workbook = std::make_unique<TWorkbook>(ReadWorkbookFile(request.FileName, progress));
         }
@@ -513,16 +593,24 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     const int32_t dataStart = result.FirstRow + (request.MakeUpNames ? 0 : 1);
     const int32_t rowsRead = data ? result.RowCount : std::min(result.RowCount, request.MaxPreview);
     result.LastRow = dataStart + rowsRead - 1;
+    // The rows of a sheet without a cell would be blank cases, which the
+    // preparation for analysis removes: a sheet whose used area reaches
+    // far below its data makes no cases of them.
+    const bool skipEmptyRows = data && rows->SkipsEmptyRows();
     auto madeUpName = [&](int32_t s) { return request.MakeUpNames ? "C" + std::to_string(s) : std::string(" "); };
     if (data) {
         // A used area of a few kilobytes may claim hundreds of millions of
         // cells: refuse it before anything is allocated.
-        CheckDataSetSize(result.RowCount, result.ColCount);
-        CheckCellsInFile(result.RowCount, result.ColCount, request.FileName);
+        const int32_t cases = skipEmptyRows ? rows->RowsWithCells(dataStart, result.LastRow) : result.RowCount;
+        CheckDataSetSize(cases, result.ColCount);
+        if (skipEmptyRows)
+            CheckSparseTable(cases, result.ColCount, rows->StoredValues(), ShownFileName(request));
+        else
+            CheckCellsInFile(result.RowCount, result.ColCount, request.FileName);
         data->ClearVariables();
         for (int32_t s = 1; s <= result.ColCount; ++s)
             data->AddVariable(vtLinear, madeUpName(s));
-        InsertCases(*data, 1, result.RowCount);
+        InsertCases(*data, 1, cases);
     } else {
         request.Grid->SetGridSize(result.ColCount, rowsRead);
         for (int32_t s = 1; s <= result.ColCount; ++s)
@@ -536,12 +624,16 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     const int32_t step = ProgressStep(result.RowCount);
     bool converted = false;
     TImpossibleDates impossible;
+    TQuotesReplaced quotes;
     const std::vector<TZavFloat *> linear = LinearVariables(data);
+    int32_t r = 0;
     for (int32_t d = request.MakeUpNames ? dataStart : result.FirstRow; d <= result.LastRow; ++d) {
-        const int32_t r = d - dataStart + 1;
+        const std::span<const TCell> cells = rows->Cells(d);
+        if (d >= dataStart && (!skipEmptyRows || !cells.empty()))
+            ++r;
         if (d % step == 0 && status.Due())
             status.Show(Format("Importing data, case %d of %d", d, result.RowCount), r);
-        for (const TCell &cell : rows->Cells(d)) {
+        for (const TCell &cell : cells) {
             const int32_t s = cell.Col - firstCol + 1;
             if (d >= dataStart && !linear.empty() && linear[static_cast<size_t>(s)] && IsPlainNumber(cell)) {
                 linear[static_cast<size_t>(s)]->SetLinearCase(r, cell.Number);
@@ -550,16 +642,20 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
             const TCellValue value = rows->ValueOf(cell);
             if (d < dataStart) {
                 const std::string name = CellText(value);
-                if (data)
+                if (data) {
                     data->GetVariable(s)->SetName(name);
-                else
+                    quotes.Note(*data, s, name, true);
+                } else {
                     request.Grid->SetGridText(s, 0, name);
+                }
             } else if (!data) {
                 request.Grid->SetGridText(s, r, CellText(value));
             } else if (IsImpossibleDate(value)) {
                 impossible.Add(SheetCellPlace(rows->SheetName(), cell.Col, d), value.Number);
-            } else if (!StoreCell(*data->GetVariable(s), r, value)) {
-                converted = true;
+            } else {
+                converted = !StoreCell(*data->GetVariable(s), r, value) || converted;
+                if (value.Kind == TCellKind::Text)
+                    quotes.Note(*data, s, value.Text, false);
             }
         }
     }
@@ -571,7 +667,12 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
                                 "imported when the OK button on the preview dialog is pressed.",
                                 request.MaxPreview),
                          "MaxPreview", mtWarning, mbOK);
-    impossible.Warn(request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName);
+    const std::string shownName = ShownFileName(request);
+    impossible.Warn(shownName);
+    if (data) {
+        WarnOfLostCells(*rows, shownName);
+        quotes.Warn(*data);
+    }
     if (converted)
         DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
                          "the type of variable. These have been replaced with missing values.",

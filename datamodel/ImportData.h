@@ -73,8 +73,9 @@ struct TImportRequest {
     // The names row of "&Names at row:", from 1.
     int32_t NamesRow = 1;
     int32_t MaxPreview = 500;
-    // Text kinds: the field delimiter, or runs of blanks.
-    char Delimiter = '\t';
+    // Text kinds: the field delimiter (one character, in UTF-8), or runs
+    // of blanks.
+    std::string Delimiter = "\t";
     bool BlankRuns = false;
     // The sheet (page) index to read.
     int Page = 0;

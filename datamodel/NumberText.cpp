@@ -1,7 +1,7 @@
 #include "datamodel/NumberText.h"
 
-#include "foundation/Exceptions.h"
-#include "foundation/Locale.h"
+#include "base/Exceptions.h"
+#include "base/Locale.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/StrToInt.h"
 

@@ -1,10 +1,10 @@
 #include "datamodel/SpreadsheetExport.h"
 
+#include "base/Locale.h"
+#include "base/StrFormat.h"
 #include "datamodel/DataPreparation.h"
 #include "datamodel/DateTimeText.h"
 #include "datamodel/Zav2Dat.h"
-#include "foundation/Locale.h"
-#include "foundation/StrFormat.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 
 #include <cmath>
@@ -89,9 +89,14 @@ TWorkbook DataSetWorkbook(TZav2Dat &data, bool dateCells)
     sheet.ReserveRows(cases + 1);
     for (int32_t v = 1; v <= variables; ++v)
         sheet.SetText(0, v - 1, data.GetVariable(v)->Name);
-    for (int32_t i = 1; i <= cases; ++i)
+    for (int32_t i = 1; i <= cases; ++i) {
         for (int32_t v = 1; v <= variables; ++v)
             PutCase(sheet, i, v - 1, *data.GetVariable(v), i, dateCells);
+        // A reader keeps only the rows that hold a cell: a case missing in
+        // every variable would vanish without one.
+        if (variables > 0 && sheet.LastRow() < i)
+            sheet.SetText(i, 0, "");
+    }
     return workbook;
 }
 

@@ -18,7 +18,9 @@ enum TSpreadsheetExportCode : int {
 };
 
 // The data set as a workbook sheet: the variable names in the first row,
-// one row per case below, missing and empty cases blank. Angles, axial,
+// one row per case below, missing and empty cases blank. A case missing
+// in every variable holds the empty text in its first cell, so that the
+// sheet keeps a row for every case. Angles, axial,
 // proportions and percentages (in the user's unit), week, day-of-year and
 // linear cases are numbers; in workbooks times and dates are date-time
 // cells, in text their display text; every other case is its display text.

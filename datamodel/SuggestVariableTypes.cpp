@@ -1,5 +1,6 @@
 #include "datamodel/ImportData.h"
 
+#include "base/StrFormat.h"
 #include "datamodel/EntryValidation.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/Zav2DatEditing.h"
@@ -7,7 +8,6 @@
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 
 #include <cmath>
 #include <optional>

@@ -1,5 +1,7 @@
 #include "datamodel/Zav2Dat.h"
 
+#include "base/Locale.h"
+#include "base/StrFormat.h"
 #include "datamodel/CalendarConversion.h"
 #include "datamodel/CalendarVariables.h"
 #include "datamodel/CompassVariable.h"
@@ -7,9 +9,7 @@
 #include "datamodel/VariableRegistry.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavExceptions.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
-#include "foundation/StrFormat.h"
 #include "foundation/Stream.h"
 
 #include <algorithm>

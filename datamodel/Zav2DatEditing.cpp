@@ -1,12 +1,13 @@
 #include "datamodel/Zav2DatEditing.h"
 
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "datamodel/CircConvert.h"
+#include "datamodel/DataSetSettings.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavGroup.h"
 #include "foundation/MessageSink.h"
-#include "foundation/Rounding.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,41 +99,6 @@ void PermuteCells(TZavVariable &variable, const THugeLongIntArray &order)
         old.push_back(array.GetAsVariant(i));
     for (int32_t k = 1; k <= count; ++k)
         array.SetAsVariant(k, old[static_cast<size_t>(order.GetItem(k))]);
-}
-
-// Index bookkeeping kept across a replacement of one variable.
-struct TIndexState {
-    std::vector<int32_t> pairs;
-    int32_t filterVar = 0;
-    uint8_t filterActive = 0;
-    TZavVariable *hist1 = nullptr;
-    TZavVariable *hist2 = nullptr;
-};
-
-TIndexState SaveIndexState(const TZav2Dat &data)
-{
-    TIndexState state;
-    for (int32_t i = 1; i <= data.GetVariableCount(); ++i) {
-        const auto *number = dynamic_cast<const TZavFloat *>(data.GetVariable(i));
-        state.pairs.push_back(number ? number->PairedVar : 0);
-    }
-    state.filterVar = data.FilterVar;
-    state.filterActive = data.FilterActive;
-    state.hist1 = data.Hist2FirstVar;
-    state.hist2 = data.Hist2SecondVar;
-    return state;
-}
-
-void RestoreIndexState(TZav2Dat &data, const TIndexState &state, const TZavVariable *replaced,
-                       TZavVariable *replacement)
-{
-    for (int32_t i = 1; i <= data.GetVariableCount(); ++i)
-        if (auto *number = dynamic_cast<TZavFloat *>(data.GetVariable(i)))
-            number->PairedVar = state.pairs[static_cast<size_t>(i - 1)];
-    data.FilterVar = state.filterVar;
-    data.FilterActive = state.filterActive;
-    data.Hist2FirstVar = state.hist1 == replaced ? replacement : state.hist1;
-    data.Hist2SecondVar = state.hist2 == replaced ? replacement : state.hist2;
 }
 
 // A pair joins a circular variable to a number variable; any other is dropped.
@@ -237,6 +203,24 @@ void KeepCases(TZav2Dat &data, const std::vector<uint8_t> &keep)
         CompactCells(*variable, keep);
 }
 
+void SpreadCases(TZav2Dat &data, const std::vector<uint8_t> &keep)
+{
+    const auto places = static_cast<int32_t>(keep.size());
+    const int32_t kept = static_cast<int32_t>(std::count(keep.begin(), keep.end(), uint8_t{1}));
+    const int32_t cases = data.GetCaseCount();
+    if (kept != cases || places == cases)
+        return;
+    InsertCases(data, cases + 1, places - cases);
+    // Place k takes the next kept case, or the next of the missing ones
+    // appended after them.
+    THugeLongIntArray order(places);
+    int32_t nextKept = 0, nextMissing = kept;
+    for (int32_t k = 0; k < places; ++k)
+        order.Data()[k] = keep[static_cast<size_t>(k)] ? nextKept++ : nextMissing++;
+    for (TZavVariable *variable : CaseHolders(data))
+        PermuteCells(*variable, order);
+}
+
 void SetSize(TZav2Dat &data, int32_t rows, int32_t columns)
 {
     const int32_t variables = data.GetVariableCount();
@@ -322,13 +306,13 @@ void ChangeVarType(TZav2Dat &data, int32_t index, int newType, double width, boo
         throw EZavUnknownVariableType(UnknownTypeMsg);
 
     // The new variable goes in right behind the old one, which then leaves:
-    // every index ends where it was. The subgrouping is held aside so that
+    // every index ends where it was. The subgrouping is put aside so that
     // losing its source for a moment does not clear it.
-    const TIndexState state = SaveIndexState(data);
-    std::unique_ptr<TZavTempGroup> grouping = std::move(data.Grouping);
+    const TDataSetSettings settings(data);
+    data.Grouping.reset();
     TZavVariable *fresh = data.AddVariable(newType, old->Name, index + 1);
     if (!fresh) {
-        data.Grouping = std::move(grouping);
+        settings.PutInto(data);
         throw EZavUnknownVariableType(UnknownTypeMsg);
     }
     try {
@@ -338,19 +322,12 @@ void ChangeVarType(TZav2Dat &data, int32_t index, int newType, double width, boo
             SetGroupingOfNewType(*circular, width, grouped);
     } catch (...) {
         data.DeleteVariables(index + 1, 1);
-        data.Grouping = std::move(grouping);
-        RestoreIndexState(data, state, nullptr, nullptr);
+        settings.PutInto(data);
         throw;
     }
     data.DeleteVariables(index, 1);
-    data.Grouping = std::move(grouping);
-    RestoreIndexState(data, state, old, fresh);
+    settings.PutInto(data, old, fresh);
     DropBrokenPairs(data);
-}
-
-std::vector<int32_t> VectorPairTable(const TZav2Dat &data)
-{
-    return SaveIndexState(data).pairs;
 }
 
 void ReplaceVariable(TZav2Dat &data, int32_t index, const TZav2Dat &copy, const std::vector<int32_t> &pairs)
@@ -360,27 +337,24 @@ void ReplaceVariable(TZav2Dat &data, int32_t index, const TZav2Dat &copy, const 
     if (!old || !model)
         throw ERangeError(Format("Variable index out of range (index is %d, max is %d)", index,
                                  data.GetVariableCount()));
-    const TIndexState before = SaveIndexState(data);
-    TIndexState after = before;
-    if (pairs.size() == after.pairs.size())
-        after.pairs = pairs;
-    std::unique_ptr<TZavTempGroup> grouping = std::move(data.Grouping);
+    TDataSetSettings settings(data);
+    data.Grouping.reset();
     TZavVariable *fresh = data.AddVariable(model->VarType, model->Name, index + 1);
     if (!fresh) {
-        data.Grouping = std::move(grouping);
+        settings.PutInto(data);
         throw EZavUnknownVariableType(UnknownTypeMsg);
     }
     try {
         fresh->Assign(*model);
     } catch (...) {
         data.DeleteVariables(index + 1, 1);
-        data.Grouping = std::move(grouping);
-        RestoreIndexState(data, before, nullptr, nullptr);
+        settings.PutInto(data);
         throw;
     }
     data.DeleteVariables(index, 1);
-    data.Grouping = std::move(grouping);
-    RestoreIndexState(data, after, old, fresh);
+    if (pairs.size() == settings.PairCount())
+        settings.SetPairs(pairs);
+    settings.PutInto(data, old, fresh);
     DropBrokenPairs(data);
 }
 

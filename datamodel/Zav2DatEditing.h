@@ -28,6 +28,9 @@ void RemoveCases(TZav2Dat &data, int32_t index, int32_t n);
 // gaps in one pass over every variable and the subgrouping, however many
 // cases go.
 void KeepCases(TZav2Dat &data, const std::vector<uint8_t> &keep);
+// What KeepCases took out comes back: the cases go to the places flagged
+// kept, in order, and the places between become missing cases.
+void SpreadCases(TZav2Dat &data, const std::vector<uint8_t> &keep);
 
 // Angles variables appended, or the last variables deleted, until there
 // are columns; then missing cases appended or the last cases deleted until
@@ -53,8 +56,6 @@ bool IsIncompatibleTypeChange(int fromType, int toType);
 // number variable are dropped.
 void ChangeVarType(TZav2Dat &data, int32_t index, int newType, double width, bool grouped, bool check);
 
-// The partner index of every variable (0 for none), in variable order.
-std::vector<int32_t> VectorPairTable(const TZav2Dat &data);
 // Replaces variable index by a copy of the first variable of copy (a
 // whole-variable copy of CopyBlockTo) at the same index, as ChangeVarType
 // does: the subgrouping, the filter variable and the vector pairs stay on

@@ -1,11 +1,11 @@
 #include "datamodel/ZavCircular.h"
 
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "datamodel/ZavFloat.h"
 
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +20,31 @@ const char *const LinearWarning =
     "Error converting data\r\n\r\nSome data in variable '%s' could not be converted to valid numbers. These "
     "have been replaced with missing values. Choose Edit|Undo if this is not acceptable. ";
 
-// Decimal places of the data editor window.
+} // namespace
+
 int EditorDecimals()
 {
-    return ReadIntegerOrDefault("WindowsInfo", "TDataEditor_Deci", 3);
+    return std::max(ReadIntegerOrDefault("WindowsInfo", "TDataEditor_Deci", 3), 0);
 }
 
-} // namespace
+const TZavFloat *TShownDecimals::ShownNumber(const TZavVariable &variable)
+{
+    return IsXYNumericType(variable.VarType) ? dynamic_cast<const TZavFloat *>(&variable) : nullptr;
+}
+
+std::string TShownDecimals::FileText(const TZavVariable &variable, int32_t i) const
+{
+    if (const TZavFloat *number = ShownNumber(variable))
+        return number->FileText(i, std::max(variable.Decimals, m_shown));
+    return variable.GetFileText(i);
+}
+
+std::string TShownDecimals::DisplayText(const TZavVariable &variable, int32_t i) const
+{
+    if (const TZavFloat *number = ShownNumber(variable))
+        return number->FixedText(i, std::max(variable.Decimals, m_shown));
+    return variable.GetAsString(i);
+}
 
 bool IsMarkerValue(double value)
 {
@@ -91,9 +109,14 @@ bool TZavFloat::FailsFilter(int32_t i) const
 
 std::string TZavFloat::GetFileText(int32_t i) const
 {
+    return FileText(i, Decimals);
+}
+
+std::string TZavFloat::FileText(int32_t i, int decimals) const
+{
     if (HoldsNoValue(i))
         return ".";
-    return FloatToFileText(GetAsFloat(i), Decimals);
+    return FloatToFileText(GetAsFloat(i), decimals);
 }
 
 void TZavFloat::SetFileText(int32_t i, const std::string &token)
@@ -139,9 +162,14 @@ void TZavFloat::SetAsInteger(int32_t i, int32_t value)
 
 std::string TZavFloat::GetAsString(int32_t i) const
 {
+    return FixedText(i, Decimals);
+}
+
+std::string TZavFloat::FixedText(int32_t i, int decimals) const
+{
     if (HoldsNoValue(i))
         return {};
-    return FloatToFixedText(GetAsFloat(i), Decimals);
+    return FloatToFixedText(GetAsFloat(i), decimals);
 }
 
 void TZavFloat::SetAsString(int32_t i, const std::string &text)
@@ -176,9 +204,7 @@ std::string TZavFloat::GetCellData(int32_t i) const
 
 std::string TZavFloat::GetEditorText(int32_t i) const
 {
-    if (HoldsNoValue(i))
-        return {};
-    return FloatToFixedText(GetAsFloat(i), EditorDecimals());
+    return FixedText(i, EditorDecimals());
 }
 
 std::string TZavFloat::GetFilterText() const

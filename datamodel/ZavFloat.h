@@ -60,6 +60,9 @@ public:
     void SetFilterValue(const TVariant &value) override;
     std::string GetCellData(int32_t i) const override;
     std::string GetEditorText(int32_t i) const override;
+    // Case i as GetFileText and GetAsString write it, with the given decimals.
+    std::string FileText(int32_t i, int decimals) const;
+    std::string FixedText(int32_t i, int decimals) const;
     std::string GetFilterText() const override;
     int32_t AddFloat(double value) override;
     int32_t AddInteger(int32_t value) override;
@@ -97,6 +100,28 @@ protected:
     void StartConversion(const TZavVariable &source);
     // Every class of this kind stores the missing marker as it is.
     void InsertMissingCells(int32_t index, int32_t n) override { Data.InsertFilled(index, n, MissingValue); }
+};
+
+// The decimal places the data editor shows its numbers with (Options >
+// Format).
+int EditorDecimals();
+
+// The texts of cases that a data file or the clipboard takes: a number the
+// data editor shows (angles, axial, proportions, percentages, linear) keeps
+// every decimal the editor shows, and never fewer than its variable's own
+// Decimals. The editor's decimals are read once, for a whole file or copy.
+class TShownDecimals {
+public:
+    TShownDecimals() : m_shown(EditorDecimals()) {}
+
+    std::string FileText(const TZavVariable &variable, int32_t i) const;
+    std::string DisplayText(const TZavVariable &variable, int32_t i) const;
+
+private:
+    // The variable as a number the editor shows; none for any other.
+    static const TZavFloat *ShownNumber(const TZavVariable &variable);
+
+    int m_shown;
 };
 
 } // namespace zav

@@ -1,13 +1,14 @@
 #include "datamodel/ZavGroup.h"
 
+#include "base/Locale.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "datamodel/NumberText.h"
-#include "foundation/Locale.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 #include "foundation/StreamHelpers.h"
-#include "platform/Utf8.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace zav {
 
@@ -206,34 +207,62 @@ void TZavGroup::GetSortIndex(THugeLongIntArray &indexArray, int32_t lo, int32_t 
     TZavVariable::GetSortIndex(indexArray, lo, hi, ascending);
 }
 
-void TZavGroup::RemoveUnusedLabels()
+std::vector<bool> TZavGroup::UsedLabels() const
 {
     std::vector<bool> used(Labels.size(), false);
     for (int32_t i = 1; i <= Count; ++i) {
         const int32_t index = HoldsNoValue(i) ? -1 : GetLabelIndex(i);
         if (index >= 0 && index < GetLabelCount())
-            used[static_cast<std::size_t>(index)] = true;
+            used[static_cast<size_t>(index)] = true;
     }
-    // New position of each old one: lowered by the unused labels before it.
-    std::vector<int32_t> shift(Labels.size(), 0);
-    int32_t removed = 0;
-    for (std::size_t k = 0; k < Labels.size(); ++k) {
-        shift[k] = removed;
-        if (!used[k])
-            ++removed;
-    }
-    if (removed == 0)
-        return;
+    return used;
+}
+
+void TZavGroup::MoveLabels(const std::vector<int32_t> &moved, std::vector<std::string> labels)
+{
     for (int32_t i = 1; i <= Count; ++i) {
         const int32_t index = HoldsNoValue(i) ? -1 : GetLabelIndex(i);
         if (index >= 0 && index < GetLabelCount())
-            Data.SetItem(i, index - shift[static_cast<std::size_t>(index)]);
+            Data.SetItem(i, moved[static_cast<size_t>(index)]);
     }
+    Labels = std::move(labels);
+}
+
+void TZavGroup::RemoveUnusedLabels()
+{
+    const std::vector<bool> used = UsedLabels();
+    if (std::all_of(used.begin(), used.end(), [](bool u) { return u; }))
+        return;
+    // Each label used keeps its place among the others.
+    std::vector<int32_t> moved(Labels.size(), MissingInt);
     std::vector<std::string> kept;
-    for (std::size_t k = 0; k < Labels.size(); ++k)
-        if (used[k])
+    for (size_t k = 0; k < Labels.size(); ++k)
+        if (used[k]) {
+            moved[k] = static_cast<int32_t>(kept.size());
             kept.push_back(Labels[k]);
-    Labels = std::move(kept);
+        }
+    MoveLabels(moved, std::move(kept));
+}
+
+void TZavGroup::ArrangeLabels(const std::vector<std::string> &order)
+{
+    const std::vector<bool> used = UsedLabels();
+    std::vector<std::string> arranged = order;
+    std::unordered_map<std::string, int32_t> position;
+    for (size_t k = 0; k < arranged.size(); ++k)
+        position.emplace(arranged[k], static_cast<int32_t>(k));
+    std::vector<int32_t> moved(Labels.size(), MissingInt);
+    for (size_t k = 0; k < Labels.size(); ++k) {
+        auto [at, added] = position.emplace(Labels[k], static_cast<int32_t>(arranged.size()));
+        if (added && !used[k]) {
+            position.erase(at);
+            continue;
+        }
+        if (added)
+            arranged.push_back(Labels[k]);
+        moved[k] = at->second;
+    }
+    MoveLabels(moved, std::move(arranged));
 }
 
 void TZavGroup::ConvertFrom(const TZavVariable &source)

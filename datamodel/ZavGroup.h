@@ -59,6 +59,9 @@ public:
     // The last label exactly equal to the text; -1 when none.
     int32_t IndexOfLabel(const std::string &text) const;
     void RemoveUnusedLabels();
+    // The labels in the given order, every case keeping its text; a label
+    // the order lacks stays (after the others) only while a case uses it.
+    void ArrangeLabels(const std::vector<std::string> &order);
     bool AllLabelsNumeric() const;
     const std::string &GetFilterLabel() const { return FilterLabel; }
     void SetFilterLabel(const std::string &text) { FilterLabel = text; }
@@ -69,6 +72,12 @@ protected:
     // appended when it is new.
     int32_t LabelPosition(const std::string &text);
     void ConvertFrom(const TZavVariable &source);
+
+private:
+    // Per label: some case names it.
+    std::vector<bool> UsedLabels() const;
+    // Label k becomes moved[k] of the new list in every case.
+    void MoveLabels(const std::vector<int32_t> &moved, std::vector<std::string> labels);
 };
 
 // How a date source is summarised by a subgrouping.

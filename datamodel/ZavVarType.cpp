@@ -1,6 +1,6 @@
 #include "datamodel/ZavVarType.h"
 
-#include "platform/Utf8.h"
+#include "base/Utf8.h"
 
 namespace zav {
 

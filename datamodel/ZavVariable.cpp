@@ -1,13 +1,13 @@
 #include "datamodel/ZavVariable.h"
 
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"
-#include "foundation/StrFormat.h"
 #include "foundation/StreamHelpers.h"
-#include "platform/Utf8.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "editor/CellEntry.h"
 
+#include "base/DateUtils.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavMarkers.h"
 #include "datamodel/ZavVarType.h"
-#include "foundation/DateUtils.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
 
 namespace zav {
@@ -17,7 +17,7 @@ double TimeAngleOfRaw(const std::string &raw)
     const auto time = GridParseRawTime(raw);
     if (!time)
         return MissingValue;
-    return TimeToAngle((time->Hour * 3600.0 + time->Minute * 60.0 + time->Second) / 86400.0);
+    return TimeToAngle(TimeOfDayFraction(time->Hour, time->Minute, time->Second));
 }
 
 double DateOfRaw(const std::string &raw)

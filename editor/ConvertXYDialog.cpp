@@ -1,8 +1,8 @@
 #include "editor/ConvertXYDialog.h"
 
+#include "base/StrFormat.h"
 #include "datamodel/Zav2Dat.h"
 #include "foundation/MessageSink.h"
-#include "foundation/StrFormat.h"
 
 #include <QComboBox>
 #include <QGridLayout>

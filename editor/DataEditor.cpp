@@ -1,10 +1,12 @@
 #include "editor/DataEditor.h"
 
+#include "base/DateUtils.h"
+#include "base/Exceptions.h"
+#include "datamodel/CircText.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/DataClipboard.h"
 #include "datamodel/DataPreparation.h"
 #include "datamodel/EditorReload.h"
-#include "datamodel/CircText.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavMarkers.h"
@@ -12,14 +14,12 @@
 #include "editor/DataEditorCellUndo.h"
 #include "editor/SpreadFormCellTypes.h"
 #include "foundation/BusyCursor.h"
-#include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
-#include "foundation/StatusCtrls.h"
-#include "foundation/ui/HelpContext.h"
 #include "foundation/PlxIniFile.h"
-#include "foundation/WindowPlacement.h"
 #include "foundation/SettingsFallback.h"
-#include "foundation/DateUtils.h"
+#include "foundation/StatusCtrls.h"
+#include "foundation/WindowPlacement.h"
+#include "foundation/ui/HelpContext.h"
 #include "foundation/ui/PendingClose.h"
 #include "foundation/ui/ThemeColor.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
@@ -123,6 +123,8 @@ TDataEditor::TDataEditor(TZav2Dat *dataSet, QWidget *parent)
         SheetKeyDown(key, modifiers);
     };
     m_reloadListener = std::make_unique<TEditorReloadListener>([this] {
+        if (const TPreparedRemovals *removals = ReloadRemovals(); removals && removals->Data == m_dataSet)
+            KeepRemovals(*removals);
         if (!m_closing)
             LoadGrid();
     });
@@ -429,6 +431,39 @@ void TDataEditor::SheetChange(int col, int row)
         DoUndoAction(std::move(item));
     if (row >= RowCount() - 1)
         Sheet->SetVirtualMaxRows(RowCount() + 1);
+}
+
+TSSDataUndoItem *TDataEditor::CurrentDataItem() const
+{
+    return dynamic_cast<TSSDataUndoItem *>(UndoStack->CurrentUndoItem());
+}
+
+void TDataEditor::KeepRemovals(const TPreparedRemovals &removals)
+{
+    if (removals.Empty())
+        return;
+    UndoStack->DiscardRedo();
+    // Items that change no data (a format, a font) may lie above the
+    // newest data item; their undo does not mind the removals.
+    for (int32_t i = UndoStack->CurrentIndex(); i >= 0; --i)
+        if (auto *item = dynamic_cast<TSSDataUndoItem *>(UndoStack->Item(i))) {
+            item->AddRemovals(removals);
+            return;
+        }
+}
+
+void TDataEditor::Undo()
+{
+    if (TSSDataUndoItem *item = CurrentDataItem())
+        item->PutBackRemovals();
+    TZavSpreadForm::Undo();
+}
+
+void TDataEditor::Redo()
+{
+    TZavSpreadForm::Redo();
+    if (TSSDataUndoItem *item = CurrentDataItem(); item && item->RemoveAgain())
+        LoadGrid();
 }
 
 void TDataEditor::SheetEditError(int col, int row, int editError)

@@ -17,6 +17,8 @@ class QTimer;
 namespace zav {
 
 class TEditorReloadListener;
+struct TPreparedRemovals;
+class TSSDataUndoItem;
 class TPlxSpreadDLL;
 class TZav2Dat;
 
@@ -90,6 +92,10 @@ public:
     void PasteFromClipboard() override;
     void DeleteSelection() override;
     void SelectAll() override;
+    // Undo and redo of a data item take in what a save or an analysis
+    // removed since the item was done.
+    void Undo() override;
+    void Redo() override;
 
     TPlxSpreadDLL *GetActiveSheet() const override { return Sheet; }
     TPlxSpreadDLL *GetSheet(int) const override { return Sheet; }
@@ -139,6 +145,11 @@ private:
     // the data set again.
     void Guarded(const std::function<void()> &step);
     void StatusMessage(const std::string &text);
+    // A preparation of the data set removed rows or labels: the newest
+    // data item keeps them for its undo, and what was undone can no
+    // longer be redone on the changed data.
+    void KeepRemovals(const TPreparedRemovals &removals);
+    TSSDataUndoItem *CurrentDataItem() const;
 
     TZav2Dat *m_dataSet;
     std::unique_ptr<TEditorReloadListener> m_reloadListener;

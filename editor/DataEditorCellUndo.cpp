@@ -1,5 +1,7 @@
 #include "editor/DataEditorCellUndo.h"
 
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
 #include "datamodel/DataClipboard.h"
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/DataSnapshot.h"
@@ -10,8 +12,6 @@
 #include "datamodel/ZavMarkers.h"
 #include "editor/CellEntry.h"
 #include "editor/DataEditor.h"
-#include "foundation/Exceptions.h"
-#include "foundation/StrFormat.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
 
 #include <algorithm>
@@ -66,7 +66,7 @@ void TSSChangeCellUndoItem::ReadOldCase()
 {
     const TZavVariable &variable = VariableAt(Data(), VarIndex);
     if (const auto *group = dynamic_cast<const TZavGroup *>(&variable))
-        LabelsBefore = group->GetLabelCount();
+        LabelsBefore = group->Labels;
     if (CaseIndex > variable.Count)
         return;
     if (const auto *number = dynamic_cast<const TZavFloat *>(&variable)) {
@@ -147,9 +147,11 @@ void TSSChangeCellUndoItem::Undo()
         else
             variable.SetAsString(CaseIndex, OldText);
     }
-    // A label the edit brought into a subgroup variable goes with it.
+    // The case took its label back by text; the list returns to what it
+    // was before the edit, whatever a save or an analysis removed from it
+    // since, and a label the edit brought in goes with it.
     if (auto *group = dynamic_cast<TZavGroup *>(&VariableAt(data, VarIndex)); group && Row > NameRow)
-        group->Labels.resize(std::min<size_t>(group->Labels.size(), static_cast<size_t>(LabelsBefore)));
+        group->ArrangeLabels(LabelsBefore);
     MarkUndone();
     Finish();
 }

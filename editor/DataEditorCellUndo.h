@@ -27,8 +27,8 @@ public:
     long double NewValue;
     TVariableCopy OldVariable, NewVariable;
     int32_t CasesAdded = 0;
-    // The labels a subgroup variable had before the edit.
-    int32_t LabelsBefore = 0;
+    // The labels a subgroup variable had before the edit, in their order.
+    std::vector<std::string> LabelsBefore;
 
 private:
     void ReadOldCase();

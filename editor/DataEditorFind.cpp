@@ -1,5 +1,7 @@
 #include "editor/DataEditorFind.h"
 
+#include "base/Locale.h"
+#include "base/StrFormat.h"
 #include "datamodel/CircText.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/EntryValidation.h"
@@ -10,11 +12,9 @@
 #include "editor/DataEditorSnapshotUndo.h"
 #include "editor/FindReplaceDialog.h"
 #include "foundation/BusyCursor.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
 
 #include <QApplication>
@@ -116,12 +116,16 @@ std::string StoredText(const TZavVariable &variable, int32_t k)
 }
 
 // Case k with the find text replaced; nothing when the text lies only in
-// the rounding of what the cell shows. A whole-word hit is the cell's
-// whole text, which becomes the replacement as typed.
+// the rounding of what the cell shows. A find text that covers all the
+// cell shows stands for the whole value, digits and seconds the cell hides
+// included, which becomes the replacement as typed; only a find text
+// inside the stored value replaces part of it.
 std::optional<std::string> ReplacedText(const TZavVariable &variable, int32_t k, const std::string &replacement,
                                         const TSearchOptions &options)
 {
-    if (options.WholeWord)
+    TSearchOptions wholeCell = options;
+    wholeCell.WholeWord = true;
+    if (options.WholeWord || CellTextMatches(variable.GetEditorText(k), wholeCell))
         return replacement;
     const std::string text = StoredText(variable, k);
     if (!CellTextMatches(text, options))

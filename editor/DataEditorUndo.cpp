@@ -34,34 +34,6 @@ bool TVariableCopy::Empty() const
     return !m_copy || m_copy->GetVariableCount() == 0;
 }
 
-TDataSetSettings::TDataSetSettings(const TZav2Dat &data)
-    : m_filterVar(data.FilterVar), m_filterActive(data.FilterActive), m_pairs(VectorPairTable(data))
-{
-    if (!data.Grouping)
-        return;
-    m_grouping = std::make_unique<TZavTempGroup>(nullptr, 0, data.Grouping->Name);
-    m_grouping->Assign(*data.Grouping);
-}
-
-TDataSetSettings::~TDataSetSettings() = default;
-
-void TDataSetSettings::PutInto(TZav2Dat &data) const
-{
-    if (m_grouping) {
-        data.Grouping = std::make_unique<TZavTempGroup>(&data, 0, m_grouping->Name);
-        data.Grouping->Assign(*m_grouping);
-    } else {
-        data.Grouping.reset();
-    }
-    data.SetFilterVar(m_filterVar);
-    data.SetFilterActive(m_filterActive != 0);
-    if (static_cast<int32_t>(m_pairs.size()) != data.GetVariableCount())
-        return;
-    for (int32_t i = 1; i <= data.GetVariableCount(); ++i)
-        if (auto *number = dynamic_cast<TZavFloat *>(data.GetVariable(i)))
-            number->PairedVar = m_pairs[static_cast<size_t>(i - 1)];
-}
-
 TSSDataUndoItem::TSSDataUndoItem(int32_t sheetIndex, int32_t col, int32_t row, TDataEditor *editor)
     : TSSBaseUndoItem(sheetIndex, std::max(col, 1), std::max(row, 1), editor), m_editor(editor)
 {
@@ -95,6 +67,24 @@ void TSSDataUndoItem::MarkRedone()
 {
     if (m_counted)
         Data().SetModified(true);
+}
+
+void TSSDataUndoItem::AddRemovals(const TPreparedRemovals &removals)
+{
+    m_removals.push_back(removals);
+}
+
+void TSSDataUndoItem::PutBackRemovals()
+{
+    for (auto it = m_removals.rbegin(); it != m_removals.rend(); ++it)
+        zav::PutBackRemovals(Data(), *it);
+}
+
+bool TSSDataUndoItem::RemoveAgain()
+{
+    for (const TPreparedRemovals &removals : m_removals)
+        zav::RemoveAgain(Data(), removals);
+    return !m_removals.empty();
 }
 
 void TSSDataUndoItem::GrowToCases(int64_t cases)

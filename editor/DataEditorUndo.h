@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datamodel/DataPreparation.h"
+#include "datamodel/DataSetSettings.h"
 #include "editor/SpreadFormUndo.h"
 
 #include <cstdint>
@@ -10,7 +12,6 @@ namespace zav {
 
 class TDataEditor;
 class TZav2Dat;
-class TZavTempGroup;
 
 // A copy of one whole variable with the vector pairs of the data set when
 // it was taken, put back at its index as a type change does: the
@@ -32,24 +33,6 @@ private:
     std::vector<int32_t> m_pairs;
 };
 
-// What a data set keeps beside the contents of its variables: the
-// subgrouping, the filter variable and switch, and the vector pairs (which
-// join by index). Taken before a change that may lose them (a deleted
-// column, a pasted type), put back by its undo.
-class TDataSetSettings {
-public:
-    explicit TDataSetSettings(const TZav2Dat &data);
-    ~TDataSetSettings();
-
-    void PutInto(TZav2Dat &data) const;
-
-private:
-    std::unique_ptr<TZavTempGroup> m_grouping;
-    int32_t m_filterVar;
-    uint8_t m_filterActive;
-    std::vector<int32_t> m_pairs;
-};
-
 // Base of every data-editor item: the case and variable the command is
 // about, the editor whose data set it changes, and the move of the data
 // set's modification count (+1 when done or redone, -1 when undone).
@@ -64,6 +47,15 @@ public:
     int32_t CaseIndex;
     int32_t VarIndex;
     int32_t HeaderRows = 2;
+
+    // A save or an analysis since the item was done took blank rows and
+    // unused labels out. Its undo finds the data as the item left them
+    // when these go back first; its redo takes them out again after, so
+    // that the items done later find the data as they did.
+    void AddRemovals(const TPreparedRemovals &removals);
+    void PutBackRemovals();
+    // False when there was nothing to take out.
+    bool RemoveAgain();
 
 protected:
     TDataEditor &Editor() const { return *m_editor; }
@@ -82,6 +74,7 @@ protected:
 private:
     TDataEditor *m_editor;
     bool m_counted = false;
+    std::vector<TPreparedRemovals> m_removals;
 };
 
 } // namespace zav

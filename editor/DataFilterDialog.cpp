@@ -1,12 +1,12 @@
 #include "editor/DataFilterDialog.h"
 
+#include "base/StrFormat.h"
 #include "datamodel/CircText.h"
 #include "datamodel/EntryValidation.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/RadioGroup.h"
 #include "foundation/MessageSink.h"
-#include "foundation/StrFormat.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "editor/DataGroupedDlg.h"
 
+#include "base/StrFormat.h"
 #include "datamodel/DataPreparation.h"
-#include "foundation/StrFormat.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -1,17 +1,17 @@
 #include "editor/FillDialog.h"
 
+#include "base/Clock.h"
+#include "base/Locale.h"
+#include "base/StrFormat.h"
 #include "datamodel/CircText.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/DateTimeText.h"
 #include "datamodel/EntryValidation.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/RadioGroup.h"
-#include "foundation/Clock.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"
-#include "foundation/StrFormat.h"
 
 #include <QComboBox>
 #include <QGridLayout>

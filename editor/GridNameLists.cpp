@@ -1,8 +1,8 @@
 #include "editor/GridNameLists.h"
 
+#include "base/Locale.h"
 #include "datamodel/CircText.h"
 #include "datamodel/CompassObj.h"
-#include "foundation/Locale.h"
 
 namespace zav {
 

@@ -1,7 +1,7 @@
 #include "editor/NewFileDlg.h"
 
+#include "base/Exceptions.h"
 #include "datamodel/DataSetLimits.h"
-#include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 
 #include <QGridLayout>

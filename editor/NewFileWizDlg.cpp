@@ -1,9 +1,9 @@
 #include "editor/NewFileWizDlg.h"
 
+#include "base/Exceptions.h"
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/ZavVarType.h"
 #include "datamodel/ui/RadioGroup.h"
-#include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"

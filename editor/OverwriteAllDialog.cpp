@@ -1,6 +1,6 @@
 #include "editor/OverwriteAllDialog.h"
 
-#include "foundation/StrFormat.h"
+#include "base/StrFormat.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

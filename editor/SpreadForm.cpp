@@ -288,6 +288,7 @@ void TSpreadForm::PrintSheetTo(QPrinter &printer, const TSheetPrintRange &range)
         return;
     TGridPrintOptions options;
     options.Border = PrintBorder;
+    options.FitColumnsToText = PrintFitsColumnsToText;
     options.GridLines = sheet->GetGridShowVert();
     options.DataExtent = !sheet->GetVirtualMode();
     options.MarginLeft = LeftMargin;
@@ -335,8 +336,11 @@ void TSpreadForm::PrintSheetTo(QPrinter &printer, const TSheetPrintRange &range)
 int TSpreadForm::PrintCallback(QPainter &painter, int command, int page, const QRect &area)
 {
     const int h = QFontMetrics(painter.font(), painter.device()).height();
+    // A line wider than the paper ends in "…" at its edge.
     const auto centred = [&](int y, const QString &text) {
-        painter.drawText(QRect(0, y, area.width(), h), Qt::AlignHCenter | Qt::AlignTop, text);
+        const QString shown = QFontMetrics(painter.font(), painter.device()).elidedText(text, Qt::ElideRight,
+                                                                                         area.width());
+        painter.drawText(QRect(0, y, area.width(), h), Qt::AlignHCenter | Qt::AlignTop, shown);
     };
     switch (command) {
     case 0:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/ui/PlxForm.h"
 
 #include <QColor>
@@ -137,6 +137,10 @@ public:
     void ReadWindowState(TStream *stream) override;
 
 protected:
+    // Printed columns right of the labels as wide as their widest text
+    // (results pages), not as wide as on screen.
+    bool PrintFitsColumnsToText = false;
+
     void FormShow() override;
     // Shift+Insert pastes and F2 edits the active cell; true when taken.
     bool SpreadKeyDown(int key, Qt::KeyboardModifiers modifiers);

@@ -61,6 +61,15 @@ TGridCellType ListType(const std::string &tabItems, int rows)
     return type;
 }
 
+// Compass points are named by an abbreviation or a full name, never by
+// the start of one: "ws" is no point, though only WSW begins with it.
+TGridCellType CompassList()
+{
+    TGridCellType type = ListType(CompassTabList, 17);
+    type.Style |= kGridComboWholeEntries;
+    return type;
+}
+
 TGridCellType VarTypeList()
 {
     std::string items;
@@ -181,12 +190,12 @@ void SetRangeTypeMonth(TPlxSpreadDLL *grid, int col, int row, int col2, int row2
 
 void SetCellTypeCompass(TPlxSpreadDLL *grid, int col, int row)
 {
-    Apply(grid, col, row, col, row, ListType(CompassTabList, 17));
+    Apply(grid, col, row, col, row, CompassList());
 }
 
 void SetRangeTypeCompass(TPlxSpreadDLL *grid, int col, int row, int col2, int row2)
 {
-    Apply(grid, col, row, col2, row2, ListType(CompassTabList, 17));
+    Apply(grid, col, row, col2, row2, CompassList());
 }
 
 void SetCellTypeWeek(TPlxSpreadDLL *grid, int col, int row)

@@ -1,6 +1,6 @@
 #include "foundation/ErrorQueue.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/PlxDLib.h"
 
 #include <cerrno>

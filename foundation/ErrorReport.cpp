@@ -1,7 +1,7 @@
 #include "foundation/ErrorReport.h"
 
+#include "base/Utf8.h"
 #include "foundation/PlxIniFile.h"
-#include "platform/Utf8.h"
 
 #include <sstream>
 

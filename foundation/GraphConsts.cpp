@@ -1,8 +1,8 @@
 #include "foundation/GraphConsts.h"
 
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 
 #include <algorithm>
 #include <array>

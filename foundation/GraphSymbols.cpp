@@ -1,7 +1,7 @@
 #include "foundation/GraphSymbols.h"
 
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 
 #include <array>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "foundation/HugeArray.h"
 
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "foundation/StreamHelpers.h"
-#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <charconv>

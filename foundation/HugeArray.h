@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/Exceptions.h"
-#include "foundation/LargeBlockAllocator.h"
+#include "base/Exceptions.h"
+#include "base/LargeBlockAllocator.h"
 #include "foundation/Stream.h"
 
 #include <algorithm>

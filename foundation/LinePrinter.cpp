@@ -1,8 +1,8 @@
 #include "foundation/LinePrinter.h"
 
-#include "foundation/Locale.h"
-#include "foundation/Rounding.h"
-#include "platform/Utf8.h"
+#include "base/Locale.h"
+#include "base/Rounding.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <charconv>

@@ -5,7 +5,7 @@
 // a footer laid out as table lines with tokens for page, line, date, time
 // and title, and optional border lines around the text area.
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "platform/PrinterDevice.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "foundation/MessageSink.h"
 
+#include "base/Exceptions.h"
 #include "foundation/BusyCursor.h"
-#include "foundation/Exceptions.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"
 

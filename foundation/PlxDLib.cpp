@@ -1,9 +1,10 @@
 #include "foundation/PlxDLib.h"
 
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
+#include "base/DateUtils.h"
+#include "base/Locale.h"
+#include "base/PlusSign.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "stats/SafeMath.h"
 
 #include <algorithm>
@@ -62,10 +63,7 @@ bool parsePlainNumber(std::string_view text, double &value)
               c == 'E'))
             return false;
     }
-    if (text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty() || text.front() == '+')
-        return false;
+    text = WithoutPlusSign(text);
     const char *end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end;

@@ -1,7 +1,7 @@
 // The file and folder routines of PlxDLib.h.
 #include "foundation/PlxDLib.h"
 
-#include "foundation/StrFormat.h"
+#include "base/StrFormat.h"
 #include "foundation/Stream.h"
 
 #include <cerrno>

@@ -1,8 +1,8 @@
 #include "foundation/PlxIniFile.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/StrFormat.h"
 #include "foundation/StrToInt.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "foundation/StatusCtrls.h"
 
+#include "base/Exceptions.h"
+#include "base/Rounding.h"
 #include "foundation/BusyCursor.h"
-#include "foundation/Exceptions.h"
-#include "foundation/Rounding.h"
 
 #include <algorithm>
 

@@ -141,17 +141,4 @@ public:
     TStatusTextScope &operator=(const TStatusTextScope &) = delete;
 };
 
-// Sets a flag for the life of the object and clears it at the end,
-// whatever way the scope ends.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~TFlagScope() { m_flag = false; }
-    TFlagScope(const TFlagScope &) = delete;
-    TFlagScope &operator=(const TFlagScope &) = delete;
-
-private:
-    bool &m_flag;
-};
-
 } // namespace zav

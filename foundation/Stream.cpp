@@ -1,6 +1,6 @@
 #include "foundation/Stream.h"
 
-#include "foundation/StrFormat.h"
+#include "base/StrFormat.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <bit>
 #include <cstdint>

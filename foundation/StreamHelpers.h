@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/FontDesc.h"
+#include "base/FontDesc.h"
 #include "foundation/Stream.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "foundation/UndoStack.h"
 
+#include "base/StrFormat.h"
 #include "foundation/BusyCursor.h"
-#include "foundation/StrFormat.h"
 
 #include <algorithm>
 
@@ -89,12 +89,7 @@ bool TUndoStack::DoAction(std::unique_ptr<TUndoItem> Item, bool SuspendRedraw)
     if (Item->ChangedNothing())
         return true;
 
-    if (CanRedo()) {
-        if (m_savedIndex > m_currentIndex)
-            m_savedPointLost = true;
-        for (int32_t i = Count() - 1; i > m_currentIndex; --i)
-            deleteItem(i);
-    }
+    DiscardRedo();
     bool kept = true;
     if (Count() >= m_capacity) {
         deleteItem(0);
@@ -106,6 +101,16 @@ bool TUndoStack::DoAction(std::unique_ptr<TUndoItem> Item, bool SuspendRedraw)
     m_currentIndex = Count() - 1;
     ++m_modifiedCount;
     return kept;
+}
+
+void TUndoStack::DiscardRedo()
+{
+    if (!CanRedo())
+        return;
+    if (m_savedIndex > m_currentIndex)
+        m_savedPointLost = true;
+    for (int32_t i = Count() - 1; i > m_currentIndex; --i)
+        deleteItem(i);
 }
 
 void TUndoStack::Undo(int Count)

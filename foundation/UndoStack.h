@@ -69,6 +69,9 @@ public:
     // FullStackMessage(). When Execute raises, the item is freed, the stack
     // stays as it was and the exception passes on.
     bool DoAction(std::unique_ptr<TUndoItem> Item, bool SuspendRedraw);
+    // The commands that could be redone go: the document was changed by
+    // other hands since they were undone.
+    void DiscardRedo();
     // Undoes (redoes) up to Count commands; with nothing to undo (redo)
     // nothing changes. An exception from an item leaves the indexes as
     // they were before that item.

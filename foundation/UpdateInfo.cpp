@@ -1,8 +1,8 @@
 #include "foundation/UpdateInfo.h"
 
-#include "foundation/DateUtils.h"
+#include "base/DateUtils.h"
+#include "base/Exceptions.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/Exceptions.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 #include "foundation/WindowPlacement.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
 #include "foundation/PlxIniFile.h"
-#include "foundation/StrFormat.h"
 #include "foundation/StrToInt.h"
 #include "foundation/Stream.h"
 

@@ -8,7 +8,7 @@
 
 #include "PlxChart/ChartStream.h"
 #include "PlxChart/PlxUniformChart.h"
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/Stream.h"
 
 namespace {

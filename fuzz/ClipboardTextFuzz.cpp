@@ -5,9 +5,9 @@
 
 #include "FuzzSupport.h"
 
+#include "base/Exceptions.h"
 #include "datamodel/DataClipboard.h"
 #include "datamodel/Zav2Dat.h"
-#include "foundation/Exceptions.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "FuzzSupport.h"
 
+#include "base/Exceptions.h"
 #include "datamodel/Zav2Dat.h"
-#include "foundation/Exceptions.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "app/Desktop.h"
 #include "app/GlobalPrefs.h"
 #include "app/ZavFrame.h"
+#include "base/Exceptions.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/Zav2Dat.h"
-#include "foundation/Exceptions.h"
 #include "foundation/ui/MainForm.h"
 #include "platform/ui/QtRasterSurface.h"
 

@@ -6,7 +6,7 @@
 // program's own exceptions (zav::Exception) and nothing else: anything
 // else that escapes, and every broken promise it checks, is a finding.
 
-#include "foundation/Locale.h"
+#include "base/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 

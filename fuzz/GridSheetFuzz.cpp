@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "platform/grid/GridStore.h"
 
 #include <cstring>

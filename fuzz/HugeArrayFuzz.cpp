@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/HugeArray.h"
 #include "foundation/Stream.h"
 #include "foundation/StreamHelpers.h"

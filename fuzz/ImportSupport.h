@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 
+#include "base/Exceptions.h"
 #include "datamodel/ConversionImport.h"
 #include "datamodel/DataPreparation.h"
 #include "datamodel/DataSetLimits.h"
@@ -14,9 +15,9 @@
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavVariable.h"
-#include "foundation/Exceptions.h"
 #include "platform/conversion/CodePages.h"
 #include "platform/conversion/DbfFile.h"
+#include "platform/conversion/OexTables.h"
 #include "platform/conversion/ParadoxFile.h"
 #include "platform/spreadsheet/CellText.h"
 
@@ -138,7 +139,8 @@ inline double ScalingSlack(const zav::TZavVariable &v, double value)
 // kept exactly as doubles, except in dBase, whose number fields hold at
 // most 20 characters: a column mixing large and small values is rounded to
 // the decimals its field holds (the export warns of it), and in the scaled
-// types above. Times are kept to the second, dates to the day; every other
+// types above. A number read back as a day, month or week is that unit's
+// number. Times are kept to the second, dates to the day; every other
 // type goes as its display text.
 inline bool SameCase(const zav::TZavVariable &a, const zav::TZavVariable &b, int32_t i, double numberSlack)
 {
@@ -147,8 +149,10 @@ inline bool SameCase(const zav::TZavVariable &a, const zav::TZavVariable &b, int
         return false;
     if (blank)
         return true;
+    if (ExportedAsNumber(a.VarType) && IsNumberCoded(b.VarType))
+        return std::fabs(a.GetAsFloat(i) - b.GetAsInteger(i)) <= numberSlack;
     if (ExportedAsNumber(a.VarType) && !ExportedAsNumber(b.VarType))
-        return IsNumberCoded(b.VarType);
+        return false;
     if (ExportedAsNumber(a.VarType)) {
         const double written = a.GetAsFloat(i);
         const double read = b.GetAsFloat(i);
@@ -175,7 +179,7 @@ inline bool SameCase(const zav::TZavVariable &a, const zav::TZavVariable &b, int
 // Types written as their display texts (weeks, days of the year, ...)
 // come back as numbers where those texts are numbers, and numbers of 1 to
 // 7, 12 or 53 as days, months or weeks by the default answer to the
-// import's question (their values are then not compared).
+// import's question.
 inline int KindOf(int type)
 {
     if (ExportedAsNumber(type))
@@ -258,9 +262,10 @@ inline int64_t FileBytes(const std::string &fileName)
 
 // The data set imported from a file of the conversion library's formats,
 // written by the export in the same format (the later Lotus releases as
-// Lotus 1), reads back to the same variables and cases. A data set the
-// export refuses (beyond the format's limits, a number too wide for a
-// dBase field) is passed over.
+// Lotus 1), reads back to the same variables and cases. The export must
+// write every data set the import read, except one beyond the limits of
+// the format written (a later Lotus release's sheet may hold more than a
+// Lotus 1 sheet), which is passed over.
 inline void ConversionRoundTrip(zav::TZav2Dat &data, const zav::TImportRequest &read)
 {
     [[maybe_unused]] static const bool installed = (zav::InstallConversionLibrary(), true);
@@ -275,6 +280,9 @@ inline void ConversionRoundTrip(zav::TZav2Dat &data, const zav::TImportRequest &
     const int32_t cases = table ? data.GetCaseCount() : CasesUpToLastValue(data);
     if (data.GetVariableCount() == 0 || cases == 0 || FileBytes(read.FileName) > MaxBytesRoundTripped)
         return;
+    const zav::TOexLimits limits = zav::OexFormatLimits(code);
+    if (data.GetCaseCount() > limits.maxCases || data.GetVariableCount() > limits.maxFields)
+        return;
     zav::TImportRequest again;
     again.FileType = static_cast<zav::TImportFileType>(code);
     again.FileName = Env().Folder.File(dBase ? "roundtrip.dbf" : table ? "roundtrip.db" : "roundtrip.wks").string();
@@ -283,8 +291,9 @@ inline void ConversionRoundTrip(zav::TZav2Dat &data, const zav::TImportRequest &
     again.NamesRow = 1;
     try {
         zav::ExportDataFile(data, again.FileName, code);
-    } catch (const zav::Exception &) {
-        return;
+    } catch (const zav::Exception &refused) {
+        std::fprintf(stderr, "the export refused: %s\n", refused.what());
+        FUZZ_CHECK(!"the export writes what the import read");
     }
     zav::TZav2Dat back;
     again.Target = &back;

@@ -5,11 +5,11 @@
 
 #include "FuzzSupport.h"
 
+#include "base/Exceptions.h"
+#include "base/Utf8.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavVarType.h"
-#include "foundation/Exceptions.h"
 #include "platform/IniFileStore.h"
-#include "platform/Utf8.h"
 
 #include <map>
 

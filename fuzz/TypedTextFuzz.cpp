@@ -6,13 +6,13 @@
 
 #include "FuzzSupport.h"
 
+#include "base/Exceptions.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/CircText.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/EntryValidation.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/Zav2Dat.h"
-#include "foundation/Exceptions.h"
 
 using namespace zav;
 

@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/UpdateInfo.h"
 
 #include <string_view>

@@ -389,7 +389,44 @@ def xls_with_entries(entries):
     return compound_file(stream)
 
 
+def text_formula_without_its_string():
+    """A text formula (result type 0) whose STRING record is missing, before
+    the cells of the rest of the sheet: the formula took them all."""
+    sheet_bof = biff(0x0809, struct.pack('<HH', 0x0600, 0x10) + b'\0' * 12)
+    cell = lambda row, col: struct.pack('<HHH', row, col, 0)
+    label = lambda row, col, t: biff(0x0204, cell(row, col) + struct.pack('<HB', len(t), 0) + t)
+    number = lambda row, col, x: biff(0x0203, cell(row, col) + struct.pack('<d', x))
+    text_formula = lambda row, col: biff(0x0006, cell(row, col) + b'\0' * 6 + b'\xFF\xFF' + b'\0' * 8)
+    sheet = (sheet_bof + label(0, 0, b'A') + label(0, 1, b'B') + number(1, 0, 400) + text_formula(1, 1) +
+             number(1, 2, 600) + number(2, 0, 500) + number(2, 1, 700) + biff(0x000A, b''))
+    bof_globals = biff(0x0809, struct.pack('<HH', 0x0600, 5) + b'\0' * 12)
+    bound = lambda offset: biff(0x0085, struct.pack('<IH', offset, 0) + b'\x04\0Data')
+    size = len(bof_globals) + len(bound(0)) + 4
+    return bof_globals + bound(size) + biff(0x000A, b'') + sheet
+
+
+def lost_value_regressions():
+    """Values the readers lost without a word."""
+    write('regressions/BiffRecords', 'text-formula-without-its-string', text_formula_without_its_string())
+    # The formula's saved text holds a byte that is no UTF-8 and an escape.
+    write('regressions/XlsxParts', 'formula-text-not-utf8',
+          b'<workbook xmlns:r="r"><sheets><sheet name="S" r:id="rId1"/></sheets></workbook>\0'
+          b'<Relationships><Relationship Id="rId1" Type="x/worksheet" Target="worksheets/sheet1.xml"/>'
+          b'</Relationships>\0'
+          b'<worksheet><sheetData><row r="1"><c r="A1" t="str"><f>B1</f><v>Z\xFCrich_x000D_</v></c></row>'
+          b'</sheetData></worksheet>\0')
+    # Visual FoxPro memos in blocks 8 to 33, their binary block numbers 9,
+    # 10, 13 and 32 among them (the table of the conversion tests).
+    fixtures = os.path.join(here, '..', 'tests', 'fixtures', 'conversion')
+    with open(os.path.join(fixtures, 'vfp_memo.dbf'), 'rb') as f:
+        table = f.read()
+    with open(os.path.join(fixtures, 'vfp_memo.fpt'), 'rb') as f:
+        memo = f.read()
+    write('regressions/DBaseMemo', 'visual-foxpro-blocks-like-blanks', struct.pack('<I', len(table)) + table + memo)
+
+
 def regressions():
+    lost_value_regressions()
     reg = 'regressions/Workbook'
     entry = lambda name: b'<sheet name="' + name + b'" r:id="rId1"/>'
     write(reg, 'many-sheet-entries-far-rows.xlsx',

@@ -1,12 +1,13 @@
 #include "graphs/ApplyHistOptions.h"
 
 #include "PlxChart/ZavHistChart.h"
+#include "base/Locale.h"
+#include "base/StrFormat.h"
 #include "datamodel/CircText.h"
 #include "datamodel/CompassObj.h"
-#include "foundation/Locale.h"
+#include "datamodel/ZavVarType.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/StrFormat.h"
 #include "graphs/ApplyCommonOptions.h"
 #include "graphs/AxisLabelText.h"
 
@@ -60,13 +61,13 @@ void ConvertWedgeValues(TPlxHistChart &chart, TCircHistOpt wanted)
 int LabelledDivisionsOf(const TPlxHistChart &chart)
 {
     switch (LabelTypeOf(chart)) {
-    case 6:
+    case vtDayOfWeek:
         return -7;
-    case 7:
+    case vtMonthOfYear:
         return -12;
-    case 8:
+    case vtWeekOfYear:
         return -chart.WeeksInYear;
-    case 9:
+    case vtDayOfYear:
         return -chart.DaysInYear;
     default:
         break;
@@ -143,7 +144,7 @@ TStringList CompassLabels(TPlxHistChart &chart, const TLabelRun &run, const THis
         labels.push_back(run.Sparse && !TZavCompassObj::IsCardinal(point) ? "" : points.GetAbbrev(point));
     }
     SetEmptyTitle(chart, "Direction");
-    const bool centred = LabelTypeOf(chart) == 10 || o.CenterBars;
+    const bool centred = LabelTypeOf(chart) == vtCompass || o.CenterBars;
     chart.SetXLabelsCentred(centred);
     chart.SetCenterBars(centred);
     return labels;
@@ -172,30 +173,30 @@ TStringList XLabelsFor(TPlxHistChart &chart, const THistOptions &o)
         chart.SetCyclicLabels(true);
         return labels;
     };
-    if (LabelTypeOf(chart) == 10 || o.CompassAlways)
+    if (LabelTypeOf(chart) == vtCompass || o.CompassAlways)
         return CompassLabels(chart, run, o);
     switch (LabelTypeOf(chart)) {
-    case 5: {
+    case vtTime: {
         TStringList labels = TimeLabels(chart, run);
         if (linear)
             chart.SetCenterBars(o.CenterBars);
         return labels;
     }
-    case 6: {
+    case vtDayOfWeek: {
         const auto days = MondayFirstLongDayNames();
         return namedClasses(TStringList(days.begin(), days.end()), "DOW");
     }
-    case 7: {
+    case vtMonthOfYear: {
         const auto &months = CurrentLocale().LongMonthNames;
         return namedClasses(TStringList(months.begin(), months.end()), "MOY");
     }
-    case 8: {
+    case vtWeekOfYear: {
         TStringList labels = CountLabels(chart, chart.WeeksInYear, 5, "WOY");
         chart.SetXLabelsCentred(true);
         chart.SetCyclicLabels(true);
         return labels;
     }
-    case 9: {
+    case vtDayOfYear: {
         TStringList labels = CountLabels(chart, chart.DaysInYear, 20, "DOY");
         chart.SetXLabelsCentred(true);
         chart.SetCyclicLabels(true);
@@ -213,7 +214,7 @@ TStringList XLabelsFor(TPlxHistChart &chart, const THistOptions &o)
 // Half width keeps the first half of the labels, double width repeats them.
 void AdjustLinearWidth(TStringList &labels, TLinHistOpt width, uint8_t labelType)
 {
-    const bool named = labelType == 6 || labelType == 7;
+    const bool named = labelType == vtDayOfWeek || labelType == vtMonthOfYear;
     if (width == lhoHalf) {
         labels.resize(std::min(labels.size(), labels.size() / 2 + 1));
         if (named && !labels.empty())

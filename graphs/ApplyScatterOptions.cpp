@@ -2,10 +2,10 @@
 
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavScatterChart.h"
+#include "base/Locale.h"
 #include "datamodel/CircText.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/ZavVarType.h"
-#include "foundation/Locale.h"
 #include "foundation/PlxDLib.h"
 #include "graphs/ApplyCommonOptions.h"
 #include "graphs/AxisLabelText.h"

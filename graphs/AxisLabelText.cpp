@@ -1,7 +1,7 @@
 #include "graphs/AxisLabelText.h"
 
+#include "base/Locale.h"
 #include "datamodel/CompassObj.h"
-#include "foundation/Locale.h"
 
 #include <QString>
 #include <QTime>

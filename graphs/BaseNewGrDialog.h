@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BaseNewSelDialog.h"
+#include "datamodel/ui/BaseNewSelDialog.h"
 #include "graphs/GraphOptions.h"
 
 #include <QFont>

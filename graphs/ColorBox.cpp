@@ -3,6 +3,7 @@
 #include "foundation/GraphSymbols.h"
 #include "platform/ui/QtCanvas.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QPainter>
 #include <QPixmap>
@@ -48,6 +49,16 @@ TColorBox::TColorBox(QWidget *parent) : QComboBox(parent)
             emit colorChanged(Selected());
         }
     });
+}
+
+void TColorBox::showPopup()
+{
+    // The list is as wide as its widest name needs, also where the box is
+    // narrower (names such as "MoneyGreen" were cut to "Mone…reen"). The
+    // list's items paint their names in a few pixels less than they ask
+    // for; a swatch's width is left to spare.
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + iconSize().width());
+    QComboBox::showPopup();
 }
 
 void TColorBox::AddColor(TColor color, int at)

@@ -22,6 +22,8 @@ public:
     // A colour without a name is added as its own entry before "Custom...".
     void SetSelected(TColor color);
 
+    void showPopup() override;
+
     // Asks for a custom colour; by default the platform's colour dialog.
     // Tests put a scripted answer here.
     std::function<std::optional<TColor>(TColor current)> ChooseColor;

@@ -1,13 +1,13 @@
 #include "graphs/GraphBuilderSegments.h"
 
+#include "base/Locale.h"
+#include "base/Rounding.h"
 #include "datamodel/CircText.h"
 #include "datamodel/ZavFloat.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/GraphConsts.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/Rounding.h"
 #include "graphs/GraphBuilderSupport.h"
 
 #include <algorithm>

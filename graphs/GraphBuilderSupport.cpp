@@ -1,10 +1,10 @@
 #include "graphs/GraphBuilderSupport.h"
 
 #include "PlxChart/PlxBaseChart.h"
+#include "base/StrFormat.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
 #include "foundation/MessageSink.h"
-#include "foundation/StrFormat.h"
 #include "stats/BasicStats.h"
 
 namespace zav {

@@ -3,12 +3,12 @@
 // frequency table of a histogram page.
 
 #include "PlxChart/ZavHistChart.h"
-#include "app/ResultsWin.h"
 #include "datamodel/CalendarVariables.h"
 #include "datamodel/Zav2Dat.h"
 #include "graphs/ApplyHistOptions.h"
 #include "graphs/GraphBuilderSupport.h"
 #include "graphs/GraphicsWin.h"
+#include "graphs/GraphicsWinHost.h"
 #include "stats/BasicStats.h"
 #include "stats/ResultValues.h"
 
@@ -326,18 +326,9 @@ void TGraphicsWin::AddStatsLines(const TZavBasicStats &sample, const std::string
 void TGraphicsWin::ShowFrequencyTable()
 {
     const auto *chart = dynamic_cast<const TPlxHistChart *>(ActiveChart());
-    if (!chart)
+    if (!chart || !GraphicsWinHost().ShowFrequencyTable)
         return;
-    const std::string title = chart->PageTitle;
-    if (ResultsWin) {
-        ResultsWin->AddPage(TResultKind::FrequencyTable, -1, title);
-    } else {
-        new TResultsWin(nullptr, 0, TResultKind::FrequencyTable, title);
-        ResultsWin->show();
-    }
-    const bool doubled = IsHistKind(chart->HistType, hksLinear) && chart->LinHistOpt == lhoDouble;
-    ResultsWin->WriteFreqTable(chart->FreqTable, chart->GroupNames, chart->CircHistOpt == choArea, chart->CenterBars,
-                               doubled, true, title, chart->VarType);
+    GraphicsWinHost().ShowFrequencyTable(*chart);
     if (QMdiArea *area = mdiArea())
         area->setActiveSubWindow(this);
     raise();

@@ -4,10 +4,10 @@
 
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavScatterChart.h"
+#include "base/Rounding.h"
 #include "datamodel/CalendarVariables.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/ZavGroup.h"
-#include "foundation/Rounding.h"
 #include "graphs/ApplyDistOptions.h"
 #include "graphs/ApplyScatterOptions.h"
 #include "graphs/GraphBuilderSupport.h"
@@ -173,6 +173,9 @@ void TGraphicsWin::BuildQQPlot(const TZavBasicStats &first, const TZavBasicStats
                                const TScatterOptions &options)
 {
     BuildChartPage<TPlxUniformChart>(*this, [&](TPlxUniformChart &chart) {
+        // The command passes the samples the other way round for reversed
+        // axes: Edit Graph shows that they are.
+        chart.ReversedXY = options.ReverseXY;
         ApplyScatterOptions(chart, options);
         const TZavGroup *singlePlot = SinglePlotGrouping(options.SubgrSinglePlot);
         const TPlxDynArrayDouble a = QQValues(first);

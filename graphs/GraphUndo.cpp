@@ -2,7 +2,7 @@
 
 #include "PlxChart/ChartStream.h"
 #include "PlxChart/PlxUniformChart.h"
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/VersionFileStream.h"
 #include "graphs/GraphicsWin.h"
 
@@ -10,8 +10,8 @@ namespace zav {
 
 namespace {
 
-// The chart layout of the temporary files, read as a version-6 desktop.
-constexpr uint16_t SnapshotVersion = 6;
+// The chart layout of the temporary files: the one this program writes.
+constexpr uint16_t SnapshotVersion = ChartStreamVersion;
 
 TGraphicsWin &Window()
 {
@@ -111,7 +111,7 @@ namespace {
 
 TGREditGraphUndoItem::TUnstreamedFlags FlagsOf(const TPlxBaseChart &chart)
 {
-    return {chart.ReversedXY, chart.YLabelsCentred};
+    return {chart.YLabelsCentred};
 }
 
 void WriteChartState(const std::string &fileName, const TPlxBaseChart &chart)
@@ -164,7 +164,6 @@ void TGREditGraphUndoItem::Restore(const std::string &fileName, const std::strin
     std::unique_ptr<TPlxBaseChart> chart = CreateChartByClassName(current->ClassName());
     TSnapshotStream stream(fileName, fmOpenRead);
     chart->LoadFromStream(stream, true);
-    chart->ReversedXY = flags.ReversedXY;
     chart->YLabelsCentred = flags.YLabelsCentred;
     TGraphicsWin &window = Window();
     if (auto *uniform = dynamic_cast<TPlxUniformChart *>(chart.get())) {

@@ -85,7 +85,6 @@ public:
 
     // What the chart stream leaves out.
     struct TUnstreamedFlags {
-        bool ReversedXY = false;
         bool YLabelsCentred = false;
     };
 

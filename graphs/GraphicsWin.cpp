@@ -3,12 +3,10 @@
 #include "PlxChart/ChartStream.h"
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ui/ChartWidget.h"
-#include "app/Desktop.h"
-#include "app/ZavFrame.h"
+#include "base/Clock.h"
+#include "base/Locale.h"
 #include "datamodel/DateTimeText.h"
 #include "foundation/BusyCursor.h"
-#include "foundation/Clock.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/ScopedFlag.h"
@@ -22,6 +20,7 @@
 #include "foundation/ui/PendingClose.h"
 #include "graphs/EditLabelDialog.h"
 #include "graphs/GraphUndo.h"
+#include "graphs/GraphicsWinHost.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -47,6 +46,11 @@ constexpr const char *DefaultGroupName = "Graphs";
 constexpr const char *PanelWidthKey = "GraphWindow_PanelWidth";
 constexpr const char *CloseQuestion = "Do you want to close this window?\r\n\r\n";
 constexpr int KeyHelpContext = 65002;
+
+bool everythingClosing()
+{
+    return GraphicsWinHost().EverythingClosing && GraphicsWinHost().EverythingClosing();
+}
 constexpr int DesignPanelWidth = 190;
 // Room beside a caption's text: frame, item margins and a scroll bar.
 constexpr int PanelTextMargin = 32;
@@ -158,9 +162,8 @@ void TGraphicsWin::BuildPopupMenus()
 {
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
-    if (ZavFrame)
-        PopupMenu->addActions({ZavFrame->Action(ActFilePrint), ZavFrame->Action(ActEditCopy),
-                               ZavFrame->Action(ActEditDeletePage), ZavFrame->Action(ActGraEdit)});
+    if (GraphicsWinHost().PageActions)
+        PopupMenu->addActions(GraphicsWinHost().PageActions());
     Notebook->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Notebook, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu->popup(Notebook->mapToGlobal(pos)); });
@@ -688,9 +691,9 @@ void TGraphicsWin::StorePanelWidth() const
 bool TGraphicsWin::CloseQuery()
 {
     StorePanelWidth();
-    if (m_closeConfirmed || EverythingClosing() || !GetModified())
+    if (m_closeConfirmed || everythingClosing() || !GetModified())
         return true;
-    const bool desktopOpen = Desktop && !Desktop->DesktopName.empty();
+    const bool desktopOpen = GraphicsWinHost().DesktopNamed && GraphicsWinHost().DesktopNamed();
     const std::string text = std::string(CloseQuestion) +
                              (desktopOpen ? "Warning - You will lose all graphs produced since you last saved this "
                                             "desktop. "
@@ -702,7 +705,7 @@ bool TGraphicsWin::CloseQuery()
 bool TGraphicsWin::ConfirmCloseWhileBusy()
 {
     StorePanelWidth();
-    const bool yes = EverythingClosing() || !GetModified() ||
+    const bool yes = everythingClosing() || !GetModified() ||
                      ConfirmCloseDuringCalculations();
     if (yes && StatusCtrls)
         StatusCtrls->AbortRequested = true;

@@ -4,6 +4,7 @@
 
 #include "PlxChart/PlxBaseChart.h"
 #include "PlxChart/ui/ChartWidget.h"
+#include "base/StrFormat.h"
 #include "editor/OverwriteAllDialog.h"
 #include "foundation/GraphConsts.h"
 #include "foundation/MessageSink.h"
@@ -11,7 +12,6 @@
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 #include "foundation/ui/PlxFileDialogs.h"
 #include "foundation/ui/PrinterSelection.h"
 #include "graphs/PlxPrintDialog.h"

@@ -1,7 +1,7 @@
 #include "platform/AtomicFile.h"
 
-#include "foundation/Exceptions.h"
-#include "foundation/StrFormat.h"
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

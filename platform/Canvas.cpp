@@ -1,6 +1,6 @@
 #include "platform/Canvas.h"
 
-#include "foundation/Rounding.h"
+#include "base/Rounding.h"
 
 namespace zav {
 

@@ -6,7 +6,7 @@
 // QPainter for screen, images and printers, or a recording that keeps the
 // picture for later replay.
 
-#include "foundation/FontDesc.h"
+#include "base/FontDesc.h"
 
 #include <cstdint>
 #include <string>

@@ -3,8 +3,8 @@
 #include "platform/GdiRecordWriter.h"
 #include "platform/MetafileWriters.h"
 
-#include "foundation/Rounding.h"
-#include "platform/Utf8.h"
+#include "base/Rounding.h"
+#include "base/Utf8.h"
 
 namespace zav {
 

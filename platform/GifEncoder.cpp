@@ -2,7 +2,7 @@
 
 #include "platform/ImageEncoders.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <gif_lib.h>
 

@@ -3,7 +3,7 @@
 // HTTP GET over libcurl, run in short slices on the caller's thread so
 // that the caller can keep its window alive and cancel between them.
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "platform/ImageClipboard.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace zav {
 

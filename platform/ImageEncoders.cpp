@@ -1,6 +1,6 @@
 #include "platform/ImageEncoders.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <zlib.h>
 

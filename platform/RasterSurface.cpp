@@ -1,7 +1,7 @@
 #include "platform/RasterSurface.h"
 
-#include "foundation/Exceptions.h"
-#include "foundation/StrFormat.h"
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
 
 namespace zav {
 

@@ -1,7 +1,9 @@
 #include "platform/RecordingCanvas.h"
 
-#include "foundation/Rounding.h"
-#include "platform/Utf8.h"
+#include "base/Rounding.h"
+#include "base/Utf8.h"
+
+#include <algorithm>
 
 namespace zav {
 
@@ -132,6 +134,12 @@ TTextMetrics TRecordingCanvas::MeasureFont(const TFont &font) const
     const int height = font.pixelHeight();
     const int ascent = Round(height * 0.8);
     return {height, ascent, height - ascent, 0};
+}
+
+void TRecordingCanvas::ScalePens(double factor)
+{
+    for (TCanvasOp &op : m_ops)
+        op.pen.width = std::max(1, Round(std::max(op.pen.width, 1) * factor));
 }
 
 void TRecordingCanvas::PlayOn(TCanvas &target, TPoint offset) const

@@ -61,6 +61,10 @@ public:
     // device it was recorded for.
     void SetReference(const TCanvas *reference) { m_reference = reference; }
 
+    // Widens every pen by factor (a pen of width 0 draws one pixel, as
+    // one of width 1), never below one pixel.
+    void ScalePens(double factor);
+
     // Draws the picture on target moved by offset; the target's pen, brush,
     // font and alignment are left as they were.
     void PlayOn(TCanvas &target, TPoint offset = {}) const;

@@ -1,6 +1,6 @@
 #include "platform/RegistryStore.h"
 
-#include "foundation/StrFormat.h"
+#include "base/StrFormat.h"
 #include "platform/AtomicFile.h"
 
 #include <sys/stat.h>

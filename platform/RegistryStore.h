@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace zav {
 

@@ -3,7 +3,7 @@
 #include "platform/GdiRecordWriter.h"
 #include "platform/MetafileWriters.h"
 
-#include "platform/Utf8.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <cstdint>

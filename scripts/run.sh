@@ -17,7 +17,9 @@ done
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The program alone: the tests and benchmarks need packages a user does not.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZAV_BUILD_TESTS=OFF -DZAV_BUILD_BENCHMARKS=OFF
 cmake --build build -j "$(nproc)" --target zavina
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then

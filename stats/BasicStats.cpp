@@ -2,14 +2,14 @@
 
 #include "stats/ResultantLength.h"
 
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/VariableRegistry.h"
 #include "datamodel/ZavConsts.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/Exceptions.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 #include "stats/CircularMedian.h"
 #include "stats/DoubleSort.h"
 #include "stats/FrequencyTable.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/LargeBlockAllocator.h"
 #include "datamodel/ZavCircular.h"
 #include "foundation/GraphConsts.h"
-#include "foundation/LargeBlockAllocator.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "stats/CorrelationMath.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
 #include "foundation/StatusCtrls.h"
-#include "foundation/StrFormat.h"
 #include "stats/Matrices.h"
 #include "stats/ResultValues.h"
 #include "stats/SpecialFunctions.h"

@@ -1,6 +1,6 @@
 #include "stats/DoubleSort.h"
 
-#include "foundation/LargeBlockAllocator.h"
+#include "base/LargeBlockAllocator.h"
 
 #include <algorithm>
 #include <array>

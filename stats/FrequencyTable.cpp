@@ -1,12 +1,12 @@
 #include "stats/FrequencyTable.h"
 
+#include "base/Exceptions.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/Exceptions.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 
 #include <algorithm>
 

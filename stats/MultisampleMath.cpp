@@ -2,8 +2,8 @@
 
 #include "stats/ResultantLength.h"
 
+#include "base/StrFormat.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/StrFormat.h"
 #include "stats/ResultValues.h"
 #include "stats/SpecialFunctions.h"
 #include "stats/VonMises.h"

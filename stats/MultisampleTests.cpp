@@ -1,7 +1,7 @@
 #include "stats/MultisampleTests.h"
 
+#include "base/Rounding.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/Rounding.h"
 #include "stats/FrequencyTable.h"
 #include "stats/MultisampleMath.h"
 #include "stats/ResultValues.h"

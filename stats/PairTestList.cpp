@@ -1,9 +1,9 @@
 #include "stats/PairTestList.h"
 
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
 #include "datamodel/ZavFloat.h"
-#include "foundation/Exceptions.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/StrFormat.h"
 #include "stats/Correlations.h"
 #include "stats/MultisampleTests.h"
 #include "stats/ResultValues.h"

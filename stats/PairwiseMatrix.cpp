@@ -1,7 +1,7 @@
 #include "stats/PairwiseMatrix.h"
 
-#include "foundation/Exceptions.h"
-#include "foundation/StrFormat.h"
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
 
 namespace zav {
 

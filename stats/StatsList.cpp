@@ -1,7 +1,7 @@
 #include "stats/StatsList.h"
 
-#include "foundation/Exceptions.h"
-#include "foundation/StrFormat.h"
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
 
 #include <algorithm>
 

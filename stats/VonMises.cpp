@@ -1,9 +1,9 @@
 #include "stats/VonMises.h"
 
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
 #include "datamodel/ui/ImportPreview.h"
 
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "datamodel/DataPreparation.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/RadioGroup.h"
 #include "foundation/MessageSink.h"
-#include "foundation/StrFormat.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
-#include "platform/Utf8.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include <QGridLayout>
@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -156,15 +155,13 @@ void TImportPreview::BuildControls()
     m_lineHeight = DataGrid2->Store().RowHeight(1);
     DataGrid2->setProperty("HelpContext", 195000);
     layout->addWidget(DataGrid2, 1);
-    TabSet1 = new QTabBar;
+    TabSet1 = new TTabSet;
     TabSet1->setObjectName(QStringLiteral("TabSet1"));
-    TabSet1->setShape(QTabBar::RoundedSouth);
-    TabSet1->setExpanding(false);
     layout->addWidget(TabSet1);
 
     connect(UpdatePrevBtn, &QPushButton::clicked, this, &TImportPreview::RefillGrid);
     connect(Button1, &QPushButton::clicked, this, &TImportPreview::RefillGrid);
-    connect(TabSet1, &QTabBar::currentChanged, this, &TImportPreview::TabSet1Change);
+    connect(TabSet1, &TTabSet::currentChanged, this, &TImportPreview::TabSet1Change);
     connect(OtherDelim, &QLineEdit::textEdited, this, &TImportPreview::OtherDelimChange);
     connect(ColumnNamesChoice, &TRadioGroup::ItemIndexChanged, this, &TImportPreview::ColumnNamesChoiceClick);
 }
@@ -185,7 +182,25 @@ void TImportPreview::GuessDelimiter()
     FieldDelim->SetItemIndex(diComma);
 }
 
+void TImportPreview::ReadFirstPreview()
+{
+    RestoreStoredSettings();
+    ShowFileKind();
+    ImportData(nullptr, -1);
+    m_previewRead = true;
+    // One empty sheet has nothing to show; with more, another may hold data.
+    if (ColCount == 0 && TabSet1->count() <= 1)
+        throw Exception(NoDataFoundMessage);
+}
+
 void TImportPreview::FormShow()
+{
+    ShowFileKind();
+    if (!m_previewRead)
+        Preview();
+}
+
+void TImportPreview::ShowFileKind()
 {
     const bool text = IsTextKind(FileType);
     ColumnNamesChoice->setEnabled(!text);
@@ -200,7 +215,6 @@ void TImportPreview::FormShow()
     DataGrid2->SetProtect(true);
     DataGrid2->SetLock(-1, -1, true);
     DataGrid2->SetCellTypeRange(-1, -1, -1, -1, TGridCellType::Edit(255));
-    Preview();
 }
 
 void TImportPreview::ColumnNamesChoiceClick()
@@ -221,8 +235,7 @@ void TImportPreview::RefillGrid()
 
 void TImportPreview::TabSet1Change(int)
 {
-    if (!m_fillingTabs)
-        Preview();
+    Preview();
 }
 
 void TImportPreview::Preview()
@@ -246,12 +259,12 @@ TImportRequest TImportPreview::Request(TZav2Dat *target, int page)
                                                : ColumnNamesChoice->ItemIndex() == cnMakeUpNames;
     request.NamesRow = NamesRow->value();
     request.MaxPreview = MaxPreview->value();
-    const char delimiters[] = {'\t', ';', ',', ' '};
+    const char *const delimiters[] = {"\t", ";", ",", " "};
     const int item = FieldDelim->ItemIndex();
     if (item >= diTab && item <= diSpace)
         request.Delimiter = delimiters[item];
     else
-        request.Delimiter = OtherDelim->text().isEmpty() ? ',' : OtherDelim->text().toStdString()[0];
+        request.Delimiter = OtherDelim->text().isEmpty() ? "," : OtherDelim->text().toStdString();
     request.BlankRuns = item == diSpace;
     request.Page = page >= 0 ? page : std::max(0, TabSet1->currentIndex());
     request.Target = target;
@@ -302,18 +315,12 @@ void TImportPreview::ShowPages(const TImportResult &result)
     ColumnNamesChoiceClick();
     if (result.PageNames.empty())
         return;
-    const QString selected = TabSet1->currentIndex() >= 0 ? TabSet1->tabText(TabSet1->currentIndex()) : QString();
-    m_fillingTabs = true;
-    while (TabSet1->count() > 0)
-        TabSet1->removeTab(0);
-    int select = 0;
-    for (const std::string &name : result.PageNames) {
-        const int index = TabSet1->addTab(QString::fromStdString(name));
-        if (QString::fromStdString(name) == selected)
-            select = index;
-    }
-    TabSet1->setCurrentIndex(select);
-    m_fillingTabs = false;
+    const QString selected = TabSet1->tabText(TabSet1->currentIndex());
+    QStringList pages;
+    pages.reserve(static_cast<qsizetype>(result.PageNames.size()));
+    for (const std::string &name : result.PageNames)
+        pages.push_back(QString::fromStdString(name));
+    TabSet1->SetTabs(pages, std::max<int>(0, static_cast<int>(pages.indexOf(selected))));
 }
 
 void TImportPreview::ShowLabels()
@@ -379,6 +386,7 @@ void TImportPreview::SetColumnKind(int32_t col, TColumnKind kind)
 std::unique_ptr<TZav2Dat> ImportWithPreview(int fileType, const std::string &fileName, QWidget *owner)
 {
     TImportPreview dialog(fileType, fileName, owner);
+    dialog.ReadFirstPreview();
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     auto data = std::make_unique<TZav2Dat>();

@@ -2,6 +2,7 @@
 
 #include "datamodel/ImportData.h"
 #include "foundation/ui/BaseDialog.h"
+#include "foundation/ui/TabSet.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class QTabBar;
 class QTabWidget;
 
 namespace zav {
@@ -40,6 +40,11 @@ public:
     // afterwards, also when the read fails.
     void ImportData(TZav2Dat *target, int page);
 
+    // The preview read before the dialog shows (with the stored options),
+    // so that a file that cannot be read, or that holds no data, opens no
+    // empty dialog: the failure is raised, and showing reads no more.
+    void ReadFirstPreview();
+
     // The file read (the file chosen: other programs' locks do not stop
     // reading here) and the file the user chose.
     std::string FileName;
@@ -63,7 +68,7 @@ public:
     TRadioGroup *FieldDelim;
     QLineEdit *OtherDelim;
     TPlxSpreadDLL *DataGrid2;
-    QTabBar *TabSet1;
+    TTabSet *TabSet1;
     QGroupBox *StatsGroup;
     QLabel *RowsLabel;
     QLabel *ColsLabel;
@@ -88,6 +93,9 @@ private:
 
     void BuildControls();
     void GuessDelimiter();
+    // The controls of the file's kind (spreadsheet or text), the caption
+    // and the grid's read-only cells.
+    void ShowFileKind();
     TImportRequest Request(TZav2Dat *target, int page);
     void ShowLabels();
     void ShowPages(const TImportResult &result);
@@ -101,12 +109,14 @@ private:
     std::vector<size_t> m_widths;
     // The height of a row of one line, from the grid as built.
     double m_lineHeight = 0;
-    bool m_fillingTabs = false;
+    bool m_previewRead = false;
 };
 
-// The import command's road through the preview: the dialog shown
-// modally; on OK a new data set read from the file and prepared for
-// analysis, marked modified. None when the user cancelled.
+// The import command's road through the preview: the first preview read,
+// then the dialog shown modally; on OK a new data set read from the file
+// and prepared for analysis, marked modified. None when the user
+// cancelled. A first read that fails, or finds no data, is raised before
+// any dialog shows.
 std::unique_ptr<TZav2Dat> ImportWithPreview(int fileType, const std::string &fileName, QWidget *owner);
 
 } // namespace zav

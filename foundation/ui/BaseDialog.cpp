@@ -1,6 +1,6 @@
 #include "foundation/ui/BaseDialog.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/WindowPlacement.h"

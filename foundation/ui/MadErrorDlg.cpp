@@ -1,11 +1,11 @@
 #include "foundation/ui/MadErrorDlg.h"
 
+#include "base/StrFormat.h"
 #include "foundation/BusyCursor.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/LinePrinter.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
-#include "foundation/StrFormat.h"
 #include "foundation/ui/ExceptionHook.h"
 #include "foundation/ui/HelpContext.h"
 #include "foundation/ui/MainForm.h"

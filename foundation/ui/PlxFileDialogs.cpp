@@ -4,13 +4,23 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QLocale>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -44,6 +54,29 @@ QLabel *infoLabel(const QString &name, bool bold)
         label->setFont(font);
     }
     return label;
+}
+
+// The width a list needs for its widest entry, with the entry's icon and
+// the margins on either side of both.
+int widestEntry(const QListView &view)
+{
+    const QAbstractItemModel *model = view.model();
+    const QFontMetrics metrics(view.font());
+    int widest = 0;
+    for (int row = 0; model && row < model->rowCount(view.rootIndex()); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(model->index(row, 0, view.rootIndex()).data().toString()));
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    return widest + view.iconSize().width() + 4 * margin;
+}
+
+// Texts as wide as the file list's size, type and date columns commonly
+// show before its folder has been read: sizes and times with the widest
+// digits in the system's own formats, and a common type's description.
+QStringList sampleColumnTexts()
+{
+    const QLocale system = QLocale::system();
+    return {system.formattedDataSize(1023ll * 1024 * 1024 + 1000 * 1024), QStringLiteral("plain text document"),
+            system.toString(QDateTime(QDate(2000, 12, 28), QTime(20, 58, 58)), QLocale::ShortFormat)};
 }
 
 // The pairs "description", "pattern" of a filter text.
@@ -122,6 +155,12 @@ TOpenPlxFileDialog::TOpenPlxFileDialog(QWidget *parent) : QFileDialog(parent)
 
     connect(RecDirCombo, &QComboBox::activated, this, [this](int index) { RecDirComboChange(index); });
     connect(this, &QFileDialog::currentChanged, this, [this](const QString &path) { SelectionChange(path); });
+    if (auto *sidebar = findChild<QListView *>(QStringLiteral("sidebar")))
+        connect(sidebar->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+                [this](int, int lacking) { WidenSidePanel(lacking); });
+    if (auto *list = findChild<QTreeView *>(QStringLiteral("treeView")))
+        if (auto *files = qobject_cast<QFileSystemModel *>(list->model()))
+            connect(files, &QFileSystemModel::directoryLoaded, this, [this] { WidenColumnsToContents(); });
 }
 
 QLineEdit *TOpenPlxFileDialog::FileNameEdit() const
@@ -189,6 +228,74 @@ void TOpenPlxFileDialog::DialogShow()
     FillRecentCombo();
     SelectionChange({});
     FileInfoPanel->setVisible(!TextFileMode);
+    FitToColumns();
+}
+
+void TOpenPlxFileDialog::FitToColumns()
+{
+    auto *splitter = findChild<QSplitter *>(QStringLiteral("splitter"));
+    if (!splitter || splitter->count() < 2)
+        return;
+    const int side = std::max(splitter->sizes().value(0), SidePanelWidth());
+    const int list = FitListColumns();
+    // The dialog grows by what the side panel and the list lack; never past the screen.
+    const int lacking = side + list + splitter->handleWidth() - splitter->width();
+    if (lacking > 0) {
+        const int room = screen() ? screen()->availableGeometry().width() : width() + lacking;
+        resize(std::min(width() + lacking, room), height());
+        layout()->activate();
+    }
+    splitter->setSizes({side, splitter->width() - splitter->handleWidth() - side});
+}
+
+int TOpenPlxFileDialog::SidePanelWidth() const
+{
+    const auto *sidebar = findChild<QListView *>(QStringLiteral("sidebar"));
+    if (!sidebar)
+        return 0;
+    return widestEntry(*sidebar) + 2 * sidebar->frameWidth() + sidebar->verticalScrollBar()->sizeHint().width();
+}
+
+int TOpenPlxFileDialog::FitListColumns()
+{
+    auto *files = findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!files)
+        return 0;
+    QHeaderView *header = files->header();
+    const QFontMetrics metrics(files->font());
+    const int padding = 3 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                        style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const QStringList samples = sampleColumnTexts();
+    header->resizeSection(0, std::max(header->sectionSize(0), metrics.horizontalAdvance(QLatin1Char('w')) * 26));
+    for (int section = 1; section <= samples.size() && section < header->count(); ++section) {
+        const QString title = files->model()->headerData(section, Qt::Horizontal).toString();
+        const int wanted = std::max(metrics.horizontalAdvance(samples[section - 1]),
+                                    header->fontMetrics().horizontalAdvance(title)) +
+                           padding;
+        header->resizeSection(section, std::max(header->sectionSize(section), wanted));
+    }
+    return header->length() + 2 * files->frameWidth() + files->verticalScrollBar()->sizeHint().width();
+}
+
+void TOpenPlxFileDialog::WidenSidePanel(int lacking)
+{
+    auto *splitter = findChild<QSplitter *>(QStringLiteral("splitter"));
+    if (lacking <= 0 || !splitter || splitter->count() < 2)
+        return;
+    QList<int> sizes = splitter->sizes();
+    const int moved = std::min(lacking, sizes[1] / 2);
+    splitter->setSizes({sizes[0] + moved, sizes[1] - moved});
+}
+
+void TOpenPlxFileDialog::WidenColumnsToContents()
+{
+    auto *files = findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!files)
+        return;
+    QHeaderView *header = files->header();
+    for (int section = 1; section < header->count(); ++section)
+        header->resizeSection(section, std::max(header->sectionSize(section),
+                                                static_cast<QAbstractItemView *>(files)->sizeHintForColumn(section)));
 }
 
 void TOpenPlxFileDialog::LoadRecentDirs()

@@ -69,6 +69,19 @@ protected:
     QLineEdit *FileNameEdit() const;
 
 private:
+    // Wide enough for the side panel's entries and the file list's size,
+    // type and date columns (at the first showing).
+    void FitToColumns();
+    // What the side panel needs for its widest entry.
+    int SidePanelWidth() const;
+    // The file list's columns as wide as their commonest texts; returns the
+    // list's width.
+    int FitListColumns();
+    // Once a folder has been read, its size, type and date columns grow to
+    // what they show.
+    void WidenColumnsToContents();
+    // The side panel takes from the file list what its entries lack.
+    void WidenSidePanel(int lacking);
     void LoadRecentDirs();
     void SaveRecentDirs() const;
     void FillRecentCombo();

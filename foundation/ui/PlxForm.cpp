@@ -1,8 +1,9 @@
 #include "foundation/ui/PlxForm.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
 #include "foundation/StreamHelpers.h"
@@ -10,7 +11,6 @@
 #include "foundation/ui/PageSetupDlg.h"
 #include "foundation/ui/PendingClose.h"
 #include "foundation/ui/PrinterSelection.h"
-#include "foundation/SettingsFallback.h"
 #include "foundation/ui/ThemeColor.h"
 
 #include <QApplication>

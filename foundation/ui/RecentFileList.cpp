@@ -1,9 +1,9 @@
 #include "foundation/ui/RecentFileList.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"
-#include "foundation/StrFormat.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "foundation/ui/ThemeColor.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/PlxIniFile.h"
 
 #include <QPalette>

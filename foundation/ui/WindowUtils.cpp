@@ -1,6 +1,6 @@
 #include "foundation/ui/WindowUtils.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/UndoStack.h"
 #include "foundation/ui/MainForm.h"
 

@@ -1,6 +1,6 @@
 #include "platform/conversion/CodePages.h"
 
-#include "platform/Utf8.h"
+#include "base/Utf8.h"
 
 #include <array>
 

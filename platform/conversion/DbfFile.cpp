@@ -1,7 +1,8 @@
 #include "platform/conversion/DbfFile.h"
 
-#include "foundation/StrFormat.h"
-#include "platform/Utf8.h"
+#include "base/PlusSign.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "platform/conversion/ByteReader.h"
 #include "platform/conversion/CodePages.h"
 #include "platform/conversion/OexDates.h"
@@ -218,6 +219,10 @@ struct TDbfColumn {
     char type = 'C';
     std::size_t offset = 0;
     std::size_t length = 0;
+    // Visual FoxPro keeps a memo's block number in a field of 4 bytes as
+    // a binary integer, whose bytes may be any, blanks among them; dBase
+    // and FoxPro before it write 10 digits.
+    bool binaryBlock = false;
 };
 
 class TDbfReader : public TOexTableReader {
@@ -302,7 +307,7 @@ private:
             if (offset + width > m_recordSize)
                 in.Damaged();
             if (std::string_view("CNFDLM").find(type) != std::string_view::npos) {
-                m_columns.push_back({type, offset, width});
+                m_columns.push_back({type, offset, width, type == 'M' && width == 4});
                 m_fields.push_back({TrimBlanks(m_coding.Decode(name)), KindOfType(type), static_cast<int>(width),
                                     type == 'C' ? 0 : decimals});
             }
@@ -332,7 +337,10 @@ private:
 
     TOexValue FieldValue(const TDbfColumn &column) const
     {
-        const std::string raw = TrimBlanks(std::string(m_record.data() + column.offset, column.length));
+        const std::string bytes(m_record.data() + column.offset, column.length);
+        if (column.binaryBlock)
+            return MemoValue(BinaryBlock(bytes));
+        const std::string raw = TrimBlanks(bytes);
         if (raw.empty())
             return {};
         switch (column.type) {
@@ -344,7 +352,7 @@ private:
         case 'L':
             return LogicalValue(raw);
         case 'M':
-            return MemoValue(raw);
+            return MemoValue(DecimalBlock(raw));
         default:
             return {okText, 0, m_coding.Decode(raw)};
         }
@@ -353,8 +361,9 @@ private:
     static TOexValue NumberValue(const std::string &raw)
     {
         double value = 0;
-        const char *end = raw.data() + raw.size();
-        const auto [ptr, ec] = std::from_chars(raw.data() + (raw[0] == '+' ? 1 : 0), end, value);
+        const std::string_view digits = WithoutPlusSign(raw);
+        const char *end = digits.data() + digits.size();
+        const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
         if (ec != std::errc() || ptr != end || !std::isfinite(value))
             return {};
         return {okNumber, value, {}};
@@ -393,16 +402,25 @@ private:
         }
     }
 
-    TOexValue MemoValue(const std::string &raw) const
+    // A block number written in digits; 0 (no memo) for anything else.
+    static uint64_t DecimalBlock(const std::string &raw)
     {
         uint64_t block = 0;
-        if (raw.find_first_not_of("0123456789") == std::string::npos) {
+        if (raw.find_first_not_of("0123456789") == std::string::npos)
             std::from_chars(raw.data(), raw.data() + raw.size(), block);
-        } else if (raw.size() == 4) {
-            // Visual FoxPro keeps the block number as a binary integer.
-            for (int i = 3; i >= 0; --i)
-                block = (block << 8) | static_cast<unsigned char>(raw[static_cast<std::size_t>(i)]);
-        }
+        return block;
+    }
+
+    static uint64_t BinaryBlock(const std::string &bytes)
+    {
+        uint64_t block = 0;
+        for (std::size_t i = bytes.size(); i-- > 0;)
+            block = (block << 8) | static_cast<unsigned char>(bytes[i]);
+        return block;
+    }
+
+    TOexValue MemoValue(uint64_t block) const
+    {
         const std::string text = TrimBlanks(m_memo->Text(block));
         if (text.empty())
             return {};
@@ -639,6 +657,9 @@ std::string WriteDbfTable(const TOexOutTable &table, TOexLosses &losses)
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         fields.push_back(OutField(table.columns[i], dbfNames[i], table.records, losses));
         recordSize += fields.back().width;
+        // A date field holds the day alone.
+        if (fields.back().type == 'D' && ColumnHoldsTimes(table.columns[i], table.records))
+            losses.timesDropped.push_back(table.columns[i].field.name);
     }
     if (recordSize > MaxRecordBytes)
         throw EOexError(Format("dBase III records hold at most %d bytes; these variables need %d.", MaxRecordBytes,

@@ -1,6 +1,6 @@
 #include "platform/conversion/LotusFile.h"
 
-#include "foundation/StrFormat.h"
+#include "base/StrFormat.h"
 #include "platform/conversion/ByteReader.h"
 #include "platform/conversion/CodePages.h"
 #include "platform/spreadsheet/WorkbookReader.h"
@@ -316,7 +316,8 @@ private:
             return;
         switch (column.field.kind) {
         case okDate:
-            Record(lrNumber, CellHeader(FormatDateD4, c, row) + F64(SerialFromDays(std::floor(value))));
+            // The serial keeps the time of day as its fraction.
+            Record(lrNumber, CellHeader(FormatDateD4, c, row) + F64(SerialFromDays(value)));
             break;
         case okTime:
             Record(lrNumber, CellHeader(FormatTimeD8, c, row) + F64(value - std::floor(value)));

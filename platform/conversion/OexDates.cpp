@@ -1,6 +1,6 @@
 #include "platform/conversion/OexDates.h"
 
-#include "foundation/DateUtils.h"
+#include "base/DateUtils.h"
 
 #include <cmath>
 
@@ -28,7 +28,7 @@ TOexDateParts DecodeOexDate(double value)
 
 double EncodeOexDate(const TOexDateParts &parts)
 {
-    const double time = (parts.hour * 3600.0 + parts.minute * 60.0 + parts.second) / 86400.0;
+    const double time = TimeOfDayFraction(parts.hour, parts.minute, parts.second);
     if (parts.year == 0 && parts.month0 == 0 && parts.day == 0)
         return time;
     return EncodeDateInt(parts.year, parts.month0 + 1, parts.day) + time;

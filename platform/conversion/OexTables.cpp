@@ -1,5 +1,8 @@
 #include "platform/conversion/OexTables.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace zav {
 
 void TOexSheet::Set(int32_t row, int32_t column, const TOexValue &value)
@@ -63,6 +66,12 @@ TOexLimits OexFormatLimits(int fileType)
     default:
         return {nullptr, 0, 0};
     }
+}
+
+bool ColumnHoldsTimes(const TOexOutColumn &column, int32_t records)
+{
+    const auto end = column.numbers.begin() + std::min<std::ptrdiff_t>(records, std::ssize(column.numbers));
+    return std::any_of(column.numbers.begin(), end, HoldsTimeOfDay);
 }
 
 } // namespace zav

@@ -93,13 +93,24 @@ inline const char *TruthText(bool value)
 inline constexpr double OexMissingNumber = std::numeric_limits<double>::quiet_NaN();
 
 // What writing had to give up: texts cut to their field's width,
-// characters the file's code page lacks (written as "?") and numbers
-// rounded to the decimals their field holds.
+// characters the file's code page lacks (written as "?"), numbers
+// rounded to the decimals their field holds, and the date fields (by the
+// names they were given) whose values lost their time of day.
 struct TOexLosses {
     int64_t cutTexts = 0;
     int64_t replacedChars = 0;
     int64_t roundedNumbers = 0;
+    std::vector<std::string> timesDropped;
 };
+
+// A date value that holds a time of day besides its day.
+inline bool HoldsTimeOfDay(double value)
+{
+    return !IsMissingNumber(value) && value != std::floor(value);
+}
+
+// Some date of the column holds a time of day.
+bool ColumnHoldsTimes(const TOexOutColumn &column, int32_t records);
 
 // How much a format can hold.
 struct TOexLimits {

@@ -4,7 +4,7 @@
 // codes, value kinds, result codes, one value, one field, and the failure
 // its formats raise inside the library.
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <cstdint>
 #include <string>

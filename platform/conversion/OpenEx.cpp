@@ -1,6 +1,6 @@
 #include "platform/conversion/OpenEx.h"
 
-#include "foundation/StrFormat.h"
+#include "base/StrFormat.h"
 #include "platform/AtomicFile.h"
 #include "platform/conversion/CodePages.h"
 #include "platform/conversion/DbfFile.h"

@@ -1,6 +1,6 @@
 #include "platform/conversion/ParadoxFile.h"
 
-#include "foundation/StrFormat.h"
+#include "base/StrFormat.h"
 #include "platform/conversion/ByteReader.h"
 #include "platform/conversion/CodePages.h"
 
@@ -314,11 +314,13 @@ struct TPxOutField {
     int length;
 };
 
-TPxOutField OutField(const TOexField &field)
+// Dates with a time of day go into a timestamp field, which keeps it.
+TPxOutField OutField(const TOexOutColumn &column, int32_t records)
 {
+    const TOexField &field = column.field;
     switch (field.kind) {
     case okDate:
-        return {pxfDate, 4};
+        return ColumnHoldsTimes(column, records) ? TPxOutField{pxfTimestamp, 8} : TPxOutField{pxfDate, 4};
     case okTime:
         return {pxfTime, 4};
     case okNumber:
@@ -349,6 +351,9 @@ void PutValue(unsigned char *p, const TOexOutColumn &column, const TPxOutField &
         break;
     case pxfTime:
         PutFlippedLong(p, static_cast<int32_t>(std::lround((value - std::floor(value)) * MsPerDay)));
+        break;
+    case pxfTimestamp:
+        PutFlippedDouble(p, std::round((value + ParadoxDayZero) * MsPerDay));
         break;
     default:
         PutFlippedDouble(p, value);
@@ -398,7 +403,7 @@ void WriteParadoxTable(const TOexOutTable &table, const std::string &fileName, T
     std::vector<TPxOutField> out;
     std::size_t recordSize = 0;
     for (int i = 0; i < n; ++i) {
-        out.push_back(OutField(table.columns[static_cast<std::size_t>(i)].field));
+        out.push_back(OutField(table.columns[static_cast<std::size_t>(i)], table.records));
         fields[i].px_fname = PX_strdup(doc, pxNames[static_cast<std::size_t>(i)].c_str());
         fields[i].px_ftype = out.back().type;
         fields[i].px_flen = out.back().length;

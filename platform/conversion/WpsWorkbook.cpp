@@ -1,7 +1,7 @@
 #include "platform/conversion/WpsWorkbook.h"
 
-#include "foundation/DateUtils.h"
-#include "foundation/StrFormat.h"
+#include "base/DateUtils.h"
+#include "base/StrFormat.h"
 #include "platform/conversion/LotusFile.h"
 
 #include <librevenge-stream/librevenge-stream.h>
@@ -167,9 +167,8 @@ private:
                              IntOf(props, "librevenge:day", 0));
         if (kind == "time" && props["librevenge:hours"])
             return {okTime,
-                    (IntOf(props, "librevenge:hours", 0) * 3600.0 + IntOf(props, "librevenge:minutes", 0) * 60.0 +
-                     IntOf(props, "librevenge:seconds", 0)) /
-                        86400.0,
+                    TimeOfDayFraction(IntOf(props, "librevenge:hours", 0), IntOf(props, "librevenge:minutes", 0),
+                                      IntOf(props, "librevenge:seconds", 0)),
                     {}};
         const librevenge::RVNGProperty *value = props["librevenge:value"];
         if (!value || kind == "text" || kind == "string")

@@ -1,6 +1,6 @@
 #include "platform/grid/GridCellType.h"
 
-#include "platform/Utf8.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -556,7 +556,8 @@ std::optional<std::string> TGridCellType::NormaliseRaw(const std::string &raw) c
 std::optional<size_t> TGridCellType::MatchListEntry(const std::string &text) const
 {
     // The whole entry names an item, in any case; failing that, it may be
-    // the start of exactly one item.
+    // the start of exactly one item where the list takes starts.
+    const bool takesStarts = !(Style & kGridComboWholeEntries);
     std::optional<size_t> prefixMatch;
     int prefixMatches = 0;
     for (size_t i = 0; i < Items.size(); ++i) {
@@ -564,7 +565,8 @@ std::optional<size_t> TGridCellType::MatchListEntry(const std::string &text) con
             continue;
         if (SameTextIgnoreCase(Items[i], text))
             return i;
-        if (Items[i].size() > text.size() && SameTextIgnoreCase(Items[i].substr(0, text.size()), text)) {
+        if (takesStarts && Items[i].size() > text.size() &&
+            SameTextIgnoreCase(Items[i].substr(0, text.size()), text)) {
             prefixMatch = i;
             ++prefixMatches;
         }

@@ -26,6 +26,9 @@ enum : std::uint32_t {
     kGridAlignCentre = 0x1,
     kGridAlignRight = 0x2,
     kGridComboEditable = 0x2,   // drop-down that also accepts typed text
+    // A typed entry must name a drop-down item whole: the start of one
+    // item is not taken for it.
+    kGridComboWholeEntries = 0x40000000,
 };
 
 // The contents of one cell: its raw value, or a text shown as it is because
@@ -79,7 +82,7 @@ struct TGridCellType {
                                            const TGridLocaleSettings &loc) const;
 
     // The list item a typed entry names: the item equal to it in any case,
-    // else the only item it starts.
+    // else (unless the style asks for whole entries) the only item it starts.
     std::optional<size_t> MatchListEntry(const std::string &text) const;
 
 private:

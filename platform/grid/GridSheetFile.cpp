@@ -4,7 +4,7 @@
 // message instead of crashing.
 #include "platform/grid/GridStore.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,8 @@
 #include "platform/grid/GridStore.h"
 
-#include "foundation/Exceptions.h"
-#include "foundation/Locale.h"
+#include "base/ColumnLetters.h"
+#include "base/Exceptions.h"
+#include "base/Locale.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
@@ -32,17 +33,6 @@ std::uint16_t TGridBorder::EdgesAt(int col, int row) const
             edges |= kGridBorderTop;
     }
     return edges;
-}
-
-std::string GridColumnLetters(int col)
-{
-    std::string s;
-    while (col > 0) {
-        const int d = (col - 1) % 26;
-        s.insert(s.begin(), static_cast<char>('A' + d));
-        col = (col - 1) / 26;
-    }
-    return s;
 }
 
 namespace {
@@ -215,12 +205,12 @@ std::string TGridStore::HeaderText(int col, int row) const
         if (m_colHeaderDisplay == 1)
             return std::to_string(col);
         if (m_colHeaderDisplay == 2)
-            return GridColumnLetters(col);
+            return ColumnLetters(col);
     } else if (col == 0 && row > 0) {
         if (m_rowHeaderDisplay == 1)
             return std::to_string(row);
         if (m_rowHeaderDisplay == 2)
-            return GridColumnLetters(row);
+            return ColumnLetters(row);
     }
     return {};
 }

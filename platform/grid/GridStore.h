@@ -169,7 +169,4 @@ private:
     friend class TGridSheetFile;
 };
 
-// Column header letters: 1 A, 26 Z, 27 AA.
-std::string GridColumnLetters(int col);
-
 } // namespace zav

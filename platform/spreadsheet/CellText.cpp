@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/CellText.h"
 
+#include "base/PlusSign.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -21,8 +23,7 @@ bool ParseNumberField(std::string_view field, bool decimalComma, double &value)
         field.remove_prefix(1);
     while (!field.empty() && IsBlank(field.back()))
         field.remove_suffix(1);
-    if (field.starts_with('+'))
-        field.remove_prefix(1);
+    field = WithoutPlusSign(field);
     const std::string_view body = field.starts_with('-') ? field.substr(1) : field;
     const char decimal = decimalComma ? ',' : '.';
     if (body.empty() || !(std::isdigit(static_cast<unsigned char>(body[0])) || body[0] == decimal))

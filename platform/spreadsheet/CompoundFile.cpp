@@ -1,6 +1,6 @@
 #include "platform/spreadsheet/CompoundFile.h"
 
-#include "platform/Utf8.h"
+#include "base/Utf8.h"
 #include "platform/spreadsheet/ByteOrder.h"
 #include "platform/spreadsheet/Workbook.h"
 

@@ -1,8 +1,8 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 
-#include "platform/Utf8.h"
-#include "foundation/StrFormat.h"
+#include "base/StrFormat.h"
 #include "platform/spreadsheet/CellText.h"
+#include "platform/spreadsheet/TextCoding.h"
 
 #include <algorithm>
 #include <array>
@@ -18,59 +18,6 @@
 namespace zav {
 
 namespace {
-
-std::string Utf16Text(std::string_view bytes, bool bigEndian)
-{
-    std::u32string points;
-    points.reserve(bytes.size() / 2);
-    auto unit = [&](size_t at) {
-        const auto a = static_cast<uint8_t>(bytes[at]), b = static_cast<uint8_t>(bytes[at + 1]);
-        return static_cast<char32_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
-    };
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char32_t c = unit(i);
-        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-            i += 2;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        points.push_back(c);
-    }
-    return U32ToUtf8(points);
-}
-
-// The text as UTF-8 by its byte-order mark or its content. Valid UTF-8
-// is passed on as a view of the bytes; a text that had to be converted is
-// kept in the object.
-class TDecodedText {
-public:
-    explicit TDecodedText(std::string_view bytes)
-    {
-        if (bytes.starts_with("\xFF\xFE"))
-            m_converted = Utf16Text(bytes.substr(2), false);
-        else if (bytes.starts_with("\xFE\xFF"))
-            m_converted = Utf16Text(bytes.substr(2), true);
-        else {
-            if (bytes.starts_with("\xEF\xBB\xBF"))
-                bytes.remove_prefix(3);
-            if (IsValidUtf8(bytes)) {
-                m_text = bytes;
-                return;
-            }
-            m_converted = Windows1252ToUtf8(std::string(bytes));
-        }
-        m_text = m_converted;
-    }
-    TDecodedText(const TDecodedText &) = delete;
-    TDecodedText &operator=(const TDecodedText &) = delete;
-
-    std::string_view Text() const { return m_text; }
-
-private:
-    std::string m_converted;
-    std::string_view m_text;
-};
 
 // The first read of a text's head; each further one reads four times as much.
 constexpr size_t HeadChunk = 1 << 16;
@@ -147,7 +94,7 @@ public:
             m_endsField[static_cast<unsigned char>(c)] = true;
         if (options.BlankRuns)
             m_endsField['\t'] = true;
-        m_readNumbersAlong = true;
+        m_readNumbersAlong = options.WideDelimiter.empty();
         for (const char c : {'-', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', m_separator})
             m_readNumbersAlong = m_readNumbersAlong && !m_endsField[static_cast<unsigned char>(c)];
     }
@@ -209,7 +156,6 @@ private:
     template <typename TStore>
     bool Scan(std::string_view text, const TReadProgress &progress, int32_t maxLines, TStore &&store)
     {
-        const char delimiter = m_options.BlankRuns ? ' ' : m_options.Delimiter;
         size_t &i = m_position;
         int32_t &row = m_row;
         size_t nextReport = i + (1 << 20);
@@ -259,8 +205,7 @@ private:
                     plainEnd && (plainEnd == textEnd || m_endsField[static_cast<unsigned char>(*plainEnd)]);
                 if (plain)
                     i = static_cast<size_t>(plainEnd - text.data());
-                while (i < text.size() && !m_endsField[static_cast<unsigned char>(text[i])])
-                    ++i;
+                i = UnquotedEnd(text, i);
                 const std::string_view rest = text.substr(start, i - start);
                 if (quoted) {
                     m_quoted.append(rest);
@@ -274,8 +219,8 @@ private:
                         ++i;
                     if (i < text.size() && text[i] != '\r' && text[i] != '\n')
                         continue;
-                } else if (i < text.size() && text[i] == delimiter) {
-                    ++i;
+                } else if (const size_t length = DelimiterLength(text, i); length > 0) {
+                    i += length;
                     continue;
                 }
                 if (i < text.size() && text[i] == '\r')
@@ -290,6 +235,30 @@ private:
             ReportEachMebibyte(progress, i, text.size(), nextReport);
         }
         return false;
+    }
+
+    // Where the unquoted part of a field that goes on at text[i] ends: at a
+    // line end or the delimiter. The first byte of a wide delimiter that
+    // is not the whole of it belongs to the field.
+    size_t UnquotedEnd(std::string_view text, size_t i) const
+    {
+        for (;; ++i) {
+            while (i < text.size() && !m_endsField[static_cast<unsigned char>(text[i])])
+                ++i;
+            if (m_options.WideDelimiter.empty() || i == text.size() || text[i] != m_options.Delimiter ||
+                DelimiterLength(text, i) > 0)
+                return i;
+        }
+    }
+
+    // The bytes of the delimiter at text[i], 0 when it is not there.
+    size_t DelimiterLength(std::string_view text, size_t i) const
+    {
+        if (i >= text.size() || text[i] != m_options.Delimiter)
+            return 0;
+        if (m_options.WideDelimiter.empty())
+            return 1;
+        return text.substr(i).starts_with(m_options.WideDelimiter) ? m_options.WideDelimiter.size() : 0;
     }
 
 #if defined(__SSE2__)
@@ -325,7 +294,8 @@ private:
                               TStore &&store)
     {
         const char delimiter = m_options.Delimiter;
-        if (m_options.BlankRuns || delimiter == '"' || delimiter == '\r' || delimiter == '\n')
+        if (m_options.BlankRuns || !m_options.WideDelimiter.empty() || delimiter == '"' || delimiter == '\r' ||
+            delimiter == '\n')
             return;
         size_t lineStart = m_position;
         int32_t &row = m_row;
@@ -416,7 +386,7 @@ TWorkbook ParseDelimitedText(std::string_view bytes, const TTextReadOptions &opt
 {
     TWorkbook workbook;
     TSheet &sheet = workbook.AddSheet(DelimitedTextSheetName);
-    const TDecodedText decoded(bytes);
+    const TDecodedText decoded(bytes, TextCodingOf(bytes));
     const std::string_view text = decoded.Text();
     ReserveByHead(sheet, text, options);
     TTextSplitter(options).Split(sheet, text, progress);
@@ -426,8 +396,9 @@ TWorkbook ParseDelimitedText(std::string_view bytes, const TTextReadOptions &opt
 }
 
 TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOptions &options, int32_t lines,
-                                bool &more)
+                                bool &more, const TReadProgress &progress)
 {
+    const TTextCoding coding = TextCodingOfFile(fileName, progress);
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         throw EWorkbookError(Format("Cannot open file %s", fileName));
@@ -441,13 +412,13 @@ TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOpti
             throw EWorkbookError(Format("Cannot open file %s", fileName));
         const bool whole = in.eof();
         // Only whole lines are decoded: a cut through a character would
-        // spoil the UTF-8 test.
+        // make stray bytes of it.
         const size_t end = whole ? bytes.size() : bytes.find_last_of('\n');
         if (end == std::string::npos)
             continue;
         TWorkbook workbook;
         TSheet &sheet = workbook.AddSheet(DelimitedTextSheetName);
-        const TDecodedText decoded(std::string_view(bytes).substr(0, end));
+        const TDecodedText decoded(std::string_view(bytes).substr(0, end), coding);
         more = TTextSplitter(options).Split(sheet, decoded.Text(), {}, lines);
         // A quoted field may run past the last line end read: then the
         // lines are complete only once the split stopped short of it.
@@ -458,10 +429,12 @@ TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOpti
 
 struct TDelimitedTextLines::TState {
     TState(const std::string &fileName, const TTextReadOptions &options, const TReadProgress &progress)
-        : Options(options), Bytes(ReadLargeFile(fileName)), Decoded(std::string_view(Bytes.data(), Bytes.size())),
+        : Options(options), Bytes(ReadLargeFile(fileName)), Decoded(WholeText(), TextCodingOf(WholeText())),
           Splitter(Options), Area(Splitter.Measure(Decoded.Text(), progress))
     {
     }
+
+    std::string_view WholeText() const { return {Bytes.data(), Bytes.size()}; }
 
     const TTextReadOptions Options;
     const TLargeVector<char> Bytes;
@@ -500,7 +473,7 @@ std::string FirstTextLine(const std::string &fileName)
     std::string head(4096, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<size_t>(in.gcount()));
-    const TDecodedText decoded(head);
+    const TDecodedText decoded(head, TextCodingOf(head));
     const std::string_view text = decoded.Text();
     return std::string(text.substr(0, text.find_first_of("\r\n")));
 }

@@ -1,6 +1,6 @@
 #include "platform/spreadsheet/Workbook.h"
 
-#include "platform/Utf8.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -84,8 +84,11 @@ void TSheet::Clear()
     m_cells.clear();
     m_lateRows.clear();
     m_texts.clear();
+    m_sharedTexts.reset();
     m_area = {};
     m_unreadableValues = 0;
+    m_lostCells = 0;
+    m_firstLostCell = {-1, -1};
 }
 
 TCell &TSheet::PlaceElsewhere(int32_t row, int32_t col)
@@ -140,7 +143,7 @@ void TSheet::SortInLateRows() const
 
 void TSheet::SetText(int32_t row, int32_t col, std::string_view text)
 {
-    SetTextRef(row, col, AddText(std::string(text)));
+    SetTextRef(row, col, AddText(text));
 }
 
 void TSheet::SetBoolean(int32_t row, int32_t col, bool value)
@@ -153,17 +156,18 @@ void TSheet::SetBoolean(int32_t row, int32_t col, bool value)
 
 void TSheet::SetError(int32_t row, int32_t col, std::string_view code)
 {
-    const uint32_t text = AddText(std::string(code));
+    const uint32_t text = AddText(code);
     TCell &cell = Place(row, col);
     cell.Kind = TCellKind::Error;
     cell.Text = text;
     cell.Shape = TNumberShape::General;
 }
 
-uint32_t TSheet::AddText(std::string text)
+void TSheet::SetSharedText(int32_t row, int32_t col, uint32_t index)
 {
-    m_texts.push_back(std::move(text));
-    return static_cast<uint32_t>(m_texts.size() - 1);
+    if (!m_sharedTexts || index >= m_sharedTexts->size())
+        throw EWorkbookError("The workbook is damaged (a shared string that is not there).");
+    SetTextRef(row, col, index | SharedTextBit);
 }
 
 void TSheet::SetTextRef(int32_t row, int32_t col, uint32_t text)

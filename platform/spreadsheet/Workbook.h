@@ -1,7 +1,8 @@
 #pragma once
 
-#include "foundation/Exceptions.h"
-#include "foundation/LargeBlockAllocator.h"
+#include "base/Exceptions.h"
+#include "base/LargeBlockAllocator.h"
+#include "platform/spreadsheet/TextStore.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace zav {
@@ -36,7 +38,7 @@ inline bool IsDateShape(TNumberShape shape)
 }
 
 // One stored cell. Text and error cells keep their text in the sheet's
-// text list; booleans keep 0 or 1 in Number.
+// texts or the texts it shares; booleans keep 0 or 1 in Number.
 struct TCell {
     double Number = 0;
     uint32_t Text = 0;
@@ -102,12 +104,19 @@ public:
     void SetText(int32_t row, int32_t col, std::string_view text);
     void SetBoolean(int32_t row, int32_t col, bool value);
     void SetError(int32_t row, int32_t col, std::string_view code);
-    // A text kept once and stored in many cells (shared strings).
-    uint32_t AddText(std::string text);
+    // A text kept once and stored in many cells.
+    uint32_t AddText(std::string_view text) { return m_texts.Add(text); }
     void SetTextRef(int32_t row, int32_t col, uint32_t text);
+    // Texts that the sheets of a workbook share (its shared strings), kept
+    // once for all of them; a cell shows one of them by its number.
+    void ShareTexts(std::shared_ptr<const TTextStore> texts) { m_sharedTexts = std::move(texts); }
+    void SetSharedText(int32_t row, int32_t col, uint32_t index);
 
     TCellValue Cell(int32_t row, int32_t col) const;
-    std::string_view TextOf(const TCell &cell) const { return m_texts[cell.Text]; }
+    std::string_view TextOf(const TCell &cell) const
+    {
+        return cell.Text & SharedTextBit ? (*m_sharedTexts)[cell.Text & ~SharedTextBit] : m_texts[cell.Text];
+    }
     TCellValue ValueOf(const TCell &cell) const;
 
     // Rows 0..RowSpan()-1 may hold cells; the cells of one row in
@@ -156,6 +165,13 @@ public:
         return TRows(this);
     }
 
+    // The cells that hold values.
+    size_t CellCount() const
+    {
+        SortInLateRows();
+        return m_cells.size();
+    }
+
     // The used area; all four are -1 for an empty sheet.
     const TUsedArea &Area() const { return m_area; }
     bool IsEmpty() const { return m_area.IsEmpty(); }
@@ -175,14 +191,28 @@ public:
     // finite), left out as empty cells; the import warns of them.
     void NoteUnreadableValue() { ++m_unreadableValues; }
     int64_t UnreadableValues() const { return m_unreadableValues; }
+    // Cells whose value the file lost (a formula's text result without
+    // its text), left out as empty cells; the import names the first.
+    void NoteLostCell(int32_t row, int32_t col)
+    {
+        if (m_lostCells++ == 0)
+            m_firstLostCell = {row, col};
+    }
+    int64_t LostCells() const { return m_lostCells; }
+    // Row and column of the first lost cell.
+    std::pair<int32_t, int32_t> FirstLostCell() const { return m_firstLostCell; }
 
     void ReserveRows(int32_t rows) { m_rows.reserve(static_cast<size_t>(rows)); }
     // Room for this many cells written in order.
     void ReserveCells(size_t cells) { m_cells.reserve(cells); }
-    // No cells, texts or unreadable values any more; the room stays.
+    // No cells, texts, unreadable values or lost cells any more; the room
+    // stays.
     void Clear();
 
 private:
+    // Set in a cell's Text when it counts in the shared texts.
+    static constexpr uint32_t SharedTextBit = uint32_t{1} << 31;
+
     // A row's cells run from First up to the next row's First.
     struct TRowStart {
         int32_t Index;
@@ -219,10 +249,13 @@ private:
     mutable TLargeVector<TRowStart> m_rows;
     mutable TLargeVector<TCell> m_cells;
     mutable std::map<int32_t, std::vector<TCell>> m_lateRows;
-    std::vector<std::string> m_texts;
+    TTextStore m_texts;
+    std::shared_ptr<const TTextStore> m_sharedTexts;
     std::vector<double> m_colWidths;
     TUsedArea m_area;
     int64_t m_unreadableValues = 0;
+    int64_t m_lostCells = 0;
+    std::pair<int32_t, int32_t> m_firstLostCell{-1, -1};
 };
 
 // Names made fit for the sheets of one workbook: the characters

@@ -1,6 +1,6 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 
-#include "foundation/StrFormat.h"
+#include "base/StrFormat.h"
 #include "platform/spreadsheet/CompoundFile.h"
 
 #include <fstream>

@@ -26,12 +26,23 @@ TWorkbook ReadXlsBytes(std::string_view bytes, const TReadProgress &progress = {
 
 // How delimited text is split into fields.
 struct TTextReadOptions {
+    // The field delimiter, one character. One beyond ASCII is matched as
+    // the whole of its UTF-8 form, WideDelimiter, whose first byte is
+    // Delimiter, so that it splits neither other characters nor columns.
     char Delimiter = ',';
+    std::string WideDelimiter;
     // A run of blanks is one delimiter, and blanks at either end of a line
     // are no fields ("S&pace").
     bool BlankRuns = false;
     // A decimal comma makes a number too, unless the comma delimits.
     bool DecimalComma = false;
+
+    // The delimiter given as a character in UTF-8 (a comma when empty).
+    void SetDelimiter(std::string_view character)
+    {
+        Delimiter = character.empty() ? ',' : character[0];
+        WideDelimiter = character.size() > 1 ? std::string(character) : std::string();
+    }
 };
 
 // The name of the one sheet of delimited text.
@@ -39,16 +50,19 @@ inline constexpr const char *DelimitedTextSheetName = "Sheet1";
 
 // Reads delimited text into a sheet named "Sheet1": fields in double
 // quotes may hold delimiters and line ends, a doubled quote is a quote;
-// lines end in CR LF, LF or CR. The text is UTF-16 when it starts with a
-// UTF-16 byte-order mark, otherwise UTF-8 (a UTF-8 mark is skipped) when
-// it is valid UTF-8, else Windows-1252. A field that is wholly a number is
-// a number cell, any other non-empty field a text cell.
+// lines end in CR LF, LF or CR. The text is decoded as TextCodingOf
+// (TextCoding.h) decides for the whole of it: UTF-16 by its byte-order
+// mark, UTF-8 when it is UTF-8 but for a few stray bytes (each read as its
+// Windows-1252 character), else Windows-1252. A field that is wholly a
+// number is a number cell, any other non-empty field a text cell.
 TWorkbook ParseDelimitedText(std::string_view bytes, const TTextReadOptions &options,
                              const TReadProgress &progress = {});
-// The first lines of a delimited text file read the same way, reading the
-// file no further than they need; more tells whether the text goes on.
+// The first lines of a delimited text file read the same way: the whole
+// file is passed through once for the decision on its coding, which the
+// lines share with the whole text (telling the progress of that pass), and
+// read no further than the lines need; more tells whether the text goes on.
 TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOptions &options, int32_t lines,
-                                bool &more);
+                                bool &more, const TReadProgress &progress = {});
 
 // A delimited text file read as ParseDelimitedText reads it, a number of
 // lines at a time, so that a reader need not keep the cells of the whole text.

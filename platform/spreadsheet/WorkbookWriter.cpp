@@ -1,6 +1,6 @@
 #include "platform/spreadsheet/WorkbookWriter.h"
 
-#include "foundation/StrFormat.h"
+#include "base/StrFormat.h"
 #include "platform/AtomicFile.h"
 
 #include <limits>

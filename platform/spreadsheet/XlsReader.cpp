@@ -1,6 +1,6 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 
-#include "platform/Utf8.h"
+#include "base/Utf8.h"
 #include "platform/spreadsheet/ByteOrder.h"
 #include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/NumberFormat.h"
@@ -17,6 +17,9 @@ namespace {
 
 enum : uint16_t {
     rtFormula = 0x0006,
+    rtArray = 0x0221,
+    rtTable = 0x0236,
+    rtSharedFormula = 0x04BC,
     rtEof = 0x000A,
     rtDateMode = 0x0022,
     rtFilePass = 0x002F,
@@ -427,8 +430,17 @@ private:
         }
     }
 
+    // Records of the formula itself that may stand between it and the
+    // STRING record of its text result.
+    static bool IsFormulaPart(uint16_t type)
+    {
+        return type == rtSharedFormula || type == rtArray || type == rtTable;
+    }
+
     // The formula's saved result: a number, a boolean, an error, an empty
-    // text or a text in the STRING record that follows.
+    // text or a text in the STRING record that follows. A text result
+    // whose STRING record is missing is a lost cell; the records after
+    // the formula are cells of their own.
     void ReadFormula(TSheet &sheet, std::string_view d, TRecordReader &records) const
     {
         Need(d, 14);
@@ -440,13 +452,16 @@ private:
         switch (static_cast<uint8_t>(d[6])) {
         case 0: {
             TRecord next;
-            while (records.PeekType() != 0 && records.PeekType() != rtString && records.PeekType() != rtFormula &&
-                   records.PeekType() != rtEof)
-                records.Next(next); // shared or array formula records
+            while (IsFormulaPart(records.PeekType()))
+                records.Next(next);
+            if (records.PeekType() != rtString) {
+                sheet.NoteLostCell(row, col);
+                break;
+            }
+            records.Next(next);
             // A formula's empty text result is no value.
-            if (records.PeekType() == rtString && records.Next(next))
-                if (std::string text = Text(next.Data, 0, 2); !text.empty())
-                    sheet.SetText(row, col, text);
+            if (std::string text = Text(next.Data, 0, 2); !text.empty())
+                sheet.SetText(row, col, text);
             break;
         }
         case 1:

@@ -1,8 +1,8 @@
-#include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/ByteOrder.h"
+#include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 
-#include "platform/Utf8.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <unordered_map>

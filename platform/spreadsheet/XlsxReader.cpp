@@ -1,11 +1,13 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 
-#include "foundation/StrFormat.h"
+#include "base/DateUtils.h"
+#include "base/PlusSign.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "platform/spreadsheet/NumberFormat.h"
 #include "platform/spreadsheet/XmlScanner.h"
 
 #include <minizip/unzip.h>
-#include <pugixml.hpp>
 #include <zlib.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace zav {
 
@@ -100,21 +103,21 @@ public:
         if (!m_zip)
             throw EWorkbookError("The file is not a valid zip container of a workbook.");
         m_partCap = std::min(MaxPartSize, PartSizeFloor + PartSizeRatio * bytes.size());
+        IndexEntries();
     }
     ~TZip() { unzClose(m_zip); }
     TZip(const TZip &) = delete;
     TZip &operator=(const TZip &) = delete;
 
-    bool Has(const std::string &name) { return unzLocateFile(m_zip, name.c_str(), 2) == UNZ_OK; }
+    bool Has(const std::string &name) const { return m_entries.contains(EntryName(name)); }
 
     // Where the part's entry stands in the zip's directory: names that
     // differ (in letter case, say) may find the same entry.
-    std::string EntryKey(const std::string &name)
+    std::string EntryKey(const std::string &name) const
     {
-        unz64_file_pos position{};
-        if (!Has(name) || unzGetFilePos64(m_zip, &position) != UNZ_OK)
-            return "missing " + name;
-        return std::to_string(position.pos_in_zip_directory);
+        const auto found = m_entries.find(EntryName(name));
+        return found == m_entries.end() ? "missing " + name
+                                        : std::to_string(found->second.Position.pos_in_zip_directory);
     }
 
     // The unpacked part; nothing when the zip holds no such part.
@@ -133,10 +136,12 @@ public:
     using TChunkFn = std::function<void(std::string_view chunk, uint64_t done, uint64_t size)>;
     bool Stream(const std::string &name, const TChunkFn &take)
     {
-        if (!Has(name))
+        const auto found = m_entries.find(EntryName(name));
+        if (found == m_entries.end())
             return false;
         unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        if (unzGoToFilePos64(m_zip, &found->second.Position) != UNZ_OK ||
+            unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
             unzOpenCurrentFile(m_zip) != UNZ_OK)
             Damaged(name);
         if (info.uncompressed_size > m_partCap)
@@ -160,10 +165,83 @@ public:
         return true;
     }
 
+    // The part in pieces that each end just after an end marker (the
+    // last piece wherever the part ends), so that no copy of the whole
+    // part is kept; only the bytes new in each piece are searched for the
+    // marker. scan is also told how far the unpacking has come.
+    using TPieceFn = std::function<void(std::string_view piece, uint64_t done, uint64_t size)>;
+    bool StreamPieces(const std::string &name, std::string_view endMarker, const TPieceFn &scan)
+    {
+        std::string pending;
+        uint64_t done = 0, size = 0;
+        const bool found = Stream(name, [&](std::string_view chunk, uint64_t doneNow, uint64_t sizeNow) {
+            done = doneNow;
+            size = sizeNow;
+            if (pending.empty()) {
+                // The usual case: the piece is scanned where it was unpacked.
+                const size_t at = chunk.rfind(endMarker);
+                if (at != std::string_view::npos) {
+                    scan(chunk.substr(0, at + endMarker.size()), done, size);
+                    chunk.remove_prefix(at + endMarker.size());
+                }
+                pending.assign(chunk);
+                return;
+            }
+            const size_t searchFrom = pending.size() >= endMarker.size() ? pending.size() - endMarker.size() + 1 : 0;
+            pending.append(chunk);
+            const size_t at = std::string_view(pending).substr(searchFrom).rfind(endMarker);
+            if (at == std::string_view::npos)
+                return;
+            const size_t pieceEnd = searchFrom + at + endMarker.size();
+            scan(std::string_view(pending).substr(0, pieceEnd), done, size);
+            pending.erase(0, pieceEnd);
+        });
+        if (found)
+            scan(pending, done, size);
+        return found;
+    }
+
 private:
+    struct TEntry {
+        unz64_file_pos Position;
+        uint64_t Size;
+    };
+
+    // Names are found regardless of the case of their ASCII letters, as
+    // the zip's own search finds them.
+    static std::string EntryName(std::string_view name)
+    {
+        std::string key(name);
+        for (char &c : key)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return key;
+    }
+
+    // Every entry of the directory, read once: searching the directory
+    // for each part would cost a workbook of many sheets the square of
+    // their number. Of entries whose names are alike the first counts.
+    void IndexEntries()
+    {
+        std::vector<char> name(1 << 16);
+        for (int at = unzGoToFirstFile(m_zip); at == UNZ_OK; at = unzGoToNextFile(m_zip)) {
+            unz_file_info64 info{};
+            TEntry entry{};
+            if (unzGetCurrentFileInfo64(m_zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0,
+                                        nullptr, 0) != UNZ_OK ||
+                unzGetFilePos64(m_zip, &entry.Position) != UNZ_OK)
+                break;
+            entry.Size = info.uncompressed_size;
+            m_entries.try_emplace(EntryName(std::string_view(name.data(), std::min<size_t>(info.size_filename,
+                                                                                            name.size() - 1))),
+                                  entry);
+        }
+    }
+
     std::string_view m_bytes;
     unzFile m_zip = nullptr;
     uint64_t m_partCap = MaxPartSize;
+    std::unordered_map<std::string, TEntry> m_entries;
 };
 
 std::string PartPath(const std::string &target)
@@ -178,39 +256,11 @@ std::string PartPath(const std::string &target)
     return path;
 }
 
-pugi::xml_document ParseXml(const std::string &bytes, const std::string &part)
+// An attribute's value with its entities decoded; empty when absent.
+std::string AttributeText(const TXmlScanner &scan, std::string_view name)
 {
-    pugi::xml_document doc;
-    if (!doc.load_buffer(bytes.data(), bytes.size()))
-        Damaged(part);
-    return doc;
-}
-
-// Attribute by local name, whatever its namespace prefix.
-const char *AttributeValue(const pugi::xml_node &node, std::string_view local)
-{
-    for (const pugi::xml_attribute &a : node.attributes()) {
-        std::string_view name = a.name();
-        const size_t colon = name.find(':');
-        if ((colon == std::string_view::npos ? name : name.substr(colon + 1)) == local)
-            return a.value();
-    }
-    return "";
-}
-
-std::string_view LocalNodeName(const pugi::xml_node &node)
-{
-    std::string_view name = node.name();
-    const size_t colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-pugi::xml_node Child(const pugi::xml_node &node, std::string_view local)
-{
-    for (const pugi::xml_node &c : node.children())
-        if (LocalNodeName(c) == local)
-            return c;
-    return {};
+    std::string_view raw;
+    return scan.Attribute(name, raw) ? DecodeXmlEntities(raw) : std::string();
 }
 
 struct TSheetPart {
@@ -225,17 +275,24 @@ struct TWorkbookParts {
     bool Date1904 = false;
 };
 
+// The workbook's relations by id: their type and target.
+std::map<std::string, std::pair<std::string, std::string>> ReadRelations(TZip &zip)
+{
+    std::map<std::string, std::pair<std::string, std::string>> rels;
+    zip.StreamPieces("xl/_rels/workbook.xml.rels", ">", [&](std::string_view xml, uint64_t, uint64_t) {
+        TXmlScanner scan(xml);
+        for (TXmlScanner::TToken t = scan.Next(); t != TXmlScanner::xtEof; t = scan.Next())
+            if (t == TXmlScanner::xtStart && scan.Name() == "Relationship")
+                rels[AttributeText(scan, "Id")] = {AttributeText(scan, "Type"), AttributeText(scan, "Target")};
+    });
+    return rels;
+}
+
 TWorkbookParts ReadWorkbookParts(TZip &zip)
 {
-    const std::optional<std::string> workbookXml = zip.Read("xl/workbook.xml");
-    if (!workbookXml)
+    if (!zip.Has("xl/workbook.xml"))
         throw EWorkbookError("The file is a zip container but no Excel workbook.");
-    std::map<std::string, std::pair<std::string, std::string>> rels; // id: type, target
-    if (const std::optional<std::string> relsXml = zip.Read("xl/_rels/workbook.xml.rels")) {
-        const pugi::xml_document doc = ParseXml(*relsXml, "workbook relations");
-        for (const pugi::xml_node &r : Child(doc, "Relationships").children())
-            rels[AttributeValue(r, "Id")] = {AttributeValue(r, "Type"), AttributeValue(r, "Target")};
-    }
+    const auto rels = ReadRelations(zip);
     TWorkbookParts parts;
     for (const auto &[id, rel] : rels) {
         if (rel.first.ends_with("/sharedStrings"))
@@ -243,69 +300,112 @@ TWorkbookParts ReadWorkbookParts(TZip &zip)
         else if (rel.first.ends_with("/styles"))
             parts.Styles = PartPath(rel.second);
     }
-    const pugi::xml_document doc = ParseXml(*workbookXml, "workbook");
-    const pugi::xml_node workbook = Child(doc, "workbook");
-    const std::string_view date1904 = AttributeValue(Child(workbook, "workbookPr"), "date1904");
-    parts.Date1904 = date1904 == "1" || date1904 == "true";
-    for (const pugi::xml_node &sheet : Child(workbook, "sheets").children()) {
-        const auto rel = rels.find(AttributeValue(sheet, "id"));
-        if (rel == rels.end() || !rel->second.first.ends_with("/worksheet"))
-            continue;
-        parts.Sheets.push_back({AttributeValue(sheet, "name"), PartPath(rel->second.second)});
-    }
+    bool inSheets = false, datePrSeen = false;
+    zip.StreamPieces("xl/workbook.xml", ">", [&](std::string_view xml, uint64_t, uint64_t) {
+        TXmlScanner scan(xml);
+        for (TXmlScanner::TToken t = scan.Next(); t != TXmlScanner::xtEof; t = scan.Next()) {
+            if (t == TXmlScanner::xtEnd && scan.Name() == "sheets") {
+                inSheets = false;
+            } else if (t != TXmlScanner::xtStart) {
+                continue;
+            } else if (scan.Name() == "sheets") {
+                inSheets = !scan.SelfClosing();
+            } else if (scan.Name() == "workbookPr" && !datePrSeen) {
+                datePrSeen = true;
+                const std::string date1904 = AttributeText(scan, "date1904");
+                parts.Date1904 = date1904 == "1" || date1904 == "true";
+            } else if (scan.Name() == "sheet" && inSheets) {
+                const auto rel = rels.find(AttributeText(scan, "id"));
+                if (rel != rels.end() && rel->second.first.ends_with("/worksheet"))
+                    parts.Sheets.push_back({AttributeText(scan, "name"), PartPath(rel->second.second)});
+            }
+        }
+    });
     return parts;
 }
 
+// The number shape of each cell format (cellXfs), read as a stream: only
+// the number formats and the cell formats' number format ids are kept.
 std::vector<TNumberShape> ReadStyles(TZip &zip, const std::string &part)
 {
     std::vector<TNumberShape> shapes;
-    const std::optional<std::string> xml = zip.Read(part);
-    if (!xml)
-        return shapes;
-    const pugi::xml_document doc = ParseXml(*xml, "styles");
-    const pugi::xml_node styleSheet = Child(doc, "styleSheet");
-    std::map<unsigned, TNumberShape> custom;
-    for (const pugi::xml_node &f : Child(styleSheet, "numFmts").children())
-        custom[static_cast<unsigned>(std::atoi(AttributeValue(f, "numFmtId")))] =
-            FormatCodeShape(AttributeValue(f, "formatCode"));
-    for (const pugi::xml_node &xf : Child(styleSheet, "cellXfs").children()) {
-        const auto id = static_cast<unsigned>(std::atoi(AttributeValue(xf, "numFmtId")));
+    std::unordered_map<unsigned, TNumberShape> custom;
+    std::vector<unsigned> formatIds;
+    // Depth of the open elements, and the depth at which the number
+    // formats and the cell formats were opened (0: not open).
+    int depth = 0, numFmtsAt = 0, cellXfsAt = 0;
+    auto formatId = [](const TXmlScanner &scan) {
+        return static_cast<unsigned>(std::atoi(AttributeText(scan, "numFmtId").c_str()));
+    };
+    zip.StreamPieces(part, ">", [&](std::string_view xml, uint64_t, uint64_t) {
+        TXmlScanner scan(xml);
+        for (TXmlScanner::TToken t = scan.Next(); t != TXmlScanner::xtEof; t = scan.Next()) {
+            if (t == TXmlScanner::xtEnd) {
+                numFmtsAt = numFmtsAt == depth ? 0 : numFmtsAt;
+                cellXfsAt = cellXfsAt == depth ? 0 : cellXfsAt;
+                depth = std::max(0, depth - 1);
+                continue;
+            }
+            if (t != TXmlScanner::xtStart)
+                continue;
+            const int at = depth + 1;
+            if (numFmtsAt > 0 && at == numFmtsAt + 1)
+                custom.try_emplace(formatId(scan), FormatCodeShape(AttributeText(scan, "formatCode")));
+            else if (cellXfsAt > 0 && at == cellXfsAt + 1)
+                formatIds.push_back(formatId(scan));
+            else if (at == 2 && scan.Name() == "numFmts" && !scan.SelfClosing())
+                numFmtsAt = at;
+            else if (at == 2 && scan.Name() == "cellXfs" && !scan.SelfClosing())
+                cellXfsAt = at;
+            if (!scan.SelfClosing())
+                depth = at;
+        }
+    });
+    shapes.reserve(formatIds.size());
+    for (const unsigned id : formatIds) {
         const auto found = custom.find(id);
         shapes.push_back(found != custom.end() ? found->second : BuiltinFormatShape(id));
     }
     return shapes;
 }
 
-// The texts of the shared strings: each <si> is its <t> or the <t> of its
-// rich runs joined; phonetic runs (<rPh>) are left out.
-std::vector<std::string> ReadSharedStrings(TZip &zip, const std::string &part)
+// The text of the <t> just read, kept as it stands where nothing in it
+// needs decoding.
+void AppendItemText(TXmlScanner &scan, TTextStore &texts)
 {
-    std::vector<std::string> strings;
-    const std::optional<std::string> xml = zip.Read(part);
-    if (!xml)
-        return strings;
-    TXmlScanner scan(*xml);
-    std::string current;
+    std::string_view raw;
+    if (!scan.SimpleText(raw))
+        texts.AppendToLast(scan.ElementText());
+    else if (raw.find('_') == std::string_view::npos && IsValidUtf8(raw))
+        texts.AppendToLast(raw);
+    else
+        texts.AppendToLast(DecodeXmlText(raw));
+}
+
+// The texts of the shared strings, read as a stream: each <si> is its <t>
+// or the <t> of its rich runs joined; phonetic runs (<rPh>) are left out.
+std::shared_ptr<TTextStore> ReadSharedStrings(TZip &zip, const std::string &part)
+{
+    auto shared = std::make_shared<TTextStore>();
     bool inItem = false;
-    for (TXmlScanner::TToken t = scan.Next(); t != TXmlScanner::xtEof; t = scan.Next()) {
-        if (t == TXmlScanner::xtStart) {
-            if (scan.Name() == "si") {
-                inItem = !scan.SelfClosing();
-                current.clear();
-                if (!inItem)
-                    strings.emplace_back();
-            } else if (scan.Name() == "rPh") {
-                scan.SkipElement();
-            } else if (scan.Name() == "t" && inItem) {
-                current += scan.ElementText();
+    zip.StreamPieces(part, "</si>", [&](std::string_view xml, uint64_t, uint64_t) {
+        TXmlScanner scan(xml);
+        for (TXmlScanner::TToken t = scan.Next(); t != TXmlScanner::xtEof; t = scan.Next()) {
+            if (t == TXmlScanner::xtStart) {
+                if (scan.Name() == "si") {
+                    inItem = !scan.SelfClosing();
+                    shared->Add({});
+                } else if (scan.Name() == "rPh") {
+                    scan.SkipElement();
+                } else if (scan.Name() == "t" && inItem) {
+                    AppendItemText(scan, *shared);
+                }
+            } else if (t == TXmlScanner::xtEnd && scan.Name() == "si") {
+                inItem = false;
             }
-        } else if (t == TXmlScanner::xtEnd && scan.Name() == "si" && inItem) {
-            strings.push_back(std::move(current));
-            current.clear();
-            inItem = false;
         }
-    }
-    return strings;
+    });
+    return shared;
 }
 
 // "B12" into 0-based column and row; false for anything else.
@@ -331,10 +431,11 @@ bool ParseCellRef(std::string_view ref, int32_t &col, int32_t &row)
 
 bool ParseNumber(std::string_view text, double &value)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '+'))
+    while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
+    text = WithoutPlusSign(text);
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
@@ -361,17 +462,17 @@ bool ParseIsoDate(std::string_view text, double &value)
     const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     const double days = era * 146097.0 + doe - 719468 + 25569;
-    value = days + (hh * 3600 + mm * 60 + ss) / 86400.0;
+    value = days + TimeOfDayFraction(hh, mm, ss);
     return true;
 }
 
 class TSheetScanner {
 public:
-    TSheetScanner(TSheet &sheet, const std::vector<std::string> &shared, const std::vector<TNumberShape> &shapes,
+    TSheetScanner(TSheet &sheet, std::shared_ptr<const TTextStore> shared, const std::vector<TNumberShape> &shapes,
                   bool date1904)
-        : m_sheet(sheet), m_shared(shared), m_sharedRef(shared.size(), UINT32_MAX), m_shapes(shapes),
-          m_date1904(date1904)
+        : m_sheet(sheet), m_shapes(shapes), m_date1904(date1904)
     {
+        m_sheet.ShareTexts(std::move(shared));
     }
 
     // A piece of the sheet's XML that ends between two elements; the row
@@ -433,6 +534,10 @@ private:
                 if (!scan.SimpleText(value)) {
                     decoded = scan.ElementText();
                     value = decoded;
+                } else if (type == "str") {
+                    // A formula's text is decoded as every other text.
+                    decoded = DecodeXmlText(value);
+                    value = decoded;
                 }
                 hasValue = true;
             } else if (scan.Name() == "is") {
@@ -467,13 +572,10 @@ private:
     {
         double number = 0;
         if (type == "s") {
-            size_t index = 0;
-            if (std::from_chars(value.data(), value.data() + value.size(), index).ec != std::errc() ||
-                index >= m_shared.size())
+            uint32_t index = 0;
+            if (std::from_chars(value.data(), value.data() + value.size(), index).ec != std::errc())
                 Damaged("a shared string that is not there");
-            if (m_sharedRef[index] == UINT32_MAX)
-                m_sharedRef[index] = m_sheet.AddText(m_shared[index]);
-            m_sheet.SetTextRef(row, col, m_sharedRef[index]);
+            m_sheet.SetSharedText(row, col, index);
         } else if (type == "str" || type == "inlineStr") {
             // A formula's empty text result is no value; an empty text
             // written in the cell itself stays, as in the other readers.
@@ -498,8 +600,6 @@ private:
     }
 
     TSheet &m_sheet;
-    const std::vector<std::string> &m_shared;
-    std::vector<uint32_t> m_sharedRef;
     const std::vector<TNumberShape> &m_shapes;
     bool m_date1904;
     int32_t m_row = -1, m_col = -1;
@@ -510,7 +610,7 @@ private:
 struct TXlsxBook {
     std::string Bytes;
     std::unique_ptr<TZip> Zip; // over Bytes
-    std::vector<std::string> Shared;
+    std::shared_ptr<const TTextStore> Shared;
     std::vector<TNumberShape> Shapes;
     bool Date1904 = false;
     TReadProgress Progress;
@@ -518,28 +618,15 @@ struct TXlsxBook {
 
 void ReadSheetPart(const TXlsxBook &book, const std::string &path, TSheet &sheet)
 {
-    TZip &zip = *book.Zip;
-    // The sheet is scanned in pieces that end after a row, so that no copy
-    // of the whole part is kept; only the bytes new in each piece are
-    // searched for the row's end.
+    // The sheet is scanned in pieces that end after a row.
     TSheetScanner scanner(sheet, book.Shared, book.Shapes, book.Date1904);
-    std::string pending;
-    const bool found = zip.Stream(path, [&](std::string_view chunk, uint64_t done, uint64_t size) {
-        constexpr std::string_view rowEndTag = "</row>";
-        const size_t searchFrom = pending.size() >= rowEndTag.size() ? pending.size() - rowEndTag.size() + 1 : 0;
-        pending.append(chunk);
-        const size_t found = std::string_view(pending).substr(searchFrom).rfind(rowEndTag);
-        if (found == std::string_view::npos)
-            return;
-        const size_t rowEnd = searchFrom + found + rowEndTag.size();
-        scanner.Scan(std::string_view(pending).substr(0, rowEnd));
-        pending.erase(0, rowEnd);
+    const bool found = book.Zip->StreamPieces(path, "</row>", [&](std::string_view xml, uint64_t done, uint64_t size) {
+        scanner.Scan(xml);
         if (book.Progress && size > 0)
             book.Progress(static_cast<int>(100 * std::min(1.0, static_cast<double>(done) / static_cast<double>(size))));
     });
     if (!found)
         Damaged("a sheet is missing");
-    scanner.Scan(pending);
     if (book.Progress)
         book.Progress(100);
 }

@@ -1,7 +1,8 @@
 #include "platform/spreadsheet/WorkbookWriter.h"
 
-#include "foundation/StrFormat.h"
-#include "platform/Utf8.h"
+#include "base/ColumnLetters.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 
 #include <zlib.h>
 
@@ -208,10 +209,7 @@ std::string XmlText(std::string_view text)
 
 std::string CellReference(int32_t row, uint16_t col)
 {
-    std::string letters;
-    for (int32_t c = col + 1; c > 0; c = (c - 1) / 26)
-        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-    return letters + std::to_string(row + 1);
+    return ColumnLetters(int64_t{col} + 1) + std::to_string(row + 1);
 }
 
 // The style of each number shape: the cell formats of styles.xml.

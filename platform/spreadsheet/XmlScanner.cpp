@@ -1,6 +1,6 @@
 #include "platform/spreadsheet/XmlScanner.h"
 
-#include "platform/Utf8.h"
+#include "base/Utf8.h"
 
 #include <charconv>
 
@@ -164,19 +164,18 @@ std::string TXmlScanner::ElementText()
 
 namespace {
 
-// Bytes that are no UTF-8 are taken as the rest of the program reads them
-// (each the character of its value), so every text read is UTF-8 and the
+// Bytes that are no UTF-8 are taken as a text file's stray bytes are
+// (each its Windows-1252 character), so every text read is UTF-8 and the
 // .xlsx and .xls writers keep it alike.
 std::string ValidUtf8(std::string text)
 {
-    return IsValidUtf8(text) ? text : U32ToUtf8(Utf8ToU32(text));
+    return IsValidUtf8(text) ? text : Utf8WithStrayBytes(text);
 }
 
-} // namespace
-
-std::string DecodeXmlText(std::string_view raw)
+// The text with its entities decoded, and with escapes too.
+std::string DecodeXml(std::string_view raw, bool escapes)
 {
-    if (raw.find_first_of("&_") == std::string_view::npos)
+    if (raw.find_first_of(escapes ? "&_" : "&") == std::string_view::npos)
         return ValidUtf8(std::string(raw));
     std::string out;
     out.reserve(raw.size());
@@ -210,7 +209,7 @@ std::string DecodeXmlText(std::string_view raw)
                     continue;
                 }
             }
-        } else if (c == '_' && i + 6 < raw.size() && raw[i + 1] == 'x' && raw[i + 6] == '_') {
+        } else if (escapes && c == '_' && i + 6 < raw.size() && raw[i + 1] == 'x' && raw[i + 6] == '_') {
             uint32_t code = 0;
             if (HexValue(raw.substr(i + 2, 4), code)) {
                 AppendCodePoint(out, code);
@@ -221,6 +220,18 @@ std::string DecodeXmlText(std::string_view raw)
         out.push_back(c);
     }
     return ValidUtf8(std::move(out));
+}
+
+} // namespace
+
+std::string DecodeXmlText(std::string_view raw)
+{
+    return DecodeXml(raw, true);
+}
+
+std::string DecodeXmlEntities(std::string_view raw)
+{
+    return DecodeXml(raw, false);
 }
 
 } // namespace zav

@@ -47,5 +47,7 @@ private:
 // Entities (&amp; &#10; &#x41;) and the _xHHHH_ escapes of workbook
 // texts decoded into UTF-8.
 std::string DecodeXmlText(std::string_view raw);
+// Entities alone decoded into UTF-8, as in the values of attributes.
+std::string DecodeXmlEntities(std::string_view raw);
 
 } // namespace zav

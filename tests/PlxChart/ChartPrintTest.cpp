@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 
 using namespace zav;
@@ -93,6 +94,25 @@ struct ChartPrintTest : ::testing::Test {
     const TPrintMargins margins{10, 10, 10, 10};
 };
 
+// Six angles about 30 degrees with the statistics lines of kind, the
+// critical circle among them.
+void drawWithStatistics(TPlxHistChart &chart, THistType type, uint8_t kind)
+{
+    chart.SetHistType(type);
+    chart.SetStatsKind(kind);
+    chart.SetMeanVector(30);
+    chart.SetVectorLength(0.8);
+    chart.SetConfInt95(20);
+    chart.SetConfInt99(30);
+    chart.SetPlotCritical(true);
+    chart.SetCriticalP(0.05);
+    chart.SetSampleSize(20);
+    const TPlxDynArrayDouble angles{20, 25, 30, 30, 35, 40};
+    chart.SetData(&angles, nullptr, -1, 6, nullptr, nullptr, nullptr);
+    chart.CalcFrequencies();
+    drawAt400x300(chart);
+}
+
 } // namespace
 
 TEST_F(ChartPrintTest, FillsTheWidthCentredVerticallyWithScaledFonts)
@@ -172,19 +192,7 @@ TEST(ChartStatsLines, OfThePlotColourStandOutOnPaperAndInMetafiles)
         SCOPED_TRACE(c.what);
         TPlxHistChart chart;
         chart.SetStatsLinesColor(clBlue);
-        chart.SetHistType(c.type);
-        chart.SetStatsKind(c.statsKind);
-        chart.SetMeanVector(30);
-        chart.SetVectorLength(0.8);
-        chart.SetConfInt95(20);
-        chart.SetConfInt99(30);
-        chart.SetPlotCritical(true);
-        chart.SetCriticalP(0.05);
-        chart.SetSampleSize(20);
-        const TPlxDynArrayDouble angles{20, 25, 30, 30, 35, 40};
-        chart.SetData(&angles, nullptr, -1, 6, nullptr, nullptr, nullptr);
-        chart.CalcFrequencies();
-        drawAt400x300(chart);
+        drawWithStatistics(chart, c.type, c.statsKind);
         const auto inverting = [](const std::vector<TCanvasOp> &ops) {
             return std::count_if(ops.begin(), ops.end(),
                                  [](const TCanvasOp &op) { return op.pen.mode == TPenMode::pmNot; });
@@ -216,4 +224,35 @@ TEST(ChartStatsLines, OfThePlotColourStandOutOnPaperAndInMetafiles)
         EXPECT_EQ(bytesOf(dir / "stats-lines.wmf").find(std::string("\x04\x01\x06\0", 4)), std::string::npos);
         EXPECT_GT(inverting(chart.Metafile().Ops()), 0);
     }
+}
+
+// Pens keep their weight on paper as the fonts do: a line of w screen
+// pixels (96 per inch) prints w x 0.95 (the chart's share of the page) x
+// 300 / 96 printer pixels wide, and a one-pixel line (the frame, the
+// outline) is no hairline.
+TEST(ChartPrintPens, AreScaledAsTheFontsAre)
+{
+    TPlxHistChart chart;
+    chart.SetStatsWidth(2);
+    chart.SetStatsLinesColor(clRed);
+    chart.SetPrintOutline(true);
+    drawWithStatistics(chart, htRose, skRVector);
+    RecordingPrinter printer;
+    chart.Print(printer, 1, TPrintMargins{10, 10, 10, 10});
+
+    ASSERT_EQ(printer.canvas.Ops().front().kind, TCanvasOpKind::Rectangle);
+    EXPECT_EQ(printer.canvas.Ops().front().pen.width, 3) << "the outline";
+    const auto widths = [](const std::vector<TCanvasOp> &ops, TColor colour) {
+        std::set<int> found;
+        for (const TCanvasOp &op : ops)
+            if (op.kind != TCanvasOpKind::FillRect && op.kind != TCanvasOpKind::TextOut &&
+                op.kind != TCanvasOpKind::TextRect && op.pen.style != TPenStyle::psClear && op.pen.color == colour)
+                found.insert(op.pen.width);
+        return found;
+    };
+    EXPECT_EQ(widths(chart.Metafile().Ops(), clRed), std::set<int>{2}) << "the screen keeps its pixels";
+    // The r vector and the Rayleigh circle: 2 x 0.95 x 300 / 96 = 5.9.
+    EXPECT_EQ(widths(printer.canvas.Ops(), clRed), std::set<int>{6});
+    // The frame: 1 x 0.95 x 300 / 96 = 3.0.
+    EXPECT_EQ(widths(printer.canvas.Ops(), clBlack), std::set<int>{3});
 }

@@ -98,6 +98,7 @@ void fillScatter(TPlxScatterChart &c)
     fillBase(c);
     c.ReservedByte1 = 1, c.ReservedByte2 = 2, c.ReservedInt = 3, c.PlotStyle = 5, c.ReservedByte3 = 4;
     c.PointCount = 3;
+    c.ReversedXY = true;
     if (auto *u = dynamic_cast<TPlxUniformChart *>(&c)) {
         u->ExtendedAxes = true, u->SampleCount = 3, u->PlotCount = 4, u->Kappa = 2.5, u->MeanAngle = 30;
         u->DistKind = dkTwoSample, u->SampleData = {1, 2, 3};
@@ -132,8 +133,8 @@ TEST(ChartStreamTest, FreshHistogramIs790Bytes)
     TZavHistChart chart;
     EXPECT_EQ(streamOf(chart).size(), 790u);
     TPlxScatterChart scatter;
-    EXPECT_EQ(streamOf(scatter).size(), 627u + 12);
-    EXPECT_EQ(streamOf(scatter, false).size(), 627u - 120 + 12) << "without data: no arrays, ranges or count";
+    EXPECT_EQ(streamOf(scatter).size(), 627u + 12 + 1);
+    EXPECT_EQ(streamOf(scatter, false).size(), 627u - 120 + 12 + 1) << "without data: no arrays, ranges or count";
 }
 
 TEST(ChartStreamTest, EveryClassRoundTripsEveryField)
@@ -314,6 +315,28 @@ TEST(ChartStreamTest, Version2ScatterKeepsItsDefaults)
     EXPECT_EQ(chart.PageTitle, "old page");
 }
 
+// Point plots keep whether their axes were reversed from version 7 on;
+// streams of the versions before read without the flag.
+TEST(ChartStreamTest, PointPlotsKeepReversedAxesFromVersion7)
+{
+    for (const char *name : {"TPlxScatterChart", "TPlxUniformChart", "TZavScatterChart"}) {
+        SCOPED_TRACE(name);
+        const auto original = filledChart(name);
+        const auto loaded = CreateChartByClassName(name);
+        loadFrom(*loaded, streamOf(*original));
+        EXPECT_TRUE(loaded->ReversedXY);
+    }
+    TPlxScatterChart reversed;
+    fillScatter(reversed);
+    std::string bytes = streamOf(reversed);
+    ASSERT_EQ(bytes.back(), 1) << "the flag ends the point plot's fields";
+    bytes.pop_back();
+    TPlxScatterChart older;
+    loadFrom(older, bytes, 6);
+    EXPECT_FALSE(older.ReversedXY);
+    EXPECT_EQ(older.PointCount, 3);
+}
+
 TEST(ChartStreamTest, VersionComesFromTheVersionFileStream)
 {
     TZavScatterChart chart;
@@ -324,7 +347,7 @@ TEST(ChartStreamTest, VersionComesFromTheVersionFileStream)
         WriteChartToStream(out, chart);
     }
     TVersionFileStream in(path, fmOpenRead);
-    in.Version = 6;
+    in.Version = ChartStreamVersion;
     const auto loaded = ReadChartFromStream(in);
     EXPECT_EQ(dynamic_cast<TZavScatterChart &>(*loaded).YPeriod, 7);
     in.SetPosition(0);

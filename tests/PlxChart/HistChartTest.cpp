@@ -650,3 +650,73 @@ TEST(HistChartTest, OneGroupChartCountsOnlyItsSelectedGroup)
         EXPECT_EQ(chart.SeriesCount, 1);
     }
 }
+
+// The slanting names of subgroup means lie in boxes that never meet, in
+// whatever order the means come: a name stepped down a level runs up to
+// the right, towards the names above it.
+TEST(HistChartTest, SlantingSubgroupNamesNeverMeet)
+{
+    using TCorner = std::pair<double, double>;
+    // Where a name's text lies: turned about its bottom left corner by the
+    // font's orientation, anticlockwise.
+    const auto boxOf = [](const TRecordingCanvas &picture, const TCanvasOp &op) {
+        const TSize size = picture.MeasureText(op.font, op.text);
+        const double a = op.font.orientation / 10.0 * std::numbers::pi / 180;
+        const auto at = [&](double along, double up) {
+            return TCorner{op.points[0].x + along * std::cos(a) - up * std::sin(a),
+                           op.points[0].y - along * std::sin(a) - up * std::cos(a)};
+        };
+        return std::vector<TCorner>{at(0, 0), at(size.cx, 0), at(size.cx, size.cy), at(0, size.cy)};
+    };
+    const auto cross = [](TCorner o, TCorner a, TCorner b) {
+        return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+    };
+    const auto inside = [&](const std::vector<TCorner> &box, TCorner p) {
+        for (size_t i = 0; i < 4; ++i)
+            if (cross(box[i], box[(i + 1) % 4], p) > 0)
+                return false;
+        return true;
+    };
+    const auto edgesCross = [&](TCorner p, TCorner q, TCorner r, TCorner s) {
+        return cross(p, q, r) * cross(p, q, s) < 0 && cross(r, s, p) * cross(r, s, q) < 0;
+    };
+    const auto meet = [&](const std::vector<TCorner> &a, const std::vector<TCorner> &b) {
+        for (size_t i = 0; i < 4; ++i)
+            for (size_t j = 0; j < 4; ++j)
+                if (edgesCross(a[i], a[(i + 1) % 4], b[j], b[(j + 1) % 4]))
+                    return true;
+        return inside(a, b[0]) || inside(b, a[0]);
+    };
+
+    using TMeans = std::vector<double>;
+    for (const TMeans &means : {TMeans{108, 104, 100, 96}, TMeans{96, 100, 104, 108}, TMeans{100, 140, 104, 96}}) {
+        SCOPED_TRACE(means.front());
+        TPlxHistChart chart;
+        chart.SetHistType(htStackLin);
+        chart.SetShowSubgroupMeans(true);
+        chart.SetStatsKind(skMean);
+        chart.SetMeanVector(100);
+        std::vector<std::string> names;
+        for (const double mean : means) {
+            names.push_back("Samples of the subgroup at " + std::to_string(static_cast<int>(mean)));
+            chart.SubStats.Add(std::make_unique<TSubStats>(names.back(), mean, 15, 20, 0.6, 0, 0, 0, false));
+        }
+        const TPlxDynArrayDouble angles{95, 100, 105, 110};
+        const TPlxDynArrayInt groups{0, 1, 2, 3};
+        const TStringList groupNames(names.begin(), names.end());
+        chart.SetData(&angles, nullptr, -1, 4, &groupNames, &groups, nullptr);
+        chart.SetSeriesCountValue(4);
+        chart.CalcFrequencies();
+        drawAt400x300(chart);
+        std::vector<std::vector<TCorner>> boxes;
+        for (const std::string &name : names) {
+            const TCanvasOp *op = findText(chart, name);
+            ASSERT_NE(op, nullptr) << name;
+            ASSERT_EQ(op->font.orientation, 450);
+            boxes.push_back(boxOf(chart.Metafile(), *op));
+        }
+        for (size_t a = 0; a < boxes.size(); ++a)
+            for (size_t b = a + 1; b < boxes.size(); ++b)
+                EXPECT_FALSE(meet(boxes[a], boxes[b])) << names[a] << " meets " << names[b];
+    }
+}

@@ -5,6 +5,7 @@
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavScatterChart.h"
 #include "ChartTestSupport.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StatusCtrls.h"
 
 #include <gtest/gtest.h>
@@ -287,7 +288,7 @@ public:
 TEST(ScatterChartTest, VonMisesQuantilesShowProgressAndCanBeCancelled)
 {
     TPercentBar bar;
-    StatusCtrls = std::make_unique<TStatusCtrls>(bar);
+    const TScopedValue status(StatusCtrls, std::make_unique<TStatusCtrls>(bar));
     StatusCtrls->SetBusy(true);
     StatusCtrls->SetMaxProgress(4);
     StatusCtrls->SetProgress(1);
@@ -306,7 +307,6 @@ TEST(ScatterChartTest, VonMisesQuantilesShowProgressAndCanBeCancelled)
                            int32_t(angles.size())),
                  EAbort);
     EXPECT_EQ(StatusCtrls->MaxProgress(), 4);
-    StatusCtrls.reset();
 }
 
 // Plots that share a kept von Mises side work it out once for a sample
@@ -315,7 +315,7 @@ TEST(ScatterChartTest, VonMisesQuantilesShowProgressAndCanBeCancelled)
 TEST(ScatterChartTest, PlotsSharingAVonMisesSideWorkItOutOnce)
 {
     TPercentBar bar;
-    StatusCtrls = std::make_unique<TStatusCtrls>(bar);
+    const TScopedValue status(StatusCtrls, std::make_unique<TStatusCtrls>(bar));
     StatusCtrls->SetBusy(true);
     const TPlxDynArrayDouble angles(40000, 10);
     TPlxUniformChart alone;
@@ -340,5 +340,4 @@ TEST(ScatterChartTest, PlotsSharingAVonMisesSideWorkItOutOnce)
     EXPECT_EQ(bar.Pumps - before, once) << "the second plot works nothing out";
     plot(2.5);
     EXPECT_EQ(bar.Pumps - before, 2 * once) << "another kappa is worked out";
-    StatusCtrls.reset();
 }

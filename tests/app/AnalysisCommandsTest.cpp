@@ -8,9 +8,9 @@
 
 #include "app/AnalysisCommands.h"
 #include "app/CommandRoad.h"
-#include "datamodel/ui/RadioGroup.h"
+#include "base/Exceptions.h"
 #include "datamodel/ZavCircular.h"
-#include "foundation/Exceptions.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "foundation/StatusCtrls.h"
 #include "stats/PairTestList.h"
 #include "stats/StatsList.h"

@@ -5,9 +5,9 @@
 #include "AnalysisFixture.h"
 
 #include "app/AnalysisDialogs.h"
-#include "app/AppNotifier.h"
-#include "datamodel/ui/RadioGroup.h"
 #include "datamodel/ZavCircular.h"
+#include "datamodel/ui/RadioGroup.h"
+#include "foundation/ui/AppNotifier.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 
 #include "app/AnalysisCommands.h"
 #include "app/CommandRoad.h"
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <QTabWidget>
 

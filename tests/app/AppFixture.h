@@ -5,9 +5,9 @@
 
 #include "app/GlobalPrefs.h"
 #include "app/ZavFrame.h"
+#include "base/Locale.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/Zav2Dat.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "tests/support/TestSupport.h"

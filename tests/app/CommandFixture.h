@@ -6,8 +6,8 @@
 
 #include "AnalysisFixture.h"
 
-#include "app/BaseNewSelDialog.h"
 #include "app/CommandRoad.h"
+#include "datamodel/ui/BaseNewSelDialog.h"
 #include "foundation/StatusCtrls.h"
 
 #include <QDialog>

@@ -5,12 +5,12 @@
 #include "CommandFixture.h"
 
 #include "app/CommandRoad.h"
+#include "base/Exceptions.h"
+#include "datamodel/ZavCircular.h"
 #include "editor/DataEditor.h"
+#include "foundation/StatusCtrls.h"
 #include "foundation/ui/DocumentWindows.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
-#include "datamodel/ZavCircular.h"
-#include "foundation/Exceptions.h"
-#include "foundation/StatusCtrls.h"
 #include "stats/ResultValues.h"
 #include "stats/StatsList.h"
 

@@ -148,6 +148,20 @@ TEST_F(AppFixture, NoAtTheDataQuestionClosesEverything)
     EXPECT_EQ(notepadFor, dir.file("again.zav").string());
 }
 
+TEST_F(AppFixture, AnInnerCloseLeavesTheOuterCloseGoing)
+{
+    start();
+    open(writeTwentyCases());
+    // CloseAll closes through CloseEverything: when the inner one ends, the
+    // results and graphics windows must still see that everything closes.
+    Desktop->Closing = true;
+    Desktop->CloseEverything();
+    EXPECT_TRUE(Desktop->Closing);
+    Desktop->Closing = false;
+    Desktop->CloseEverything();
+    EXPECT_FALSE(Desktop->Closing);
+}
+
 TEST_F(AppFixture, TheNotesOfAClosedFileNeverReachTheNextOne)
 {
     start();

@@ -4,16 +4,17 @@
 // Python), and the actions' states.
 #include "tests/app/AppFixture.h"
 
-#include "app/AppNotifier.h"
 #include "app/FileDataCommands.h"
 #include "app/StatusWin.h"
+#include "base/Exceptions.h"
 #include "datamodel/ZavFloat.h"
+#include "datamodel/ui/ImportPreview.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "editor/DataFilterDialog.h"
 #include "editor/NewFileDlg.h"
 #include "editor/NewFileWizDlg.h"
-#include "datamodel/ui/RadioGroup.h"
-#include "foundation/Exceptions.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ui/AppNotifier.h"
 #include "tests/platform/spreadsheet/ExternalReaders.h"
 
 #include <QComboBox>
@@ -213,8 +214,7 @@ TEST_F(FileDataCommandsTest, ExportWritesTheChosenTypeUnderItsName)
     EXPECT_EQ(offered.back(), 9);
     ASSERT_TRUE(std::filesystem::exists(dir.file("wind.xlsx")));
 
-    if (!zavtest::HasPythonModule("csv") || !zavtest::HasPythonModule("openpyxl"))
-        GTEST_SKIP() << "python3 with csv and openpyxl is not installed";
+    ZAV_NEED_CHECKER(zavtest::HavePythonModule("openpyxl"), "python3-openpyxl");
     const auto csvRows = zavtest::RunPython("import csv, sys\n"
                                             "rows = list(csv.reader(open(sys.argv[1], newline='')))\n"
                                             "print(len(rows), rows[0], rows[1], rows[20])\n",
@@ -263,6 +263,37 @@ TEST_F(FileDataCommandsTest, ImportReplacesTheDataSetOnlyAfterThePreviewsOK)
     EXPECT_TRUE(CurrentData->IsModified());
     ASSERT_NE(StatusWin, nullptr);
     EXPECT_EQ(DocumentWindow(awDataEditor), nullptr);
+}
+
+TEST_F(FileDataCommandsTest, ACsvFileUnderTheExcelTypeIsPreviewedAndImportedAsText)
+{
+    start();
+    const std::string path = write("field.csv", "Site,Bearing\r\nupper,10.5\r\nlower,270\r\n");
+    ImportFileDialog = [&](std::string &fileName, int &filterIndex) {
+        filterIndex = 1;
+        fileName = path;
+        return true;
+    };
+    std::string fileType, rows;
+    // The preview is read before it shows, pumping events on the way.
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *preview = qobject_cast<TImportPreview *>(QApplication::activeModalWidget())) {
+            answer.stop();
+            fileType = preview->FileTypeLabel->text().toStdString();
+            rows = preview->RowsLabel->text().toStdString();
+            preview->accept();
+        }
+    });
+    answer.start();
+    frame->ExecuteAction(ActFileImport);
+    EXPECT_EQ(fileType, "File type: Text");
+    EXPECT_EQ(rows, "Rows: 2");
+    EXPECT_TRUE(sink.Requests().empty());
+    ASSERT_NE(CurrentData, nullptr);
+    EXPECT_EQ(variables(*CurrentData), (std::vector<std::pair<std::string, int>>{{"Site", vtLabel}, {"Bearing", vtAngles}}));
+    EXPECT_EQ(AppSettings->ReadInteger("ImportExport", "InFileType", 0), 1);
 }
 
 TEST_F(FileDataCommandsTest, ActionsNeedTheirData)

@@ -9,9 +9,9 @@
 
 #include "app/CommandRoad.h"
 #include "app/GraphCommands.h"
+#include "base/Exceptions.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ui/RadioGroup.h"
-#include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/StatusCtrls.h"
 #include "graphs/DistGrDialog.h"

@@ -3,10 +3,12 @@
 #include "foundation/BusyCursor.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
 #include "foundation/ui/MainForm.h"
 #include "foundation/ui/StatusBarAdapter.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -346,7 +348,7 @@ TEST_F(NotepadTest, ExportWritesUtf8WithCrLfAndNeverOverADataFile)
     type("2");
     TZav2Dat data;
     data.FileName = dir.file("birds.zav").string();
-    CurrentData = &data;
+    const TScopedValue current(CurrentData, &data);
     EXPECT_EQ(notepad->SuggestedExportName(), dir.file("birds.txt").string());
 
     // A desktop file's name typed by mistake.
@@ -358,7 +360,6 @@ TEST_F(NotepadTest, ExportWritesUtf8WithCrLfAndNeverOverADataFile)
         QMetaObject::invokeMethod(dialog, "accept");
     });
     notepad->SaveAs();
-    CurrentData = nullptr;
     EXPECT_FALSE(std::filesystem::exists(desktopFile));
     EXPECT_EQ(zavtest::readFileBytes(dir.file("survey.txt")), "R\xC3\xA9\r\n2\r\n");
     EXPECT_FALSE(notepad->GetModified());
@@ -383,16 +384,13 @@ TEST_F(NotepadTest, TwoPagesPrintToPdf)
     notepad->PrintContents();
     EXPECT_FALSE(StatusCtrls->Busy());
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "pdftotext not installed";
-    const std::string txt = dir.file("notes.txt").string();
-    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
-    const std::string printed = zavtest::readFileBytes(txt);
     std::filesystem::copy_file(pdf, "test-artifacts/notepad-print.pdf", std::filesystem::copy_options::overwrite_existing);
-    EXPECT_NE(printed.find("Notes for current"), std::string::npos);
-    EXPECT_NE(printed.find("Line 1 of the notes"), std::string::npos);
-    EXPECT_NE(printed.find("Line 120 of the notes"), std::string::npos);
-    EXPECT_NE(printed.find('\f'), std::string::npos) << "two pages";
+    ZAV_NEED_CHECKER(zavtest::HaveProgram("pdftotext"), "pdftotext (poppler-utils)");
+    const std::vector<std::string> pages = zavtest::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(pages[0].find("Notes for current"), std::string::npos);
+    EXPECT_NE(pages[0].find("Line 1 of the notes"), std::string::npos);
+    EXPECT_NE(pages[1].find("Line 120 of the notes"), std::string::npos);
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "tests/app/ResultsTestSupport.h"
 #include "tests/platform/spreadsheet/ExternalReaders.h"
 #include "tests/stats/SampleBuilder.h"
-#include "tests/support/PdfText.h"
+#include "tests/support/PrintedGrid.h"
 
 #include "app/Desktop.h"
 #include "app/ResultsUndo.h"
 #include "foundation/ui/PendingClose.h"
+#include "foundation/ScopedFlag.h"
 #include "datamodel/ZavVarType.h"
 #include "foundation/Stream.h"
 #include "foundation/StreamHelpers.h"
@@ -157,8 +158,8 @@ TEST_F(ResultsWinTest, WorkbookExportsOneSheetPerPageReadBackByOpenpyxlAndXlrd)
     EXPECT_EQ(workbook.Sheet(0).Cell(1, 1).Text, "0.25 (90)");
     EXPECT_EQ(win->ResultsWorkbook(false).SheetCount(), 1u);
 
-    if (!HasPythonModule("openpyxl") || !HasPythonModule("xlrd"))
-        GTEST_SKIP() << "openpyxl or xlrd missing";
+    ZAV_NEED_CHECKER(HavePythonModule("openpyxl"), "python3-openpyxl");
+    ZAV_NEED_CHECKER(HavePythonModule("xlrd"), "python3-xlrd");
     const auto xlsx = dir.file("results.xlsx");
     const auto xls = dir.file("results.xls");
     win->ExportResults(xlsx.string(), 2, true);
@@ -437,10 +438,11 @@ TEST_F(ResultsWinTest, HeldDownArrowInTheLastRowAddsOneRowPerPause)
 // sheet that carries the labels too.
 TEST_F(ResultsWinTest, PrintedPagesCarryEveryCellWholeBesideItsLabels)
 {
+    ZAV_NEED_CHECKER(HaveProgram("pdftotext"), "pdftotext (poppler-utils)");
     TZav2Dat current;
     current.FileName = "/home/user/measurements/Wind and ozone at the coast, summer 1998.zav";
     current.Title = "Wind & Ozone";
-    CurrentData = &current;
+    const TScopedValue scopedCurrent(CurrentData, &current);
     SampleData data;
     const auto &wind = data.Circular("Wind", {35, 45, 50, 55, 60, 70, 85, 95, 105, 120, 150, 200, 250, 300, 340,
                                               10, 20, 30, 40});
@@ -466,28 +468,26 @@ TEST_F(ResultsWinTest, PrintedPagesCarryEveryCellWholeBesideItsLabels)
         QPrinter printer(QPrinter::HighResolution);
         printToA4Pdf(printer, pdf);
         win->PrintSheetTo(printer, {});
-        const auto sheets = pdfPages(pdf);
-        if (!sheets)
-            GTEST_SKIP() << "pdftotext not installed";
-        std::string printed;
-        for (const std::string &sheet : *sheets)
-            printed += sheet;
-        TPlxSpreadDLL *grid = win->GetActiveSheet();
-        const TGridCellPos extent = grid->Store().DataExtent();
-        for (int row = 1; row <= extent.Row; ++row)
-            for (int col = 1; col <= extent.Col; ++col) {
-                const QString cell = QString::fromStdString(grid->GetData(col, row)).trimmed();
-                if (!cell.isEmpty()) {
-                    EXPECT_NE(printed.find(cell.toStdString()), std::string::npos)
-                        << cell.toStdString() << "\n" << printed;
-                }
-            }
         // The labels' heading row stands on every sheet.
-        const std::string heading = index == 0 ? "Variable" : "Variables (& observations)";
-        for (const std::string &sheet : *sheets)
-            EXPECT_NE(sheet.find(heading), std::string::npos) << sheet;
+        ExpectPrintedWhole(*win->GetActiveSheet(), pdfPages(pdf),
+                           {index == 0 ? "Variable" : "Variables (& observations)"});
     }
-    CurrentData = nullptr;
+}
+
+TEST_F(ResultsWinTest, AMaximisedWindowShowsColumnsAcrossItsWholeWidth)
+{
+    frame.resize(2400, 900);
+    frame.show();
+    TResultsWin *win = open();
+    page(*win, TResultKind::Statistics, "Wide screen");
+    win->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    TPlxSpreadDLL *grid = win->GetActiveSheet();
+    const QImage shot = grid->viewport()->grab().toImage();
+    ASSERT_GT(shot.width(), 2000);
+    // The top right corner: a column header, not the grey area beside them.
+    EXPECT_EQ(shot.pixelColor(shot.width() - 3, 3), grid->ShadowColor);
+    EXPECT_EQ(grid->Store().DataExtent().Col, 2); // the added columns hold nothing
 }
 
 TEST_F(ResultsWinTest, ScreenshotOfStatisticsAndFrequencyPages)
@@ -495,7 +495,7 @@ TEST_F(ResultsWinTest, ScreenshotOfStatisticsAndFrequencyPages)
     TZav2Dat current;
     current.FileName = "/home/user/data/birds.zav";
     current.Title = "Departure directions of homing pigeons";
-    CurrentData = &current;
+    const TScopedValue scopedCurrent(CurrentData, &current);
     SampleData data;
     TStatsList list;
     const TStatOptions tests{false, true};
@@ -524,7 +524,6 @@ TEST_F(ResultsWinTest, ScreenshotOfStatisticsAndFrequencyPages)
     win->SetActiveSheetIndex(1);
     QTest::qWait(20);
     EXPECT_TRUE(frame.grab().save("test-artifacts/results-window-frequency.png"));
-    CurrentData = nullptr;
 }
 
 } // namespace

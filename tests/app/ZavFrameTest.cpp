@@ -2,6 +2,7 @@
 // the opening of files from the command line, the menus and drops, the
 // messages it answers, its toolbars and the close while an operation runs.
 #include "tests/app/AppFixture.h"
+#include "tests/support/Checkers.h"
 
 #include "app/ActionIcons.h"
 #include "app/Desktop.h"
@@ -18,6 +19,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -422,11 +424,15 @@ TEST_F(AppFixture, TheFirstStartShowsFiveToolbarsAndResetBringsThatLayoutBack)
 // command is disabled, and no two pictures on a toolbar are the same.
 TEST_F(AppFixture, ToolbarButtonsShowPicturesOfTheirCommands)
 {
+    // The offscreen platform searches no icon folders; a desktop's
+    // platform searches the system's, where the theme is installed.
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
     start();
     const std::pair<TZavActionId, const char *> themed[] = {
         {ActFileOpen, "document-open"}, {ActFileSave, "document-save"}, {ActFilePrint, "document-print"},
         {ActEditUndo, "edit-undo"},     {ActEditCopy, "edit-copy"},     {ActDataFind, "edit-find"}};
-    if (QIcon::hasThemeIcon(QStringLiteral("document-open"))) {
+    if (zavtest::CheckerPresent(QIcon::hasThemeIcon(QStringLiteral("document-open")),
+                                "the desktop's icon theme (adwaita-icon-theme)")) {
         for (const auto &[id, name] : themed)
             EXPECT_EQ(ActionIcon(id).name().toStdString(), name);
     }
@@ -562,4 +568,72 @@ TEST_F(AppFixture, ArrangeIconsLinesTheMinimizedWindowsUpAtTheBottom)
     frame->Action(ActWinArrange)->trigger();
     EXPECT_EQ(StatusWin->x(), 0);
     EXPECT_EQ(StatusWin->geometry().bottom() + 1, frame->MdiArea()->viewport()->height());
+}
+
+TEST_F(AppFixture, TheCaptionNamesTheActiveWindowOnlyWhileItIsMaximised)
+{
+    start();
+    open(writeTwentyCases());
+    QMdiArea *area = frame->MdiArea();
+    const auto caption = [&] {
+        QApplication::processEvents();
+        return frame->windowTitle().toStdString();
+    };
+    StatusWin->showMaximized();
+    EXPECT_EQ(caption(), "Zavina 3 - [Currently open file]");
+    // Windows opening while one is maximised open maximised in front.
+    TNotepad *notepad = ShowNotepad(area);
+    EXPECT_EQ(caption(), "Zavina 3 - [Notepad]");
+    auto *results = new TResultsWin(nullptr, 0, TResultKind::Statistics, "");
+    results->show();
+    area->setActiveSubWindow(results);
+    EXPECT_EQ(caption(), "Zavina 3 - [Zavina Results]");
+    for (QMdiSubWindow *window : {static_cast<QMdiSubWindow *>(StatusWin), static_cast<QMdiSubWindow *>(notepad),
+                                  static_cast<QMdiSubWindow *>(results)}) {
+        area->setActiveSubWindow(window);
+        EXPECT_EQ(caption(), "Zavina 3 - [" + window->windowTitle().toStdString() + "]");
+    }
+    frame->SetCaption("Zavina 3 - wind.zdk");
+    EXPECT_EQ(caption(), "Zavina 3 - wind.zdk - [Zavina Results]");
+
+    frame->Action(ActWinCascade)->trigger();
+    EXPECT_FALSE(results->isMaximized());
+    EXPECT_EQ(caption(), "Zavina 3 - wind.zdk");
+    notepad->showMaximized();
+    EXPECT_EQ(caption(), "Zavina 3 - wind.zdk - [Notepad]");
+    notepad->showNormal();
+    EXPECT_EQ(caption(), "Zavina 3 - wind.zdk");
+}
+
+TEST_F(AppFixture, CascadeOverlapsTheWindowsAtASizeThatShowsTheirContents)
+{
+    start();
+    frame->resize(1580, 960);
+    open(writeTwentyCases());
+    QMdiArea *area = frame->MdiArea();
+    ShowNotepad(area);
+    auto *results = new TResultsWin(nullptr, 0, TResultKind::Statistics, "");
+    results->showMaximized();
+    QApplication::processEvents();
+    const QSize room = area->viewport()->size();
+
+    frame->Action(ActWinCascade)->trigger();
+    QApplication::processEvents();
+    const QList<QMdiSubWindow *> windows = area->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(windows.size(), 3);
+    EXPECT_EQ(windows.first()->pos(), QPoint(0, 0));
+    EXPECT_EQ(area->activeSubWindow(), windows.last());
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const QRect placed = windows[i]->geometry();
+        SCOPED_TRACE(windows[i]->windowTitle().toStdString());
+        EXPECT_FALSE(windows[i]->isMaximized());
+        EXPECT_EQ(placed.width(), room.width() * 3 / 4);
+        EXPECT_EQ(placed.height(), room.height() * 3 / 4);
+        EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(placed));
+        if (i > 0) {
+            const QPoint step = placed.topLeft() - windows[i - 1]->pos();
+            EXPECT_GT(step.x(), 10);
+            EXPECT_EQ(step.x(), step.y());
+        }
+    }
 }

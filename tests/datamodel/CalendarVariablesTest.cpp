@@ -2,6 +2,9 @@
 // and conversions. Calendar facts checked against Python's datetime
 // (date(y, m, d).isocalendar(), .timetuple().tm_yday, .weekday()).
 
+#include "base/Clock.h"
+#include "base/DateUtils.h"
+#include "base/Locale.h"
 #include "datamodel/CalendarVariables.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/CompassVariable.h"
@@ -9,9 +12,6 @@
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavLabel.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/Clock.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // Conversions between angles and the other circular scales, the lenient
 // time and date readers and the entry checks. Expected angles are worked
 // by hand from the scale definitions (e.g. 6:30 = 6.5 h * 15 deg/h).
+#include "base/DateUtils.h"
+#include "base/Exceptions.h"
+#include "base/Locale.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/CircText.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/EntryValidation.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Exceptions.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Compass points: sectors of 22.5 degrees, abbreviations kept in the
 // settings store, the sorted list behind the editor's drop-down cells.
+#include "base/Exceptions.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/EntryValidation.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "tests/support/TestSupport.h"

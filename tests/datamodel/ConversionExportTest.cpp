@@ -8,7 +8,13 @@
 #include "datamodel/ConversionImport.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "platform/conversion/OexTypes.h"
+#include "tests/platform/spreadsheet/ExternalReaders.h"
+#include "tests/support/Checkers.h"
 #include "tests/support/TestSupport.h"
+
+extern "C" {
+#include <paradox.h>
+}
 
 #include <gtest/gtest.h>
 
@@ -80,6 +86,82 @@ TEST_F(ConversionExportTest, DBaseNumbersKeepEveryDecimalTheirValuesHold)
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_NE(Messages()[0].find("1 numbers were rounded to the decimals their field holds."), std::string::npos)
         << Messages()[0];
+}
+
+// 12 April 2023, 10:29:00, and the same day without a time.
+std::unique_ptr<TZav2Dat> DatesAndTimes()
+{
+    auto data = std::make_unique<TZav2Dat>();
+    data->AddVariable(vtDate, "When")->SetAsDateTime(1, 45028.4368);
+    data->AddVariable(vtDate, "Day")->SetAsDateTime(1, 45028);
+    data->AddVariable(vtDate, "Start")->SetAsDateTime(1, 45028.75);
+    return data;
+}
+
+// A worksheet's serial day keeps the time of day as its fraction. The
+// outside readers show a date cell's day alone, so Python reads the number
+// records of the file itself: day and seconds of each date in row 1.
+TEST_F(ConversionExportTest, WorksheetDatesKeepTheirTimeOfDay)
+{
+    ZAV_NEED_CHECKER(zavtest::HavePythonModule("struct"), "python3");
+    auto data = DatesAndTimes();
+    const std::string script = "import struct, sys\n"
+                               "b = open(sys.argv[1], 'rb').read()\n"
+                               "p, out = 0, []\n"
+                               "while p + 4 <= len(b):\n"
+                               "    t, n = struct.unpack_from('<HH', b, p)\n"
+                               "    if t == 0x0E:\n"
+                               "        fmt, col, row, v = struct.unpack_from('<BHHd', b, p + 4)\n"
+                               "        out.append('%d+%ds' % (int(v), round((v - int(v)) * 86400)))\n"
+                               "    p += 4 + n\n"
+                               "print(' '.join(out))\n";
+    for (const auto &[code, name] : {std::pair{oftLotus12, "lotus.wks"}, std::pair{oftQuattro, "quattro.wq1"},
+                                     std::pair{oftSymphony, "symphony.wrk"}}) {
+        SCOPED_TRACE(name);
+        ExportThroughConversion(*data, dir.file(name).string(), code);
+        EXPECT_EQ(RunPython(script, dir.file(name)), "45028+37740s 45028+0s 45028+64800s\n");
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+// Paradox keeps a date's time in a timestamp field (pxlib reads it); a
+// dBase date field holds the day alone, and one warning names the columns
+// whose times were dropped (dbfread reads the days).
+TEST_F(ConversionExportTest, TablesKeepTimesInTimestampsOrNameTheDatesThatLostThem)
+{
+    auto data = DatesAndTimes();
+    const std::string table = dir.file("times.db").string();
+    ExportThroughConversion(*data, table, oftParadox);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    pxdoc_t *doc = PX_new();
+    ASSERT_EQ(PX_open_file(doc, table.c_str()), 0);
+    const pxfield_t *fields = PX_get_fields(doc);
+    EXPECT_EQ(fields[0].px_ftype, pxfTimestamp);
+    EXPECT_EQ(fields[1].px_ftype, pxfDate);
+    EXPECT_EQ(fields[2].px_ftype, pxfTimestamp);
+    std::string record(static_cast<std::size_t>(PX_get_recordsize(doc)), '\0');
+    ASSERT_NE(PX_get_record(doc, 0, record.data()), nullptr);
+    double stamp = 0;
+    ASSERT_GT(PX_get_data_double(doc, record.data(), 8, &stamp), 0);
+    char *text = PX_timestamp2string(doc, stamp, "Y-m-d H:i:s");
+    EXPECT_STREQ(text, "2023-04-12 10:29:00");
+    doc->free(doc, text);
+    PX_close(doc);
+    PX_delete(doc);
+
+    const std::string dbf = dir.file("times.dbf").string();
+    ExportThroughConversion(*data, dbf, oftDBase);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("The dates of 'When' and 'Start' were written without their time of day: a date "
+                                 "field of this file holds the day alone."),
+              std::string::npos)
+        << Messages()[0];
+    if (!zavtest::CheckerPresent(zavtest::HavePythonModule("dbfread"), "python3-dbfread"))
+        return;
+    EXPECT_EQ(RunPython("import dbfread, sys\n"
+                        "for r in dbfread.DBF(sys.argv[1]): print(list(r.values()))\n",
+                        dbf),
+              "[datetime.date(2023, 4, 12), datetime.date(2023, 4, 12), datetime.date(2023, 4, 12)]\n");
 }
 
 TEST_F(ConversionExportTest, ALongLabelIsCutToTwoHundredFiftyWithOneWarning)

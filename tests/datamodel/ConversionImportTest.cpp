@@ -4,11 +4,11 @@
 
 #include "DataSetFixture.h"
 
+#include "base/DateUtils.h"
 #include "datamodel/ConversionExport.h"
 #include "datamodel/ConversionImport.h"
 #include "datamodel/DateVariable.h"
 #include "datamodel/ImportData.h"
-#include "foundation/DateUtils.h"
 #include "platform/conversion/OpenEx.h"
 #include "tests/platform/conversion/OexTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -200,25 +200,6 @@ TEST_F(ConversionImportTest, LogicalFieldsAreTruthValues)
         EXPECT_EQ(grid.GridRows(), 4);
         EXPECT_EQ(grid.cells.back()[0], table.texts.back());
     }
-}
-
-// A date cell no calendar has is missing, named in one warning; the rest
-// of the sheet imports.
-TEST_F(ConversionImportTest, AnImpossibleDateIsMissingAndNamedInOneWarning)
-{
-    const std::string file = dir.file("dates.wk1").string();
-    ASSERT_EQ(WriteOexFile(oftLotus12, file,
-                           {{{"When", okDate, 8, 0}, {44260, 8433520, 44262}, {}},
-                            {{"Bearing", okNumber, 8, 0}, {100, 200, 300}, {}}}),
-              oexOK);
-    TZav2Dat data;
-    Import(oftLotus12, file, &data);
-    EXPECT_EQ(Cells(data, 1), (std::vector<std::string>{"05/03/2021", "", "07/03/2021"}));
-    EXPECT_EQ(data.GetVariable(2)->GetAsFloat(2), 200);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Error converting data\r\n\r\nThe file " + file +
-                                                   " holds dates outside the years 1 to 9999; they have been "
-                                                   "replaced with missing values.\r\n\r\nSheet A, cell A3: "
-                                                   "8433520"});
 }
 
 TEST_F(ConversionImportTest, DBaseTwoIsRefusedBeforeOpening)

@@ -6,6 +6,8 @@
 
 #include "datamodel/DataClipboard.h"
 #include "datamodel/ZavGroup.h"
+#include "foundation/PlxIniFile.h"
+#include "tests/support/TestSupport.h"
 
 #include <cstring>
 
@@ -68,6 +70,21 @@ TEST_F(Clipboard, CopyPutsTextAndColumnTypesTogether)
     // Rows beyond the data are cut off.
     CopyToClipboard(*data, 1, 1, 3, 9);
     EXPECT_EQ(clipboard.GetText(), "3.000\r\n");
+}
+
+// Numbers go out with every decimal the data editor shows, and never with
+// fewer than their variables' own.
+TEST_F(Clipboard, CopiedNumbersKeepTheDecimalsTheEditorShows)
+{
+    TempDir dir;
+    CreateAppSettings(dir.file("settings.store"));
+    auto data = MakeData({{vtLinear, "A", {"10.123456"}}, {vtAngles, "B", {"1.5"}}, {vtCompass, "C", {"NE"}}});
+    for (const auto &[shown, copied] : {std::pair{5, "10.12346\t1.50000\tNE\r\n"}, std::pair{1, "10.123\t1.500\tNE\r\n"}}) {
+        AppSettings->WriteInteger("WindowsInfo", "TDataEditor_Deci", shown);
+        CopyToClipboard(*data, 1, 3, 1, 1);
+        EXPECT_EQ(clipboard.GetText(), copied);
+    }
+    FreeAppSettings();
 }
 
 TEST_F(Clipboard, ABlockWhoseCountDoesNotMatchItsSizeHoldsNothing)

@@ -1,6 +1,8 @@
 // The native data file: header probe, both readers, both writers, saving
 // through a temporary file, and the delimited-text export.
 
+#include "base/DateUtils.h"
+#include "base/Locale.h"
 #include "datamodel/CalendarVariables.h"
 #include "datamodel/CompassVariable.h"
 #include "datamodel/DataFileHeader.h"
@@ -11,11 +13,10 @@
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavLabel.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/Stream.h"
+#include "tests/support/Checkers.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -196,14 +197,13 @@ TEST_F(DataFile, ALabelReadingAFullStopIsNoMissingCase)
     TZav2Dat data;
     auto &label = Add(data, vtLabel, "Note");
     auto &count = Add(data, vtLinear, "Count");
-    count.Decimals = 0;
     label.SetAsString(1, ".");
     label.SetMissing(2);
     label.SetAsString(3, "..");
     for (int32_t i = 1; i <= 3; ++i)
         count.SetAsFloat(i, i);
     ASSERT_TRUE(data.WriteDataFile(Path("stops.zav"), 2));
-    EXPECT_NE(zavtest::readFileBytes(Path("stops.zav")).find("\r\n\".\"\t1\r\n.\t2\r\n\"..\"\t3\r\n"),
+    EXPECT_NE(zavtest::readFileBytes(Path("stops.zav")).find("\r\n\".\"\t1.000\r\n.\t2.000\r\n\"..\"\t3.000\r\n"),
               std::string::npos);
 
     TZav2Dat back;
@@ -298,17 +298,37 @@ TEST_F(DataFile, FilesOfOlderVersionsInWindows1252ReadAsUtf8)
     EXPECT_TRUE(sink.Requests().empty());
 }
 
-TEST_F(DataFile, NumbersAreWrittenWithTheVariablesDecimals)
+// A number is written with its variable's decimals, and never with fewer
+// than the data editor shows it with.
+TEST_F(DataFile, NumbersAreWrittenWithTheVariablesDecimalsOrTheEditors)
 {
-    TZav2Dat data;
-    auto &a = Add(data, vtLinear, "A");
-    auto &b = Add(data, vtLinear, "B");
-    auto &c = Add(data, vtLinear, "C");
-    a.Decimals = 3, b.Decimals = 1, c.Decimals = 0;
-    a.SetAsFloat(1, 1.26), b.SetAsFloat(1, 1.26), c.SetAsFloat(1, 3);
-    ASSERT_TRUE(data.WriteDataFile(Path("decimals.zav"), 2));
-    const std::string bytes = zavtest::readFileBytes(Path("decimals.zav"));
-    EXPECT_NE(bytes.find("\r\n1.260\t1.3\t3\r\n"), std::string::npos) << bytes;
+    struct Case {
+        int editorDecimals;
+        int type;
+        int decimals;
+        double value;
+        const char *written;
+    };
+    const Case cases[] = {
+        {0, vtLinear, 3, 1.26, "1.260"},      {0, vtLinear, 1, 1.26, "1.3"},
+        {0, vtLinear, 0, 3, "3"},             {5, vtLinear, 3, 10.123456, "10.12346"},
+        {5, vtAngles, 3, 10.123456, "10.12346"}, {5, vtCircProport, 3, 0.1234567, "0.12346"},
+        {2, vtLinear, 3, 10.123456, "10.123"},
+        // A compass cell shows a point's name, not its angle.
+        {5, vtCompass, 1, 22.5, "22.5"},
+    };
+    CreateAppSettings(dir.file("settings.store"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.written);
+        AppSettings->WriteInteger("WindowsInfo", "TDataEditor_Deci", c.editorDecimals);
+        TZav2Dat data;
+        TZavVariable &variable = Add(data, c.type, "V");
+        variable.Decimals = c.decimals;
+        variable.SetAsFloat(1, c.value);
+        ASSERT_TRUE(data.WriteDataFile(Path("decimals.zav"), 2));
+        const std::string bytes = zavtest::readFileBytes(Path("decimals.zav"));
+        EXPECT_NE(bytes.find(std::string("\r\n") + c.written + "\r\n"), std::string::npos) << bytes;
+    }
 }
 
 // ------------------------------------------------------------ header probe
@@ -856,12 +876,10 @@ TEST_F(DataFile, DelimitedTextExport)
 }
 
 // Rows of a delimited file as Python's csv module reads them, one line per
-// row with the cells joined by '|'; nothing when Python is not installed.
+// row with the cells joined by '|'; nothing when Python failed.
 static std::optional<std::string> PythonCsvRows(const fs::path &file, char delimiter)
 {
-    if (std::system("python3 -c pass >/dev/null 2>&1") != 0)
-        return std::nullopt;
-    const std::string command = "python3 -c \"import csv, sys\n"
+    const std::string command = std::string(zavtest::DebianPython) + " -c \"import csv, sys\n"
                                 "for row in csv.reader(open(sys.argv[1], newline='', encoding='utf-8'), "
                                 "delimiter=sys.argv[2]): print('|'.join(row))\" '" +
                                 file.string() + "' '" + std::string(1, delimiter) + "'";
@@ -881,6 +899,7 @@ TEST_F(DataFile, DelimitedTextReadsBackThroughPythonsCsvModule)
     TZav2Dat data;
     auto &angles = Add(data, vtAngles, "Bearing, true");
     auto &note = Add(data, vtLabel, "Note; \u00e9t\u00e9");
+    ZAV_NEED_CHECKER(zavtest::HaveProgram(zavtest::DebianPython), "python3");
     angles.SetAsFloat(1, 22.5), angles.SetMissing(2);
     note.SetAsString(1, "a, b"), note.SetAsString(2, "tab\there");
 
@@ -889,18 +908,19 @@ TEST_F(DataFile, DelimitedTextReadsBackThroughPythonsCsvModule)
         const fs::path file = Path(delimiter == ',' ? "out.csv" : "out.txt");
         ExportSpreadsheet(data, file, delimiter == ',' ? secCommaText : secTabText);
         const auto rows = PythonCsvRows(file, delimiter);
-        if (!rows)
-            GTEST_SKIP() << "python3 is not installed";
+        ASSERT_TRUE(rows);
         EXPECT_EQ(*rows, "Bearing, true|Note; \u00e9t\u00e9\n22.5|a, b\n|tab\there\n");
     }
 }
 
 // ------------------------------------------------------- malformed input
 
-// Samples are padded to the longest one: a short file whose many empty
-// samples and one long sample would ask for millions of cells is refused
-// before the table is built; a padded table the file can justify reads.
-TEST_F(DataFile, Version1PaddingBeyondWhatTheFileHoldsIsRefused)
+// Samples are padded to the longest one: a file whose many empty samples
+// and one long sample would ask for far more cells than it holds values is
+// refused as too sparse (a legal file is not damaged) before the table is
+// built; a padded table its values can justify reads, however short the
+// file.
+TEST_F(DataFile, Version1PaddingBeyondWhatItsValuesJustifyIsTooSparse)
 {
     const auto version1 = [](int samples, int longest) {
         std::string bytes = std::to_string(samples) + " VECTOR Pad\r\nLong";
@@ -913,13 +933,11 @@ TEST_F(DataFile, Version1PaddingBeyondWhatTheFileHoldsIsRefused)
     };
     TZav2Dat data;
     EXPECT_THROW(Load(data, WriteFile("pad.zav", version1(3000, 3000))), EAbort);
-    EXPECT_EQ(sink.Texts(), (std::vector<std::string>{
-                                "The data file is damaged: 3000 samples padded to 3000 values each cannot come from "
-                                "24020 bytes."}));
+    EXPECT_EQ(sink.Texts(), (std::vector<std::string>{"The data file is too sparse to read: 3000 samples padded to "
+                                                      "3000 values each would hold only 3000 values."}));
     EXPECT_EQ(data.GetVariableCount(), 0);
 
-    // A complete file of a million padded cells is no damage.
-    for (const auto &[samples, longest] : {std::pair{100, 300}, std::pair{600, 1800}}) {
+    for (const auto &[samples, longest] : {std::pair{100, 300}, std::pair{600, 1800}, std::pair{3000, 2000}}) {
         Load(data, WriteFile("fine.zav", version1(samples, longest)));
         EXPECT_EQ(data.GetVariableCount(), samples);
         EXPECT_EQ(data.GetCaseCount(), longest);

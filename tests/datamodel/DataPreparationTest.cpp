@@ -4,13 +4,13 @@
 
 #include "DataSetFixture.h"
 
+#include "base/DateUtils.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/DataPreparation.h"
 #include "datamodel/EditorReload.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavGroup.h"
-#include "foundation/DateUtils.h"
 
 using namespace zav;
 using namespace zavtest;
@@ -294,6 +294,46 @@ TEST_F(Preparation, SubgroupVariablesLoseUnusedLabels)
     PrepareForAnalysis(*data);
     EXPECT_EQ(dynamic_cast<TZavGroup &>(*data->GetVariable(1)).Labels, (Texts{"x", "z"}));
     EXPECT_EQ(Cells(*data, 1), (Texts{"x", "", "z"}));
+}
+
+// The notice of a preparation says what went, so that an editor can put
+// the blank rows and labels back where they were, and take them out again.
+TEST_F(Preparation, WhatAPreparationRemovedGoesBackAndOutAgain)
+{
+    auto data = MakeData({{vtAngles, "A", {"", "1", "", "", "4", ""}},
+                          {vtSubgroup, "G", {"", "x", "", "", "z", ""}},
+                          {vtLabel, "T", {"", "a", "", "", "d", ""}}});
+    auto &groups = dynamic_cast<TZavGroup &>(*data->GetVariable(2));
+    groups.SetAsString(3, "y");
+    groups.SetMissingValue(3);
+    const Texts a = Cells(*data, 1), g = Cells(*data, 2), t = Cells(*data, 3);
+    TPreparedRemovals removals;
+    int plainNotices = 0;
+    TEditorReloadListener listener([&] {
+        if (const TPreparedRemovals *handed = ReloadRemovals())
+            removals = *handed;
+        else
+            ++plainNotices;
+    });
+    PrepareForAnalysis(*data);
+    EXPECT_EQ(removals.Data, data.get());
+    EXPECT_EQ(removals.KeptRows, (std::vector<uint8_t>{0, 1, 0, 0, 1, 0}));
+    ASSERT_EQ(removals.LabelsBefore.size(), 1u);
+    EXPECT_EQ(removals.LabelsBefore[0].second, (Texts{"x", "z", "y"}));
+    const Texts prepared = Cells(*data, 2);
+
+    PutBackRemovals(*data, removals);
+    EXPECT_EQ(Cells(*data, 1), a);
+    EXPECT_EQ(Cells(*data, 2), g);
+    EXPECT_EQ(Cells(*data, 3), t);
+    EXPECT_EQ(groups.Labels, (Texts{"x", "z", "y"}));
+    RemoveAgain(*data, removals);
+    EXPECT_EQ(Cells(*data, 2), prepared);
+    EXPECT_EQ(groups.Labels, (Texts{"x", "z"}));
+
+    // Other notices carry nothing.
+    NotifyEditorReload();
+    EXPECT_EQ(plainNotices, 1);
 }
 
 TEST_F(Preparation, GroupedDataAreConfirmedAndMisfitsOfferTheDetectedWidth)

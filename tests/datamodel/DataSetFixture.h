@@ -4,9 +4,9 @@
 // scripted message sink, the compass names, and small data sets built from
 // texts.
 
+#include "base/Locale.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/Zav2Dat.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 
 #include <gtest/gtest.h>

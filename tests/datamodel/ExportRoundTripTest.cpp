@@ -4,14 +4,14 @@
 
 #include "DataSetFixture.h"
 
+#include "base/Utf8.h"
 #include "datamodel/ConversionImport.h"
+#include "datamodel/DateTimeText.h"
 #include "datamodel/ImportData.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavGroup.h"
-#include "datamodel/DateTimeText.h"
 #include "platform/conversion/OexTypes.h"
-#include "platform/Utf8.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "tests/support/TestSupport.h"
 

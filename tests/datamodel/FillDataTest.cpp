@@ -4,10 +4,10 @@
 
 #include "DataSetFixture.h"
 
+#include "base/DateUtils.h"
 #include "datamodel/EditorReload.h"
 #include "datamodel/FillData.h"
 #include "datamodel/ZavFloat.h"
-#include "foundation/DateUtils.h"
 
 #include <cmath>
 

@@ -2,10 +2,10 @@
 // refusal of text that does not convert.
 #include "datamodel/FilterValue.h"
 
+#include "base/DateUtils.h"
+#include "base/Locale.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/Zav2Dat.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,21 @@
 // written through the workbook layer (and fixtures of other writers) read
 // into a data set or a recording preview grid.
 
+#include "datamodel/ConversionImport.h"
 #include "datamodel/ImportData.h"
+#include "datamodel/DataPreparation.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2DatEditing.h"
+#include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 #include "tests/datamodel/DataSetFixture.h"
+#include "tests/platform/conversion/OexTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <cmath>
 #include <map>
 
@@ -253,21 +258,49 @@ TEST_F(ImportData, AnEmptyTextResultIsAMissingCaseInANumberColumn)
 }
 
 // A date cell no calendar has becomes missing with one warning that names
-// the file, sheet, cell and value; the rest of the file imports.
+// the file, sheet, cell and value, whichever reader meets it; the rest of
+// the file imports, and the preview shows the cell's number (as the
+// reader shows numbers: the conversion library's with "%g").
 TEST_F(ImportData, AnImpossibleDateIsMissingAndNamedInOneWarning)
 {
-    const std::string file = zavtest::fixturePath("import/openpyxl_impossible_date.xlsx").string();
-    const auto data = Import(Request(file));
-    ASSERT_EQ(data->GetVariableCount(), 2);
-    EXPECT_EQ(data->GetVariable(1)->VarType, vtDate);
-    EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"05/03/2021", "", "07/03/2021"}));
-    EXPECT_EQ(data->GetVariable(2)->GetAsFloat(2), 200);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Error converting data\r\n\r\nThe file " + file +
-                                                   " holds dates outside the years 1 to 9999; they have been "
-                                                   "replaced with missing values.\r\n\r\nSheet Dates, cell A3: "
-                                                   "8433520"});
-    Preview(Request(file));
-    EXPECT_EQ(grid.Text(1, 2), "8433520");
+    const std::string lotus = dir.file("dates.wk1").string();
+    ASSERT_EQ(zavtest::WriteOexFile(oftLotus12, lotus,
+                                    {{{"When", okDate, 8, 0}, {44260, 8433520, 44262}, {}},
+                                     {{"Bearing", okNumber, 8, 0}, {100, 200, 300}, {}}}),
+              oexOK);
+    const TImportReader workbookLayer = [this](const TImportRequest &request, TImportResult &result) {
+        import.Read(request, result);
+    };
+    const struct {
+        std::string file;
+        int fileType;
+        TImportReader read;
+        const char *sheet;
+        const char *preview;
+    } cases[] = {{zavtest::fixturePath("import/openpyxl_impossible_date.xlsx").string(), iftExcel, workbookLayer,
+                  "Dates", "8433520"},
+                 {lotus, iftLotus12, ReadThroughConversion, "A", "8.43352e+06"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        sink.Clear();
+        TZav2Dat data;
+        TImportRequest request = Request(c.file, c.fileType);
+        request.Target = &data;
+        TImportResult result;
+        c.read(request, result);
+        ASSERT_EQ(data.GetVariableCount(), 2);
+        EXPECT_EQ(data.GetVariable(1)->VarType, vtDate);
+        EXPECT_EQ(Cells(data, 1), (std::vector<std::string>{"05/03/2021", "", "07/03/2021"}));
+        EXPECT_EQ(data.GetVariable(2)->GetAsFloat(2), 200);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Error converting data\r\n\r\nThe file " + c.file +
+                                                       " holds dates outside the years 1 to 9999; they have been "
+                                                       "replaced with missing values.\r\n\r\nSheet " +
+                                                       c.sheet + ", cell A3: 8433520"});
+        request.Target = nullptr;
+        request.Grid = &grid;
+        c.read(request, result);
+        EXPECT_EQ(grid.Text(1, 2), c.preview);
+    }
 }
 
 TEST_F(ImportData, InfiniteNumbersOfAnXlsAreMissingWithOneWarning)
@@ -278,17 +311,65 @@ TEST_F(ImportData, InfiniteNumbersOfAnXlsAreMissingWithOneWarning)
     const double values[] = {100.5, HUGE_VAL, -HUGE_VAL, std::nan(""), 200.5};
     for (int r = 0; r < 5; ++r)
         s.SetNumber(r + 1, 0, values[r]);
+    // The rows left without a value make no blank cases.
     const auto data = Import(Request(Write(book, "inf.xls")));
-    ASSERT_EQ(data->GetCaseCount(), 5);
+    ASSERT_EQ(data->GetCaseCount(), 2);
     EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), 100.5);
-    for (int i = 2; i <= 4; ++i)
-        EXPECT_TRUE(data->GetVariable(1)->IsMissing(i)) << i;
-    EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(5), 200.5);
+    EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(2), 200.5);
     const std::vector<std::string> texts = Messages();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].rfind("Error converting data\r\n\r\nSome data being read from the file", 0), 0u);
     // What came in exports again.
     EXPECT_NO_THROW(WriteWorkbook(DataSetWorkbook(*data, true), dir.file("back.xlsx").string(), TWorkbookFormat::Xlsx));
+}
+
+// An .xls text formula whose STRING record is missing loses its own cell
+// alone: the cells after it are read, a text formula of a shared formula
+// keeps its text, and one warning names the lost cell.
+TEST_F(ImportData, ATextFormulaWithoutItsTextLosesOnlyItsCell)
+{
+    const auto little = [](uint64_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        return out;
+    };
+    const auto record = [&](unsigned type, const std::string &data) {
+        return little(type, 2) + little(data.size(), 2) + data;
+    };
+    const auto cell = [&](int row, int col) { return little(row, 2) + little(col, 2) + little(0, 2); };
+    const auto label = [&](int row, int col, const std::string &text) {
+        return record(0x0204, cell(row, col) + little(text.size(), 2) + '\0' + text);
+    };
+    const auto number = [&](int row, int col, double value) {
+        return record(0x0203, cell(row, col) + little(std::bit_cast<uint64_t>(value), 8));
+    };
+    // A text result: its first byte 0, its last two 0xFFFF.
+    const auto textFormula = [&](int row, int col) {
+        return record(0x0006, cell(row, col) + std::string(6, '\0') + "\xFF\xFF" + little(0, 8));
+    };
+    const std::string sheet = record(0x0809, little(0x0600, 2) + little(0x10, 2) + std::string(12, '\0')) +
+                              label(0, 0, "A") + label(0, 1, "B") + label(0, 2, "C") + number(1, 0, 400) +
+                              textFormula(1, 1) + number(1, 2, 600) + number(2, 0, 500) + textFormula(2, 1) +
+                              record(0x04BC, std::string(10, '\0')) + record(0x0207, little(1, 2) + '\0' + "x") +
+                              number(2, 2, 700) + record(0x000A, "");
+    const std::string bof = record(0x0809, little(0x0600, 2) + little(5, 2) + std::string(12, '\0'));
+    const auto boundSheet = [&](uint32_t offset) { return record(0x0085, little(offset, 4) + little(0, 2) + little(4, 2) + "Data"); };
+    const std::string globals = bof + boundSheet(0) + record(0x000A, "");
+    const std::string path = dir.file("lost.xls").string();
+    zavtest::writeFileBytes(path, CompoundFileBytes(bof + boundSheet(globals.size()) + record(0x000A, "") + sheet));
+
+    const auto data = Import(Request(path));
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"A", "B", "C"}));
+    ASSERT_EQ(data->GetCaseCount(), 2);
+    EXPECT_EQ(Cells(*data, 2), (std::vector<std::string>{"", "x"}));
+    for (const auto &[variable, values] : {std::pair{1, std::pair{400, 500}}, std::pair{3, std::pair{600, 700}}}) {
+        EXPECT_EQ(data->GetVariable(variable)->GetAsFloat(1), values.first);
+        EXPECT_EQ(data->GetVariable(variable)->GetAsFloat(2), values.second);
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Error reading file\r\n\r\nThe file " + path +
+                                                   " is damaged: formula cells lack their text results; they have "
+                                                   "been left empty.\r\n\r\nSheet Data, cell B2"});
 }
 
 TEST_F(ImportData, AnEmptySheetIsNoData)
@@ -307,55 +388,83 @@ TEST_F(ImportData, AnEmptySheetIsNoData)
 
 TEST_F(ImportData, AUsedAreaBeyondTheDataSetLimitsIsRefusedBeforeAnythingIsMade)
 {
-    // Three cells span a million rows of a thousand columns.
+    // 30,000 rows of values under a name in the last column make more
+    // cells than a data set holds.
     TWorkbook book;
-    TSheet &s = book.AddSheet("Sparse");
+    TSheet &s = book.AddSheet("Wide");
     s.SetText(0, 0, "A");
-    s.SetText(0, 1, "B");
-    s.SetNumber(1'000'000, 999, 1);
+    s.SetText(0, XlsxLimits.Cols - 1, "Far");
+    for (int32_t r = 1; r <= 30'000; ++r)
+        s.SetNumber(r, 0, r);
     auto data = std::make_unique<TZav2Dat>();
     data->AddVariable(vtLinear, "Kept");
-    TImportRequest request = Request(Write(book, "sparse.xlsx"));
+    TImportRequest request = Request(Write(book, "wide.xlsx"));
     request.Target = data.get();
     TImportResult result;
     try {
         import.Read(request, result);
         FAIL() << "imported";
     } catch (const Exception &error) {
-        EXPECT_THAT(error.what(), testing::StartsWith("The data set would become too large (1000000 cases of 1000"));
+        EXPECT_THAT(error.what(), testing::StartsWith("The data set would become too large (30000 cases of 16384"));
     }
     ASSERT_EQ(data->GetVariableCount(), 1);
     EXPECT_EQ(data->GetVariable(1)->Name, "Kept");
 }
 
-TEST_F(ImportData, MoreCellsThanTheFileCanHoldAreDamaged)
+// A legal sheet is never called damaged, however far its cells lie apart:
+// rows without cells make no cases, and a sheet whose rows of values span
+// many more columns than they fill is refused as too sparse before the
+// data set is made.
+TEST_F(ImportData, SparseSheetsImportTheirRowsOfValuesOrAreTooSparse)
 {
-    // Within the data-set limits, but 10 million cells from a few hundred
-    // bytes cannot be real; the names row and 2000 rows of 60 can.
     const struct {
-        int32_t LastRow, LastCol;
-        bool Damaged;
-    } cases[] = {{100'000, 99, true}, {2000, 59, false}};
+        int32_t Rows;   // rows of a linear value in column A, under the names
+        int32_t FarRow; // the row of one more value, in column FarCol
+        int32_t FarCol;
+        int32_t Cases;  // 0: too sparse
+    } cases[] = {
+        {20, 150'000, 0, 21},
+        {2, 100'000, 99, 3},
+        {2, XlsxLimits.Rows - 1, 9, 3},
+        {2'000, 2'000, 59, 2'000},
+        {4'000, 0, XlsxLimits.Cols - 1, 0},
+    };
     for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.FarRow) + "," + std::to_string(c.FarCol));
         TWorkbook book;
         TSheet &s = book.AddSheet("Sparse");
         s.SetText(0, 0, "A");
         s.SetText(0, 1, "B");
-        s.SetNumber(c.LastRow, c.LastCol, 1);
+        for (int32_t r = 1; r <= c.Rows; ++r)
+            s.SetNumber(r, 0, 1000 + r);
+        s.SetNumber(c.FarRow, c.FarCol, 1);
         TSpreadsheetImport reader;
         TZav2Dat data;
-        TImportRequest request = Request(Write(book, "claims.xlsx"));
+        TImportRequest request = Request(Write(book, "sparse.xlsx"));
         request.Target = &data;
         TImportResult result;
         try {
             reader.Read(request, result);
-            EXPECT_FALSE(c.Damaged) << "imported";
-            EXPECT_EQ(data.GetCaseCount(), c.LastRow);
+            EXPECT_GT(c.Cases, 0) << "imported";
+            EXPECT_EQ(data.GetCaseCount(), c.Cases);
+            EXPECT_EQ(data.GetVariableCount(), std::max(c.FarCol, 1) + 1);
+            EXPECT_EQ(data.GetVariable(1)->GetAsFloat(c.Rows), 1000 + c.Rows);
         } catch (const Exception &error) {
-            EXPECT_TRUE(c.Damaged) << error.what();
-            EXPECT_THAT(error.what(), testing::StartsWith("Error reading file\r\n\r\nThe file claims.xlsx is damaged"));
+            EXPECT_EQ(c.Cases, 0) << error.what();
+            EXPECT_THAT(error.what(), testing::StartsWith("Error reading file\r\n\r\nThe sheet of sparse.xlsx is "
+                                                          "too sparse to import: its 4000 rows with values span "
+                                                          "16384 columns but hold only 4003 values."));
         }
     }
+}
+
+TEST_F(ImportData, ANoteFarBelowTheDataOfAnotherWriterIsNoDamage)
+{
+    const auto data = Import(Request(zavtest::fixturePath("import/openpyxl_sparse_note.xlsx").string()));
+    PrepareForAnalysis(*data);
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9", "N10"}));
+    ASSERT_EQ(data->GetCaseCount(), 19);
+    EXPECT_EQ(data->GetVariable(10)->GetAsFloat(19), 1200);
 }
 
 TEST_F(ImportData, TextFilesWithTheChosenDelimiter)
@@ -372,6 +481,28 @@ TEST_F(ImportData, TextFilesWithTheChosenDelimiter)
     request.Delimiter = ',';
     data = Import(request);
     EXPECT_EQ(Names(*data), (std::vector<std::string>{"Name;Angle"}));
+}
+
+// A label never holds a double quote: one that a text brings becomes an
+// apostrophe, and one warning names every column where that happened.
+TEST_F(ImportData, DoubleQuotesInTextsBecomeApostrophesWithOneWarningNamingTheColumns)
+{
+    const std::string path = dir.file("quotes.csv").string();
+    zavtest::writeFileBytes(path, "Remark,Angle,\"The \"\"site\"\"\",Plain\r\n"
+                                  "\"say \"\"hi\"\"\",0,a,b\r\n"
+                                  "\"6'2\"\"\",90,\"x\"\"\",c\r\n"
+                                  "plain,180,y,d\r\n");
+    const auto data = Import(Request(path, iftCommaText));
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"Remark", "Angle", "The 'site'", "Plain"}));
+    EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"say 'hi'", "6'2'", "plain"}));
+    EXPECT_EQ(Cells(*data, 3), (std::vector<std::string>{"a", "x'", "y"}));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Error converting data\r\n\r\nThe double quotes in the texts of "
+                                                   "'Remark' and 'The 'site'' have been replaced with apostrophes: "
+                                                   "a text in a Zavina data file cannot hold one."});
+    // The preview shows the texts as they are and says nothing.
+    Preview(Request(path, iftCommaText));
+    EXPECT_EQ(grid.Text(1, 1), "say \"hi\"");
+    EXPECT_EQ(Messages().size(), 1u);
 }
 
 TEST_F(ImportData, SuggestionsFollowTheValues)
@@ -497,6 +628,43 @@ TEST_F(ImportData, DataBeyondAFormatIsRefusedNamingTheLimit)
 
 // The data export prepares the data first: blank rows never reach the
 // file, and a time becomes a date-time cell in a workbook but text in text.
+// The preview and the import read a text file in one coding: a UTF-8 file
+// with one Windows-1252 byte far past the lines the preview shows is UTF-8
+// in both, and that byte its Windows-1252 character.
+TEST_F(ImportData, PreviewAndImportReadATextInOneCoding)
+{
+    std::string text = "Place,Count\r\n";
+    for (int r = 1; r <= 6000; ++r)
+        text += "Z\xC3\xBCrich," + std::to_string(r) + "\r\n";
+    text += "Caf\xE9,6001\r\n";
+    const std::string path = dir.file("places.csv").string();
+    zavtest::writeFileBytes(path, text);
+    TImportRequest request = Request(path, iftCommaText);
+    request.MaxPreview = 5;
+    Preview(request);
+    EXPECT_EQ(grid.Text(1, 1), "Z\u00fcrich");
+    const auto data = Import(request);
+    const std::vector<std::string> places = Cells(*data, 1);
+    ASSERT_EQ(places.size(), 6001u);
+    EXPECT_EQ(places[0], "Z\u00fcrich");
+    EXPECT_EQ(places[5999], "Z\u00fcrich");
+    EXPECT_EQ(places[6000], "Caf\u00e9");
+}
+
+// An "Other" delimiter beyond ASCII splits a Windows-1252 file at its
+// character, however many bytes it takes in UTF-8.
+TEST_F(ImportData, AnOtherDelimiterBeyondAsciiSplitsAtItsCharacter)
+{
+    const std::string path = dir.file("section.txt").string();
+    zavtest::writeFileBytes(path, "Ort\xA7Grad\r\nZ\xFCrich\xA7" "10\r\nBasel\xB0\xA7" "20\r\n");
+    TImportRequest request = Request(path, iftCommaText);
+    request.Delimiter = "\u00a7";
+    const auto data = Import(request);
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"Ort", "Grad"}));
+    EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"Z\u00fcrich", "Basel\u00b0"}));
+    EXPECT_EQ(data->GetVariable(2)->GetAsFloat(2), 20);
+}
+
 TEST_F(ImportData, ExportDataFileRemovesBlankRowsAndWritesTimesByFormat)
 {
     auto data = zavtest::MakeData({{vtLinear, "Length", {"1.5", "", "2.5"}}, {vtTime, "Clock", {"06:00:00", "", "12:30:00"}}});
@@ -509,6 +677,36 @@ TEST_F(ImportData, ExportDataFileRemovesBlankRowsAndWritesTimesByFormat)
     EXPECT_EQ(book.Sheet(0).Cell(2, 1).Shape, TNumberShape::Time);
     EXPECT_DOUBLE_EQ(book.Sheet(0).Cell(2, 1).Number, 12.5 / 24);
     EXPECT_THROW(ExportDataFile(*data, dir.file("out.wk1").string(), 0), Exception);
+}
+
+// Cases missing in every variable at the end keep their rows in a
+// workbook and come back as missing cases; so does a data set of none
+// but such cases, which the export keeps as it stands.
+TEST_F(ImportData, CasesMissingInEveryVariableSurviveAWorkbookRoundTrip)
+{
+    const auto trailing = zavtest::MakeData({{vtLinear, "Length", {"400.5", "", "500.5", "", ""}},
+                                             {vtLabel, "Note", {"xq", "", "", "", ""}}});
+    const auto blank = zavtest::MakeData({{vtLinear, "Length", {"", "", ""}}});
+    const auto importAfresh = [&](const std::string &path) {
+        auto data = std::make_unique<TZav2Dat>();
+        TImportRequest request = Request(path);
+        request.Target = data.get();
+        TImportResult result;
+        TSpreadsheetImport().Read(request, result);
+        return data;
+    };
+    for (const auto &[code, name] : {std::pair{secExcel2007, "back.xlsx"}, std::pair{secExcel97, "back.xls"}}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.file(name).string();
+        ExportSpreadsheet(*trailing, path, code);
+        auto back = importAfresh(path);
+        ASSERT_EQ(back->GetCaseCount(), 5);
+        EXPECT_EQ(Cells(*back, 2), (std::vector<std::string>{"xq", "", "", "", ""}));
+        EXPECT_TRUE(back->GetVariable(1)->IsMissing(5));
+        ExportDataFile(*blank, path, code);
+        EXPECT_EQ(importAfresh(path)->GetCaseCount(), 3);
+    }
+    EXPECT_TRUE(Messages().empty());
 }
 
 // A text preview reads the lines it shows, not the whole file: a line far

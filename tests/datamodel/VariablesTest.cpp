@@ -1,5 +1,6 @@
 // The variable classes: capacity and case count, markers, text forms,
 // filters, grouping detection, stream form and conversions between types.
+#include "base/Locale.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/VariableRegistry.h"
 #include "datamodel/ZavCircular.h"
@@ -8,7 +9,6 @@
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavLabel.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "tests/support/TestSupport.h"
@@ -261,6 +261,29 @@ TEST_F(VariablesTest, LinearStatisticsAndFilter)
     EXPECT_EQ(v->GetFilterText(), "4");
     EXPECT_EQ(v->GetCellData(1), "2");
     EXPECT_EQ(v->GetAsInteger(2), MissingInt);
+}
+
+// The import's fast store must keep what SetAsFloat keeps, markers and
+// the values that count as missing included.
+TEST_F(VariablesTest, TheLinearFastStoreKeepsWhatSetAsFloatKeeps)
+{
+    const double values[] = {2.5, -0.0, 1e308, -4.9e-324, 2147483646.0, MissingValue, EmptyValue, InvalidValue};
+    const int32_t n = static_cast<int32_t>(std::size(values));
+    TZavFloat slow(nullptr, n, "Slow");
+    TZavFloat fast(nullptr, n, "Fast");
+    for (int32_t i = 1; i <= n; ++i)
+        slow.SetAsFloat(i, 0);
+    fast.Assign(slow);
+    for (int32_t i = 1; i <= n; ++i) {
+        const double value = values[i - 1];
+        slow.SetAsFloat(i, value);
+        fast.SetLinearCase(i, value);
+        const double kept[] = {slow.Data.GetItem(i), fast.Data.GetItem(i)};
+        EXPECT_EQ(std::memcmp(&kept[0], &kept[1], sizeof(double)), 0) << value;
+        EXPECT_EQ(fast.IsMissing(i), slow.IsMissing(i)) << value;
+        EXPECT_EQ(fast.GetAsString(i), slow.GetAsString(i)) << value;
+    }
+    EXPECT_EQ(fast.Count, slow.Count);
 }
 
 TEST_F(VariablesTest, GroupWidthDetection)

@@ -2,11 +2,11 @@
 // subgrouping and vector pairs, modification counter, copies, content
 // questions and the summary.
 
+#include "base/DateUtils.h"
+#include "base/Locale.h"
 #include "datamodel/DateVariable.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 
 #include <gtest/gtest.h>

@@ -3,25 +3,27 @@
 # user would: real key events from xdotool, the desktop clipboard through
 # xclip. Usage: desktop.sh CASE PROGRAM
 # Each case checks what the user would see: the program still running, the
-# bytes of the saved file, the clipboard's contents. Screenshots of every
-# step go to test-artifacts/ (kept whether the case passes or fails). Exit
-# 77 (skipped) when the tools are missing.
+# bytes of the saved file, the clipboard's contents, the status bar's text
+# and the graphics window's list (read through the accessibility bus, as a
+# screen reader reads them: a11y.py). It waits for those, never for a
+# fixed time, each wait with a time limit. Screenshots of every step go to
+# test-artifacts/ (kept whether the case passes or fails). A missing tool
+# skips the case (exit 77), and fails it in CI (tests/support/checkers.sh).
 set -euo pipefail
 
 case_name=${1:?case}
 program=$(realpath "${2:?program}")
+here=$(dirname "$(realpath "$0")")
+source "$here/../support/checkers.sh"
 
-for tool in xvfb-run xdotool xclip openbox import convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
+need_tools xvfb-run xdotool xclip openbox import dbus-run-session
+[[ -x /usr/libexec/at-spi-bus-launcher ]] || missing_checker at-spi2-core
+/usr/bin/python3 -c 'import dbus' 2>/dev/null || missing_checker python3-dbus
 
-# Re-run inside a private X server of our own.
+# Re-run inside a private X server and D-Bus session of our own.
 if [[ -z "${ZAV_DESKTOP_INNER:-}" ]]; then
     export ZAV_DESKTOP_INNER=1
-    exec xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash "$0" "$@" 2>&1
 fi
 
 artifacts="$PWD/test-artifacts"
@@ -32,7 +34,7 @@ work=$(mktemp -d)
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-export LC_ALL=C.UTF-8 TZ=UTC
+export LC_ALL=C.UTF-8 TZ=UTC QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset QT_QPA_PLATFORM
 
 step=0
@@ -67,6 +69,22 @@ fail() {
 openbox >/dev/null 2>&1 &
 helpers+=($!)
 
+# What the program shows, read through the accessibility bus (a11y.py).
+a11y() {
+    /usr/bin/python3 "$here/a11y.py" "$@"
+}
+
+# Waits up to the seconds given until the command succeeds.
+wait_until() {
+    local seconds=$1
+    shift
+    local end=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < end)) || return 1
+        sleep 0.1
+    done
+}
+
 # Waits (up to the seconds given) for a window whose name matches a pattern
 # and prints its id. A window that closes while xdotool walks the windows
 # (the splash screen) makes it fail: it is asked again.
@@ -86,8 +104,8 @@ start_program() {
     program_pid=$!
     main_window=$(find_window '^Zavina') || fail "the main window did not appear"
     xdotool windowactivate --sync "$main_window" 2>/dev/null || true
-    # Ready when it answers: its title is readable and it has painted.
-    timeout 30 bash -c "until xdotool getwindowname $main_window >/dev/null 2>&1; do sleep 0.1; done"
+    # Ready when it answers on the accessibility bus.
+    wait_until 60 a11y status >/dev/null || fail "the program does not answer on the accessibility bus"
 }
 
 alive() {
@@ -99,10 +117,22 @@ alive() {
 }
 
 # Lets the program handle everything sent so far: a round trip through
-# the X server, then a short pause for the program's own event loop.
+# the X server, then one through the program's own event loop, which
+# answers the accessibility bus after the keys queued before the question.
 settle() {
     xdotool getwindowname "$main_window" >/dev/null
-    sleep "${1:-0.3}"
+    a11y status >/dev/null || fail "the program stopped answering"
+}
+
+# The status bar's first panel, where a running operation names itself.
+status_text() {
+    a11y status | sed -n 1p
+}
+
+# An operation runs while the status panel names it ("Drawing graphs...").
+idle() {
+    local text
+    text=$(status_text) && [[ "$text" != *... ]]
 }
 
 keys() {
@@ -115,27 +145,42 @@ type_text() {
     settle
 }
 
+editor_shown() {
+    a11y windows | grep -qx 'Data Editor'
+}
+
 # Data > Edit Data. The editor is a window inside the main window, so it is
-# waited for through the title of its menu command's result: the grid gets
-# the focus once the editor is up.
+# waited for by its name on the accessibility bus: the grid has the focus
+# once the editor is up.
 open_editor() {
     keys alt+d
     keys e Return
-    settle 1
+    wait_until 30 editor_shown || fail "the data editor did not open"
     shot editor
 }
 
-# File > Save Data. Saving prepares the data, which may ask whether a few
-# angles are grouped data: they are not.
+file_changed() {
+    [[ "$(md5sum <"$1")" != "$2" ]]
+}
+
+# File > Save Data, waited for until the file's bytes change. Saving
+# prepares the data, which may ask whether a few angles are grouped data:
+# they are not.
 save() {
+    local file=$1 before question
+    before=$(md5sum <"$file")
     keys ctrl+s
-    local question
-    if question=$(find_window 'Confirm Grouped Data' 3); then
-        shot grouped-question
-        xdotool windowactivate --sync "$question" 2>/dev/null || true
-        xdotool key Escape
-    fi
-    settle 1
+    local end=$((SECONDS + 30))
+    until file_changed "$file" "$before"; do
+        ((SECONDS < end)) || fail "$file was not saved"
+        if question=$(xdotool search --onlyvisible --name 'Confirm Grouped Data' 2>/dev/null | head -1) &&
+            [[ -n "$question" ]]; then
+            shot grouped-question
+            xdotool windowactivate --sync "$question" 2>/dev/null || true
+            xdotool key Escape
+        fi
+        sleep 0.1
+    done
 }
 
 # The data rows of a saved file (after the header and the two name rows).
@@ -147,15 +192,6 @@ expect_equal() {
     [[ "$1" == "$2" ]] || fail "$3: expected [$2], got [$1]"
 }
 
-wait_for_file_change() {
-    local file=$1 before=$2
-    for _ in $(seq 50); do
-        [[ "$(md5sum <"$file")" != "$before" ]] && return 0
-        sleep 0.1
-    done
-    fail "$file was not saved"
-}
-
 make_data_file() {
     printf '*ZAV2 5 1 Typing\r\n"Bearing"\t"Clock"\t"When"\t"Wind"\t"Note"\r\n"Angles"\t"Time-0"\t"Date"\t"Compass Direction"\t"Label"\r\n12.345\t01:00:00\t2020-01-02\t0.000\t"first"\r\n' >"$1"
 }
@@ -165,8 +201,6 @@ case_typing() {
     make_data_file "$file"
     start_program "$file"
     open_editor
-    local before
-    before=$(md5sum <"$file")
     # The second case: every field typed, Tab between them.
     keys Down
     type_text "123.456"
@@ -181,8 +215,7 @@ case_typing() {
     keys Return
     alive "while typing a row"
     shot typed
-    save
-    wait_for_file_change "$file" "$before"
+    save "$file"
     alive "after saving"
     expect_equal "$(data_rows "$file")" $'12.345\t01:00:00\t2020-01-02\t0.000\t"first"\n123.456\t06:30:00\t2021-03-15\t202.500\t"North Site B"' \
         "the saved rows"
@@ -191,7 +224,7 @@ case_typing() {
 lone_keys() {
     for key in "$@"; do
         xdotool key "$key"
-        settle 0.2
+        settle
         alive "after a lone $key while editing"
     done
 }
@@ -201,8 +234,6 @@ case_modifiers() {
     make_data_file "$file"
     start_program "$file"
     open_editor
-    local before
-    before=$(md5sum <"$file")
     type_text "12"
     lone_keys Shift_L Control_L Caps_Lock Caps_Lock Shift_R Control_R
     type_text "3"
@@ -211,9 +242,16 @@ case_modifiers() {
     # Esc hands them back.
     lone_keys Alt_L
     keys Escape
-    save
-    wait_for_file_change "$file" "$before"
+    save "$file"
     expect_equal "$(data_rows "$file" | head -1)" $'123.000\t01:00:00\t2020-01-02\t0.000\t"first"' "the edited row"
+}
+
+clipboard_text() {
+    xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
+}
+
+clipboard_is() {
+    [[ "$(clipboard_text)" == "$1" ]]
 }
 
 case_clipboard() {
@@ -223,22 +261,18 @@ case_clipboard() {
     open_editor
     # Out: the first case's Bearing and Clock to the desktop clipboard.
     keys shift+Right ctrl+c
-    settle 0.5
-    expect_equal "$(xclip -o -selection clipboard | tr -d '\r')" $'12.345\t01:00:00' "the copied text"
+    wait_until 10 clipboard_is $'12.345\t01:00:00' ||
+        expect_equal "$(clipboard_text)" $'12.345\t01:00:00' "the copied text"
     xclip -o -selection clipboard -t TARGETS | grep -q 'application/x-zavina-cf-zavdatatypes' ||
         fail "the column types are not on the clipboard beside the text"
     shot copied
     # In: text as a spreadsheet leaves it, pasted into the second case.
     printf '45\t18:15\r\n90\t23:00\r\n' | xclip -i -selection clipboard
-    settle 0.5
+    wait_until 10 clipboard_is $'45\t18:15\n90\t23:00' || fail "xclip did not take the clipboard"
     keys Down Left ctrl+v
-    settle 0.5
     alive "after pasting"
     shot pasted
-    local before
-    before=$(md5sum <"$file")
-    save
-    wait_for_file_change "$file" "$before"
+    save "$file"
     expect_equal "$(data_rows "$file" | cut -f1,2)" $'12.345\t01:00:00\n45.000\t18:15:00\n90.000\t23:00:00' \
         "the pasted rows"
 }
@@ -249,7 +283,6 @@ menu_command() {
     local window
     for _ in 1 2 3; do
         keys "$1"
-        settle 0.5
         keys "$2"
         window=$(find_window "$3" 5) && { echo "$window"; return 0; }
         keys Escape Escape
@@ -266,46 +299,28 @@ message_box() {
     return 1
 }
 
-wait_for_message_box() {
-    for _ in $(seq 100); do
-        message_box && return 0
-        sleep 0.1
-    done
-    return 1
+no_message_box() {
+    ! message_box >/dev/null
 }
 
-# Whether the main window's status bar shows a running operation: the right
-# end of the bar holds the progress bar then (its frame and its fill, more
-# than one colour) and the bar's plain background otherwise.
-busy_panel_shown() {
-    local colours
-    colours=$(import -window "$main_window" png:- 2>/dev/null |
-        convert png:- -gravity SouthEast -crop 100x24+110+2 +repage -format %k info: 2>/dev/null) || return 1
-    ((colours > 1))
+drawing() {
+    [[ "$(status_text)" == "Drawing graphs..." ]]
 }
 
-# Waits (up to the seconds given) until the status bar shows an operation
-# running (busy) or none (idle).
-wait_for_status() {
-    local want=$1 seconds=${2:-30}
-    local end=$((SECONDS + seconds))
-    while ((SECONDS < end)); do
-        if busy_panel_shown; then
-            [[ "$want" == busy ]] && return 0
-        else
-            [[ "$want" == idle ]] && return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+# The graphics window's pages, one name a line (its list holds one group
+# caption besides them), and "shown N" for the pages it holds to show.
+graph_pages() {
+    a11y graph-pages || fail "the graphics window could not be read"
 }
 
-case_esc_analysis() {
-    local file="$work/many.zav"
-    # 800 angle variables of 200 cases: Graphs > Histograms draws a page for
-    # each, which keeps the program busy for many seconds.
-    awk 'BEGIN {
-        variables = 800; cases = 200
+# Graphs > Histograms of 800 variables draws a page for each, for many
+# seconds; Esc during the drawing and Yes to the question cancel it. What
+# must be left: the pages drawn before, each whole and listed once in its
+# order, no more pages later, and an idle status bar.
+case_esc_graphs() {
+    local file="$work/many.zav" variables=800
+    awk -v variables=$variables 'BEGIN {
+        cases = 200
         printf "*ZAV2 %d %d Many\r\n", variables, cases
         for (v = 1; v <= variables; ++v) printf "%s\"D%d\"", (v > 1 ? "\t" : ""), v
         printf "\r\n"
@@ -317,32 +332,37 @@ case_esc_analysis() {
         }
     }' >"$file"
     start_program "$file"
-    wait_for_status idle || fail "the program stayed busy after opening the file"
+    wait_until 60 idle || fail "the program stayed busy after opening the file"
     local dialog
     dialog=$(menu_command alt+g h '^Histograms$') || fail "the histograms dialog did not appear"
     shot dialog
     xdotool key Return
-    # Esc only once the operation runs: before, it would go to the dialog
-    # or to an idle window.
-    wait_for_status busy || fail "the histograms were not drawn"
-    shot busy
+    # Esc only once the drawing runs: before, it would go to the dialog or
+    # to an idle window.
+    wait_until 120 drawing || fail "the histograms were not drawn (status: $(status_text))"
+    shot drawing
     xdotool key Escape
     local question
-    question=$(wait_for_message_box) || fail "Esc asked nothing while the graphs were drawn"
+    question=$(wait_until 30 message_box) || fail "Esc asked nothing while the graphs were drawn"
+    a11y dialog | grep -qx 'Cancel current operation?' || fail "Esc asked: $(a11y dialog)"
     shot question
     xdotool windowactivate --sync "$question" 2>/dev/null || true
     # Yes, the default answer.
     xdotool key Return
-    settle 1
-    alive "after Esc during a graph command"
-    for _ in $(seq 100); do
-        message_box >/dev/null || break
-        sleep 0.1
-    done
-    ! message_box >/dev/null || fail "the question stayed open"
-    wait_for_status idle || fail "the operation went on after it was cancelled"
+    wait_until 30 no_message_box || fail "the question stayed open"
+    wait_until 60 idle || fail "the drawing went on after it was cancelled (status: $(status_text))"
     alive "after the graph command was cancelled"
-    shot aborted
+    shot cancelled
+    local pages drawn
+    pages=$(graph_pages)
+    drawn=$(grep -c '^D[0-9]*$' <<<"$pages" || true)
+    ((drawn > 0 && drawn < variables)) || fail "$drawn of $variables pages were left after the cancel"
+    echo "$drawn of $variables pages were drawn before the cancel"
+    expect_equal "$(grep -vc -e '^D[0-9]*$' -e '^shown ' <<<"$pages")" 1 "the groups listed"
+    expect_equal "$(grep '^D[0-9]*$' <<<"$pages")" "$(seq -f 'D%g' "$drawn")" "the pages left"
+    expect_equal "$(grep '^shown ' <<<"$pages")" "shown $drawn" "the pages shown beside the list"
+    expect_equal "$(graph_pages)" "$pages" "the graphics window a moment later"
+    alive "after the pages were read"
 }
 
 "case_${case_name//-/_}"

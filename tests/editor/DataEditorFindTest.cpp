@@ -304,8 +304,10 @@ TEST_F(DataEditorFindTest, ReplaceAfterTheDataChangedUnderTheHit)
     }
 }
 
-// A replacement works on the whole stored value, not on the rounded text
-// the cell shows: the parts not replaced keep their decimals and seconds.
+// A find text inside the value replaces part of the whole stored value,
+// not of the rounded text the cell shows: the parts not replaced keep
+// their decimals and seconds. One that covers all the cell shows replaces
+// the whole value, hidden digits and seconds too.
 TEST_F(DataEditorFindTest, ReplaceKeepsWhatTheCellDoesNotShow)
 {
     struct Case {
@@ -321,6 +323,10 @@ TEST_F(DataEditorFindTest, ReplaceKeepsWhatTheCellDoesNotShow)
         {"angle, all", vtAngles, "10.12345", "1", "2", true, 20.22345},
         {"angle, single", vtAngles, "10.12345", "10", "30", false, 30.12345},
         {"linear, all", vtLinear, "5.0001234", "5", "7", true, 7.0001234},
+        {"angle shown whole, single", vtAngles, "10.12345", "10.123", "10.5", false, 10.5},
+        {"linear shown whole, all", vtLinear, "10.12345", "10.123", "10.5", true, 10.5},
+        {"time shown whole, single", vtTime, "10:15:30", "10:15", "11:00", false, 165},
+        {"only in the rounding", vtLinear, "10.12367", "24", "5", true, 10.12367},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

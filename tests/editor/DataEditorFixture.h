@@ -5,13 +5,13 @@
 // scripted message sink, the compass names and grid name lists, and an
 // editor shown on a small data set.
 
+#include "base/Locale.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/DataSnapshot.h"
 #include "datamodel/Zav2Dat.h"
 #include "editor/DataEditor.h"
 #include "editor/GridNameLists.h"
 #include "foundation/BusyCursor.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/StatusCtrls.h"

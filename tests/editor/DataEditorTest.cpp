@@ -2,11 +2,11 @@
 // into the grid, then what the grid shows and what the data set holds.
 #include "tests/editor/DataEditorFixture.h"
 
-#include "datamodel/DataFileHeader.h"
+#include "base/DateUtils.h"
 #include "datamodel/DataClipboard.h"
+#include "datamodel/DataFileHeader.h"
 #include "datamodel/EditorReload.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/DateUtils.h"
 #include "foundation/ui/PendingClose.h"
 
 #include <QImage>
@@ -116,11 +116,15 @@ TEST_F(DataEditorTest, ACompassEntryIsMatchedWholeByAbbreviationOrName)
         TypeInto(Sheet(), 1, 3, c.typed);
         EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), c.stored);
     }
-    status.text.clear();
-    TypeInto(Sheet(), 1, 3, "NNX");
-    EXPECT_EQ(status.text, "Invalid data entered");
-    EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), 22.5);
-    EXPECT_EQ(Sheet().GetData(1, 3), "NNE");
+    // The start of a single abbreviation or name is no point.
+    for (const char *refused : {"NNX", "ws", "es", "en", "wn", "Sou"}) {
+        SCOPED_TRACE(refused);
+        status.text.clear();
+        TypeInto(Sheet(), 1, 3, refused);
+        EXPECT_EQ(status.text, "Invalid data entered");
+        EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), 22.5);
+        EXPECT_EQ(Sheet().GetData(1, 3), "NNE");
+    }
 }
 
 TEST_F(DataEditorTest, EnterOnTheEmptyLastRowMovesDownWithoutAddingACase)

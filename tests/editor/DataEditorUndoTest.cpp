@@ -4,11 +4,11 @@
 // item changed.
 #include "tests/editor/DataEditorFixture.h"
 
+#include "base/Exceptions.h"
 #include "datamodel/DataClipboard.h"
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/Zav2DatEditing.h"
 #include "datamodel/ZavFloat.h"
-#include "foundation/Exceptions.h"
 #include "editor/DataEditorCellUndo.h"
 #include "editor/DataEditorRowColUndo.h"
 #include "editor/DataEditorSnapshotUndo.h"
@@ -47,16 +47,18 @@ std::unique_ptr<TZav2Dat> TwentyCases()
 
 // What the snapshot bytes leave out: the subgrouping, the filter variable
 // and switch; and, to be plain, the pairs and every subgroup label list.
-std::string Settings(const TZav2Dat &data)
+// The subgrouping's labels and cases are built anew by every preparation,
+// so they are left out (built) where one may have run since.
+std::string Settings(const TZav2Dat &data, bool built = true)
 {
     std::string text;
     if (data.Grouping) {
         text += "grouping " + std::to_string(data.Grouping->SourceIndex) + " " +
                 std::to_string(data.Grouping->Summary) + ":";
         for (const std::string &label : data.Grouping->Labels)
-            text += " " + label;
+            text += built ? " " + label : "";
         text += "; cases";
-        for (int32_t i = 1; i <= data.Grouping->Count; ++i)
+        for (int32_t i = 1; built && i <= data.Grouping->Count; ++i)
             text += " " + data.Grouping->GetAsString(i);
     }
     text += "; filter " + std::to_string(data.FilterVar) + (data.FilterActive ? " on" : " off") + "; pairs";
@@ -79,7 +81,8 @@ void NoPrepare(TZav2Dat &) {}
 struct ItemCase {
     const char *name;
     std::function<std::unique_ptr<TUndoItem>(TDataEditor &)> make;
-    // Checked after Execute and again after Redo.
+    // Checked after Execute and again after Redo (unless a save between
+    // has prepared the data since).
     std::function<void(const TZav2Dat &)> checkDone;
     // Checked after Undo, besides the bytes.
     std::function<void(const TZav2Dat &)> checkUndone;
@@ -225,6 +228,18 @@ TEST_F(DataEditorUndoTest, EveryItemUndoesAndRedoesExactly)
              return std::make_unique<TSSChangeCellUndoItem>(-1, 3, 4, &ed);
          },
          [](const TZav2Dat &d) { EXPECT_EQ(d.GetVariable(3)->GetAsString(2), "C"); }, NoCheck},
+        {"new subgroup label typed over the only case of a label",
+         [](TDataEditor &ed) {
+             ed.Sheet->SetData(3, 3, "Cee");
+             return std::make_unique<TSSChangeCellUndoItem>(-1, 3, 3, &ed);
+         },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetVariable(3)->GetAsString(1), "Cee"); },
+         [](const TZav2Dat &d) { EXPECT_EQ(d.GetVariable(3)->GetAsString(1), "A"); }, 1,
+         [](TZav2Dat &d) {
+             for (int32_t i = 3; i <= 20; i += 2)
+                 d.GetVariable(3)->SetAsString(i, "B");
+             d.SetGrouping(d.GetVariable(3), dsNone);
+         }},
         {"number typed with more decimals than shown",
          [](TDataEditor &ed) {
              ed.Sheet->SetData(2, 3, "10.12345");
@@ -270,37 +285,79 @@ TEST_F(DataEditorUndoTest, EveryItemUndoesAndRedoesExactly)
          NoCheck, NoCheck},
     };
 
-    for (const ItemCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        TDataEditor &ed = Open(TwentyCases());
-        data->SetGrouping(data->GetVariable(3), dsNone);
-        data->SetFilterVar(2);
-        data->SetFilterActive(true);
-        c.prepare(*data);
-        const std::string before = SnapshotBytes(*data);
-        const std::string settingsBefore = Settings(*data);
-        ed.DoUndoAction(c.make(ed));
-        EXPECT_EQ(data->ModifiedCount, c.changes);
-        c.checkDone(*data);
-        const std::string after = SnapshotBytes(*data);
-        const std::string settingsAfter = Settings(*data);
-        EXPECT_EQ(after != before, c.changes != 0);
+    // A save between do and undo prepares the data as an analysis does:
+    // unused labels and blank rows go behind the undo stack's back. Undo
+    // must still give back the data of before, and redo those of the save.
+    for (const bool saved : {false, true})
+        for (const ItemCase &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (saved ? ", saved between" : ""));
+            TDataEditor &ed = Open(TwentyCases());
+            data->SetGrouping(data->GetVariable(3), dsNone);
+            data->SetFilterVar(2);
+            data->SetFilterActive(true);
+            c.prepare(*data);
+            const std::string before = SnapshotBytes(*data);
+            const std::string settingsBefore = Settings(*data, !saved);
+            ed.DoUndoAction(c.make(ed));
+            EXPECT_EQ(data->ModifiedCount, c.changes);
+            c.checkDone(*data);
+            EXPECT_EQ(SnapshotBytes(*data) != before, c.changes != 0);
+            if (saved) {
+                ASSERT_TRUE(data->WriteDataFile(dir.file("saved.zav").string(), 2));
+            }
+            const std::string after = SnapshotBytes(*data);
+            const std::string settingsAfter = Settings(*data, !saved);
 
-        ed.Undo();
-        EXPECT_EQ(data->ModifiedCount, 0);
-        EXPECT_EQ(SnapshotBytes(*data), before);
-        EXPECT_EQ(Settings(*data), settingsBefore);
-        c.checkUndone(*data);
+            ed.Undo();
+            EXPECT_EQ(data->ModifiedCount, 0);
+            EXPECT_EQ(SnapshotBytes(*data), before);
+            EXPECT_EQ(Settings(*data, !saved), settingsBefore);
+            c.checkUndone(*data);
 
-        ed.Redo();
-        EXPECT_EQ(data->ModifiedCount, c.changes);
-        EXPECT_EQ(SnapshotBytes(*data), after);
-        EXPECT_EQ(Settings(*data), settingsAfter);
-        c.checkDone(*data);
-        EXPECT_EQ(ed.RowCount(), 2 + std::max(data->GetCaseCount(), 20));
-        delete &ed;
-    }
+            ed.Redo();
+            EXPECT_EQ(data->ModifiedCount, c.changes);
+            EXPECT_EQ(SnapshotBytes(*data), after);
+            EXPECT_EQ(Settings(*data, !saved), settingsAfter);
+            if (!saved)
+                c.checkDone(*data);
+            EXPECT_EQ(ed.RowCount(), 2 + std::max(data->GetCaseCount(), 20));
+            delete &ed;
+        }
     SetDataClipboard(previous);
+}
+
+// However the label list was rebuilt since, undo gives the case its label
+// by text and the list its labels of before.
+TEST_F(DataEditorUndoTest, UndoOfANewLabelFindsTheOldLabelByItsText)
+{
+    TDataEditor &ed = Open(MakeEditorData({{vtSubgroup, "Site", {"A", "B", "B"}}}));
+    ed.Sheet->SetData(1, 3, "Cee");
+    ed.DoUndoAction(std::make_unique<TSSChangeCellUndoItem>(-1, 1, 3, &ed));
+    auto &site = dynamic_cast<TZavGroup &>(*data->GetVariable(1));
+    site.RemoveUnusedLabels();
+    ASSERT_EQ(site.Labels, (std::vector<std::string>{"B", "Cee"}));
+    ed.Undo();
+    EXPECT_EQ(site.GetAsString(1), "A");
+    EXPECT_EQ(site.Labels, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(ed.Sheet->GetData(1, 3), "A");
+}
+
+// What was undone was done on rows a save has removed since: it can no
+// longer be redone, and the undo of what came before still finds its rows.
+TEST_F(DataEditorUndoTest, ASaveThatRemovesRowsLeavesNothingToRedo)
+{
+    TDataEditor &ed = Open(TwentyCases());
+    const std::string before = SnapshotBytes(*data);
+    ed.DoUndoAction(std::make_unique<TSSInsRowsUndoItem>(-1, 3, 4, &ed));
+    ed.Sheet->SetData(1, 10, "45");
+    ed.DoUndoAction(std::make_unique<TSSChangeCellUndoItem>(-1, 1, 10, &ed));
+    ed.Undo();
+    ASSERT_TRUE(ed.UndoStack->CanRedo());
+    ASSERT_TRUE(data->WriteDataFile(dir.file("saved.zav").string(), 2));
+    EXPECT_EQ(data->GetCaseCount(), 20);
+    EXPECT_FALSE(ed.UndoStack->CanRedo());
+    ed.Undo();
+    EXPECT_EQ(SnapshotBytes(*data), before);
 }
 
 TEST_F(DataEditorUndoTest, UndoingTheTypeChangeKeepsTheSubgroupingAndTheFilter)

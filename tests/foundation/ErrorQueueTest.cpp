@@ -1,5 +1,5 @@
+#include "base/Exceptions.h"
 #include "foundation/ErrorQueue.h"
-#include "foundation/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "base/Utf8.h"
 #include "foundation/HugeArray.h"
 #include "foundation/Stream.h"
-#include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
 

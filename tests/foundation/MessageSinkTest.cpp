@@ -1,4 +1,4 @@
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "tests/support/TestSupport.h"

@@ -1,4 +1,5 @@
-#include "foundation/Locale.h"
+#include "base/ColumnLetters.h"
+#include "base/Locale.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/Stream.h"
 #include "tests/support/TestSupport.h"
@@ -67,7 +68,7 @@ TEST(PlxDLib, NumberTexts)
     }
     EXPECT_EQ(FloatToPlainStr(2, 1.5), "1.50");
     EXPECT_EQ(StrToFloatDefault("+1.5e3", 0), 1500);
-    for (const char *bad : {"", "1,5", "1.5x", "inf", "nan", "--1", "+"})
+    for (const char *bad : {"", "1,5", "1.5x", "inf", "nan", "--1", "+", "+-1", "++1", "-+1"})
         EXPECT_EQ(StrToFloatDefault(bad, -7), -7) << bad;
 
     EXPECT_EQ(FormatByteSize(1048576), "1024.00 KB");
@@ -81,6 +82,8 @@ TEST(PlxDLib, NumberTexts)
     EXPECT_FALSE(IsNumberStr(" 1"));
     EXPECT_FALSE(IsNumberStr("1,000"));
     EXPECT_FALSE(IsNumberStr("12a"));
+    EXPECT_TRUE(IsNumberStr("+5"));
+    EXPECT_FALSE(IsNumberStr("+-5"));
 }
 
 TEST(PlxDLib, DateToLongStr)
@@ -212,6 +215,15 @@ TEST(PlxDLib, StringRoutines)
     const std::vector<std::string> strings{"a"};
     EXPECT_TRUE(BadStringsIndex(&strings, -1));
     EXPECT_FALSE(BadStringsIndex(nullptr, -1));
+}
+
+TEST(PlxDLib, ColumnLettersCarryLikeASpreadsheet)
+{
+    const std::pair<int64_t, const char *> cases[] = {
+        {0, ""}, {1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"},
+    };
+    for (const auto &[column, letters] : cases)
+        EXPECT_EQ(ColumnLetters(column), letters) << column;
 }
 
 TEST(PlxDLib, ShortenPathName)

@@ -1,4 +1,4 @@
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/PlxIniFile.h"
 #include "platform/RegistryStore.h"
 #include "tests/support/TestSupport.h"

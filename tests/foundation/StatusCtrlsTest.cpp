@@ -1,5 +1,5 @@
+#include "base/Exceptions.h"
 #include "foundation/BusyCursor.h"
-#include "foundation/Exceptions.h"
 #include "foundation/StatusCtrls.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
 #include "foundation/BusyCursor.h"
-#include "foundation/Exceptions.h"
-#include "foundation/StrFormat.h"
 #include "foundation/UndoStack.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // order, proxy lists, download names and the schedule.
 #include "foundation/UpdateInfo.h"
 
-#include "foundation/DateUtils.h"
-#include "foundation/Locale.h"
+#include "base/DateUtils.h"
+#include "base/Locale.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

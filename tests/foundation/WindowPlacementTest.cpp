@@ -1,4 +1,4 @@
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/Stream.h"
 #include "foundation/WindowPlacement.h"

@@ -3,7 +3,7 @@
 // radius and area, and the common options.
 
 #include "PlxChart/ZavHistChart.h"
-#include "foundation/Locale.h"
+#include "base/Locale.h"
 #include "foundation/MessageSink.h"
 #include "graphs/ApplyCommonOptions.h"
 #include "graphs/ApplyHistOptions.h"

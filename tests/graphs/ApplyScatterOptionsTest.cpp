@@ -4,8 +4,8 @@
 
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavScatterChart.h"
+#include "base/Locale.h"
 #include "datamodel/ZavVarType.h"
-#include "foundation/Locale.h"
 #include "graphs/ApplyDistOptions.h"
 #include "graphs/ApplyScatterOptions.h"
 

@@ -7,6 +7,7 @@
 #include "tests/app/AnalysisFixture.h"
 
 #include "PlxChart/PlxBaseChart.h"
+#include "app/GraphCommands.h"
 #include "app/ResultsWin.h"
 #include "datamodel/ZavCircular.h"
 #include "foundation/ui/DocumentWindows.h"
@@ -26,6 +27,7 @@ class GraphBuilderTest : public AnalysisTest {
 protected:
     GraphBuilderTest()
     {
+        zav::InstallGraphicsWinHost();
         win = std::make_unique<zav::TGraphicsWin>();
         win->resize(900, 600);
         win->show();

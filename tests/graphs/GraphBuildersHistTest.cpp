@@ -8,8 +8,8 @@
 
 #include "PlxChart/ZavHistChart.h"
 #include "app/ResultsWin.h"
+#include "base/Exceptions.h"
 #include "datamodel/ZavGroup.h"
-#include "foundation/Exceptions.h"
 #include "graphs/GraphBuilderSupport.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
 

@@ -4,13 +4,14 @@
 // scatterplot's subgroup selection and its log-scale message.
 
 #include "tests/graphs/GraphBuilderTestSupport.h"
+#include "tests/support/Checkers.h"
 
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavHistChart.h"
 #include "PlxChart/ZavScatterChart.h"
+#include "base/StrFormat.h"
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/StrFormat.h"
 
 #include <QTreeWidget>
 
@@ -32,8 +33,7 @@ std::vector<std::string> Angles(int count, double step)
     return cells;
 }
 
-// The output of an R expression, one value a line; empty when R or its
-// circular package is missing.
+// The output of an R expression, one value a line; empty when R failed.
 std::vector<double> RValues(const std::string &expression)
 {
     const std::string command = "Rscript -e 'suppressMessages(library(circular)); " + expression + "' 2>/dev/null";
@@ -79,6 +79,20 @@ TEST_F(GraphBuildersPointsTest, QQPlotOfTwelveAndTwentyValuesPlotsTwelvePoints)
     EXPECT_NEAR(chart.XData.front(), std::sin(-66 * std::numbers::pi / 360), 1e-12);
 }
 
+// The command passes the samples of a reversed Q-Q plot the other way
+// round; the chart says so, as a reversed scatterplot does.
+TEST_F(GraphBuildersPointsTest, AQQPlotOfReversedAxesSaysSo)
+{
+    Use(MakeData({{vtAngles, "A", Angles(6, 10)}, {vtAngles, "B", Angles(6, 20)}}));
+    for (const bool reverse : {false, true}) {
+        TScatterOptions options;
+        options.GraphType = 1;
+        options.ReverseXY = reverse;
+        win->BuildQQPlot(*Sample(2, "", true), *Sample(1, "", true), options);
+        EXPECT_EQ(Active<TPlxUniformChart>().ReversedXY, reverse);
+    }
+}
+
 TEST_F(GraphBuildersPointsTest, QQValuesTakeTheShortWayRoundFromTheMedian)
 {
     // Samples on both sides of 0/360: an angle clockwise of the median is
@@ -109,6 +123,7 @@ TEST_F(GraphBuildersPointsTest, QQValuesTakeTheShortWayRoundFromTheMedian)
 
 TEST_F(GraphBuildersPointsTest, VonMisesQuantilesAgreeWithR)
 {
+    ZAV_NEED_CHECKER(zavtest::HaveRPackage("circular"), "R's circular package (r-cran-circular)");
     Use(MakeData({{vtAngles, "Dir", {"350", "10", "20", "5", "30", "355", "15", "40", "0"}}}));
     const auto sample = Sample(1);
     TDistOptions options;
@@ -124,8 +139,6 @@ TEST_F(GraphBuildersPointsTest, VonMisesQuantilesAgreeWithR)
         RValues(Format("p <- (1:9)/10; q <- qvonmises(p, mu=circular(pi), kappa=%.17g); "
                        "cat(format(sin((as.numeric(q)-pi)/2), digits=15), sep=\"\\n\")",
                        static_cast<double>(sample->GetKappa())));
-    if (r.empty())
-        GTEST_SKIP() << "Rscript with the circular package is not installed";
     ASSERT_EQ(r.size(), 9u);
     // The program's distribution function stops its series near this kappa
     // (about 9.8) some 3e-7 short in probability; R integrates further.

@@ -5,9 +5,9 @@
 #include "tests/graphs/GraphBuilderTestSupport.h"
 
 #include "PlxChart/ZavHistChart.h"
+#include "base/Exceptions.h"
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/Exceptions.h"
 #include "graphs/GraphBuilderSegments.h"
 
 using namespace zav;

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QTabWidget>
 
 #include <filesystem>
@@ -107,6 +109,42 @@ TEST_F(GraphDialogs, FreshSettingsGiveTheDefaultLists)
     EXPECT_EQ(dialog.StatsColor->Selected(), clBlack) << "statistics lines stand apart from series 1's blue";
     EXPECT_GT(dialog.TitleEx->font().pixelSize(), dialog.AxesEx->font().pixelSize());
     EXPECT_GT(dialog.AxesEx->font().pixelSize(), dialog.LargeAxEx->font().pixelSize()) << "axis titles over ticks";
+    Close(dialog, QDialog::Rejected);
+}
+
+// The open list of a colour box as the user sees it, and the rectangle of
+// its current item there.
+QImage OpenList(TColorBox &box, QRect &current)
+{
+    box.showPopup();
+    QApplication::processEvents();
+    QAbstractItemView *view = box.view();
+    current = view->visualRect(view->model()->index(box.currentIndex(), 0)) & view->viewport()->rect();
+    const QImage image = view->viewport()->grab().toImage();
+    box.hidePopup();
+    return image;
+}
+
+TEST_F(GraphDialogs, EveryColourNameShowsWholeInItsList)
+{
+    THistDialog dialog;
+    dialog.show();
+    dialog.AdvOfficePager1->setCurrentWidget(dialog.ColorsPage);
+    for (TColorBox *box : {dialog.ChartBack, dialog.GridBack, dialog.LegendBack, dialog.TitleBack, dialog.AxesColor,
+                           dialog.GridColor, dialog.StatsColor, dialog.InaccStatsColor}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        dialog.resize(dialog.minimumSize());
+        QApplication::processEvents();
+        box->SetSelected(clMoneyGreen);
+        QRect item, roomyItem;
+        const QImage list = OpenList(*box, item);
+        // The same list with room to spare: a name cut short ("Mone…reen") shows otherwise.
+        box->setMinimumWidth(box->width() + 200);
+        const QImage roomy = OpenList(*box, roomyItem);
+        box->setMinimumWidth(0);
+        const QRect text(item.topLeft(), QSize(item.width() - 16, item.height()));
+        EXPECT_EQ(list.copy(text), roomy.copy(text.translated(roomyItem.topLeft() - item.topLeft())));
+    }
     Close(dialog, QDialog::Rejected);
 }
 

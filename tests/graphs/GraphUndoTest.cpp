@@ -106,13 +106,11 @@ TEST_F(GraphUndoTest, EditGraphUndoRestoresKindCaptionAndUnstreamedFlags)
 {
     fill(*win, {1});
     TPlxBaseChart *chart = win->ActiveChart();
-    chart->ReversedXY = true;
     chart->YLabelsCentred = true;
 
     auto item = std::make_unique<TGREditGraphUndoItem>(0, -1, -1);
     auto &hist = dynamic_cast<TZavHistChart &>(*win->ActiveChart());
     hist.SetHistType(htCirc);
-    hist.ReversedXY = false;
     hist.YLabelsCentred = false;
     win->SetPageCaption(0, "circular");
     ASSERT_TRUE(win->UndoStack->DoAction(std::move(item), false));
@@ -122,7 +120,6 @@ TEST_F(GraphUndoTest, EditGraphUndoRestoresKindCaptionAndUnstreamedFlags)
     const auto *before = dynamic_cast<const TZavHistChart *>(win->ActiveChart());
     ASSERT_NE(before, nullptr);
     EXPECT_EQ(before->HistType, htRose);
-    EXPECT_TRUE(before->ReversedXY);
     EXPECT_TRUE(before->YLabelsCentred);
     EXPECT_TRUE(before->Valid);
     EXPECT_EQ(win->GetPageCaption(0), "p0.0");
@@ -130,7 +127,6 @@ TEST_F(GraphUndoTest, EditGraphUndoRestoresKindCaptionAndUnstreamedFlags)
     win->Redo();
     const auto *after = dynamic_cast<const TZavHistChart *>(win->ActiveChart());
     EXPECT_EQ(after->HistType, htCirc);
-    EXPECT_FALSE(after->ReversedXY);
     EXPECT_FALSE(after->YLabelsCentred);
     EXPECT_EQ(win->GetPageCaption(0), "circular");
     EXPECT_EQ(win->InspectorBar1->topLevelItem(0)->child(0)->text(0), QString("circular"));
@@ -223,11 +219,11 @@ TEST_F(GraphUndoTest, ReversingTheAxesOfAQQPlotIsUndoneWithItsFlag)
 
     // Every road that computes the points again plots evening against
     // morning, never one sample against itself.
-    const auto expectReversed = [&](const char *after, bool flagKept = true) {
+    const auto expectReversed = [&](const char *after) {
         SCOPED_TRACE(after);
         const TPlxBaseChart *reversed = win->ActiveChart();
         ASSERT_NE(reversed, nullptr);
-        EXPECT_EQ(reversed->ReversedXY, flagKept);
+        EXPECT_TRUE(reversed->ReversedXY);
         EXPECT_EQ(reversed->XAxisTitle, "Evening");
         EXPECT_EQ(reversed->XData, y);
         EXPECT_EQ(reversed->YData, x);
@@ -244,10 +240,10 @@ TEST_F(GraphUndoTest, ReversingTheAxesOfAQQPlotIsUndoneWithItsFlag)
     expectReversed("Redo");
 
     // A deleted page and a desktop file keep the chart stream: the data as
-    // shown, not the flag.
+    // shown, and the flag with them.
     win->DeletePage(0);
     win->Undo();
-    expectReversed("Delete Page and Undo", false);
+    expectReversed("Delete Page and Undo");
 
     TMemoryStream section;
     win->WriteWindowState(&section);
@@ -258,7 +254,7 @@ TEST_F(GraphUndoTest, ReversingTheAxesOfAQQPlotIsUndoneWithItsFlag)
     TVersionFileStream stream(file.string(), fmOpenRead);
     stream.Version = ChartStreamVersion;
     win->ReadWindowState(&stream);
-    expectReversed("a desktop round trip", false);
+    expectReversed("a desktop round trip");
 }
 
 TEST_F(GraphUndoTest, QuantileChartsComputeTheirPointsOnUndo)

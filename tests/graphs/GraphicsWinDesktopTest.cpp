@@ -7,6 +7,9 @@
 #include "app/DesktopSections.h"
 #include "app/ResultsWin.h"
 #include "foundation/ui/MainForm.h"
+#include "graphs/Scatter2Dialog.h"
+
+#include <QCheckBox>
 
 #include <QMdiArea>
 
@@ -117,3 +120,38 @@ TEST_F(GraphicsDesktopFileTest, FrameCommandsActOnTheGraphicsWindow)
 }
 
 } // namespace
+
+// A Q-Q plot whose axes were reversed comes back from the desktop file
+// with "Reverse X-Y axes" ticked in Edit Graph, so that OK leaves the plot
+// as it is.
+TEST_F(GraphicsDesktopFileTest, AReversedQQPlotIsShownReversedAfterAReload)
+{
+    TGraphicsWin *win = graphs();
+    win->SetActivePageIndex(2);
+    bool reverseShown = false;
+    const auto answer = [&](bool reverse) {
+        return [&reverseShown, reverse](TBaseNewGrDialog &dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            auto &scatter = dynamic_cast<TScatter2Dialog &>(dialog);
+            reverseShown = scatter.ReverseXY->isChecked();
+            if (reverse)
+                scatter.ReverseXY->setChecked(true);
+            return int(QDialog::Accepted);
+        };
+    };
+    win->ExecuteEditDialog = answer(true);
+    win->EditGraph(false);
+    EXPECT_FALSE(reverseShown);
+    const TPlxDynArrayDouble shownX = win->ActiveChart()->XData;
+    run([&] { Desktop->SaveDesktop(desktopFile()); });
+    run([] { Desktop->CloseAll(); });
+    run([&] { Desktop->LoadDesktop(desktopFile(), false); });
+
+    ASSERT_NE(GraphicsWin, nullptr);
+    GraphicsWin->SetActivePageIndex(2);
+    GraphicsWin->ExecuteEditDialog = answer(false);
+    GraphicsWin->EditGraph(false);
+    EXPECT_TRUE(reverseShown);
+    EXPECT_EQ(GraphicsWin->ActiveChart()->XData, shownX);
+}

@@ -6,6 +6,7 @@
 #include "editor/OverwriteAllDialog.h"
 #include "graphs/PlxPrintDialog.h"
 #include "platform/ui/QtPrinterDevice.h"
+#include "tests/support/Checkers.h"
 
 #include <QImage>
 #include <QLabel>
@@ -13,7 +14,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -67,11 +67,6 @@ private:
     QTimer m_timer;
 };
 
-bool HaveTool(const char *name)
-{
-    return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
-}
-
 std::string RunTool(const QString &program, const QStringList &arguments)
 {
     QProcess process;
@@ -122,8 +117,7 @@ TEST_F(GraphicsExportTest, AllPagesAreNumberedAfterTheName)
     for (int page = 1; page <= 3; ++page)
         EXPECT_TRUE(fs::exists(name("graph" + std::to_string(page) + ".gif")));
 
-    if (!HaveTool("identify"))
-        GTEST_SKIP() << "ImageMagick's identify is not installed";
+    ZAV_NEED_CHECKER(zavtest::HaveProgram("identify"), "ImageMagick's identify (imagemagick)");
     for (int page = 1; page <= 3; ++page) {
         EXPECT_EQ(identify(name("graph" + std::to_string(page) + ".png")), "PNG");
         EXPECT_EQ(identify(name("graph" + std::to_string(page) + ".gif")), "GIF");
@@ -234,8 +228,7 @@ TEST_F(GraphicsExportTest, PrintingAllPagesMakesOnePdfPagePerGraph)
     EXPECT_FALSE(StatusCtrls->Busy());
     EXPECT_EQ(status.texts.size() >= 1 ? std::count(status.texts.begin(), status.texts.end(), "Printing...") : 0, 1);
     ASSERT_TRUE(fs::exists(pdf));
-    if (!HaveTool("pdfinfo"))
-        GTEST_SKIP() << "pdfinfo is not installed";
+    ZAV_NEED_CHECKER(zavtest::HaveProgram("pdfinfo"), "pdfinfo (poppler-utils)");
     const std::string info = RunTool(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf)});
     EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
 
@@ -280,8 +273,7 @@ TEST_F(GraphicsExportTest, FilePrintAsksThroughThePrintDialog)
     TPlxPrintDialog::SetRunner(previous);
     EXPECT_TRUE(currentPreset) << "the current page comes chosen";
     ASSERT_TRUE(fs::exists(pdf));
-    if (!HaveTool("pdfinfo"))
-        GTEST_SKIP() << "pdfinfo is not installed";
+    ZAV_NEED_CHECKER(zavtest::HaveProgram("pdfinfo"), "pdfinfo (poppler-utils)");
     EXPECT_NE(RunTool(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf)}).find("Pages:           3"),
               std::string::npos);
 }

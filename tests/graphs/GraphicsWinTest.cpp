@@ -3,14 +3,14 @@
 
 #include "tests/graphs/GraphicsWinTestSupport.h"
 
+#include "PlxChart/ChartStream.h"
+#include "PlxChart/PlxScatterChart.h"
 #include "app/Desktop.h"
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/StreamHelpers.h"
 #include "foundation/VersionFileStream.h"
 #include "foundation/WindowPlacement.h"
 #include "foundation/ui/PendingClose.h"
-#include "PlxChart/ChartStream.h"
-#include "PlxChart/PlxScatterChart.h"
 #include "graphs/EditLabelDialog.h"
 
 #include <QFontMetrics>
@@ -381,7 +381,8 @@ std::string VersionThreeScatterStream(const std::string &pageTitle)
     chart.PageTitle = pageTitle;
     TMemoryStream current;
     WriteChartToStream(current, chart);
-    const std::string bytes = current.Bytes();
+    // Without the reversed-axes flag that ends the stream from version 7.
+    const std::string bytes = current.Bytes().substr(0, current.Bytes().size() - 1);
     const std::size_t scatterFields = 12;
     const std::size_t laterBaseFields = 70 + 4 * chart.SeriesSymbols.size();
     return bytes.substr(0, bytes.size() - scatterFields - laterBaseFields) +

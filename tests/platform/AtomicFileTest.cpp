@@ -1,4 +1,4 @@
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "platform/AtomicFile.h"
 #include "tests/support/TestSupport.h"
 

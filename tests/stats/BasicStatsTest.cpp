@@ -18,12 +18,12 @@
 
 #include "SampleBuilder.h"
 
+#include "base/Exceptions.h"
 #include "datamodel/CalendarVariables.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/StatusCtrls.h"

@@ -3,7 +3,7 @@
 // of the least mean deviation on random samples.
 #include "stats/CircularMedian.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <gtest/gtest.h>
 

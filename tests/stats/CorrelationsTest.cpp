@@ -8,10 +8,10 @@
 #include "stats/Correlations.h"
 
 #include "SampleBuilder.h"
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/StatusCtrls.h"
-#include "stats/PairTestList.h"
 #include "stats/CorrelationMath.h"
+#include "stats/PairTestList.h"
 #include "stats/ResultValues.h"
 
 #include <gtest/gtest.h>

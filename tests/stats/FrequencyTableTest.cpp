@@ -1,8 +1,8 @@
 #include "stats/FrequencyTable.h"
 
+#include "base/Exceptions.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavMarkers.h"
-#include "foundation/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "stats/PairTestList.h"
 
 #include "SampleBuilder.h"
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/PlxDLib.h"
 #include "stats/MultisampleTests.h"
 #include "stats/ResultValues.h"

@@ -4,7 +4,7 @@
 #include "stats/SafeMath.h"
 #include "stats/SpecialFunctions.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <gtest/gtest.h>
 

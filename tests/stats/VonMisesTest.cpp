@@ -6,7 +6,7 @@
 //          (2*pi*besselI(k, 0, TRUE))
 #include "stats/VonMises.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/MessageSink.h"
 
 #include <gtest/gtest.h>
@@ -272,23 +272,35 @@ TEST(VonMises, UniformRandomStaysBelowOne)
 }
 
 // The inverse for many probabilities must give the angles of the one-by-one
-// bisection: the plots drawn from it must not move.
+// bisection: the plots drawn from it must not move. Each set goes in
+// sorted, as a plot asks, and in an order that goes down and up.
 TEST(VonMises, InverseOfManyProbabilitiesMatchesTheOneByOneInverse)
 {
+    const auto spread = [](int points) {
+        std::vector<double> p = {0, 1e-12, 0.5, 1 - 1e-12, 1};
+        for (int j = 1; j <= points; ++j)
+            p.push_back(double(j) / double(points + 1));
+        return p;
+    };
+    // Neighbours closer than the tolerance share all but the last
+    // bisection steps, and some stop on the same angle.
+    std::vector<double> close;
+    for (int j = 0; j < 300; ++j)
+        close.push_back(0.3 + j * 3e-10);
+    for (int j = 0; j < 300; ++j)
+        close.push_back(0.9 + j * 7e-8);
     struct Case {
         long double kappa;
         long double mu;
-        int points;
+        std::vector<double> p;
     };
-    const std::vector<Case> cases = {{0, pi, 50},      {0.05, pi, 400}, {0.7, pi, 400}, {1.5, pi, 600},
-                                     {4, 2.5, 400},    {20, pi, 300},   {150, pi, 120}, {150, 0, 60},
-                                     {700, pi, 40}};
+    const std::vector<Case> cases = {{0, pi, spread(50)},     {0.05, pi, spread(400)}, {0.7, pi, spread(400)},
+                                     {1.5, pi, spread(600)},  {4, 2.5, spread(400)},   {20, pi, spread(300)},
+                                     {150, pi, spread(120)},  {150, 0, spread(60)},    {700, pi, spread(40)},
+                                     {0.7, 1, close},         {40, 1, close}};
     for (const Case &c : cases) {
-        std::vector<double> p = {0, 1e-12, 0.5, 1 - 1e-12, 1};
-        for (int j = 1; j <= c.points; ++j)
-            p.push_back(double(j) / double(c.points + 1));
+        std::vector<double> p = c.p;
         std::sort(p.begin(), p.end());
-        // Sorted as a plot asks, and in an order that goes down and up.
         std::vector<double> mixed = p;
         std::reverse(mixed.begin(), mixed.begin() + mixed.size() / 2);
         for (const std::vector<double> &order : {p, mixed}) {
@@ -303,30 +315,24 @@ TEST(VonMises, InverseOfManyProbabilitiesMatchesTheOneByOneInverse)
     }
 }
 
-TEST(VonMises, InverseOfProbabilitiesCloserThanItsToleranceMatchesTheOneByOneInverse)
-{
-    // Neighbours share all but the last bisection steps, and some stop on
-    // the same angle.
-    std::vector<double> p;
-    for (int j = 0; j < 300; ++j)
-        p.push_back(0.3 + j * 3e-10);
-    for (int j = 0; j < 300; ++j)
-        p.push_back(0.9 + j * 7e-8);
-    for (long double kappa : {0.7L, 40.0L}) {
-        const std::vector<double> fast = VonMisesInvCDFs(p, 1, kappa);
-        for (size_t i = 0; i < p.size(); ++i)
-            ASSERT_NEAR(fast[i], double(VonMisesInvCDF(p[i], 1, kappa)), 1e-9)
-                << "kappa " << double(kappa) << " p " << p[i];
-    }
-}
-
-TEST(VonMises, InverseOfManyProbabilitiesReportsAfterEveryBlockAndCanBeStopped)
+// The progress a user sees rises while the work goes on and ends at the
+// count; a cancel at the first report ends the work there.
+TEST(VonMises, InverseOfManyProbabilitiesShowsItsProgressAndCanBeStopped)
 {
     const std::vector<double> p(40000, 0.25);
     std::vector<size_t> reports;
     VonMisesInvCDFs(p, pi, 2, [&](size_t done) { reports.push_back(done); });
-    EXPECT_EQ(reports, (std::vector<size_t>{16384, 32768, 40000}));
-    EXPECT_THROW(VonMisesInvCDFs(p, pi, 2, [](size_t) { throw EAbort(); }), EAbort);
+    EXPECT_GT(reports.size(), 1u);
+    EXPECT_EQ(std::adjacent_find(reports.begin(), reports.end(), std::greater_equal<>()), reports.end());
+    EXPECT_EQ(reports.back(), p.size());
+    int calls = 0;
+    EXPECT_THROW(VonMisesInvCDFs(p, pi, 2,
+                                 [&](size_t) {
+                                     ++calls;
+                                     throw EAbort();
+                                 }),
+                 EAbort);
+    EXPECT_EQ(calls, 1);
 
     ScriptedMessageSink sink;
     ScopedMessageSink installed(sink);

@@ -2,8 +2,10 @@
 
 // The text of a printed PDF as poppler's pdftotext lays it out, one string
 // per page: what a reader of the paper would see, measured by a program
-// other than ours.
+// other than ours. A test asks for the checker first:
+//   ZAV_NEED_CHECKER(zavtest::HaveProgram("pdftotext"), "pdftotext (poppler-utils)");
 
+#include "tests/support/Checkers.h"
 #include "tests/support/TestSupport.h"
 
 #include <QPageSize>
@@ -11,7 +13,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,16 @@ inline void printToA4Pdf(QPrinter &printer, const std::filesystem::path &pdf)
     printer.setPageSize(QPageSize(QPageSize::A4));
 }
 
-// Empty when pdftotext is not installed.
-inline std::optional<std::vector<std::string>> pdfPages(const std::filesystem::path &pdf)
+// No pages, and a failed test, when pdftotext cannot read the file.
+inline std::vector<std::string> pdfPages(const std::filesystem::path &pdf)
 {
-    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
-        return std::nullopt;
     std::filesystem::path txt = pdf;
     txt += ".txt";
     const std::string command = "pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'";
-    if (std::system(command.c_str()) != 0)
-        return std::nullopt;
+    if (std::system(command.c_str()) != 0) {
+        ADD_FAILURE() << "pdftotext could not read " << pdf;
+        return {};
+    }
     const std::string text = readFileBytes(txt);
     std::vector<std::string> pages(1);
     for (char c : text) {

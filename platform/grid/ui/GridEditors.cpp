@@ -1,6 +1,6 @@
 #include "platform/grid/ui/GridEditors.h"
 
-#include "foundation/Locale.h"
+#include "base/Locale.h"
 #include "platform/grid/GridCellType.h"
 
 #include <QCalendarWidget>

@@ -1,6 +1,6 @@
 #include "platform/grid/ui/GridWidget.h"
 
-#include "foundation/Rounding.h"
+#include "base/Rounding.h"
 #include "platform/grid/ui/GridEditors.h"
 
 #include <QApplication>
@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QStyleOption>
 #include <QToolButton>
@@ -42,6 +41,15 @@ bool IsPartOf(const QWidget *w, const QWidget *editor)
         if (w == editor)
             return true;
     return false;
+}
+
+// Each line of text cut to width, ending in "…" where it was cut.
+QString ElideLines(const QString &text, const QFontMetrics &metrics, int width)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = metrics.elidedText(line, Qt::ElideRight, width);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -77,6 +85,7 @@ void TGridWidget::LayoutChanged()
 {
     if (!m_redraw)
         return;
+    AddColumnsToFillView();
     // A smaller sheet or larger rows may leave the view beyond the end.
     if (m_topRow > MaxTopRow() || m_leftCol > MaxLeftCol()) {
         SetTopLeft(m_leftCol, m_topRow);
@@ -89,6 +98,20 @@ void TGridWidget::LayoutChanged()
         m_editor->setVisible(!r.isEmpty());
     }
     viewport()->update();
+}
+
+void TGridWidget::AddColumnsToFillView()
+{
+    if (!FillViewWithColumns)
+        return;
+    int cols = m_store.MaxCols();
+    int right = HeaderWidth();
+    for (int c = 1; c <= cols && right < viewport()->width(); ++c)
+        right += ColPixels(c);
+    while (right < viewport()->width())
+        right += std::max(1, ColPixels(++cols));
+    if (cols > m_store.MaxCols())
+        m_store.SetMaxCols(cols);
 }
 
 void TGridWidget::SetReDraw(bool on)
@@ -287,6 +310,7 @@ void TGridWidget::scrollContentsBy(int, int)
 void TGridWidget::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    AddColumnsToFillView();
     UpdateScrollBars();
     UpdateVirtualBuffer(1);
 }
@@ -549,13 +573,27 @@ QString FitNumberText(const QString &text, const QFontMetrics &metrics, int widt
     return QString(std::max(1, width / hashWidth), QLatin1Char('#'));
 }
 
+int TGridWidget::TextMargin(double scale)
+{
+    return Round(2 * scale);
+}
+
+QMargins TGridWidget::BorderRoom(int col, int row, double scale) const
+{
+    const int room = std::max(1, Round(scale)) + TextMargin(scale);
+    const auto has = [this, row](int c, std::uint16_t edge) { return c > 0 && (m_store.BorderEdges(c, row) & edge); };
+    const bool left = has(col, kGridBorderLeft) || has(col - 1, kGridBorderRight);
+    const bool right = has(col, kGridBorderRight) || has(col + 1, kGridBorderLeft);
+    return QMargins(left ? room : 0, 0, right ? room : 0, 0);
+}
+
 void TGridWidget::PaintCellText(QPainter &p, int col, int row, const QRect &rect,
                                 const QString &text, TGridAlign align,
                                 const TPaintStyle &style) const
 {
     if (text.isEmpty())
         return;
-    const int pad = Round(2 * style.Scale);
+    const int pad = TextMargin(style.Scale);
     const QRect inner = rect.adjusted(pad, 0, -pad, 0);
     // Text with line breaks shows its lines from the top of the cell.
     const bool multiLine = text.contains(QLatin1Char('\n'));
@@ -567,14 +605,22 @@ void TGridWidget::PaintCellText(QPainter &p, int col, int row, const QRect &rect
     QString shown = multiLine ? QString(text).remove(QLatin1Char('\r')) : text;
     // A number cut at its cell's edge would read as another number: one
     // that does not fit shows as a row of "#" until its column is widened.
-    if (!multiLine && col > 0 && row > 0) {
+    if (col > 0 && row > 0) {
         const TGridCellKind kind = m_store.CellType(col, row).Kind;
-        if (kind == TGridCellKind::Number || kind == TGridCellKind::Integer)
-            shown = FitNumberText(shown, p.fontMetrics(), inner.width());
-        // On paper a cut text ends in "…", so that the reader (and the
-        // text of a PDF) knows it goes on.
-        else if (style.Paper)
-            shown = p.fontMetrics().elidedText(shown, Qt::ElideRight, inner.width());
+        const bool number = kind == TGridCellKind::Number || kind == TGridCellKind::Integer;
+        const QFontMetrics metrics = p.fontMetrics();
+        if (!multiLine && number) {
+            shown = FitNumberText(shown, metrics, inner.width());
+        } else if (style.Paper && !multiLine && rect.height() >= 2 * metrics.height() &&
+                   metrics.horizontalAdvance(shown) > inner.width()) {
+            // On paper a row made high enough for it takes a long text on
+            // further lines.
+            flags = (flags & ~(Qt::TextSingleLine | Qt::AlignVertical_Mask)) | Qt::AlignVCenter | Qt::TextWordWrap;
+        } else if (style.Paper) {
+            // On paper a cut line ends in "…", so that the reader (and the
+            // text of a PDF) knows it goes on.
+            shown = ElideLines(shown, metrics, inner.width());
+        }
     }
     p.save();
     p.setClipRect(rect);
@@ -582,181 +628,231 @@ void TGridWidget::PaintCellText(QPainter &p, int col, int row, const QRect &rect
     p.restore();
 }
 
+QPen TGridWidget::GridPen(const TPaintStyle &style) const
+{
+    QPen pen(GridColor);
+    pen.setStyle((GridType & 4) ? Qt::SolidLine : Qt::DotLine);
+    pen.setWidth(std::max(1, Round(style.Scale * 0.75)));
+    return pen;
+}
+
+TGridWidget::TRowTexts TGridWidget::RowTexts(QPainter &p, const TLayout &l, const TSpan &rs,
+                                             const TPaintStyle &style) const
+{
+    const int row = rs.Index;
+    TRowTexts t;
+    t.Texts.resize(l.Cols.size());
+    t.Rects.resize(l.Cols.size());
+    t.NoRightLine.assign(l.Cols.size(), false);
+    for (size_t i = 0; i < l.Cols.size(); ++i) {
+        const TSpan &cs = l.Cols[i];
+        if ((!style.Headers && cs.Index == 0) || cs.Size <= 0 || rs.Size <= 0)
+            continue;
+        t.Texts[i] = Q(row == 0 || cs.Index == 0 ? m_store.HeaderText(cs.Index, row)
+                                                 : m_store.GetData(cs.Index, row));
+        t.Rects[i] = QRect(cs.Pos, rs.Pos, cs.Size, rs.Size);
+    }
+    if (AllowCellOverflow && row > 0)
+        RunTextsOn(p, l, row, t, style);
+    return t;
+}
+
+// Left-aligned text too long for its cell runs on over the empty cells
+// beside it; on paper, past the last printed column as far as the page
+// allows when the cell after that column is empty.
+void TGridWidget::RunTextsOn(QPainter &p, const TLayout &l, int row, TRowTexts &t,
+                             const TPaintStyle &style) const
+{
+    for (size_t i = 0; i < l.Cols.size(); ++i) {
+        if (l.Cols[i].Index == 0 || t.Texts[i].isEmpty() ||
+            m_store.Align(l.Cols[i].Index, row) != TGridAlign::Left)
+            continue;
+        const int need = QFontMetrics(PaintFont(l.Cols[i].Index, row, style), p.device())
+                             .horizontalAdvance(t.Texts[i]) +
+                         2 * TextMargin(style.Scale);
+        size_t j = i;
+        while (t.Rects[i].width() < need && j + 1 < l.Cols.size() &&
+               (style.Paper || l.Cols[j + 1].Index == l.Cols[j].Index + 1) &&
+               !m_store.HasData(l.Cols[j + 1].Index, row)) {
+            t.NoRightLine[j] = true;
+            ++j;
+            t.Rects[i].setRight(l.Cols[j].Pos + l.Cols[j].Size - 1);
+        }
+        if (t.Rects[i].width() < need && j + 1 == l.Cols.size() && style.TextRight > t.Rects[i].right() &&
+            !m_store.HasData(l.Cols[j].Index + 1, row)) {
+            t.NoRightLine[j] = true;
+            t.Rects[i].setRight(style.TextRight);
+        }
+        i = j;
+    }
+}
+
+// The face of a header cell or a button: lit at its top and left, shaded
+// at its bottom and right.
+void TGridWidget::PaintRaisedFace(QPainter &p, const QRect &rect) const
+{
+    p.fillRect(rect, ShadowColor);
+    p.setPen(ShadowHighlight);
+    p.drawLine(rect.topLeft(), rect.topRight());
+    p.drawLine(rect.topLeft(), rect.bottomLeft());
+    p.setPen(ShadowDark);
+    p.drawLine(rect.bottomLeft(), rect.bottomRight());
+    p.drawLine(rect.topRight(), rect.bottomRight());
+}
+
+void TGridWidget::PaintHeaderCell(QPainter &p, int col, int row, const QRect &rect, const QString &text,
+                                  const TPaintStyle &style) const
+{
+    PaintRaisedFace(p, rect);
+    const TGridColors hc = m_store.Colors(col, row);
+    p.setPen(hc.Fore != kGridNoColor ? ToQColor(hc.Fore) : ShadowText);
+    PaintCellText(p, col, row, rect, text, TGridAlign::Centre, style);
+}
+
+// A cell's background, selection tint, grid lines and border lines.
+void TGridWidget::PaintCellFace(QPainter &p, int col, int row, const QRect &rect, bool rightLine,
+                                const QPen &gridPen, const TPaintStyle &style) const
+{
+    const TGridCellPos active = m_store.ActiveCell();
+    const TGridColors colors = m_store.Colors(col, row);
+    p.fillRect(rect, colors.Back != kGridNoColor ? ToQColor(colors.Back) : CellBackColor);
+    if (style.Selection && InSelection(col, row) && !(col == active.Col && row == active.Row)) {
+        QColor tint = palette().color(QPalette::Highlight);
+        tint.setAlpha(70);
+        p.fillRect(rect, tint);
+    }
+    p.setPen(gridPen);
+    if (style.GridLines && (GridType & 1))
+        p.drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (style.GridLines && (GridType & 2) && rightLine)
+        p.drawLine(rect.topRight(), rect.bottomRight());
+    TGridColor borderColor = 0;
+    if (const std::uint16_t edges = m_store.BorderEdges(col, row, &borderColor)) {
+        QPen bp(ToQColor(borderColor));
+        bp.setWidth(std::max(1, Round(style.Scale)));
+        p.setPen(bp);
+        if (edges & kGridBorderLeft)
+            p.drawLine(rect.topLeft(), rect.bottomLeft());
+        if (edges & kGridBorderRight)
+            p.drawLine(rect.topRight(), rect.bottomRight());
+        if (edges & kGridBorderTop)
+            p.drawLine(rect.topLeft(), rect.topRight());
+        if (edges & kGridBorderBottom)
+            p.drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
+}
+
+// The cells of one row first, then their texts, so that a text running on
+// over its neighbours is not painted over by them.
+void TGridWidget::PaintRow(QPainter &p, const TLayout &l, const TSpan &rs, const TRowTexts &t,
+                           const TPaintStyle &style) const
+{
+    const int row = rs.Index;
+    const QPen gridPen = GridPen(style);
+    std::vector<size_t> withText;
+    for (size_t i = 0; i < l.Cols.size(); ++i) {
+        const TSpan &cs = l.Cols[i];
+        if ((!style.Headers && cs.Index == 0) || cs.Size <= 0 || rs.Size <= 0)
+            continue;
+        const QRect rect(cs.Pos, rs.Pos, cs.Size, rs.Size);
+        if (row == 0 || cs.Index == 0) {
+            PaintHeaderCell(p, cs.Index, row, rect, t.Texts[i], style);
+            continue;
+        }
+        PaintCellFace(p, cs.Index, row, rect, !t.NoRightLine[i], gridPen, style);
+        if (!t.Texts[i].isEmpty())
+            withText.push_back(i);
+    }
+    for (const size_t i : withText) {
+        const int col = l.Cols[i].Index;
+        const TGridColors colors = m_store.Colors(col, row);
+        p.setPen(colors.Fore != kGridNoColor ? ToQColor(colors.Fore) : palette().color(QPalette::Text));
+        PaintCellText(p, col, row, t.Rects[i] - BorderRoom(col, row, style.Scale), t.Texts[i],
+                      m_store.Align(col, row), style);
+    }
+}
+
 void TGridWidget::PaintLayout(QPainter &p, const TLayout &l, const TPaintStyle &style) const
 {
-    const bool horiz = style.GridLines && (GridType & 1);
-    const bool vert = style.GridLines && (GridType & 2);
-    QPen gridPen(GridColor);
-    gridPen.setStyle((GridType & 4) ? Qt::SolidLine : Qt::DotLine);
-    gridPen.setWidth(std::max(1, Round(style.Scale * 0.75)));
-    const QColor highlight = palette().color(QPalette::Highlight);
     const TGridCellPos active = m_store.ActiveCell();
-
-    struct TText {
-        QRect Rect;
-        QString Text;
-        TGridAlign Align;
-        int Col;
-    };
-    std::vector<TText> texts;
-    std::vector<bool> noRightLine;
     // Rows whose text runs over the frozen columns' end: the divider leaves
     // them alone rather than strike through the text.
     const int lastFrozenCol = std::min(m_store.FrozenCols(), m_store.MaxCols());
     std::vector<std::pair<int, int>> dividerGaps;
+    // The active cell with the text it shows past its edge.
+    QRect activeText;
 
     for (const TSpan &rs : l.Rows) {
         if (!style.Headers && rs.Index == 0)
             continue;
-        const int row = rs.Index;
-        texts.clear();
-        noRightLine.assign(l.Cols.size(), false);
-
-        // Text of every cell in the row, and how far overflowing text runs.
-        std::vector<QRect> textRects(l.Cols.size());
-        std::vector<QString> rowTexts(l.Cols.size());
+        const TRowTexts texts = RowTexts(p, l, rs, style);
         for (size_t i = 0; i < l.Cols.size(); ++i) {
-            const TSpan &cs = l.Cols[i];
-            if ((!style.Headers && cs.Index == 0) || cs.Size <= 0 || rs.Size <= 0)
-                continue;
-            rowTexts[i] = Q(row == 0 || cs.Index == 0 ? m_store.HeaderText(cs.Index, row)
-                                                      : m_store.GetData(cs.Index, row));
-            textRects[i] = QRect(cs.Pos, rs.Pos, cs.Size, rs.Size);
-        }
-        if (AllowCellOverflow && row > 0) {
-            for (size_t i = 0; i < l.Cols.size(); ++i) {
-                if (l.Cols[i].Index == 0 || rowTexts[i].isEmpty() ||
-                    m_store.Align(l.Cols[i].Index, row) != TGridAlign::Left)
-                    continue;
-                const int need = QFontMetrics(PaintFont(l.Cols[i].Index, row, style), p.device())
-                                     .horizontalAdvance(rowTexts[i]) +
-                                 Round(4 * style.Scale);
-                size_t j = i;
-                while (textRects[i].width() < need && j + 1 < l.Cols.size() &&
-                       (style.Paper || l.Cols[j + 1].Index == l.Cols[j].Index + 1) &&
-                       !m_store.HasData(l.Cols[j + 1].Index, row)) {
-                    noRightLine[j] = true;
-                    ++j;
-                    textRects[i].setRight(l.Cols[j].Pos + l.Cols[j].Size - 1);
-                }
-                // On paper a text that still needs room runs on past the
-                // last printed column, as far as the page allows, when the
-                // cell after that column is empty.
-                if (textRects[i].width() < need && j + 1 == l.Cols.size() &&
-                    style.TextRight > textRects[i].right() &&
-                    !m_store.HasData(l.Cols[j].Index + 1, row)) {
-                    noRightLine[j] = true;
-                    textRects[i].setRight(style.TextRight);
-                }
-                i = j;
-            }
-        }
-
-        for (size_t i = 0; i < l.Cols.size(); ++i)
-            if (noRightLine[i] && l.Cols[i].Index == lastFrozenCol)
+            if (texts.NoRightLine[i] && l.Cols[i].Index == lastFrozenCol)
                 dividerGaps.push_back({rs.Pos, rs.Pos + rs.Size});
-
-        for (size_t i = 0; i < l.Cols.size(); ++i) {
-            const TSpan &cs = l.Cols[i];
-            if ((!style.Headers && cs.Index == 0) || cs.Size <= 0 || rs.Size <= 0)
-                continue;
-            const int col = cs.Index;
-            const QRect rect(cs.Pos, rs.Pos, cs.Size, rs.Size);
-            if (row == 0 || col == 0) {
-                p.fillRect(rect, ShadowColor);
-                p.setPen(ShadowHighlight);
-                p.drawLine(rect.topLeft(), rect.topRight());
-                p.drawLine(rect.topLeft(), rect.bottomLeft());
-                p.setPen(ShadowDark);
-                p.drawLine(rect.bottomLeft(), rect.bottomRight());
-                p.drawLine(rect.topRight(), rect.bottomRight());
-                const TGridColors hc = m_store.Colors(col, row);
-                p.setPen(hc.Fore != kGridNoColor ? ToQColor(hc.Fore) : ShadowText);
-                PaintCellText(p, col, row, rect, rowTexts[i], TGridAlign::Centre, style);
-                continue;
-            }
-            const TGridColors colors = m_store.Colors(col, row);
-            p.fillRect(rect, colors.Back != kGridNoColor ? ToQColor(colors.Back) : CellBackColor);
-            if (style.Selection && InSelection(col, row) &&
-                !(col == active.Col && row == active.Row)) {
-                QColor tint = highlight;
-                tint.setAlpha(70);
-                p.fillRect(rect, tint);
-            }
-            p.setPen(gridPen);
-            if (horiz)
-                p.drawLine(rect.bottomLeft(), rect.bottomRight());
-            if (vert && !noRightLine[i])
-                p.drawLine(rect.topRight(), rect.bottomRight());
-            TGridColor borderColor = 0;
-            if (const std::uint16_t edges = m_store.BorderEdges(col, row, &borderColor)) {
-                QPen bp(ToQColor(borderColor));
-                bp.setWidth(std::max(1, Round(style.Scale)));
-                p.setPen(bp);
-                if (edges & kGridBorderLeft)
-                    p.drawLine(rect.topLeft(), rect.bottomLeft());
-                if (edges & kGridBorderRight)
-                    p.drawLine(rect.topRight(), rect.bottomRight());
-                if (edges & kGridBorderTop)
-                    p.drawLine(rect.topLeft(), rect.topRight());
-                if (edges & kGridBorderBottom)
-                    p.drawLine(rect.bottomLeft(), rect.bottomRight());
-            }
-            if (!rowTexts[i].isEmpty())
-                texts.push_back({textRects[i], rowTexts[i], m_store.Align(col, row), col});
+            if (rs.Index == active.Row && l.Cols[i].Index == active.Col)
+                activeText = texts.Rects[i];
         }
-        for (const TText &t : texts) {
-            const TGridColors colors = m_store.Colors(t.Col, row);
-            p.setPen(colors.Fore != kGridNoColor ? ToQColor(colors.Fore)
-                                                 : palette().color(QPalette::Text));
-            PaintCellText(p, t.Col, row, t.Rect, t.Text, t.Align, style);
-        }
+        PaintRow(p, l, rs, texts, style);
     }
 
     if (!style.Selection)
         return;
-    // The frozen panes end with a firm line.
+    PaintFrozenDividers(p, l, dividerGaps);
+    PaintActiveCellFrame(p, activeText);
+}
+
+// The frozen panes end with a firm line, as far as the cells go: the grey
+// area beyond them stays plain.
+void TGridWidget::PaintFrozenDividers(QPainter &p, const TLayout &l,
+                                      const std::vector<std::pair<int, int>> &gaps) const
+{
+    if (l.Cols.empty() || l.Rows.empty())
+        return;
+    const int cellsRight = l.Cols.back().Pos + l.Cols.back().Size - 1;
+    const int cellsBottom = l.Rows.back().Pos + l.Rows.back().Size - 1;
     p.setPen(QPen(ShadowDark, 1));
     if (m_store.FrozenRows() > 0) {
         const QRect r = CellRect(0, std::min(m_store.FrozenRows(), RowCount()));
         if (!r.isEmpty())
-            p.drawLine(0, r.bottom(), viewport()->width(), r.bottom());
+            p.drawLine(0, r.bottom(), cellsRight, r.bottom());
     }
     if (m_store.FrozenCols() > 0) {
-        const QRect r = CellRect(lastFrozenCol, 0);
+        const QRect r = CellRect(std::min(m_store.FrozenCols(), m_store.MaxCols()), 0);
         if (!r.isEmpty()) {
             int top = 0;
-            for (const auto &[gapTop, gapBottom] : dividerGaps) {
+            for (const auto &[gapTop, gapBottom] : gaps) {
                 if (gapTop > top)
                     p.drawLine(r.right(), top, r.right(), gapTop - 1);
                 top = std::max(top, gapBottom);
             }
-            if (top < viewport()->height())
-                p.drawLine(r.right(), top, r.right(), viewport()->height());
+            if (top <= cellsBottom)
+                p.drawLine(r.right(), top, r.right(), cellsBottom);
         }
     }
-    const QRect ar = CellRect(active.Col, active.Row);
-    if (!ar.isEmpty() && !m_editor) {
-        p.setPen(QPen(palette().color(QPalette::WindowText), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(ar.adjusted(1, 1, -1, -1));
-        const QRect button = DropDownButtonRect(active.Col, active.Row);
-        if (!button.isEmpty())
-            PaintDropDownButton(p, button);
-    }
+}
+
+// The frame of the active cell goes round the text the cell shows, so a
+// title running on over empty neighbours is framed whole, not struck
+// through at the cell's edge.
+void TGridWidget::PaintActiveCellFrame(QPainter &p, const QRect &shownText) const
+{
+    const TGridCellPos active = m_store.ActiveCell();
+    const QRect cell = CellRect(active.Col, active.Row);
+    if (cell.isEmpty() || m_editor)
+        return;
+    p.setPen(QPen(palette().color(QPalette::WindowText), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(cell.united(shownText).adjusted(1, 1, -1, -1));
+    const QRect button = DropDownButtonRect(active.Col, active.Row);
+    if (!button.isEmpty())
+        PaintDropDownButton(p, button);
 }
 
 // A list cell looks like any text cell until it is active; then it shows
 // the button that tells the user there is a list to choose from.
 void TGridWidget::PaintDropDownButton(QPainter &p, const QRect &button) const
 {
-    p.fillRect(button, ShadowColor);
-    p.setPen(ShadowHighlight);
-    p.drawLine(button.topLeft(), button.topRight());
-    p.drawLine(button.topLeft(), button.bottomLeft());
-    p.setPen(ShadowDark);
-    p.drawLine(button.bottomLeft(), button.bottomRight());
-    p.drawLine(button.topRight(), button.bottomRight());
+    PaintRaisedFace(p, button);
     QStyleOption arrow;
     arrow.initFrom(this);
     arrow.rect = button.adjusted(3, 3, -3, -3);
@@ -1402,166 +1498,6 @@ bool TGridWidget::ClipboardPaste()
     if (OnCellChanged)
         for (const TGridCellPos &p : changed)
             OnCellChanged(p.Col, p.Row);
-    return true;
-}
-
-// ---- printing ----------------------------------------------------------
-
-// Screen text is measured with hinted letter widths, paper text without:
-// how much wider a line of text runs on paper than on screen scaled to it,
-// in the grid's font plain, bold and italic, with room for texts whose
-// letters differ a little from the sample's (never less than 1).
-double TGridWidget::PaperStretch(QPaintDevice &printer, double scale) const
-{
-    static const QString sample =
-        QStringLiteral("The quick brown fox jumps over the lazy dog THE QUICK BROWN FOX 0123456789 (&-/+).,:%");
-    constexpr double LetterRoom = 1.03;
-    double stretch = 1.0;
-    for (const bool bold : {false, true})
-        for (const bool italic : {false, true}) {
-            QFont f = font();
-            f.setBold(bold);
-            f.setItalic(italic);
-            const double onScreen = QFontMetricsF(f, this).horizontalAdvance(sample) * scale;
-            const double onPaper = QFontMetricsF(WithoutLigatures(f), &printer).horizontalAdvance(sample);
-            if (onScreen > 0)
-                stretch = std::max(stretch, LetterRoom * onPaper / onScreen);
-        }
-    return stretch;
-}
-
-bool TGridWidget::Print(QPrinter &printer, const TGridPrintOptions &o,
-                        const TGridPageCallback &callback)
-{
-    QPainter p;
-    if (!p.begin(&printer))
-        return false;
-    const double dpiX = printer.logicalDpiX(), dpiY = printer.logicalDpiY();
-    // Margins count from the printable area, whose top left is the
-    // painter's origin.
-    printer.setFullPage(false);
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRect area(Round(dpiX * o.MarginLeft), Round(dpiY * o.MarginTop),
-                     page.width() - Round(dpiX * o.MarginLeft) - Round(dpiX * o.MarginRight),
-                     page.height() - Round(dpiY * o.MarginTop) - Round(dpiY * o.MarginBottom));
-    p.setFont(font());
-    const int headerH = callback ? callback(p, 0, 0, area) : 0;
-    const int footerH = callback ? callback(p, 1, 0, area) : 0;
-    const QRect body(area.left(), area.top() + headerH, area.width(),
-                     std::max(1, area.height() - headerH - footerH));
-
-    // The cells to print.
-    TGridRect cells = TGridRect::Block(1, 1, m_store.MaxCols(), RowCount());
-    if (o.Range == TGridPrintOptions::TRange::Cells)
-        cells = m_store.Resolve(o.Cells);
-    else if (o.DataExtent && o.Range == TGridPrintOptions::TRange::All) {
-        const TGridCellPos ext = m_store.DataExtent();
-        cells = TGridRect::Block(1, 1, std::max(1, ext.Col), std::max(1, ext.Row));
-    }
-
-    // Columns keep their proportions on screen, scaled to the printer and
-    // stretched by as much as text runs wider on paper, so that every text
-    // that fits its column on screen fits it on paper.
-    const double scale = dpiX / std::max(1, logicalDpiX());
-    const double colScale = scale * PaperStretch(printer, scale);
-    auto colPx = [&](int c) { return Round(ColPixels(c) * colScale); };
-    auto rowPx = [&](int r) { return m_store.RowHeight(r) <= 0 ? 0 : Round(m_store.RowHeight(r) * dpiY / 72.0); };
-
-    // Frozen columns are labels: they print again at the left of every
-    // sheet across, unless they would fill half of it.
-    int labelsLast = std::min(m_store.FrozenCols(), cells.Col2);
-    int labelsWidth = 0;
-    for (int c = cells.Col; c <= labelsLast; ++c)
-        labelsWidth += colPx(c);
-    if (labelsWidth > body.width() / 2) {
-        labelsLast = cells.Col - 1;
-        labelsWidth = 0;
-    }
-
-    // Pages run down, then across.
-    std::vector<std::pair<int, int>> colGroups, rowGroups;
-    // Groups end where the block ends, so that a block reaching INT_MAX
-    // never counts past it.
-    for (int c = cells.Col; c <= cells.Col2;) {
-        const int room = body.width() - (c > labelsLast ? labelsWidth : 0);
-        int w = colPx(c), last = c;
-        while (last < cells.Col2 && w + colPx(last + 1) <= room)
-            w += colPx(++last);
-        colGroups.push_back({c, last});
-        if (last == cells.Col2)
-            break;
-        c = last + 1;
-    }
-    for (int r = cells.Row; r <= cells.Row2;) {
-        int h = rowPx(r), last = r;
-        while (last < cells.Row2 && h + rowPx(last + 1) <= body.height())
-            h += rowPx(++last);
-        rowGroups.push_back({r, last});
-        if (last == cells.Row2)
-            break;
-        r = last + 1;
-    }
-
-    TPaintStyle style;
-    style.Headers = false;
-    style.Selection = false;
-    style.GridLines = o.GridLines;
-    style.Scale = scale;
-    style.TextRight = body.right();
-    style.Paper = true;
-
-    // The header and footer are the page's own: they start from the
-    // grid's plain font in black, whatever the last cell was drawn with.
-    const auto band = [&](int command, int pageNo, int top, int height) {
-        p.save();
-        p.setFont(WithoutLigatures(font()));
-        p.setPen(QPen(Qt::black));
-        p.setBrush(Qt::NoBrush);
-        p.translate(area.left(), top);
-        callback(p, command, pageNo, QRect(0, 0, area.width(), height));
-        p.restore();
-    };
-    int pageNo = 0;
-    bool first = true;
-    for (const auto &cg : colGroups) {
-        for (const auto &rg : rowGroups) {
-            ++pageNo;
-            if (o.Range == TGridPrintOptions::TRange::Pages &&
-                (pageNo < o.FromPage || pageNo > o.ToPage))
-                continue;
-            if (!first)
-                printer.newPage();
-            first = false;
-            if (callback)
-                band(2, pageNo, area.top(), headerH);
-            TLayout l;
-            int x = body.left();
-            const auto addCol = [&](int c) {
-                l.Cols.push_back({c, x, colPx(c)});
-                x += colPx(c);
-            };
-            if (cg.first > labelsLast)
-                for (int c = cells.Col; c <= labelsLast; ++c)
-                    addCol(c);
-            for (int c = cg.first; c <= cg.second; ++c)
-                addCol(c);
-            int y = body.top();
-            for (int r = rg.first; r <= rg.second; ++r) {
-                l.Rows.push_back({r, y, rowPx(r)});
-                y += rowPx(r);
-            }
-            p.setFont(font());
-            PaintLayout(p, l, style);
-            if (o.Border) {
-                p.setPen(QPen(Qt::black, std::max(1, Round(style.Scale))));
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(QRect(body.left(), body.top(), x - body.left(), y - body.top()));
-            }
-            if (callback)
-                band(3, pageNo, area.bottom() - footerH + 1, footerH);
-        }
-    }
-    p.end();
     return true;
 }
 

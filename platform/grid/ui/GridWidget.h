@@ -4,13 +4,15 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QMargins>
+#include <QPen>
 #include <QPointer>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QFontMetrics;
-class QPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -26,6 +28,9 @@ struct TGridPrintOptions {
     bool Border = false;
     bool GridLines = true;
     bool DataExtent = true;      // stop at the last filled row and column
+    // Columns right of the labels (the frozen columns) as wide as the
+    // widest text that stays inside them, instead of their screen width.
+    bool FitColumnsToText = false;
     double MarginLeft = 0.5, MarginTop = 0.5, MarginRight = 0.5, MarginBottom = 0.5;
 };
 
@@ -62,6 +67,10 @@ public:
     bool EditModeReplace = false;
     bool AllowMultiBlocks = false;
     bool AllowCellOverflow = false;
+    // A grid standing for an endless sheet (a results page) adds empty
+    // columns while its view is wider than its columns, so that no grey
+    // band shows beside the last one.
+    bool FillViewWithColumns = false;
     int GridType = 7;                 // bits: 1 horizontal, 2 vertical, 4 solid
     int EnterAction = 2;              // 2 moves down; 0 stays
     QColor ShadowColor, ShadowText, ShadowDark, ShadowHighlight;
@@ -125,6 +134,8 @@ public:
     bool ClipboardCut();
     bool ClipboardPaste();
 
+    // Prints the cells on sheets down, then across, each with the label
+    // columns at its left; sheets with nothing of their own are left out.
     bool Print(QPrinter &printer, const TGridPrintOptions &options,
                const TGridPageCallback &callback);
 
@@ -155,6 +166,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    friend class TGridPrintRun;
+
     struct TSpan {
         int Index;
         int Pos;
@@ -188,11 +201,37 @@ private:
     void UpdateScrollBars();
     void SetTopLeft(int leftCol, int topRow);
     void HitTest(const QPoint &pos, int &col, int &row) const;
+    // The texts of one row's cells and the rectangles they are painted in
+    // (wider than their cells where they run on over empty neighbours).
+    struct TRowTexts {
+        std::vector<QString> Texts;
+        std::vector<QRect> Rects;
+        std::vector<bool> NoRightLine;   // a text runs on over the cell's right edge
+    };
     void PaintLayout(QPainter &p, const TLayout &layout, const TPaintStyle &style) const;
+    QPen GridPen(const TPaintStyle &style) const;
+    TRowTexts RowTexts(QPainter &p, const TLayout &layout, const TSpan &row, const TPaintStyle &style) const;
+    void RunTextsOn(QPainter &p, const TLayout &layout, int row, TRowTexts &texts, const TPaintStyle &style) const;
+    void PaintRaisedFace(QPainter &p, const QRect &rect) const;
+    void PaintHeaderCell(QPainter &p, int col, int row, const QRect &rect, const QString &text,
+                         const TPaintStyle &style) const;
+    void PaintCellFace(QPainter &p, int col, int row, const QRect &rect, bool rightLine, const QPen &gridPen,
+                       const TPaintStyle &style) const;
+    void PaintRow(QPainter &p, const TLayout &layout, const TSpan &row, const TRowTexts &texts,
+                  const TPaintStyle &style) const;
     void PaintCellText(QPainter &p, int col, int row, const QRect &rect, const QString &text,
                        TGridAlign align, const TPaintStyle &style) const;
     void PaintDropDownButton(QPainter &p, const QRect &button) const;
+    void AddColumnsToFillView();
+    void PaintFrozenDividers(QPainter &p, const TLayout &layout, const std::vector<std::pair<int, int>> &gaps) const;
+    void PaintActiveCellFrame(QPainter &p, const QRect &shownText) const;
     double PaperStretch(QPaintDevice &printer, double scale) const;
+    // Room between a cell's text and its left and right edges.
+    static int TextMargin(double scale);
+    // Further room on each side of a cell whose edge carries a border line
+    // (its own or its neighbour's), so that the text keeps its margin from
+    // the line as from a bare edge.
+    QMargins BorderRoom(int col, int row, double scale) const;
     QFont CellFont(int col, int row) const;
     QFont PaintFont(int col, int row, const TPaintStyle &style) const;
     bool InSelection(int col, int row) const;

@@ -9,6 +9,8 @@
 #include "platform/ImageEncoders.h"
 #include "platform/ui/QtPrinterDevice.h"
 #include "platform/ui/QtRasterSurface.h"
+#include "tests/support/Checkers.h"
+#include "tests/support/LibreOffice.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,11 +41,6 @@ std::string readFile(const fs::path &path)
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
-}
-
-bool haveProgram(const char *name)
-{
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 // Runs a command and returns what it printed, or "" when it failed.
@@ -194,8 +191,7 @@ TEST_F(ChartExportTest, GifOfManyColoursIsQuantized)
 
 TEST_F(ChartExportTest, IdentifyReadsEveryRasterFile)
 {
-    if (!haveProgram("identify"))
-        GTEST_SKIP() << "ImageMagick's identify is not installed";
+    ZAV_NEED_CHECKER(zavtest::HaveProgram("identify"), "ImageMagick's identify (imagemagick)");
     struct Case {
         const char *name;
         int format;
@@ -214,8 +210,7 @@ TEST_F(ChartExportTest, IdentifyReadsEveryRasterFile)
 
 TEST_F(ChartExportTest, PythonChecksThePngChunks)
 {
-    if (!haveProgram("python3"))
-        GTEST_SKIP() << "python3 is not installed";
+    ZAV_NEED_CHECKER(zavtest::HaveProgram(zavtest::DebianPython), "python3");
     const fs::path png = exported("chunks.png", 3);
     const std::string script =
         "import struct, sys, zlib\n"
@@ -236,7 +231,8 @@ TEST_F(ChartExportTest, PythonChecksThePngChunks)
         "print(w, h, depth, colour, ' '.join(names))\n";
     const fs::path scriptPath = ExportDir / "check_png.py";
     std::ofstream(scriptPath) << script;
-    EXPECT_EQ(run("python3 '" + scriptPath.string() + "' '" + png.string() + "'"), "400 300 8 2 IHDR IDAT IEND\n");
+    EXPECT_EQ(run(std::string(zavtest::DebianPython) + " '" + scriptPath.string() + "' '" + png.string() + "'"),
+              "400 300 8 2 IHDR IDAT IEND\n");
 }
 
 TEST_F(ChartExportTest, MetafilesHaveTheirHeadersAndWmfTakesItsExtension)
@@ -267,32 +263,30 @@ QRect nonWhiteArea(const QImage &image)
     return area;
 }
 
-// A metafile as LibreOffice draws it, converted to PNG beside it. Every
-// conversion starts LibreOffice on a profile folder of its own, so that
-// tests running at the same time never share one.
-QImage drawnByLibreOffice(const fs::path &metafile)
+// The chart exported as EMF and as WMF (under the name given and "-emf" or
+// "-wmf"), as LibreOffice draws each, converted to PNG in one call.
+std::vector<QImage> metafilesDrawnByLibreOffice(TPlxBaseChart &chart, const std::string &name)
 {
-    std::string profile = (fs::temp_directory_path() / "zav-lo-profile-XXXXXX").string();
-    if (!mkdtemp(profile.data()))
-        return {};
-    const fs::path outDir = metafile.parent_path() / (metafile.filename().string() + "-png");
+    const fs::path emf = ExportDir / (name + "-emf.emf"), wmf = ExportDir / (name + "-wmf.wmf");
+    chart.SaveToFile(emf.string(), 0);
+    chart.SaveToFile(wmf.string(), 1);
+    const fs::path outDir = ExportDir / (name + "-png");
     fs::remove_all(outDir);
-    run("soffice -env:UserInstallation=file://" + profile + " --headless --convert-to png --outdir '" +
-        outDir.string() + "' '" + metafile.string() + "' >/dev/null 2>&1");
-    std::error_code ignored;
-    fs::remove_all(profile, ignored);
-    return QImage(QString::fromStdString((outDir / (metafile.stem().string() + ".png")).string()));
+    EXPECT_TRUE(zavtest::LibreOfficeConvert({emf, wmf}, "png", outDir));
+    std::vector<QImage> images;
+    for (const fs::path &metafile : {emf, wmf})
+        images.emplace_back(QString::fromStdString((outDir / (metafile.stem().string() + ".png")).string()));
+    return images;
 }
 
 TEST_F(ChartExportTest, LibreOfficeDrawsBothMetafiles)
 {
-    if (!haveProgram("soffice"))
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ZAV_NEED_CHECKER(zavtest::HaveLibreOffice(), "LibreOffice (libreoffice-draw-nogui)");
     chart().SetBackgroundColor(RGBColor(255, 250, 205));
-    for (const char *name : {"lo.emf", "lo.wmf"}) {
-        SCOPED_TRACE(name);
-        const fs::path path = exported(name, std::string(name) == "lo.emf" ? 0 : 1);
-        const QImage image = drawnByLibreOffice(path);
+    const std::vector<QImage> images = metafilesDrawnByLibreOffice(chart(), "lo");
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "EMF" : "WMF");
+        const QImage &image = images[i];
         ASSERT_FALSE(image.isNull()) << "LibreOffice made no PNG";
         EXPECT_GT(colourCount(image), 2) << "not blank";
         const QRect area = nonWhiteArea(image);
@@ -305,8 +299,7 @@ TEST_F(ChartExportTest, LibreOfficeDrawsBothMetafiles)
 // they must still show, in a colour of their own (red on blue and white).
 TEST_F(ChartExportTest, LibreOfficeShowsStatisticsLinesOfThePlotColour)
 {
-    if (!haveProgram("soffice"))
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ZAV_NEED_CHECKER(zavtest::HaveLibreOffice(), "LibreOffice (libreoffice-draw-nogui)");
     auto rose = std::make_unique<TZavHistChart>();
     rose->SetHistType(htRose);
     TPlxDynArrayDouble angles;
@@ -334,9 +327,10 @@ TEST_F(ChartExportTest, LibreOfficeShowsStatisticsLinesOfThePlotColour)
             }
         return count;
     };
-    for (const char *name : {"stats.emf", "stats.wmf"}) {
-        SCOPED_TRACE(name);
-        const QImage image = drawnByLibreOffice(exported(name, std::string(name) == "stats.emf" ? 0 : 1));
+    const std::vector<QImage> images = metafilesDrawnByLibreOffice(chart(), "stats");
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "EMF" : "WMF");
+        const QImage &image = images[i];
         ASSERT_FALSE(image.isNull()) << "LibreOffice made no PNG";
         EXPECT_GT(redPixels(image), 100) << "the r vector and the Rayleigh circle";
     }

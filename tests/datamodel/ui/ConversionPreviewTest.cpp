@@ -5,10 +5,10 @@
 #include "datamodel/ConversionImport.h"
 #include "datamodel/ui/ImportPreview.h"
 
+#include "base/Locale.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/RadioGroup.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"

@@ -1,9 +1,9 @@
 // The desktop clipboard carries copied cells as text with their column
 // types beside them; text from another program comes without them.
 
+#include "base/Locale.h"
 #include "datamodel/DataClipboard.h"
 #include "datamodel/ui/DataClipboardQt.h"
-#include "foundation/Locale.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // The version-1 export's choice of kind and the data set's save dialog.
 
-#include "datamodel/ui/DataFileDialogs.h"
+#include "base/Locale.h"
 #include "datamodel/Zav2Dat.h"
-#include "foundation/Locale.h"
+#include "datamodel/ui/DataFileDialogs.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "tests/support/TestSupport.h"

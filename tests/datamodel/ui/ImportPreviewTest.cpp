@@ -3,10 +3,10 @@
 
 #include "datamodel/ui/ImportPreview.h"
 
+#include "base/Locale.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/RadioGroup.h"
-#include "foundation/Locale.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
@@ -178,6 +178,19 @@ TEST_F(ImportPreview, TextFilesGuessTheirDelimiterAndTypingAnotherSelectsOther)
     EXPECT_EQ(dialog.DataGrid2->GetData(2, 2), "4");
 }
 
+// "§" typed as the other delimiter splits the columns at that character.
+TEST_F(ImportPreview, AnOtherDelimiterBeyondAsciiSplitsAtItsCharacter)
+{
+    TImportPreview dialog(iftCommaText, Text("section.txt", "Ort\xA7Grad\r\nZ\xFCrich\xA7" "10\r\nBasel\xB0\xA7" "20\r\n"));
+    dialog.show();
+    dialog.PageControl->setCurrentIndex(1);
+    QTest::keyClicks(dialog.OtherDelim, QString::fromUtf8("\u00a7"));
+    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 2");
+    EXPECT_EQ(dialog.DataGrid2->GetData(1, 2), "Basel\u00b0");
+    EXPECT_EQ(dialog.DataGrid2->GetData(2, 2), "20");
+}
+
 // A cell of three lines gets a row three lines high; the others keep one.
 TEST_F(ImportPreview, ARowGrowsToShowEveryLineOfItsCells)
 {
@@ -212,6 +225,43 @@ TEST_F(ImportPreview, OkStoresTheOptionsAndTheNextDialogShowsThem)
     EXPECT_EQ(again.DataGrid2->GetData(1, 0), "C1");
 }
 
+// Tabs added one by one, and parts of the workbook looked up one by one,
+// would cost a workbook of many sheets the square of their number.
+TEST_F(ImportPreview, AWorkbookOfManySheetsShowsATabForEachAndEachSheet)
+{
+    constexpr int Sheets = 20000;
+    TWorkbook book;
+    for (int i = 1; i <= Sheets; ++i)
+        book.AddSheet("S" + std::to_string(i)).SetNumber(0, 0, i);
+    const std::string path = dir.file("sheets.xlsx").string();
+    WriteWorkbook(book, path, TWorkbookFormat::Xlsx);
+    TImportPreview dialog(iftExcel, path);
+    dialog.show();
+    ASSERT_EQ(dialog.TabSet1->count(), Sheets);
+    EXPECT_EQ(dialog.TabSet1->tabText(Sheets - 1), "S20000");
+    EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "1");
+    dialog.TabSet1->setCurrentIndex(Sheets - 1);
+    EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "20000");
+    // The current tab is scrolled into view, as wide as its name.
+    QApplication::processEvents();
+    EXPECT_GT(dialog.TabSet1->tabRect(Sheets - 1).width(), dialog.TabSet1->fontMetrics().horizontalAdvance("S20000"));
+    EXPECT_TRUE(dialog.TabSet1->tabRect(0).isEmpty());
+    QTest::keyClick(dialog.TabSet1, Qt::Key_Home);
+    EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "1");
+    EXPECT_FALSE(dialog.TabSet1->tabRect(0).isEmpty());
+    // No tab in view reaches under the two square scroll arrows.
+    int shown = 0;
+    while (!dialog.TabSet1->tabRect(shown + 1).isEmpty())
+        ++shown;
+    const QRect last = dialog.TabSet1->tabRect(shown);
+    EXPECT_LE(last.right(), dialog.TabSet1->width() - 2 * last.height());
+    QTest::mouseClick(dialog.TabSet1, Qt::LeftButton, {}, dialog.TabSet1->tabRect(2).center());
+    EXPECT_EQ(dialog.TabSet1->currentIndex(), 2);
+    EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "3");
+    fs::create_directories("test-artifacts");
+    ASSERT_TRUE(dialog.grab().save("test-artifacts/import-preview-many-sheets.png"));
+}
+
 TEST_F(ImportPreview, ADamagedFileIsAMessageNotACrash)
 {
     const std::string path = Text("bad.xlsx", std::string("PK\x03\x04", 4) + std::string(100, 'x'));
@@ -244,6 +294,40 @@ TEST_F(ImportPreview, TheImportCommandsRoadGivesAPreparedDataSet)
                           Qt::LeftButton);
     });
     EXPECT_FALSE(ImportWithPreview(iftExcel, path, nullptr));
+}
+
+TEST_F(ImportPreview, AFileWithNothingToPreviewOpensNoDialog)
+{
+    struct Case {
+        const char *name;
+        std::string bytes;
+        int type;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"bad.xlsx", std::string("PK\x03\x04", 4) + std::string(100, 'x'), iftExcel, "Error reading file\r\n\r\nThe file "},
+        {"empty.csv", "", iftCommaText, "Error reading file\r\n\r\nNo data found in selected file or page."},
+        {"blank.csv", "\r\n\r\n", iftCommaText, "Error reading file\r\n\r\nNo data found in selected file or page."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool opened = false;
+        QTimer::singleShot(0, [&opened] {
+            if (auto *dialog = qobject_cast<TImportPreview *>(QApplication::activeModalWidget())) {
+                opened = true;
+                dialog->reject();
+            }
+        });
+        try {
+            ImportWithPreview(c.type, Text(c.name, c.bytes), nullptr);
+            ADD_FAILURE() << "no failure raised";
+        } catch (const Exception &error) {
+            EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(opened);
+    }
+    EXPECT_TRUE(sink.Requests().empty());
 }
 
 TEST_F(ImportPreview, ScreenshotOfTwoSheets)

@@ -1,7 +1,7 @@
 // Runs under the program's own application object, so this test program
 // has its own entry point instead of the shared one.
+#include "base/Exceptions.h"
 #include "foundation/BusyCursor.h"
-#include "foundation/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/ui/ExceptionHook.h"
 #include "foundation/ui/TaskMessageDialog.h"

@@ -1,7 +1,7 @@
 // The one rule for closing a document window while an operation runs: the
 // close asks for the abort, waits for the outermost command and then runs
 // the window's own close question.
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/MessageSink.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/ui/PendingClose.h"

@@ -7,8 +7,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
+#include <QTreeView>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -194,4 +201,37 @@ TEST_F(PlxFileDialogsTest, RendersTheExtraControlsReadably)
     const QString folder = QCoreApplication::applicationDirPath() + "/rendered";
     QDir().mkpath(folder);
     ASSERT_TRUE(dialog.grab().toImage().save(folder + "/SavePlxFileDialog.png"));
+}
+
+TEST_F(PlxFileDialogsTest, OpensWideEnoughForItsColumnsAndSidePanel)
+{
+    const std::string long_folder = folder("zav-e2e-home-folder");
+    zavtest::writeFileBytes(dir.file("field.csv"), "Site,Bearing\r\n");
+    for (bool textMode : {false, true}) {
+        SCOPED_TRACE(textMode);
+        TOpenPlxFileDialog dialog;
+        dialog.RegistryRoot = AppSettingsKey;
+        dialog.TextFileMode = textMode;
+        dialog.setSidebarUrls({QUrl::fromLocalFile(QString::fromStdString(long_folder))});
+        dialog.setDirectory(QString::fromStdString(dir.path().string()));
+        // As a side panel narrowed in an earlier session comes back.
+        dialog.findChild<QSplitter *>("splitter")->setSizes({40, 400});
+        dialog.show();
+        auto *files = dialog.findChild<QTreeView *>("treeView");
+        auto *sidebar = dialog.findChild<QListView *>("sidebar");
+        ASSERT_TRUE(files && sidebar);
+        // The file list fills in the background.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return files->model()->rowCount(files->rootIndex()) >= 2; }));
+        QTest::qWait(20);
+        for (int section = 1; section <= 3; ++section)
+            EXPECT_GE(files->header()->sectionSize(section),
+                      static_cast<QAbstractItemView *>(files)->sizeHintForColumn(section))
+                << section;
+        const QString entry = sidebar->model()->index(0, 0).data().toString();
+        EXPECT_EQ(entry, "zav-e2e-home-folder");
+        EXPECT_GT(sidebar->viewport()->width(),
+                  sidebar->fontMetrics().horizontalAdvance(entry) + sidebar->iconSize().width());
+        EXPECT_EQ(sidebar->horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width());
+    }
 }

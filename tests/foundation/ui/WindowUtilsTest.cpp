@@ -1,4 +1,4 @@
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
 #include "foundation/UndoStack.h"
 #include "foundation/ui/MainForm.h"
 #include "foundation/ui/WindowUtils.h"

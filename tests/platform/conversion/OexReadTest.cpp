@@ -7,7 +7,7 @@
 #include "tests/support/MemoryCeiling.h"
 #include "tests/support/TestSupport.h"
 
-#include "foundation/DateUtils.h"
+#include "base/DateUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +176,17 @@ TEST_P(MemoTables, MemoTextsComeFromTheFileBesideAndDeletedRecordsArePassedOver)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MemoTables, ::testing::Values("dbase3_memo.dbf", "foxpro_memo.dbf"));
 
+// Visual FoxPro's binary block numbers whose bytes look like blanks (9,
+// 10, 13 and 32 among blocks 8 to 33) name their memos like any other.
+TEST(OexRead, VisualFoxProMemosAreFoundWhateverTheBytesOfTheirBlockNumbers)
+{
+    const OexReadResult table = ReadOexFile(oftDBase, Fixture("vfp_memo.dbf"));
+    ASSERT_EQ(table.result, oexOK) << table.message;
+    ASSERT_EQ(table.rows.size(), 26u);
+    for (std::size_t r = 0; r < table.rows.size(); ++r)
+        EXPECT_EQ(table.rows[r][0].text, "note " + std::to_string(r + 1)) << "memo in block " << r + 8;
+}
+
 TEST(OexRead, ALibreOfficeTableIsReadAsUtf8)
 {
     const OexReadResult table = ReadOexFile(oftDBase, Fixture("libreoffice_utf8.dbf"));
@@ -251,20 +262,24 @@ TEST(OexRead, TextIsDecodedByTheLanguageDriver)
     }
 }
 
-TEST(OexRead, BlankAndStarredNumbersAreMissingAndDeletedRecordsPassedOver)
+TEST(OexRead, BlankStarredAndTwiceSignedNumbersAreMissingAndDeletedRecordsPassedOver)
 {
     TempDir dir;
     const std::string file = dir.file("t.dbf").string();
-    writeFileBytes(file, SmallDbf(3, {" a       2.5", "*gone    9.0", " b          ", " c     *****", "        -1.0"}));
+    writeFileBytes(file, SmallDbf(3, {" a       2.5", "*gone    9.0", " b          ", " c     *****", "        -1.0",
+                                      " d      +1.5", " e     +-1.5", " f     ++1.5"}));
     const OexReadResult read = ReadOexFile(oftDBase, file);
     ASSERT_EQ(read.result, oexOK) << read.message;
-    ASSERT_EQ(read.rows.size(), 4u);
+    ASSERT_EQ(read.rows.size(), 7u);
     EXPECT_DOUBLE_EQ(read.rows[0][1].number, 2.5);
     EXPECT_EQ(read.rows[1][0].text, "b");
     EXPECT_EQ(read.rows[1][1].kind, okAbsent);
     EXPECT_EQ(read.rows[2][1].kind, okAbsent);
     EXPECT_EQ(read.rows[3][0].kind, okAbsent);
     EXPECT_DOUBLE_EQ(read.rows[3][1].number, -1.0);
+    EXPECT_DOUBLE_EQ(read.rows[4][1].number, 1.5);
+    EXPECT_EQ(read.rows[5][1].kind, okAbsent);
+    EXPECT_EQ(read.rows[6][1].kind, okAbsent);
 }
 
 TEST(OexRead, TextsHandedOutHoldAtMost255BytesCutAtACharacter)

@@ -1,10 +1,10 @@
 // Values of every kind, a missing value in each, written through the
 // conversion library in every output format and read back through it.
 
+#include "base/DateUtils.h"
 #include "tests/platform/conversion/OexReadBack.h"
 #include "tests/platform/conversion/OexTestSupport.h"
 #include "tests/support/TestSupport.h"
-#include "foundation/DateUtils.h"
 
 #include <gtest/gtest.h>
 

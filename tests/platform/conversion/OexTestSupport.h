@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers of the conversion library's tests: a small table written
-// through the operations, and the outside checkers.
+// through the operations, and what an outside checker printed.
 
 #include "platform/conversion/OpenEx.h"
 
@@ -65,22 +65,6 @@ inline int WriteOexFile(int fileType, const std::string &fileName, const std::ve
     if (losses != nullptr)
         *losses = env->WriteLosses();
     return closed;
-}
-
-// A Python interpreter that can import the module, or empty.
-inline std::string PythonWith(const std::string &module)
-{
-    for (const char *python : {"python3", "/usr/bin/python3"}) {
-        const std::string command = std::string(python) + " -c 'import " + module + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) == 0)
-            return python;
-    }
-    return {};
-}
-
-inline bool HaveProgram(const std::string &name)
-{
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 // Standard output of a shell command.

@@ -5,9 +5,11 @@
 
 #include "tests/platform/conversion/OexReadBack.h"
 #include "tests/platform/conversion/OexTestSupport.h"
+#include "tests/support/Checkers.h"
+#include "tests/support/LibreOffice.h"
 #include "tests/support/TestSupport.h"
 
-#include "foundation/DateUtils.h"
+#include "base/DateUtils.h"
 #include "platform/conversion/DbfFile.h"
 #include "platform/conversion/ParadoxFile.h"
 
@@ -152,9 +154,7 @@ std::vector<OexFieldData> CheckedFields()
 
 TEST(OexWriteOutside, DbfreadReadsNamesTypesWidthsAndValues)
 {
-    const std::string python = PythonWith("dbfread");
-    if (python.empty())
-        GTEST_SKIP() << "dbfread is not installed";
+    ZAV_NEED_CHECKER(HavePythonModule("dbfread"), "python3-dbfread");
     TempDir dir;
     const std::string file = dir.file("out.dbf").string();
     ASSERT_EQ(WriteOexFile(oftDBase, file, CheckedFields()), oexOK);
@@ -165,7 +165,7 @@ TEST(OexWriteOutside, DbfreadReadsNamesTypesWidthsAndValues)
         "print([(f.name, f.type, f.length, f.decimal_count) for f in t.fields])\n"
         "for r in t: print(list(r.values()))\n";
     writeFileBytes(dir.file("check.py"), script);
-    const std::string out = RunCapture(python + " " + dir.file("check.py").string());
+    const std::string out = RunCapture(std::string(DebianPython) + " " + dir.file("check.py").string());
     EXPECT_EQ(out, "3 3\n"
                    "[('LINEAR', 'N', 14, 3), ('WHEN', 'D', 8, 0), ('CLOCK', 'C', 8, 0), ('LABEL', 'C', 5, 0)]\n"
                    "[1.5, datetime.date(2021, 3, 5), '18:00:00', 'Süd']\n"
@@ -175,8 +175,7 @@ TEST(OexWriteOutside, DbfreadReadsNamesTypesWidthsAndValues)
 
 TEST(OexWriteOutside, Wks2csvReadsEveryWorksheetKind)
 {
-    if (!HaveProgram("wks2csv"))
-        GTEST_SKIP() << "wks2csv (libwps-tools) is not installed";
+    ZAV_NEED_CHECKER(HaveProgram("wks2csv"), "wks2csv (libwps-tools)");
     TempDir dir;
     for (const int code : {oftLotus12, oftQuattro, oftSymphony}) {
         SCOPED_TRACE(code);
@@ -195,31 +194,27 @@ TEST(OexWriteOutside, Wks2csvReadsEveryWorksheetKind)
 // here need no more.
 TEST(OexWriteOutside, LibreOfficeReadsOurWorksheetsAndTables)
 {
-    const std::string python = PythonWith("openpyxl");
-    if (python.empty() || !HaveProgram("soffice"))
-        GTEST_SKIP() << "LibreOffice or openpyxl is not installed";
+    ZAV_NEED_CHECKER(HaveLibreOffice(), "LibreOffice (libreoffice-calc-nogui)");
+    ZAV_NEED_CHECKER(HavePythonModule("openpyxl"), "python3-openpyxl");
     TempDir dir;
     const std::string out = dir.file("xlsx").string();
-    const auto convert = [&](const std::string &files, const std::string &filter) {
-        RunCapture("soffice -env:UserInstallation=file://" + dir.file("profile").string() + filter +
-                   " --headless --convert-to xlsx --outdir '" + out + "' " + files + " >/dev/null 2>&1");
-    };
-    std::string sheets;
+    std::vector<std::filesystem::path> sheets;
     for (const auto &[code, name] : {std::pair{oftLotus12, "lotus.wks"}, std::pair{oftQuattro, "quattro.wq1"},
                                      std::pair{oftSymphony, "symphony.wrk"}, std::pair{oftDBase, "table.dbf"}}) {
         ASSERT_EQ(WriteOexFile(code, dir.file(name).string(), CheckedFields()), oexOK);
         if (code != oftDBase)
-            sheets += " '" + dir.file(name).string() + "'";
+            sheets.push_back(dir.file(name));
     }
-    convert(sheets, "");
-    convert("'" + dir.file("table.dbf").string() + "'", " --infilter=dBase:1"); // Windows-1252
+    ASSERT_TRUE(LibreOfficeConvert(sheets, "xlsx", out));
+    // The table needs its own filter (Windows-1252), so a call of its own.
+    ASSERT_TRUE(LibreOfficeConvert({dir.file("table.dbf")}, "xlsx", out, "dBase:1"));
     const auto rowsOf = [&](const std::string &stem) {
         const std::string script = "import openpyxl\n"
                                    "for row in openpyxl.load_workbook('" + out + "/" + stem +
                                    ".xlsx').active.iter_rows(values_only=True):\n"
                                    "    print(row)\n";
         writeFileBytes(dir.file("check.py"), script);
-        return RunCapture(python + " " + dir.file("check.py").string());
+        return RunCapture(std::string(DebianPython) + " " + dir.file("check.py").string());
     };
     for (const char *stem : {"lotus", "quattro", "symphony"}) {
         SCOPED_TRACE(stem);
@@ -228,8 +223,8 @@ TEST(OexWriteOutside, LibreOfficeReadsOurWorksheetsAndTables)
                                 "(None, None, None, None)\n"
                                 "(-20.125, datetime.datetime(1900, 3, 1, 0, 0), datetime.time(0, 0), 'x y')\n");
     }
-    if (!std::filesystem::exists(out + "/table.xlsx"))
-        GTEST_SKIP() << "LibreOffice lacks its database drivers (libreoffice-base-drivers)";
+    ZAV_NEED_CHECKER(std::filesystem::exists(out + "/table.xlsx"),
+                     "LibreOffice's database drivers (libreoffice-base-drivers)");
     // LibreOffice shows a field's type and size beside its name.
     EXPECT_EQ(rowsOf("table"), "('LINEAR,N,14,3', 'WHEN,D', 'CLOCK,C,8', 'LABEL,C,5')\n"
                                "(1.5, datetime.datetime(2021, 3, 5, 0, 0), '18:00:00', 'Süd')\n"

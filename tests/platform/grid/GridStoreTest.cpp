@@ -1,7 +1,7 @@
 #include "platform/grid/GridStore.h"
 
-#include "foundation/Exceptions.h"
-#include "foundation/Locale.h"
+#include "base/Exceptions.h"
+#include "base/Locale.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,25 +1,17 @@
 #pragma once
 
 // Independent readers of the files we write: Debian's Python with openpyxl
-// and xlrd, and LibreOffice. Each is optional; tests skip without it.
+// and xlrd (tests/support/Checkers.h says when a test may go without one;
+// LibreOffice is in tests/support/LibreOffice.h).
+
+#include "tests/support/Checkers.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace zavtest {
-
-// Debian's interpreter, where the distribution's modules live (another
-// python3 may come first on PATH).
-inline const char *DebianPython = "/usr/bin/python3";
-
-inline bool HasPythonModule(const std::string &module)
-{
-    const std::string command = std::string(DebianPython) + " -c 'import " + module + "' >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
 
 // What a Python script printed; nothing when it failed.
 inline std::optional<std::string> RunPython(const std::string &script, const std::filesystem::path &file)
@@ -43,28 +35,6 @@ inline std::optional<std::string> RunPython(const std::string &script, const std
         return std::nullopt;
     }
     return printed;
-}
-
-inline std::optional<std::string> Soffice()
-{
-    for (const char *candidate : {"/usr/bin/soffice", "/usr/bin/libreoffice", "/usr/lib/libreoffice/program/soffice"})
-        if (std::filesystem::exists(candidate))
-            return std::string(candidate);
-    return std::nullopt;
-}
-
-// LibreOffice converts file into outDir as the given kind ("xlsx");
-// each call has a profile of its own so that tests may run side by side.
-inline bool SofficeConvert(const std::filesystem::path &file, const std::string &kind,
-                           const std::filesystem::path &outDir)
-{
-    const std::optional<std::string> soffice = Soffice();
-    if (!soffice)
-        return false;
-    const std::string command = *soffice + " -env:UserInstallation=file://" + (outDir / "lo-profile").string() +
-                                " --headless --convert-to " + kind + " --outdir '" + outDir.string() + "' '" +
-                                file.string() + "' >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
 }
 
 } // namespace zavtest

@@ -4,8 +4,10 @@
 #include "platform/spreadsheet/CellText.h"
 #include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/NumberFormat.h"
+#include "platform/spreadsheet/TextCoding.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -229,9 +231,13 @@ TEST(WorkbookReader, HandMadeXlsxCellKinds)
             EXPECT_STREQ(e.what(), "A cell lies beyond the last cell a workbook can hold (XFD1048576).") << beyond;
         }
     }
-    WriteHandMadeXlsx(path, "<worksheet><sheetData><row><c t=\"s\"><v>7</v></c></row></sheetData></worksheet>",
-                      HandShared, HandStyles);
-    EXPECT_THROW(ReadEverySheet(path), EWorkbookError);
+    // A shared string that is not there, and a number cell whose number
+    // has two signs.
+    for (const char *cell : {"<c t=\"s\"><v>7</v></c>", "<c><v>+-5</v></c>"}) {
+        WriteHandMadeXlsx(path, std::string("<worksheet><sheetData><row>") + cell + "</row></sheetData></worksheet>",
+                          HandShared, HandStyles);
+        EXPECT_THROW(ReadEverySheet(path), EWorkbookError) << cell;
+    }
 }
 
 TEST(WorkbookReader, FixturesOfOtherWritersReadToTheirValues)
@@ -271,18 +277,54 @@ TEST(WorkbookReader, TextInEveryEncoding)
     EXPECT_EQ(Show(utf16.Cell(2, 0)), "s:two\r\nlines");
     EXPECT_EQ(Show(utf16.Cell(2, 1)), "n:180");
 
-    // Bytes of an .xlsx text that are no UTF-8 read as the characters of
-    // their values, as the .xls writer and every other reader take them.
+    // Bytes of an .xlsx text that are no UTF-8 read as a text file's stray
+    // bytes do, each its Windows-1252 character, so that the .xlsx and .xls
+    // writers keep them alike; a formula's saved text decodes as a cell's
+    // own text does.
     zavtest::TempDir dir;
     const std::string path = dir.file("bytes.xlsx").string();
     const std::pair<const char *, const char *> bytes[] = {{"Z\xFCrich \xFF", "s:Z\u00fcrich \u00ff"},
-                                                           {"&amp;\xFF", "s:&\u00ff"}};
-    for (const auto &[text, shown] : bytes) {
-        WriteHandMadeXlsx(path, std::string("<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>") + text +
-                                    "</t></is></c></row></sheetData></worksheet>",
-                          HandShared, HandStyles);
-        EXPECT_EQ(Show(ReadWorkbookFile(path).Sheet(0).Cell(0, 0)), shown);
+                                                           {"&amp;\xFF", "s:&\u00ff"},
+                                                           {"line_x000D_", "s:line\r"},
+                                                           {"_x0041_\x80", "s:A\u20ac"}};
+    const std::pair<std::string, std::string> cells[] = {{"<c t=\"inlineStr\"><is><t>", "</t></is></c>"},
+                                                         {"<c t=\"str\"><f>B1</f><v>", "</v></c>"}};
+    for (const auto &[text, shown] : bytes)
+        for (const auto &[before, after] : cells) {
+            WriteHandMadeXlsx(path, "<worksheet><sheetData><row>" + before + text + after + "</row></sheetData></worksheet>",
+                              HandShared, HandStyles);
+            EXPECT_EQ(Show(ReadWorkbookFile(path).Sheet(0).Cell(0, 0)), shown) << before << text;
+        }
+}
+
+// One decision on a text's coding for the whole of it: a UTF-8 text with
+// fewer stray bytes than characters of several bytes is UTF-8, each stray
+// byte its Windows-1252 character; a Windows-1252 text stays one though a
+// pair of its letters looks like UTF-8. A file's coding is the coding of
+// its whole text, also where a character straddles the blocks it is read in.
+TEST(WorkbookReader, ATextTakesOneCodingForTheWholeOfIt)
+{
+    const struct {
+        std::string Bytes;
+        TTextCoding Coding;
+        const char *Text;
+    } cases[] = {
+        {"Z\xC3\xBCrich", TTextCoding::Utf8, "Z\u00fcrich"},
+        {"Z\xC3\xBCrich Z\xC3\xBCrich Caf\xE9", TTextCoding::Utf8WithStrayBytes, "Z\u00fcrich Z\u00fcrich Caf\u00e9"},
+        {"\xE9t\xE9 \x80", TTextCoding::Windows1252, "\u00e9t\u00e9 \u20ac"},
+        {"\xAB" "CAF\xC9\xBB Z\xFCrich", TTextCoding::Windows1252, "\u00abCAF\u00c9\u00bb Z\u00fcrich"},
+        {"\xEF\xBB\xBF" "caf\xE9", TTextCoding::Utf8WithStrayBytes, "caf\u00e9"},
+        {std::string("\xFF\xFEZ\0\xFC\0", 6), TTextCoding::Utf16LittleEndian, "Z\u00fc"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Bytes);
+        EXPECT_EQ(TextCodingOf(c.Bytes), c.Coding);
+        EXPECT_EQ(TDecodedText(c.Bytes, TextCodingOf(c.Bytes)).Text(), c.Text);
     }
+    const zavtest::TempDir dir;
+    const std::string file = dir.file("straddling.txt").string();
+    zavtest::writeFileBytes(file, std::string((1 << 20) - 1, 'a') + "\xC3\xBC");
+    EXPECT_EQ(TextCodingOfFile(file), TTextCoding::Utf8);
 }
 
 TEST(WorkbookReader, DelimitedTextRules)
@@ -304,6 +346,7 @@ TEST(WorkbookReader, DelimitedTextRules)
         {"1.5.x\n", '.', false, false, "n:1|n:5|s:x"},
         {"3-4--2\n", '-', false, false, "n:3|n:4||n:2"},
         {"17,5\n", '7', false, true, "n:1|n:0.5"},
+        {"+5;+-5;++5;-+5\n", ';', false, false, "n:5|s:+-5|s:++5|s:-+5"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Text);
@@ -321,6 +364,31 @@ TEST(WorkbookReader, DelimitedTextRules)
                 shown += (col > 0 ? "|" : "") + Show(sheet.Cell(r, col));
         }
         EXPECT_EQ(shown, c.Expected);
+    }
+}
+
+// A delimiter beyond ASCII splits at the whole character, in UTF-8 and in
+// Windows-1252 text alike, and never at another character that shares its
+// first byte in UTF-8 ("\u00b0" beside "\u00a7").
+TEST(WorkbookReader, ADelimiterBeyondAsciiIsMatchedWhole)
+{
+    const std::pair<std::string, const char *> cases[] = {
+        {"a\xC2\xA7" "b\xC2\xA7" "1,5\n", "s:a|s:b|n:1.5"},
+        {"20\xC2\xB0\xC2\xA7" "x\xC2\xB0y\n", "s:20\u00b0|s:x\u00b0y"},
+        {"\"a\xC2\xA7" "b\"\xC2\xA7\xC2\xA7" "c\n", "s:a\u00a7b||s:c"},
+        {"Z\xFCrich\xA7" "20\xB0\n", "s:Z\u00fcrich|s:20\u00b0"},
+    };
+    TTextReadOptions options;
+    options.DecimalComma = true;
+    options.SetDelimiter("\u00a7");
+    for (const auto &[text, expected] : cases) {
+        SCOPED_TRACE(text);
+        const TWorkbook book = ParseDelimitedText(text, options);
+        const TSheet &sheet = book.Sheet(0);
+        std::string shown;
+        for (int32_t col = 0; col <= sheet.LastCol(); ++col)
+            shown += (col > 0 ? "|" : "") + Show(sheet.Cell(0, col));
+        EXPECT_EQ(shown, expected);
     }
 }
 
@@ -668,6 +736,66 @@ TEST(WorkbookReader, PartsThatUnpackPastTheFileOrShortOfTheirSizeAreDamaged)
             EXPECT_STREQ(e.what(), c.Message);
         }
     }
+}
+
+// Styles and shared strings of many small entries are read as they
+// unpack, keeping the number formats and the texts alone: reading them
+// costs less than the bytes they unpack to.
+TEST(WorkbookReader, StylesAndSharedStringsCostLessThanTheyUnpackTo)
+{
+    zavtest::TempDir dir;
+    const std::string path = dir.file("many.xlsx").string();
+    constexpr int Entries = 2'000'000;
+    uint64_t unpacked = 0;
+    {
+        zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+        ASSERT_TRUE(zip);
+        auto part = [&](const char *name, const std::string &head, const std::string &entry, const std::string &tail,
+                        int level) {
+            ASSERT_EQ(zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, level ? Z_DEFLATED : 0,
+                                          level),
+                      ZIP_OK);
+            std::string block = head;
+            for (int i = 0; i < Entries; ++i) {
+                block += entry;
+                if (block.size() > (1 << 16) || i == Entries - 1) {
+                    block += i == Entries - 1 ? tail : "";
+                    zipWriteInFileInZip(zip, block.data(), static_cast<unsigned>(block.size()));
+                    unpacked += block.size();
+                    block.clear();
+                }
+            }
+            zipCloseFileInZip(zip);
+        };
+        for (const auto &[name, xml] : HandMadeParts("<worksheet><sheetData><row><c t=\"s\"><v>2000000</v></c><c "
+                                                     "s=\"2000000\"><v>44260</v></c></row></sheetData></worksheet>",
+                                                     "", "")) {
+            if (name == "xl/sharedStrings.xml" || name == "xl/styles.xml")
+                continue;
+            zipOpenNewFileInZip(zip, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6);
+            zipWriteInFileInZip(zip, xml.data(), static_cast<unsigned>(xml.size()));
+            zipCloseFileInZip(zip);
+        }
+        part("xl/styles.xml", "<styleSheet><cellXfs>", "<xf numFmtId=\"0\"/>",
+             "<xf numFmtId=\"14\"/></cellXfs></styleSheet>", 9);
+        part("xl/sharedStrings.xml", "<sst>", "<si><t>x</t></si>", "<si><t>last</t></si></sst>", 9);
+        // Bytes that do not pack, so that the parts lie within what a
+        // file of this size may unpack to.
+        std::mt19937 random(3);
+        std::string noise(1 << 19, '\0');
+        for (char &c : noise)
+            c = static_cast<char>(random());
+        ASSERT_EQ(zipOpenNewFileInZip(zip, "docProps/noise.bin", nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0),
+                  ZIP_OK);
+        zipWriteInFileInZip(zip, noise.data(), static_cast<unsigned>(noise.size()));
+        zipCloseFileInZip(zip);
+        zipClose(zip, nullptr);
+    }
+    const zavtest::PeakMemory memory;
+    const TWorkbook book = ReadWorkbookFile(path);
+    EXPECT_EQ(Show(book.Sheet(0).Cell(0, 0)), "s:last");
+    EXPECT_EQ(Show(book.Sheet(0).Cell(0, 1)), "d:44260");
+    EXPECT_LT(memory.GrowthMb(), static_cast<double>(unpacked) / (1 << 20));
 }
 
 TEST(WorkbookModel, RowsWrittenInAnyOrderReadInOrderAndFarRowsCostNothing)

@@ -6,6 +6,7 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 #include "tests/platform/spreadsheet/ExternalReaders.h"
+#include "tests/support/LibreOffice.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -171,17 +172,16 @@ TEST_F(WorkbookWriter, TextsAndNumbersComeBackExactly)
     }
     savedTmpdir ? ::setenv("TMPDIR", savedTmpdir->c_str(), 1) : ::unsetenv("TMPDIR");
     EXPECT_TRUE(fs::is_empty(temporary));
-    if (zavtest::HasPythonModule("openpyxl")) {
+    if (zavtest::CheckerPresent(zavtest::HavePythonModule("openpyxl"), "python3-openpyxl")) {
         const auto dump = zavtest::RunPython(OpenpyxlDump, Path("exact.xlsx"));
         ASSERT_TRUE(dump);
         EXPECT_NE(dump->find("R&D <1>!1,0=n:0.30000000000000004\n"), std::string::npos) << *dump;
     }
     // LibreOffice reads the escapes as the format says (openpyxl leaves
     // them as they stand).
-    if (!zavtest::Soffice())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ZAV_NEED_CHECKER(zavtest::HaveLibreOffice(), "LibreOffice (libreoffice-calc-nogui)");
     const fs::path outDir = dir.file("lo");
-    ASSERT_TRUE(zavtest::SofficeConvert(Path("exact.xlsx"), "csv", outDir));
+    ASSERT_TRUE(zavtest::LibreOfficeConvert({Path("exact.xlsx")}, "csv", outDir));
     const std::string csv = zavtest::readFileBytes(outDir / "exact.csv");
     EXPECT_NE(csv.find("_x0041_ _x005F_ _x00zz_ _x12"), std::string::npos) << csv;
 }
@@ -212,8 +212,7 @@ TEST_F(WorkbookWriter, DelimitedTextReadsBackItsValues)
 
 TEST_F(WorkbookWriter, OpenpyxlReadsTheXlsx)
 {
-    if (!zavtest::HasPythonModule("openpyxl"))
-        GTEST_SKIP() << "python3-openpyxl is not installed";
+    ZAV_NEED_CHECKER(zavtest::HavePythonModule("openpyxl"), "python3-openpyxl");
     const std::string file = Path("out.xlsx");
     WriteWorkbook(SampleWorkbook(), file, TWorkbookFormat::Xlsx);
     const auto dump = zavtest::RunPython(OpenpyxlDump, file);
@@ -225,8 +224,7 @@ TEST_F(WorkbookWriter, OpenpyxlReadsTheXlsx)
 
 TEST_F(WorkbookWriter, XlrdReadsTheXls)
 {
-    if (!zavtest::HasPythonModule("xlrd"))
-        GTEST_SKIP() << "python3-xlrd is not installed";
+    ZAV_NEED_CHECKER(zavtest::HavePythonModule("xlrd"), "python3-xlrd");
     const std::string file = Path("out.xls");
     WriteWorkbook(SampleWorkbook(), file, TWorkbookFormat::Xls);
     const auto dump = zavtest::RunPython(XlrdDump, file);
@@ -238,15 +236,16 @@ TEST_F(WorkbookWriter, XlrdReadsTheXls)
 
 TEST_F(WorkbookWriter, LibreOfficeReadsBothWorkbooks)
 {
-    if (!zavtest::Soffice() || !zavtest::HasPythonModule("openpyxl"))
-        GTEST_SKIP() << "LibreOffice or python3-openpyxl is not installed";
-    for (const std::string kind : {"xls", "xlsx"}) {
-        SCOPED_TRACE(kind);
-        const fs::path source = dir.file("source." + kind);
-        WriteWorkbook(SampleWorkbook(), source.string(), kind == "xls" ? TWorkbookFormat::Xls : TWorkbookFormat::Xlsx);
-        const fs::path outDir = dir.file("lo-" + kind);
-        ASSERT_TRUE(zavtest::SofficeConvert(source, "xlsx", outDir));
-        const auto dump = zavtest::RunPython(OpenpyxlDump, outDir / "source.xlsx");
+    ZAV_NEED_CHECKER(zavtest::HaveLibreOffice(), "LibreOffice (libreoffice-calc-nogui)");
+    ZAV_NEED_CHECKER(zavtest::HavePythonModule("openpyxl"), "python3-openpyxl");
+    const fs::path xls = dir.file("ours-xls.xls"), xlsx = dir.file("ours-xlsx.xlsx");
+    WriteWorkbook(SampleWorkbook(), xls.string(), TWorkbookFormat::Xls);
+    WriteWorkbook(SampleWorkbook(), xlsx.string(), TWorkbookFormat::Xlsx);
+    const fs::path outDir = dir.file("lo");
+    ASSERT_TRUE(zavtest::LibreOfficeConvert({xls, xlsx}, "xlsx", outDir));
+    for (const fs::path &source : {xls, xlsx}) {
+        SCOPED_TRACE(source.filename());
+        const auto dump = zavtest::RunPython(OpenpyxlDump, outDir / source.filename().replace_extension(".xlsx"));
         ASSERT_TRUE(dump);
         EXPECT_EQ(FirstSheetLines(*dump),
                   ExpectedDataSheet("dt:2021-03-05T00:00:00", "t:18:00:00", "dt:2021-03-05T12:00:00"));
@@ -270,8 +269,7 @@ TEST_F(WorkbookWriter, FullXlsSheetReadsBackInXlrd)
     const TWorkbook back = ReadWorkbookFile(file);
     EXPECT_EQ(back.Sheet(0).LastRow(), 65535);
     EXPECT_EQ(back.Sheet(0).Cell(65535, 19).Number, 65535.19);
-    if (!zavtest::HasPythonModule("xlrd"))
-        GTEST_SKIP() << "python3-xlrd is not installed";
+    ZAV_NEED_CHECKER(zavtest::HavePythonModule("xlrd"), "python3-xlrd");
     const auto printed = zavtest::RunPython(
         "import sys, xlrd\nws = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
         "print(ws.nrows, ws.ncols, ws.cell_value(0, 19), repr(ws.cell_value(65535, 19)))\n",
@@ -370,7 +368,7 @@ TEST_F(WorkbookWriter, ResultsPagesReadBackInIndependentReaders)
         SCOPED_TRACE(r.file);
         WriteWorkbook(book, Path(r.file), r.format);
         EXPECT_EQ(ReadWorkbookFile(Path(r.file)).Sheet(2).Cell(0, 1).Number, 12.5);
-        if (!zavtest::HasPythonModule(r.module))
+        if (!zavtest::CheckerPresent(zavtest::HavePythonModule(r.module), std::string("python3-") + r.module))
             continue;
         const auto dump = zavtest::RunPython(r.script, Path(r.file));
         ASSERT_TRUE(dump);
@@ -404,7 +402,8 @@ TEST(WorkbookModel, FittedColumnsCarryIntoBothWorkbooks)
     for (const auto format : {TWorkbookFormat::Xls, TWorkbookFormat::Xlsx}) {
         const std::string file = dir.file(format == TWorkbookFormat::Xls ? "fit.xls" : "fit.xlsx").string();
         WriteWorkbook(book, file, format);
-        if (format == TWorkbookFormat::Xls && zavtest::HasPythonModule("xlrd")) {
+        if (format == TWorkbookFormat::Xls &&
+            zavtest::CheckerPresent(zavtest::HavePythonModule("xlrd"), "python3-xlrd")) {
             const auto width = zavtest::RunPython(
                 "import sys, xlrd\nws = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)\n"
                 "print(ws.colinfo_map[1].width)\n",
@@ -412,7 +411,8 @@ TEST(WorkbookModel, FittedColumnsCarryIntoBothWorkbooks)
             ASSERT_TRUE(width);
             EXPECT_EQ(*width, "5376\n"); // 21 characters of 256 units
         }
-        if (format == TWorkbookFormat::Xlsx && zavtest::HasPythonModule("openpyxl")) {
+        if (format == TWorkbookFormat::Xlsx &&
+            zavtest::CheckerPresent(zavtest::HavePythonModule("openpyxl"), "python3-openpyxl")) {
             const auto width = zavtest::RunPython(
                 "import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1]).active\n"
                 "print(round(ws.column_dimensions['B'].width))\n",
@@ -438,7 +438,7 @@ TEST_F(WorkbookWriter, DatesBeforeMarch1900)
         SCOPED_TRACE(file);
         WriteWorkbook(book, Path(file), format);
         ExpectSameCells(book, ReadWorkbookFile(Path(file)));
-        if (!zavtest::HasPythonModule(module))
+        if (!zavtest::CheckerPresent(zavtest::HavePythonModule(module), std::string("python3-") + module))
             continue;
         const auto dump = zavtest::RunPython(script, Path(file));
         ASSERT_TRUE(dump);

@@ -2,8 +2,12 @@
 
 #include "platform/grid/ui/GridEditors.h"
 
-#include "foundation/Exceptions.h"
+#include "base/Exceptions.h"
+#include "base/Exceptions.h"
+#include "tests/support/PdfImages.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PrintedGrid.h"
+#include "tests/support/PrintedRows.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -20,6 +24,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -80,6 +85,16 @@ protected:
     }
     QPoint CellCentre(int col, int row) { return grid->CellRect(col, row).center(); }
 
+    // The grid inside a window of its own. The window outlives the grid,
+    // which leaves it as it goes, however a test ends.
+    QWidget &InWindow()
+    {
+        window = std::make_unique<QWidget>();
+        grid->setParent(window.get());
+        return *window;
+    }
+
+    std::unique_ptr<QWidget> window;
     std::unique_ptr<TPlxSpreadDLL> grid;
     std::vector<Change> changes;
     std::vector<std::array<int, 3>> errors;
@@ -276,8 +291,7 @@ TEST_F(GridFixture, LoneModifiersAndShiftedKeysWhileEditingKeepTheEdit)
 {
     // A key the editor ignores travels up to the grid and on to its
     // parents, once; it never comes round again.
-    QWidget parent;
-    grid->setParent(&parent);
+    QWidget &parent = InWindow();
     int reachedParent = 0;
     struct KeyCounter : QObject {
         int &count;
@@ -306,21 +320,26 @@ TEST_F(GridFixture, LoneModifiersAndShiftedKeysWhileEditingKeepTheEdit)
     EXPECT_EQ(EditorLine()->text(), "aB:c");
     Key(Qt::Key_Return);
     EXPECT_EQ(grid->GetData(2, 3), "aB:c");
-    grid->setParent(nullptr);
 }
 
-TEST_F(GridFixture, ATypedListEntryIsMatchedWhole)
+TEST_F(GridFixture, ATypedListEntryIsMatchedWholeOrByItsStartWhereTheListTakesStarts)
 {
-    TGridCellType combo;
-    grid->SetTypeComboBoxEx(combo, 0, "\tE\tN\tNE\tNNE\tNNW\tS\tSE\tSSW\tSW\tWSW", 11, 40, 0, 2);
-    grid->SetCellType(1, 2, combo);
     struct Case {
+        std::uint32_t style;
         const char *typed;
         const char *shown;   // empty: refused
     };
-    for (const Case &c : {Case{"se", "SE"}, Case{"ne", "NE"}, Case{"ssw", "SSW"}, Case{"nnw", "NNW"},
-                          Case{"S", "S"}, Case{"ws", "WSW"}, Case{"NNX", ""}, Case{"nn", ""}}) {
+    const std::string compass = "\tE\tN\tNE\tNNE\tNNW\tS\tSE\tSSW\tSW\tWSW";
+    const std::string days = "\tMonday\tTuesday\tThursday";
+    for (const Case &c : {Case{kGridComboWholeEntries, "se", "SE"}, Case{kGridComboWholeEntries, "ssw", "SSW"},
+                          Case{kGridComboWholeEntries, "S", "S"}, Case{kGridComboWholeEntries, "ws", ""},
+                          Case{kGridComboWholeEntries, "nn", ""}, Case{kGridComboWholeEntries, "NNX", ""},
+                          Case{0, "mon", "Monday"}, Case{0, "THU", "Thursday"}, Case{0, "t", ""},
+                          Case{0, "tuesday", "Tuesday"}}) {
         SCOPED_TRACE(c.typed);
+        TGridCellType combo;
+        grid->SetTypeComboBoxEx(combo, c.style, c.style ? compass : days, 11, 40, 0, 2);
+        grid->SetCellType(1, 2, combo);
         grid->ClearData(1, 2);
         errors.clear();
         grid->SetActiveCell(1, 2);
@@ -610,6 +629,7 @@ TEST_F(GridFixture, PrintsTwoPagesWithTheCallbacksHeaderAndFooter)
 // run on over empty cells, and more value columns than one sheet holds.
 TEST_F(GridFixture, PrintedLabelsAndLinesAreWholeAndBesideTheirValuesOnEverySheet)
 {
+    ZAV_NEED_CHECKER(zavtest::HaveProgram("pdftotext"), "pdftotext (poppler-utils)");
     const std::vector<std::string> labels = {"95% Confidence Interval (-/+) for \xC2\xB5",
                                              "Variables (& observations)", "Wind & Ozone (19 & 19)"};
     const std::string header = "Data file - /home/user/measurements/wind and ozone at the coast 1998.zav";
@@ -652,16 +672,15 @@ TEST_F(GridFixture, PrintedLabelsAndLinesAreWholeAndBesideTheirValuesOnEveryShee
     ASSERT_TRUE(grid->PrintSheet(printer, "Test job", TGridPrintOptions{}, callback));
     EXPECT_EQ(bandLooks, std::vector<std::string>(bandLooks.size(), "0 #000000"));
 
-    const auto pages = zavtest::pdfPages(pdfFile);
-    if (!pages)
-        GTEST_SKIP() << "pdftotext not installed";
-    ASSERT_GE(pages->size(), 2u);
+    const std::vector<std::string> pages = zavtest::pdfPages(pdfFile);
+    ASSERT_GE(pages.size(), 2u);
+    // A cut text would end in "…" and not be found.
+    std::vector<std::string> onEverySheet = {header, footnote.substr(4)};
+    onEverySheet.insert(onEverySheet.end(), labels.begin(), labels.end());
+    zavtest::ExpectPrintedWhole(*grid, pages, onEverySheet);
     int values = 0;
-    for (const std::string &page : *pages) {
-        // A cut text would end in "…" and not be found.
-        EXPECT_NE(page.find(header), std::string::npos) << page;
-        EXPECT_NE(page.find(footnote.substr(4)), std::string::npos) << page;
-        // Every sheet has its labels whole, each on the line of its values.
+    for (const std::string &page : pages) {
+        // Every sheet has its labels each on the line of its values.
         std::istringstream lines(page);
         int labelled = 0;
         for (std::string line; std::getline(lines, line);)
@@ -700,6 +719,52 @@ TEST_F(GridFixture, FrozenColumnDividerLeavesOverflowingTextAlone)
     };
     EXPECT_EQ(redIn(1), 0);
     EXPECT_EQ(redIn(2), grid->CellRect(1, 2).height());
+}
+
+TEST_F(GridFixture, FrozenDividersEndWhereTheCellsEnd)
+{
+    grid->SetMaxCols(2);
+    grid->SetMaxRows(3);
+    grid->SetFreeze(1, 1);
+    grid->ShadowDark = QColor(255, 0, 0);
+    grid->Changed();
+    QApplication::processEvents();
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect corner = grid->CellRect(1, 1);
+    const QRect last = grid->CellRect(2, 3);
+    ASSERT_LT(last.bottom() + 10, shot.height());
+    ASSERT_LT(last.right() + 10, shot.width());
+    const auto red = [&](int x, int y) { return shot.pixelColor(x, y) == QColor(255, 0, 0); };
+    EXPECT_TRUE(red(corner.right(), last.center().y()));
+    EXPECT_TRUE(red(last.center().x(), corner.bottom()));
+    // Not on into the grey area below and beside the cells.
+    EXPECT_FALSE(red(corner.right(), last.bottom() + 5));
+    EXPECT_FALSE(red(last.right() + 5, corner.bottom()));
+}
+
+TEST_F(GridFixture, TheActiveCellsFrameGoesRoundItsOverflowingText)
+{
+    grid->SetAllowCellOverflow(true);
+    grid->SetColWidth(1, 6);
+    grid->SetData(1, 1, "A heading far wider than its column");
+    grid->SetActiveCell(1, 1);
+    QPalette frameRed = grid->palette();
+    frameRed.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    grid->setPalette(frameRed);
+    grid->Changed();
+    QApplication::processEvents();
+    const QImage shot = grid->viewport()->grab().toImage();
+    const auto red = [&](const QPoint &at) { return shot.pixelColor(at) == QColor(255, 0, 0); };
+    const QRect cell = grid->CellRect(1, 1);
+    const QRect next = grid->CellRect(2, 1);
+    EXPECT_TRUE(red({next.center().x(), cell.top() + 1}));
+    EXPECT_FALSE(red({cell.right() - 1, cell.center().y()}));
+    // A cell whose text fits is framed on its own.
+    grid->SetActiveCell(1, 2);
+    QApplication::processEvents();
+    const QImage second = grid->viewport()->grab().toImage();
+    EXPECT_EQ(second.pixelColor(grid->CellRect(1, 2).right() - 1, grid->CellRect(1, 2).center().y()),
+              QColor(255, 0, 0));
 }
 
 // A number too wide for its column shows as a row of "#" instead of being
@@ -918,6 +983,238 @@ TEST(GridRender, LooksLikeASpreadsheet)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->currentText(), "Date");
     list->hidePopup();
+}
+
+// A text beside a border line keeps clear of it: the matrix's row names
+// right of their column, and the values at the matrix's left and right
+// edges.
+TEST(GridRender, TextStandsClearOfBorderLines)
+{
+    TPlxSpreadDLL g;
+    g.resize(420, 160);
+    g.SetMaxCols(4);
+    g.SetMaxRows(4);
+    g.SetGridShowVert(false);
+    g.SetGridShowHoriz(false);
+    TGridCellType right, left;
+    g.SetTypeEdit(right, kGridAlignRight, 60, 0, 0);
+    g.SetTypeEdit(left, 0, 60, 0, 0);
+    g.SetCellTypeRange(1, 1, 3, 2, right);
+    g.SetCellType(2, 2, left);
+    for (int col = 1; col <= 3; ++col)
+        g.SetColWidth(col, 10);
+    g.SetData(1, 1, "Sample 01");
+    g.SetData(3, 1, "0.156");
+    g.SetData(2, 2, "WWWWWW");
+    g.SetBorderRange(2, 1, 3, 2, kGridBorderOutline, 1, QColor(255, 0, 0));
+    g.SetActiveCell(4, 4);
+    g.show();
+    QApplication::processEvents();
+    const QImage image = g.viewport()->grab().toImage();
+
+    struct Case {
+        const char *what;
+        int col, row;
+        bool lineOnRight;
+    };
+    for (const Case &c : {Case{"row name before the matrix", 1, 1, true}, Case{"value at its right edge", 3, 1, true},
+                          Case{"text at its left edge", 2, 2, false}}) {
+        SCOPED_TRACE(c.what);
+        const QRect cell = g.CellRect(c.col, c.row);
+        const int y0 = cell.top() + 2, y1 = cell.bottom() - 2;
+        const auto red = [&](int x) {
+            for (int y = y0; y <= y1; ++y)
+                if (image.pixelColor(x, y) == QColor(255, 0, 0))
+                    return true;
+            return false;
+        };
+        const auto ink = [&](int x) {
+            for (int y = y0; y <= y1; ++y)
+                if (qGray(image.pixel(x, y)) < 128 && image.pixelColor(x, y) != QColor(255, 0, 0))
+                    return true;
+            return false;
+        };
+        const int step = c.lineOnRight ? 1 : -1;
+        int line = c.lineOnRight ? cell.left() : cell.right();
+        while (!red(line) && line >= 0 && line < image.width())
+            line += step;
+        ASSERT_TRUE(red(line));
+        int gap = 0;
+        for (int x = line - step; !ink(x); x -= step)
+            ++gap;
+        // Its own margin and the one the line's other side would keep.
+        EXPECT_GE(gap, 4);
+    }
+}
+
+// Printing a sheet of labels in a frozen first column and value columns
+// that are named by their row and column ("r5c3"), read back by poppler.
+class GridPrintFixture : public GridFixture {
+protected:
+    static std::string Token(int row, int col) { return "r" + std::to_string(row) + "c" + std::to_string(col); }
+
+    // Labels in column 1 (frozen), tokens in cols of rows.
+    void Fill(const std::string &labelStem, int firstRow, int lastRow, int lastCol)
+    {
+        grid->SetMaxCols(std::max(grid->GetMaxCols(), lastCol));
+        grid->SetMaxRows(std::max(grid->GetMaxRows(), lastRow));
+        for (int row = firstRow; row <= lastRow; ++row) {
+            grid->SetData(1, row, labelStem + " " + std::to_string(row));
+            for (int col = 2; col <= lastCol; ++col)
+                grid->SetData(col, row, Token(row, col));
+        }
+        grid->SetFreeze(1, 0);
+    }
+
+    // Prints with options; false when poppler is missing (the test is then
+    // skipped or failed).
+    bool Print(const std::string &name, const TGridPrintOptions &options = {})
+    {
+        std::filesystem::create_directories("test-artifacts");
+        const std::filesystem::path pdf = "test-artifacts/grid-" + name + ".pdf";
+        QPrinter printer(QPrinter::HighResolution);
+        zavtest::printToA4Pdf(printer, pdf);
+        EXPECT_TRUE(grid->PrintSheet(printer, "Test job", options, {}));
+        const QRectF paint = printer.pageLayout().paintRect(QPageLayout::Inch);
+        left = static_cast<int>((paint.left() + options.MarginLeft) * Dpi) - 1;
+        right = static_cast<int>(std::ceil((paint.right() - options.MarginRight) * Dpi)) + 1;
+        auto images = zavtest::pdfImages(pdf, Dpi);
+        if (!images) {
+            zavtest::missingChecker("poppler-utils");
+            return false;
+        }
+        sheets = zavtest::pdfPages(pdf);
+        pages = std::move(*images);
+        EXPECT_EQ(sheets.size(), pages.size());
+        return true;
+    }
+
+    // Every token printed stands beside its row's label, whole, perhaps
+    // wrapped; every sheet holds a token; the tokens printed, once each.
+    std::multiset<std::string> ExpectTokensBesideLabels(const std::string &labelStem)
+    {
+        static const std::regex token(R"(r(\d+)c\d+)");
+        std::multiset<std::string> printed;
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
+            SCOPED_TRACE("sheet " + std::to_string(i + 1));
+            const std::vector<zavtest::PrintedRow> rows = zavtest::PrintedRows(sheets[i], token);
+            EXPECT_FALSE(rows.empty()) << "a sheet without values:\n" << sheets[i];
+            for (const zavtest::PrintedRow &row : rows)
+                for (const std::string &value : row.Values) {
+                    printed.insert(value);
+                    const std::string label = labelStem + " " + value.substr(1, value.find('c') - 1);
+                    EXPECT_NE(row.Label.find(zavtest::JoinedWords(label)), std::string::npos)
+                        << value << " away from its label, beside: " << row.Label;
+                }
+            EXPECT_EQ(zavtest::inkOutside(pages[i], left, right), 0) << "ink past the printable area";
+        }
+        return printed;
+    }
+
+    static constexpr int Dpi = 60;
+    std::vector<std::string> sheets;
+    std::vector<QImage> pages;
+    int left = 0, right = 0;
+};
+
+// Labels wider than half the sheet stand beside their values on every
+// sheet; labels wider than the whole sheet give way to the values and wrap
+// onto further lines.
+TEST_F(GridPrintFixture, LabelsStandBesideTheirValuesOnEverySheet)
+{
+    const std::string wide = "Lower sandstone foresets, set 01 & Lower sandstone foresets, set 02 (30 & 30) row";
+    const std::string wider = wide + " " + wide + " " + wide;
+    for (const std::string &stem : {wide, wider}) {
+        SCOPED_TRACE(stem.size());
+        grid->Store().ClearData(-1, -1);
+        Fill(stem, 1, 6, 14);
+        double labelWidth = 0;
+        for (int row = 1; row <= 6; ++row)
+            labelWidth = std::max(labelWidth, grid->GetMaxTextCellWidth(1, row));
+        grid->SetColWidth(1, labelWidth);
+        for (int col = 2; col <= 14; ++col)
+            grid->SetColWidth(col, 12);
+        if (!Print("labels-" + std::to_string(stem.size())))
+            return;
+        ASSERT_GE(sheets.size(), 2u);
+        EXPECT_EQ(ExpectTokensBesideLabels(stem).size(), 6u * 13u);
+    }
+}
+
+// A sheet whose own columns hold nothing is left out: the upper rows fill
+// two value columns, the lower ones twelve, as a results page's list and
+// matrix do.
+TEST_F(GridPrintFixture, SheetsWithoutValuesAreLeftOut)
+{
+    grid->SetRowHeight(-1, 40);
+    Fill("Row", 1, 30, 3);
+    Fill("Row", 31, 36, 13);
+    for (int col = 2; col <= 13; ++col)
+        grid->SetColWidth(col, 16);
+    if (!Print("no-empty-sheets"))
+        return;
+    const std::multiset<std::string> printed = ExpectTokensBesideLabels("Row");
+    EXPECT_EQ(printed.size(), 30u * 2u + 6u * 12u);
+    EXPECT_EQ(std::set<std::string>(printed.begin(), printed.end()).size(), printed.size());
+}
+
+// Fitted to their texts, ten columns of values aligned right and as wide
+// as thirty figures on screen share one sheet; without fitting (the data editor) they keep
+// their width and take several.
+TEST_F(GridPrintFixture, PrintedColumnsFitTheirTexts)
+{
+    TGridCellType right;
+    grid->SetTypeEdit(right, kGridAlignRight, 60, 0, 0);
+    grid->SetCellTypeRange(2, 1, 11, 4, right);
+    Fill("Label", 1, 4, 11);
+    for (int col = 2; col <= 11; ++col)
+        grid->SetColWidth(col, 30);
+    struct Case {
+        bool fit;
+        std::size_t sheets;
+    };
+    for (const Case &c : {Case{true, 1}, Case{false, 4}}) {
+        SCOPED_TRACE(c.fit);
+        TGridPrintOptions options;
+        options.FitColumnsToText = c.fit;
+        if (!Print(c.fit ? "fitted" : "screen-widths", options))
+            return;
+        if (c.fit) {
+            EXPECT_EQ(sheets.size(), c.sheets);
+        } else {
+            EXPECT_GE(sheets.size(), c.sheets);
+        }
+        EXPECT_EQ(ExpectTokensBesideLabels("Label").size(), 4u * 10u);
+    }
+}
+
+// Labels wrap only on the sheet whose value column is too wide to leave
+// them their room; the sheet beside them keeps its forty rows one line
+// high and all on one sheet.
+TEST_F(GridPrintFixture, OnlyTheSheetThatShortensItsLabelsWrapsThem)
+{
+    const std::string stem = "Lower sandstone foresets, set 01 & Lower sandstone foresets, set 02 (30 & 30) row";
+    TGridCellType right;
+    grid->SetTypeEdit(right, kGridAlignRight, 255, 0, 0);
+    grid->SetCellTypeRange(2, 1, 3, 41, right);
+    Fill(stem, 2, 41, 3);
+    grid->SetData(1, 1, "Pairs");
+    grid->SetData(2, 1, "F");
+    grid->SetData(3, 1, std::string(150, 'W'));
+    grid->SetColWidth(1, 80);
+    TGridPrintOptions options;
+    options.FitColumnsToText = true;
+    if (!Print("wrap-where-needed", options))
+        return;
+    ExpectTokensBesideLabels(stem);
+    const auto sheetOf = [&](const std::string &token) {
+        for (std::size_t i = 0; i < sheets.size(); ++i)
+            if (sheets[i].find(token + "\n") != std::string::npos || sheets[i].find(token + " ") != std::string::npos)
+                return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_NE(sheetOf("r2c2"), -1);
+    EXPECT_EQ(sheetOf("r2c2"), sheetOf("r41c2")) << "the labels beside narrow values need no second line";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-#include "foundation/Clock.h"
-#include "foundation/DateUtils.h"
-#include "foundation/Exceptions.h"
-#include "foundation/Locale.h"
+#include "base/Clock.h"
+#include "base/DateUtils.h"
+#include "base/Exceptions.h"
+#include "base/Locale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/Locale.h"
+#include "base/Locale.h"
 
 namespace zav {
 

@@ -1,6 +1,6 @@
-#include "foundation/Clock.h"
+#include "base/Clock.h"
 
-#include "foundation/DateUtils.h"
+#include "base/DateUtils.h"
 
 #include <chrono>
 #include <cmath>
@@ -24,7 +24,7 @@ double systemNow()
     localtime_r(&seconds, &local);
     const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
     const double millis = std::chrono::duration<double, std::milli>(sinceSecond).count();
-    const double time = (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + millis / 1000.0) / 86400.0;
+    const double time = TimeOfDayFraction(local.tm_hour, local.tm_min, local.tm_sec + millis / 1000.0);
     return EncodeDateInt(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + time;
 }
 

@@ -1,7 +1,7 @@
-#include "foundation/Rounding.h"
+#include "base/Rounding.h"
 
-#include "foundation/Exceptions.h"
-#include "foundation/StrFormat.h"
+#include "base/Exceptions.h"
+#include "base/StrFormat.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
-#include "foundation/Exceptions.h"
-#include "foundation/Rounding.h"
+#include "base/Exceptions.h"
+#include "base/Rounding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Utf8.h"
+#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -48,4 +48,29 @@ TEST(Utf8, CaseIsFoldedBeyondAsciiWhileMarkerBytesStay)
     EXPECT_LT(CompareTextIgnoreCase("abc", "ABCD"), 0);
     EXPECT_GT(CompareTextIgnoreCase("b", "A"), 0);
     EXPECT_EQ(CompareTextIgnoreCase("\xFF", "\xFF"), 0);
+}
+
+// A text that is UTF-8 but for stray bytes: each stray byte is its
+// Windows-1252 character, and the tally counts both kinds alike however
+// the text is cut into pieces.
+TEST(Utf8, StrayBytesAreWindows1252AndTalliedAcrossPieces)
+{
+    EXPECT_EQ(Utf8WithStrayBytes("Z\xC3\xBCrich \x80 caf\xE9 \xE2\x82"),
+              "Z\xC3\xBCrich \xE2\x82\xAC caf\xC3\xA9 \xC3\xA2\xE2\x80\x9A"); // ü, €, é, â, ‚
+    EXPECT_EQ(Utf8WithStrayBytes("plain"), "plain");
+
+    const std::string text = "Z\xC3\xBCrich \x80 caf\xE9 \xF0\x9F\x98\x80 \xE2\x82";
+    TUtf8Tally whole;
+    EXPECT_EQ(whole.Add(text, true), text.size());
+    EXPECT_EQ(whole.MultiByteChars, 2);
+    EXPECT_EQ(whole.StrayBytes, 4);
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        TUtf8Tally pieces;
+        const size_t taken = pieces.Add(std::string_view(text).substr(0, cut), false);
+        EXPECT_LE(cut - taken, 3u);
+        pieces.Add(std::string_view(text).substr(taken), true);
+        EXPECT_EQ(pieces.MultiByteChars, whole.MultiByteChars);
+        EXPECT_EQ(pieces.StrayBytes, whole.StrayBytes);
+    }
 }

@@ -1,13 +1,13 @@
-#include "app/BaseNewSelDialog.h"
+#include "datamodel/ui/BaseNewSelDialog.h"
 
-#include "app/AppNotifier.h"
-#include "datamodel/ui/RadioGroup.h"
+#include "base/StrFormat.h"
 #include "datamodel/DateVariable.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavFloat.h"
+#include "datamodel/ui/RadioGroup.h"
 #include "foundation/MessageSink.h"
 #include "foundation/NumberToWords.h"
-#include "foundation/StrFormat.h"
+#include "foundation/ui/AppNotifier.h"
 
 #include <QAction>
 #include <QComboBox>

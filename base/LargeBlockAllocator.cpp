@@ -1,4 +1,4 @@
-#include "foundation/LargeBlockAllocator.h"
+#include "base/LargeBlockAllocator.h"
 
 #include <cstdint>
 #include <mutex>

@@ -5,6 +5,7 @@
 // character of the same number (as in Latin-1), so text from outside
 // (file names, say) keeps every character.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,22 @@ bool SameTextIgnoreCase(const std::string &a, const std::string &b);
 
 // The text is valid UTF-8.
 bool IsValidUtf8(std::string_view text);
+
+// How much of a text is UTF-8: its characters of several bytes, and its
+// stray bytes, those that begin no valid UTF-8 sequence.
+struct TUtf8Tally {
+    int64_t MultiByteChars = 0;
+    int64_t StrayBytes = 0;
+
+    // Adds a piece of the text and gives the bytes taken: all of them for
+    // the text's last piece, else all but a character the piece's end
+    // cuts, which belongs to the start of the next piece.
+    std::size_t Add(std::string_view piece, bool last);
+};
+
+// A text that is UTF-8 but for stray bytes, each stray byte read as its
+// Windows-1252 character.
+std::string Utf8WithStrayBytes(std::string_view text);
 
 // Text of a file written in Windows-1252 (the data files of older
 // versions) as UTF-8; the five bytes that the code page leaves undefined

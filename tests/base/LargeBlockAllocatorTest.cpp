@@ -2,7 +2,7 @@
 // growth, copies and shrinking; large blocks aligned for huge pages and
 // made of whole ones; a freed block serves the next request that fits the
 // same huge pages.
-#include "foundation/LargeBlockAllocator.h"
+#include "base/LargeBlockAllocator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "foundation/DateUtils.h"
+#include "base/DateUtils.h"
 
-#include "foundation/Clock.h"
-#include "foundation/Exceptions.h"
-#include "foundation/Locale.h"
-#include "foundation/Rounding.h"
-#include "foundation/StrFormat.h"
-#include "platform/Utf8.h"
+#include "base/Clock.h"
+#include "base/Exceptions.h"
+#include "base/Locale.h"
+#include "base/Rounding.h"
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 
 
 #include <algorithm>
@@ -293,7 +293,7 @@ double parseTime(std::string s, char sep)
     }
     if (hour > 23 || parts[1] > 59 || parts[2] > 59)
         return -1;
-    return (hour * 3600.0 + parts[1] * 60.0 + parts[2]) / 86400.0;
+    return TimeOfDayFraction(hour, parts[1], parts[2]);
 }
 
 } // namespace
@@ -370,6 +370,11 @@ int DateToDay(double date)
     uint16_t y, m, d;
     DecodeDateParts(date, y, m, d);
     return d;
+}
+
+double TimeOfDayFraction(double hour, double minute, double second)
+{
+    return (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
 }
 
 double EncodeDateParts(uint16_t year, uint16_t month, uint16_t day)

@@ -1,4 +1,4 @@
-#include "platform/Utf8.h"
+#include "base/Utf8.h"
 
 #include <cstdint>
 #include <cstring>
@@ -210,6 +210,87 @@ std::string Utf8ToWindows1252(const std::string &text)
     for (char32_t c : Utf8ToU32(text))
         result.push_back(windows1252Byte(c));
     return result;
+}
+
+namespace {
+
+// The length of the valid UTF-8 sequence that starts at text[i] with a
+// byte of 0x80 or more; 0 when it is a stray byte; -1 when the text ends
+// in the middle of what would be a valid sequence.
+int MultiByteSequenceAt(std::string_view text, size_t i)
+{
+    const TUtf8Lead lead = Utf8Lead(static_cast<unsigned char>(text[i]));
+    if (lead.Length == 0)
+        return 0;
+    for (int k = 1; k < lead.Length; ++k) {
+        if (i + static_cast<size_t>(k) >= text.size())
+            return -1;
+        const auto c = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+        if (c < (k == 1 ? lead.Low : 0x80) || c > (k == 1 ? lead.High : 0xBF))
+            return 0;
+    }
+    return lead.Length;
+}
+
+// Eight bytes from text[i] on that are all ASCII.
+bool EightAsciiAt(std::string_view text, size_t i)
+{
+    uint64_t eight = 0;
+    std::memcpy(&eight, text.data() + i, 8);
+    return (eight & 0x8080808080808080ULL) == 0;
+}
+
+} // namespace
+
+std::size_t TUtf8Tally::Add(std::string_view piece, bool last)
+{
+    const size_t size = piece.size();
+    size_t i = 0;
+    while (i < size) {
+        if (i + 8 <= size && EightAsciiAt(piece, i)) {
+            i += 8;
+            continue;
+        }
+        if (static_cast<unsigned char>(piece[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = MultiByteSequenceAt(piece, i);
+        if (length < 0 && !last)
+            break;
+        if (length > 0) {
+            ++MultiByteChars;
+            i += static_cast<size_t>(length);
+        } else {
+            ++StrayBytes;
+            ++i;
+        }
+    }
+    return i;
+}
+
+std::string Utf8WithStrayBytes(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    const size_t size = text.size();
+    size_t kept = 0; // the bytes before i not yet copied
+    for (size_t i = 0; i < size;) {
+        if (i + 8 <= size && EightAsciiAt(text, i)) {
+            i += 8;
+            continue;
+        }
+        const int length = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : MultiByteSequenceAt(text, i);
+        if (length > 0) {
+            i += static_cast<size_t>(length);
+            continue;
+        }
+        out.append(text, kept, i - kept);
+        appendUtf8(out, Windows1252ToCodePoint(static_cast<unsigned char>(text[i])));
+        kept = ++i;
+    }
+    out.append(text, kept, size - kept);
+    return out;
 }
 
 bool IsValidUtf8(std::string_view text)

@@ -1,4 +1,4 @@
-#include "app/AppNotifier.h"
+#include "foundation/ui/AppNotifier.h"
 
 #include <QMetaObject>
 

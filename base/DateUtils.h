@@ -32,6 +32,9 @@ int DateToDay(double date);
 // appends year-month-day).
 double EncodeDateParts(uint16_t year, uint16_t month, uint16_t day);
 double EncodeDateInt(int32_t year, int32_t month, int32_t day);
+// The part of a day that has passed at a time of day (the second may
+// carry a fraction); the caller checks the ranges.
+double TimeOfDayFraction(double hour, double minute, double second);
 
 double FirstDateOfYear(int year);
 // The first of the date's month, keeping the time of day.
