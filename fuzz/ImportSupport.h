@@ -135,13 +135,20 @@ inline double ScalingSlack(const zav::TZavVariable &v, double value)
     return scaled ? 4 * std::numeric_limits<double>::epsilon() * std::fabs(value) : 0;
 }
 
+// The export writes a date with its time of day to the nearest second, so
+// a date a fraction of a second before midnight is written as the next day.
+inline double DayOfNearestSecond(double when)
+{
+    return std::floor(std::round(when * 86400) / 86400);
+}
+
 // The case as the export wrote it and the import read it back. Numbers are
 // kept exactly as doubles, except in dBase, whose number fields hold at
 // most 20 characters: a column mixing large and small values is rounded to
 // the decimals its field holds (the export warns of it), and in the scaled
 // types above. A number read back as a day, month or week is that unit's
-// number. Times are kept to the second, dates to the day; every other
-// type goes as its display text.
+// number. Times are kept to the second, dates to the day of their nearest
+// second; every other type goes as its display text.
 inline bool SameCase(const zav::TZavVariable &a, const zav::TZavVariable &b, int32_t i, double numberSlack)
 {
     const bool blank = a.IsMissing(i) || a.IsEmpty(i);
@@ -168,7 +175,7 @@ inline bool SameCase(const zav::TZavVariable &a, const zav::TZavVariable &b, int
         return seconds <= 1;
     }
     if (a.VarType == zav::vtDate)
-        return std::floor(a.GetAsDateTime(i)) == std::floor(b.GetAsDateTime(i));
+        return DayOfNearestSecond(a.GetAsDateTime(i)) == std::floor(b.GetAsDateTime(i));
     return KeptText(a.GetAsString(i), b.GetAsString(i));
 }
 
