@@ -327,6 +327,19 @@ TEST(WorkbookReader, ATextTakesOneCodingForTheWholeOfIt)
     EXPECT_EQ(TextCodingOfFile(file), TTextCoding::Utf8);
 }
 
+// The import preview and the import each find a text file's coding, so a
+// file of a few lines takes a buffer of its own size for it, not a whole
+// block of the size a large file is read in.
+TEST(WorkbookReader, ASmallTextFindsItsCodingInABufferOfItsSize)
+{
+    const zavtest::TempDir dir;
+    const std::string file = dir.file("small.txt").string();
+    zavtest::writeFileBytes(file, "a,b\n1,2\n");
+    const zavtest::PeakMemory memory;
+    EXPECT_EQ(TextCodingOfFile(file), TTextCoding::Utf8);
+    EXPECT_LT(memory.GrowthMb(), 0.5);
+}
+
 TEST(WorkbookReader, DelimitedTextRules)
 {
     struct {
