@@ -1,7 +1,8 @@
 // Speed of the workbook layer: a 250,000 x 4 .xlsx (written by
 // our own writer) imported into a data set, sheets of a few values far
 // apart imported, the .xlsx written, a
-// million-line comma-delimited text read into a sheet, and a 1,000,000 x 4
+// million-line comma-delimited text read into a sheet (in UTF-8 and in
+// Windows-1252), and a 1,000,000 x 4
 // comma-separated file (the one ZAV_BENCH_CSV names, else one made here)
 // previewed and imported into a data set as the import dialog does.
 #include "base/Exceptions.h"
@@ -138,18 +139,33 @@ void BM_XlsxWrite(benchmark::State &state)
 }
 BENCHMARK(BM_XlsxWrite)->Unit(benchmark::kMillisecond);
 
-void BM_CsvMillionLines(benchmark::State &state)
+// A million lines of a bearing, a length and one of two sites.
+void TimeMillionLines(benchmark::State &state, const std::string &site, const std::string &otherSite)
 {
     std::string text = "Bearing,Length,Site\r\n";
     for (int r = 1; r <= 1000000; ++r)
-        text += std::to_string((r * 37) % 360) + "," + std::to_string(r * 0.001) + (r % 3 ? ",upper\r\n" : ",lower\r\n");
+        text += std::to_string((r * 37) % 360) + "," + std::to_string(r * 0.001) + "," +
+                (r % 3 ? site : otherSite) + "\r\n";
     const zav::TTextReadOptions options;
     for (auto _ : state) {
         const zav::TWorkbook book = zav::ParseDelimitedText(text, options);
         benchmark::DoNotOptimize(book.Sheet(0).LastRow());
     }
 }
+
+void BM_CsvMillionLines(benchmark::State &state)
+{
+    TimeMillionLines(state, "upper", "lower");
+}
 BENCHMARK(BM_CsvMillionLines)->Unit(benchmark::kMillisecond);
+
+// The same in Windows-1252, whose accented letters the whole text is
+// decoded for.
+void BM_CsvMillionLinesWindows1252(benchmark::State &state)
+{
+    TimeMillionLines(state, "Z\xFCrich", "Gen\xE8ve");
+}
+BENCHMARK(BM_CsvMillionLinesWindows1252)->Unit(benchmark::kMillisecond);
 
 // The 1,000,000 x 4 numbers of bench/compare.sh's file, without names.
 std::string MillionByFourCsv()

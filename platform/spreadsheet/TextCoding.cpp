@@ -126,7 +126,7 @@ TDecodedText::TDecodedText(std::string_view bytes, TTextCoding coding)
         m_converted = Utf16Text(WithoutMark(bytes, Utf16BigEndianMark), true);
         break;
     case TTextCoding::Windows1252:
-        m_converted = Windows1252ToUtf8(std::string(bytes));
+        m_converted = Windows1252ToUtf8(bytes);
         break;
     case TTextCoding::Utf8:
     case TTextCoding::Utf8WithStrayBytes:
