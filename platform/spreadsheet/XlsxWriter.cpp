@@ -43,15 +43,25 @@ void Put32(std::string &out, uint64_t value)
 // arrives, so a large sheet is never held unpacked.
 class TZipBuilder {
 public:
+    // One deflate state packs every part, made afresh for each: a
+    // workbook's many small parts do not each allocate its buffers, and
+    // a part cut short by an error leaves nothing behind.
+    TZipBuilder()
+    {
+        if (deflateInit2(&m_stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw EWorkbookError("The workbook could not be written.");
+    }
+    ~TZipBuilder() { deflateEnd(&m_stream); }
+    TZipBuilder(const TZipBuilder &) = delete;
+    TZipBuilder &operator=(const TZipBuilder &) = delete;
+
     void Begin(const std::string &name)
     {
         m_name = name;
         m_start = m_dataStart = m_bytes.size();
         m_crc = crc32(0, nullptr, 0);
         m_size = 0;
-        m_stream = {};
-        if (deflateInit2(&m_stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            throw EWorkbookError("The workbook could not be written.");
+        deflateReset(&m_stream);
         m_bytes += LocalHeader();
         m_dataStart = m_bytes.size();
     }
@@ -66,7 +76,6 @@ public:
     void End()
     {
         Deflate({}, Z_FINISH);
-        deflateEnd(&m_stream);
         // The sizes and checksum are known now: the header gets them.
         m_bytes.replace(m_start, m_dataStart - m_start, LocalHeader());
         m_central += "PK\x01\x02";
