@@ -4,7 +4,8 @@
 // million-line comma-delimited text read into a sheet (in UTF-8 and in
 // Windows-1252), and a 1,000,000 x 4
 // comma-separated file (the one ZAV_BENCH_CSV names, else one made here)
-// previewed and imported into a data set as the import dialog does.
+// previewed and imported into a data set as the import dialog does; the
+// import's last pass over a million month names.
 #include "base/Exceptions.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/ImportData.h"
@@ -236,5 +237,26 @@ void BM_CsvImportIntoDataSet(benchmark::State &state)
     TimeCsvImport(state, false);
 }
 BENCHMARK(BM_CsvImportIntoDataSet)->Unit(benchmark::kMillisecond);
+
+// The last pass of an import over a million labels that are all month
+// names, which makes the column months of the year.
+void BM_SuggestTypesOfMonthNames(benchmark::State &state)
+{
+    const char *names[] = {"January", "february", "MAR", "April", "may", "Jun",
+                           "July", "aug", "September", "Oct", "November", "dec"};
+    TQuietSink sink;
+    zav::ScopedMessageSink scoped(sink);
+    for (auto _ : state) {
+        state.PauseTiming();
+        zav::TZav2Dat data;
+        zav::TZavVariable *months = data.AddVariable(zav::vtLabel, "Month");
+        for (int32_t i = 1; i <= 1000000; ++i)
+            months->SetAsString(i, names[i % 12]);
+        state.ResumeTiming();
+        zav::SuggestVariableTypes(data);
+        benchmark::DoNotOptimize(data.GetVariable(1)->VarType);
+    }
+}
+BENCHMARK(BM_SuggestTypesOfMonthNames)->Unit(benchmark::kMillisecond);
 
 } // namespace
