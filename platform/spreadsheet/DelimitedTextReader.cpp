@@ -9,7 +9,9 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -402,11 +404,16 @@ TWorkbook ReadDelimitedTextHead(const std::string &fileName, const TTextReadOpti
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         throw EWorkbookError(Format("Cannot open file %s", fileName));
+    // A read that would pass the file's end takes a buffer of the file's
+    // length and a byte more, which meets the end.
+    std::error_code unknown;
+    const uintmax_t length = std::filesystem::file_size(fileName, unknown);
+    const size_t fits = unknown ? std::numeric_limits<size_t>::max() : static_cast<size_t>(length) + 1;
     std::string bytes;
     for (size_t wanted = HeadChunk;; wanted *= 4) {
         const size_t had = bytes.size();
-        bytes.resize(wanted);
-        in.read(bytes.data() + had, static_cast<std::streamsize>(wanted - had));
+        bytes.resize(had < fits ? std::min(wanted, fits) : wanted);
+        in.read(bytes.data() + had, static_cast<std::streamsize>(bytes.size() - had));
         bytes.resize(had + static_cast<size_t>(in.gcount()));
         if (in.bad())
             throw EWorkbookError(Format("Cannot open file %s", fileName));
