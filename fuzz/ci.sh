@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The fuzzing job of the CI: builds the fuzz targets (and nothing else)
-# with clang and runs them for 13 x 30 seconds shared among them
-# (FUZZ_SECONDS to set each target's time), as many at once as there are
-# cores (ZAV_FUZZ_JOBS to change). Without clang it says so and succeeds,
-# except under CI=true: scripts/deps.sh installs clang there, so its
-# absence is a fault of the job. The mutations start from a fixed seed
+# with clang and runs them as many at once as there are cores
+# (ZAV_FUZZ_JOBS to change), sharing 13 x 30 seconds of one core: the job
+# takes 13 x 30 / jobs seconds (FUZZ_SECONDS to set each target's time).
+# Without clang it says so and succeeds, except under CI=true:
+# scripts/deps.sh installs clang there, so its absence is a fault of the
+# job. The mutations start from a fixed seed
 # (FUZZ_SEED, 1 unless set), so that a run that passed passes again on a
 # machine as fast: a change fails the job by what it changed, not by the
 # draw. Long runs (fuzz/run.sh) draw a new seed each. Each target's
@@ -36,8 +37,11 @@ for source in fuzz/*Fuzz.cpp; do
   [[ $source == */DesktopFuzz.cpp ]] && continue
   targets+=("$(basename "$source" Fuzz.cpp)")
 done
-# The job's time stays that of 13 targets of 30 seconds, shared by all.
-seconds=${FUZZ_SECONDS:-$(( 13 * 30 / ${#targets[@]} ))}
+# The targets run in rounds of one per core, and the rounds share the
+# 13 x 30 / jobs seconds equally, so that the job ends in that time
+# however many targets there are.
+rounds=$(( (${#targets[@]} + jobs - 1) / jobs ))
+seconds=${FUZZ_SECONDS:-$(( 13 * 30 / (jobs * rounds) ))}
 if [[ -z ${ZAV_FUZZ_NO_BUILD:-} ]]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZAV_FUZZ=ON -DZAV_BUILD_TESTS=OFF -DZAV_BUILD_BENCHMARKS=OFF >/dev/null

@@ -48,6 +48,8 @@ if [[ ! -x $build/fuzz_$name || -z ${ZAV_FUZZ_NO_BUILD:-} ]]; then
 fi
 
 mkdir -p "$build/corpus/$name" "$build/findings"
-exec "$build/fuzz_$name" -max_total_time="$seconds" -max_len="$max_len" -dict="fuzz/dict/$name.dict" \
+# libFuzzer stops once more whole seconds than its time have passed, a
+# second late: it is given a second less.
+exec "$build/fuzz_$name" -max_total_time="$(( seconds > 1 ? seconds - 1 : 1 ))" -max_len="$max_len" -dict="fuzz/dict/$name.dict" \
   -rss_limit_mb=2048 -timeout="${ZAV_FUZZ_TIMEOUT:-70}" -print_final_stats=1 \
   -artifact_prefix="$build/findings/$name-" "$@" "$build/corpus/$name" "fuzz/corpus/$name"

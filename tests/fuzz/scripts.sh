@@ -3,7 +3,8 @@
 # arguments and the statistics libFuzzer prints), so that no clang is
 # needed: fuzz/run.sh gives each target its input length and never the
 # regression inputs, every seed fits that length, and fuzz/ci.sh fails
-# without clang under CI=true and for a target that ran too few inputs.
+# without clang under CI=true and for a target that ran too few inputs,
+# and gives each target its share of the job's time.
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -76,6 +77,18 @@ for name in "${targets[@]}"; do
   [[ $name == Desktop ]] && continue
   grep -q "== $name: 20000 executions" "$work/out" || fail "ci.sh does not print the executions of $name"
 done
+# Without FUZZ_SECONDS the targets share 13 x 30 seconds of one core: on
+# two jobs, in rounds of two, they end within 195 seconds and leave less
+# than a second of it to each round unused. libFuzzer runs a second past
+# the time it is given.
+FUZZ_SECONDS= bash "$root/fuzz/ci.sh" >"$work/out" 2>&1 || fail "ci.sh without FUZZ_SECONDS fails: $(cat "$work/out")"
+rounds=$(( ${#targets[@]} / 2 )) # Desktop is left out
+times=$(for name in "${targets[@]}"; do
+  [[ $name != Desktop ]] && grep -oE -- '^-max_total_time=[0-9]+$' "$build/args-$name" | cut -d= -f2
+done | sort -u)
+[[ $times =~ ^[0-9]+$ ]] || fail "ci.sh gives the targets unequal times: $times"
+(( (times + 1) * rounds <= 195 )) || fail "$rounds rounds of $((times + 1)) seconds take more than 195 seconds"
+(( (times + 2) * rounds > 195 )) || fail "$rounds rounds of $((times + 1)) seconds leave more of 195 seconds unused"
 FAKE_FEW=Settings FAKE_FEW_EXECUTIONS=9999 bash "$root/fuzz/ci.sh" >"$work/out" 2>&1 &&
   fail "ci.sh succeeds though Settings ran 9,999 inputs"
 grep -q "== Settings: only 9999 executions" "$work/out" || fail "ci.sh does not name the target that ran too few inputs"
