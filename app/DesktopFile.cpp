@@ -161,7 +161,7 @@ bool sameToTheSecond(double a, double b)
 [[noreturn]] void reportReadError(const std::string &fileName, uint16_t version)
 {
     if (version < FirstNewerVersion)
-        ErrorMsg(Format("Error reading file\r\n\r\nAn error has occured reading the desktop file %s; the file may be "
+        ErrorMsg(Format("Error reading file\r\n\r\nAn error has occurred reading the desktop file %s; the file may be "
                         "corrupted.",
                         fileName),
                  0, true);

@@ -67,12 +67,16 @@ double withTimeOf(double day, double source)
 
 // ----- text helpers -------------------------------------------------------
 
-std::u32string upperCase(const std::string &s)
+// The name begins with the text, letter case aside. Compared character
+// by character, without copies: a column of a million month names asks
+// this of every name for every case.
+bool beginsWithIgnoringCase(const std::string &name, const std::string &text)
 {
-    std::u32string u = Utf8ToU32(s);
-    for (char32_t &c : u)
-        c = UpperCaseChar(c);
-    return u;
+    std::size_t n = 0;
+    for (std::size_t t = 0; t < text.size();)
+        if (n >= name.size() || UpperCaseChar(NextCodePoint(name, n)) != UpperCaseChar(NextCodePoint(text, t)))
+            return false;
+    return true;
 }
 
 template <std::size_t N>
@@ -81,10 +85,9 @@ int nameToNum(const std::string &text, const std::array<std::string, N> &shortNa
 {
     if (text.empty())
         return 0;
-    const std::u32string wanted = upperCase(text);
     for (const auto *names : {&shortNames, &longNames})
         for (std::size_t i = 0; i < N; ++i)
-            if (upperCase((*names)[i]).substr(0, wanted.size()) == wanted)
+            if (beginsWithIgnoringCase((*names)[i], text))
                 return static_cast<int>(i) + 1;
     return 0;
 }

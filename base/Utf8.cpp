@@ -250,6 +250,35 @@ bool EightAsciiAt(std::string_view text, size_t i)
     return (eight & 0x8080808080808080ULL) == 0;
 }
 
+// The text with each byte of 0x80 or more that keptLength(i) does not
+// keep (by the length of the sequence it starts, 0 or less for none) as
+// its Windows-1252 character. ASCII and the kept sequences are copied in
+// runs, eight ASCII bytes passed at a time.
+template <typename KeptLength>
+std::string WithWindows1252Bytes(std::string_view text, size_t growth, KeptLength keptLength)
+{
+    std::string out;
+    out.reserve(text.size() + growth);
+    const size_t size = text.size();
+    size_t kept = 0; // the bytes before i not yet copied
+    for (size_t i = 0; i < size;) {
+        if (i + 8 <= size && EightAsciiAt(text, i)) {
+            i += 8;
+            continue;
+        }
+        const int length = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : keptLength(i);
+        if (length > 0) {
+            i += static_cast<size_t>(length);
+            continue;
+        }
+        out.append(text, kept, i - kept);
+        appendUtf8(out, Windows1252ToCodePoint(static_cast<unsigned char>(text[i])));
+        kept = ++i;
+    }
+    out.append(text, kept, size - kept);
+    return out;
+}
+
 } // namespace
 
 std::size_t TUtf8Tally::Add(std::string_view piece, bool last)
@@ -281,26 +310,7 @@ std::size_t TUtf8Tally::Add(std::string_view piece, bool last)
 
 std::string Utf8WithStrayBytes(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    const size_t size = text.size();
-    size_t kept = 0; // the bytes before i not yet copied
-    for (size_t i = 0; i < size;) {
-        if (i + 8 <= size && EightAsciiAt(text, i)) {
-            i += 8;
-            continue;
-        }
-        const int length = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : MultiByteSequenceAt(text, i);
-        if (length > 0) {
-            i += static_cast<size_t>(length);
-            continue;
-        }
-        out.append(text, kept, i - kept);
-        appendUtf8(out, Windows1252ToCodePoint(static_cast<unsigned char>(text[i])));
-        kept = ++i;
-    }
-    out.append(text, kept, size - kept);
-    return out;
+    return WithWindows1252Bytes(text, text.size() / 8, [&](size_t i) { return MultiByteSequenceAt(text, i); });
 }
 
 bool IsValidUtf8(std::string_view text)
@@ -331,14 +341,9 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
-std::string Windows1252ToUtf8(const std::string &text)
+std::string Windows1252ToUtf8(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
-    for (const char byte : text) {
-        appendUtf8(out, Windows1252ToCodePoint(static_cast<unsigned char>(byte)));
-    }
-    return out;
+    return WithWindows1252Bytes(text, text.size() / 2, [](size_t) { return 0; });
 }
 
 } // namespace zav

@@ -60,7 +60,7 @@ std::string Utf8WithStrayBytes(std::string_view text);
 // Text of a file written in Windows-1252 (the data files of older
 // versions) as UTF-8; the five bytes that the code page leaves undefined
 // become the control characters of the same number.
-std::string Windows1252ToUtf8(const std::string &text);
+std::string Windows1252ToUtf8(std::string_view text);
 
 // The character a Windows-1252 byte stands for; the five bytes the code
 // page leaves undefined stand for the control characters of their number.

@@ -3,7 +3,9 @@
 // reading it back, alone, as the program does with its status bar's
 // progress and abort points, and the whole way from the main window's open
 // command to the data shown (QT_QPA_PLATFORM picks the display; offscreen
-// when unset).
+// when unset); a file of many variables read, or refused past the data
+// set's limit; and the main window started over a settings file holding a
+// 50 MB value.
 #include "app/Desktop.h"
 #include "base/DateUtils.h"
 #include "bench/ProgramHost.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,6 +88,32 @@ void BM_ReadMillionCases(benchmark::State &state)
     ReadMillionCases(state);
 }
 
+// A file of many linear variables and one case: up to the data set's
+// 100,000 variables it is read, past them refused before a name is read.
+void BM_ReadManyVariables(benchmark::State &state)
+{
+    const auto variables = static_cast<int32_t>(state.range(0));
+    std::string names, types, values;
+    for (int32_t v = 1; v <= variables; ++v) {
+        names += "\"V" + std::to_string(v) + "\"\t";
+        types += "\"Linear\"\t";
+        values += "1\t";
+    }
+    const std::string file = BenchFile();
+    std::ofstream(file, std::ios::binary) << "*ZAV2 " << variables << " 1 Wide\r\n"
+                                          << names << "\r\n" << types << "\r\n" << values << "\r\n";
+    for (auto _ : state) {
+        zav::TZav2Dat data;
+        data.ReadOnly = 1;
+        try {
+            data.LoadFromFile(file);
+        } catch (const zav::EAbort &) {
+        }
+        benchmark::DoNotOptimize(data.GetVariableCount());
+    }
+    std::filesystem::remove(file);
+}
+
 void StartApplication()
 {
     zavbench::App("DataFileBench");
@@ -135,9 +164,31 @@ void BM_OpenMillionCasesInProgram(benchmark::State &state)
     std::filesystem::remove(file);
 }
 
+// The main window made, shown and drawn over a settings file whose
+// recent-file list holds one entry of 50 MB: the settings store bounds
+// every value it takes, so the entry costs its reading once.
+void BM_StartWithLongRecentFileEntry(benchmark::State &state)
+{
+    const std::filesystem::path settings = std::filesystem::path(BenchFile()).replace_extension(".ini");
+    const std::string entry = "/" + std::string(std::size_t{50} << 20, 'd') + "/data.zav";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream(settings, std::ios::binary) << "[Software\\Dravikon\\Zavina\\RecentFiles]\n\"Num\"=int:1\n"
+                                                  << "\"File1\"=sz:\"" << entry << "\"\n";
+        state.ResumeTiming();
+        StartApplication();
+        zavbench::TProgramHost program(settings);
+        program.Frame().repaint();
+        QApplication::processEvents();
+    }
+    std::filesystem::remove(settings);
+}
+
 } // namespace
 
 BENCHMARK(BM_WriteMillionCases)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadMillionCases)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadManyVariables)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadMillionCasesWithStatusBar)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenMillionCasesInProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StartWithLongRecentFileEntry)->Unit(benchmark::kMillisecond)->Iterations(1);

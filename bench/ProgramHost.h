@@ -35,9 +35,10 @@ inline QApplication &App(const char *program)
 
 class TProgramHost {
 public:
-    TProgramHost() : m_folder(newFolder())
+    // On the given settings file, or on a new one in the scratch folder.
+    explicit TProgramHost(const std::filesystem::path &settings = {}) : m_folder(newFolder())
     {
-        zav::CreateAppSettings(m_folder / "settings.ini");
+        zav::CreateAppSettings(settings.empty() ? m_folder / "settings.ini" : settings);
         zav::GlobalPrefs = new zav::TGlobalPrefs;
         zav::CompassObj = new zav::TZavCompassObj;
         m_frame = std::make_unique<zav::TZavFrame>();

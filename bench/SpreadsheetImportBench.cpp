@@ -1,11 +1,12 @@
 // Speed of the workbook layer: a 250,000 x 4 .xlsx (written by our own
 // writer) imported into a data set, sheets of a few values far apart
 // imported, the .xlsx written, a million-line comma-delimited text read
-// into a sheet, and a 1,000,000 x 4 comma-separated file (the one
-// ZAV_BENCH_CSV names, else one made here) previewed and imported into a
-// data set as the import dialog does; the same with two million lines
-// (more than a sheet holds), a 20 MB file with one quote that nothing
-// closes, and one case of 16,384 columns.
+// into a sheet (in UTF-8 and in Windows-1252), and a 1,000,000 x 4
+// comma-separated file (the one ZAV_BENCH_CSV names, else one made here)
+// previewed and imported into a data set as the import dialog does; the
+// same with two million lines (more than a sheet holds), a 20 MB file with
+// one quote that nothing closes, and one case of 16,384 columns; the
+// import's last pass over a million month names.
 #include "base/Exceptions.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/ImportData.h"
@@ -140,18 +141,33 @@ void BM_XlsxWrite(benchmark::State &state)
 }
 BENCHMARK(BM_XlsxWrite)->Unit(benchmark::kMillisecond);
 
-void BM_CsvMillionLines(benchmark::State &state)
+// A million lines of a bearing, a length and one of two sites.
+void TimeMillionLines(benchmark::State &state, const std::string &site, const std::string &otherSite)
 {
     std::string text = "Bearing,Length,Site\r\n";
     for (int r = 1; r <= 1000000; ++r)
-        text += std::to_string((r * 37) % 360) + "," + std::to_string(r * 0.001) + (r % 3 ? ",upper\r\n" : ",lower\r\n");
+        text += std::to_string((r * 37) % 360) + "," + std::to_string(r * 0.001) + "," +
+                (r % 3 ? site : otherSite) + "\r\n";
     const zav::TTextReadOptions options;
     for (auto _ : state) {
         const zav::TWorkbook book = zav::ParseDelimitedText(text, options);
         benchmark::DoNotOptimize(book.Sheet(0).LastRow());
     }
 }
+
+void BM_CsvMillionLines(benchmark::State &state)
+{
+    TimeMillionLines(state, "upper", "lower");
+}
 BENCHMARK(BM_CsvMillionLines)->Unit(benchmark::kMillisecond);
+
+// The same in Windows-1252, whose accented letters the whole text is
+// decoded for.
+void BM_CsvMillionLinesWindows1252(benchmark::State &state)
+{
+    TimeMillionLines(state, "Z\xFCrich", "Gen\xE8ve");
+}
+BENCHMARK(BM_CsvMillionLinesWindows1252)->Unit(benchmark::kMillisecond);
 
 // Lines of the four numbers of bench/compare.sh's file, without names.
 std::string ByFourCsv(int lines)
@@ -282,5 +298,26 @@ void BM_CsvOneCaseOfManyColumns(benchmark::State &state)
     TimeCsvImport(state, OneCaseOfManyColumnsCsv(), false, true);
 }
 BENCHMARK(BM_CsvOneCaseOfManyColumns)->Unit(benchmark::kMillisecond);
+
+// The last pass of an import over a million labels that are all month
+// names, which makes the column months of the year.
+void BM_SuggestTypesOfMonthNames(benchmark::State &state)
+{
+    const char *names[] = {"January", "february", "MAR", "April", "may", "Jun",
+                           "July", "aug", "September", "Oct", "November", "dec"};
+    TQuietSink sink;
+    zav::ScopedMessageSink scoped(sink);
+    for (auto _ : state) {
+        state.PauseTiming();
+        zav::TZav2Dat data;
+        zav::TZavVariable *months = data.AddVariable(zav::vtLabel, "Month");
+        for (int32_t i = 1; i <= 1000000; ++i)
+            months->SetAsString(i, names[i % 12]);
+        state.ResumeTiming();
+        zav::SuggestVariableTypes(data);
+        benchmark::DoNotOptimize(data.GetVariable(1)->VarType);
+    }
+}
+BENCHMARK(BM_SuggestTypesOfMonthNames)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -72,6 +72,13 @@ foreach(src IN LISTS zav_fuzz_sources)
   endif()
 endforeach()
 
+# The fuzzing scripts over fake targets: each target's input length and
+# seeds, and what fails the CI's fuzzing job.
+if(NOT ZAV_FUZZ AND ZAV_BUILD_TESTS)
+  add_test(NAME fuzz_scripts COMMAND bash "${CMAKE_SOURCE_DIR}/tests/fuzz/scripts.sh")
+  set_tests_properties(fuzz_scripts PROPERTIES LABELS fuzz TIMEOUT 120)
+endif()
+
 # Writes the binary seeds and regression inputs; run by hand when a format changes.
 add_executable(fuzz_seedgen EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/fuzz/SeedGen.cpp")
 target_link_libraries(fuzz_seedgen PRIVATE zavui)

@@ -10,6 +10,7 @@
 #include "datamodel/DateTimeText.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavMarkers.h"
+#include "foundation/StrToInt.h"
 
 #include <cmath>
 

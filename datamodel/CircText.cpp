@@ -7,6 +7,7 @@
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/PlxDLib.h"
+#include "foundation/StrToInt.h"
 
 #include <algorithm>
 #include <cctype>

@@ -10,6 +10,7 @@
 #include "datamodel/DataFileStream.h"
 #include "datamodel/DataFileText.h"
 #include "datamodel/DataPreparation.h"
+#include "datamodel/DataSetLimits.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
@@ -184,6 +185,8 @@ bool TZav2Dat::ReadDataBody(const std::string &fileName, const TZavDataHeader &h
 bool TZav2Dat::ReadVersion2(TDataFileStream &stream, const TZavDataHeader &header, const std::string &fileName,
                             bool windows1252, TFileProgress &progress)
 {
+    CheckCountFitsFile(header.Variables, "variables", stream.Remaining(), stream.Size());
+    CheckVariableCountOfFile(header.Variables);
     progress.SetTotal(header.Cases);
     std::vector<std::string> names;
     for (int32_t i = 0; i < header.Variables; ++i) {

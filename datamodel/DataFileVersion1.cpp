@@ -153,11 +153,6 @@ std::string Underscored(std::string text)
     return text;
 }
 
-std::string EndOfFileMessage()
-{
-    return "Unexpected end of file encountered";
-}
-
 // The label positions of the sample names of a grouped read, found through
 // a map of the names with letter case ignored, as the subgroup variable
 // matches its labels.
@@ -199,11 +194,12 @@ bool TZav2Dat::ReadVersion1(TDataFileStream &stream, const TZavDataHeader &heade
 {
     ClearVariables();
     const int type = header.TimeFlag ? vtTime : header.AxialFlag ? vtAxial : vtAngles;
-    // Each sample takes at least a name and its "-1": a header claiming
-    // more samples than the file can hold is damaged.
+    // Each sample takes at least a name and its "-1"; read apart, each is
+    // a variable.
     const int32_t samples = header.Cases;
-    if (samples > stream.Remaining() / 2 + 1)
-        throw EErrorReadingZavFile(EndOfFileMessage());
+    CheckCountFitsFile(samples, "samples", stream.Remaining(), stream.Size());
+    if (!grouped)
+        CheckVariableCountOfFile(samples);
     TZavGroup *subgroup = nullptr;
     if (grouped) {
         subgroup = static_cast<TZavGroup *>(AddVariable(vtSubgroup, "Subgroup"));

@@ -2,6 +2,7 @@
 
 #include "base/Exceptions.h"
 #include "base/StrFormat.h"
+#include "datamodel/ZavExceptions.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -35,6 +36,22 @@ void CheckCellsInFile(int64_t cases, int64_t variables, const std::string &fileN
                            "from %s bytes.",
                            fs::path(fileName).filename().string(), std::to_string(cases), std::to_string(variables),
                            std::to_string(bytes)));
+}
+
+void CheckCountFitsFile(int64_t count, const char *what, int64_t bytesLeft, int64_t fileBytes)
+{
+    if (count <= bytesLeft / 2 + 1)
+        return;
+    throw EErrorReadingZavFile(Format("The data file is damaged: %s %s cannot come from %s bytes.",
+                                      std::to_string(count), what, std::to_string(fileBytes)));
+}
+
+void CheckVariableCountOfFile(int64_t variables)
+{
+    if (variables <= MaxDataVariables)
+        return;
+    throw EErrorReadingZavFile(Format("The data file is too large: it holds %s variables, and a data set at most %s.",
+                                      std::to_string(variables), std::to_string(MaxDataVariables)));
 }
 
 int64_t MaxCellsOfValues(int64_t storedValues)

@@ -28,6 +28,14 @@ inline constexpr int64_t FileCellsPerByte = 64;
 int64_t MaxCellsOfFile(int64_t fileBytes);
 void CheckCellsInFile(int64_t cases, int64_t variables, const std::string &fileName);
 
+// The header of a native data file claims count variables (or samples,
+// named by what): past what the bytes left after it could name, at two
+// bytes a name (a byte and its separator), the file is damaged; past
+// MaxDataVariables (CheckVariableCountOfFile) it is too large. Both raise
+// EErrorReadingZavFile, before anything is read or built.
+void CheckCountFitsFile(int64_t count, const char *what, int64_t bytesLeft, int64_t fileBytes);
+void CheckVariableCountOfFile(int64_t variables);
+
 // The most cells of a table that a file holding storedValues values may
 // make, where the file leaves the rest of the table empty (a sheet's
 // cells far apart, samples padded to the longest): past a floor, each

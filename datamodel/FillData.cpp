@@ -12,6 +12,7 @@
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/PlxDLib.h"
+#include "foundation/StrToInt.h"
 #include "stats/VonMises.h"
 
 #include <algorithm>

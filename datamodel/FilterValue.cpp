@@ -8,6 +8,7 @@
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavFloat.h"
 #include "datamodel/ZavMarkers.h"
+#include "foundation/StrToInt.h"
 
 #include <cmath>
 

@@ -1,10 +1,8 @@
 #include "datamodel/NumberText.h"
 
-#include "base/Exceptions.h"
 #include "base/Locale.h"
 #include "base/PlainDecimal.h"
 #include "foundation/PlxDLib.h"
-#include "foundation/StrToInt.h"
 
 #include <charconv>
 #include <cmath>
@@ -88,15 +86,6 @@ std::optional<double> TextToFloatWith(const std::string &text, const std::string
     if (result.ec != std::errc() || result.ptr != c.data() + c.size())
         return std::nullopt; // beyond the range of a double
     return negative ? -value : value;
-}
-
-std::optional<int32_t> TextToInteger(const std::string &text)
-{
-    try {
-        return StrToInt(text);
-    } catch (const EConvertError &) {
-        return std::nullopt;
-    }
 }
 
 std::string FloatToFixedText(double value, int decimals)

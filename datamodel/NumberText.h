@@ -13,9 +13,7 @@ namespace zav {
 std::optional<double> TextToFloat(const std::string &text);
 // The same with a given decimal separator ("." for data-file tokens).
 std::optional<double> TextToFloatWith(const std::string &text, const std::string &separator);
-// A whole number in decimal (optional sign, blanks around it) that fits
-// 32 bits.
-std::optional<int32_t> TextToInteger(const std::string &text);
+// Whole numbers: TextToInteger (foundation/StrToInt.h).
 
 // Fixed notation with the given decimals after rounding to 15 significant
 // digits, with the locale's decimal separator.

@@ -5,6 +5,7 @@
 #include "base/StrFormat.h"
 #include "base/Utf8.h"
 #include "datamodel/NumberText.h"
+#include "foundation/StrToInt.h"
 #include "foundation/StreamHelpers.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "datamodel/NumberText.h"
 #include "foundation/PlxDLib.h"
+#include "foundation/StrToInt.h"
 
 #include <algorithm>
 

@@ -6,6 +6,7 @@
 #include "datamodel/NumberText.h"
 #include "datamodel/ZavMarkers.h"
 #include "datamodel/ZavVarType.h"
+#include "foundation/StrToInt.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
 
 namespace zav {

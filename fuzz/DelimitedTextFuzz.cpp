@@ -5,13 +5,21 @@
 // where that area passes it. The text file is shown in the import preview
 // and imported into a data set where its area allows, also where no sheet
 // holds it. The sheet read is written as the export writes comma- and
-// tab-delimited text and reads back to the same values.
+// tab-delimited text and reads back to the same values. The lines the
+// preview reads first hold the fields the whole text gives them: both
+// decode the text alike. Bit 7 of the first byte pads the text at its
+// first NUL (PaddedText), so that a small input reaches past the bytes the
+// preview reads first; a padded text is only read and compared, its round
+// trips would take longer than they tell.
 
 #include "ImportSupport.h"
 
 #include "platform/spreadsheet/CellText.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
+
+#include <algorithm>
+#include <span>
 
 namespace {
 
@@ -80,6 +88,60 @@ void RoundTrip(const zav::TSheet &sheet, char delimiter)
     }
 }
 
+// As many lines as the import preview shows.
+const int32_t PreviewLines = zav::TImportRequest{}.MaxPreview;
+// More than the bytes the preview reads first.
+constexpr std::size_t PaddingLetters = 1 << 16;
+
+// The text up to its first NUL, as many lines of a letter as the preview
+// shows lines, a line of letters past the bytes the preview reads first,
+// and the rest of the text: the preview's lines come from the first part
+// and the short lines alone.
+std::string PaddedText(std::string text)
+{
+    const std::size_t end = std::min(text.find('\0'), text.size());
+    std::string padded;
+    padded.reserve(text.size() + 2 * static_cast<std::size_t>(PreviewLines) + PaddingLetters);
+    padded.append(text, 0, end);
+    for (int32_t line = 0; line < PreviewLines; ++line)
+        padded += "x\n";
+    padded.append(PaddingLetters, 'x');
+    return padded.append(text, std::min(end + 1, text.size()));
+}
+
+bool SameFields(const zav::TTextLines &head, std::span<const zav::TTextLines::TField> fields,
+                const zav::TSheet &whole, std::span<const zav::TCell> cells)
+{
+    if (fields.size() != cells.size())
+        return false;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const zav::TCellValue x = head.ValueOf(fields[i]), y = whole.ValueOf(cells[i]);
+        if (fields[i].Col != cells[i].Col || x.Kind != y.Kind || x.Number != y.Number || x.Text != y.Text)
+            return false;
+    }
+    return true;
+}
+
+// The preview reads the first lines of the file, the import the whole
+// text: the lines the preview shows have the same fields in both.
+void CheckPreviewReadsAsImport(const std::filesystem::path &file, const zav::TTextReadOptions &options,
+                               const zav::TSheet &whole)
+{
+    bool more = false;
+    zav::TTextLines head;
+    try {
+        head = zav::ReadDelimitedTextHead(file.string(), options, PreviewLines, more);
+    } catch (const zav::Exception &) {
+        FUZZ_CHECK(!"the preview reads the lines of a text the import reads");
+    }
+    std::size_t index = 0;
+    for (int32_t row = 0; row < PreviewLines; ++row) {
+        const bool held = index < head.LineCount() && head.LineAt(index) == row;
+        const auto fields = held ? head.FieldsAt(index++) : std::span<const zav::TTextLines::TField>();
+        FUZZ_CHECK(SameFields(head, fields, whole, whole.RowCells(row)));
+    }
+}
+
 void Import(const std::filesystem::path &file, const zav::TTextReadOptions &options, const zav::TTextArea &area)
 {
     zav::TImportRequest request;
@@ -101,17 +163,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0)
         return 0;
     const zav::TTextReadOptions options = OptionsOf(data[0]);
-    const std::string text = zavfuzz::Bytes(data + 1, size - 1);
+    const bool padded = (data[0] & 0x80) != 0;
+    std::string text = zavfuzz::Bytes(data + 1, size - 1);
+    if (padded)
+        text = PaddedText(std::move(text));
     const std::filesystem::path file = zavfuzz::WriteScratch("input.txt", text);
     const zav::TTextArea area = zav::TDelimitedTextLines(file.string(), options).Area();
+    zav::TWorkbook workbook;
     try {
-        const zav::TWorkbook workbook = zav::ParseDelimitedText(text, options);
-        CheckSheet(workbook, area);
-        RoundTrip(workbook.Sheet(0), ',');
-        RoundTrip(workbook.Sheet(0), '\t');
+        workbook = zav::ParseDelimitedText(text, options);
     } catch (const zav::EWorkbookError &) {
         FUZZ_CHECK(area.LastLine >= zav::XlsxLimits.Rows || area.LastCol >= zav::XlsxLimits.Cols);
     }
-    Import(file, options, area);
+    if (workbook.SheetCount() > 0) {
+        CheckSheet(workbook, area);
+        CheckPreviewReadsAsImport(file, options, workbook.Sheet(0));
+        if (padded)
+            return 0;
+        RoundTrip(workbook.Sheet(0), ',');
+        RoundTrip(workbook.Sheet(0), '\t');
+    }
+    if (!padded)
+        Import(file, options, area);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "datamodel/EntryValidation.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/Zav2Dat.h"
+#include "foundation/StrToInt.h"
 
 using namespace zav;
 

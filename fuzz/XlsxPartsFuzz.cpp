@@ -22,7 +22,7 @@ void WriteParts(const std::filesystem::path &file, std::string_view input)
             break;
         const std::string_view part = input.substr(0, input.find('\0'));
         input.remove_prefix(std::min(input.size(), part.size() + 1));
-        zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1);
+        zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0);
         zipWriteInFileInZip(zip, part.data(), static_cast<unsigned>(part.size()));
         zipCloseFileInZip(zip);
     }

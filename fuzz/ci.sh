@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# The fuzzing job of the CI: when clang is installed, builds the fuzz
-# targets (and nothing else) and runs them for 13 x 30 seconds shared
-# among them (FUZZ_SECONDS to set each target's time), as many at once
-# as there are cores (ZAV_FUZZ_JOBS to change); without clang it says so and succeeds. The mutations start
-# from a fixed seed (FUZZ_SEED, 1 unless set), so that a run that passed
-# passes again on a machine as fast: a change fails the job by what it
-# changed, not by the draw. Long runs (fuzz/run.sh) draw a new seed each. A finding fails the job
-# and shows the end of that target's log; every log stays in
-# build-fuzz/logs.
+# The fuzzing job of the CI: builds the fuzz targets (and nothing else)
+# with clang and runs them as many at once as there are cores
+# (ZAV_FUZZ_JOBS to change), sharing 13 x 30 seconds of one core: the job
+# takes 13 x 30 / jobs seconds (FUZZ_SECONDS to set each target's time).
+# Without clang it says so and succeeds, except under CI=true:
+# scripts/deps.sh installs clang there, so its absence is a fault of the
+# job. The mutations start from a fixed seed
+# (FUZZ_SEED, 1 unless set), so that a run that passed passes again on a
+# machine as fast: a change fails the job by what it changed, not by the
+# draw. Long runs (fuzz/run.sh) draw a new seed each. Each target's
+# executions are printed; a finding fails the job and shows the end of
+# that target's log, and so does a target that ran fewer inputs than
+# ZAV_FUZZ_MIN_EXECUTIONS (10,000 unless set), which would have been
+# fuzzed in name only. Every log stays in build-fuzz/logs. With
+# ZAV_FUZZ_NO_BUILD set the targets already built are run as they are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if ! command -v clang++ >/dev/null; then
+  if [[ ${CI:-} == true ]]; then
+    echo "clang++ is not installed, though scripts/deps.sh installs it for the CI: fuzzing cannot run" >&2
+    exit 1
+  fi
   echo "clang++ is not installed: fuzz targets skipped"
   exit 0
 fi
@@ -20,8 +30,6 @@ jobs=${ZAV_FUZZ_JOBS:-$(nproc)}
 seed=${FUZZ_SEED:-1}
 started=$SECONDS
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZAV_FUZZ=ON -DZAV_BUILD_TESTS=OFF -DZAV_BUILD_BENCHMARKS=OFF >/dev/null
 targets=()
 for source in fuzz/*Fuzz.cpp; do
   # Desktop needs every window built with the sanitizers, minutes more than
@@ -29,22 +37,37 @@ for source in fuzz/*Fuzz.cpp; do
   [[ $source == */DesktopFuzz.cpp ]] && continue
   targets+=("$(basename "$source" Fuzz.cpp)")
 done
-# The job's time stays that of 13 targets of 30 seconds, shared by all.
-seconds=${FUZZ_SECONDS:-$(( 13 * 30 / ${#targets[@]} ))}
-cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
-echo "fuzz targets built in $((SECONDS - started)) s"
+# The targets run in rounds of one per core, and the rounds share the
+# 13 x 30 / jobs seconds equally, so that the job ends in that time
+# however many targets there are.
+rounds=$(( (${#targets[@]} + jobs - 1) / jobs ))
+seconds=${FUZZ_SECONDS:-$(( 13 * 30 / (jobs * rounds) ))}
+if [[ -z ${ZAV_FUZZ_NO_BUILD:-} ]]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZAV_FUZZ=ON -DZAV_BUILD_TESTS=OFF -DZAV_BUILD_BENCHMARKS=OFF >/dev/null
+  cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+  echo "fuzz targets built in $((SECONDS - started)) s"
+fi
 
 mkdir -p "$build/logs"
-export ZAV_FUZZ_BUILD=$build ZAV_FUZZ_NO_BUILD=1
+export ZAV_FUZZ_BUILD=$build ZAV_FUZZ_NO_BUILD=1 ZAV_FUZZ_MIN_EXECUTIONS=${ZAV_FUZZ_MIN_EXECUTIONS:-10000}
 run_one() {
-  local name=$1 log=$ZAV_FUZZ_BUILD/logs/$1.log
-  if bash fuzz/run.sh "$name" "$2" -seed="$3" >"$log" 2>&1; then
-    echo "== $name: $(grep -a -m1 -E '^#[0-9]+[[:space:]]+DONE' "$log" || tail -n 1 "$log")"
-  else
+  local name=$1 log=$ZAV_FUZZ_BUILD/logs/$1.log executions
+  # Entropic scheduling weighs every input's features after each run:
+  # worth it over hours, but in half a minute it costs up to two thirds of
+  # the inputs and finds less.
+  if ! bash fuzz/run.sh "$name" "$2" -seed="$3" -entropic=0 >"$log" 2>&1; then
     echo "== $name: FINDING (log $log)"
     tail -n 40 "$log"
     return 1
   fi
+  executions=$(grep -a -m1 -oE 'number_of_executed_units: [0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)
+  if (( executions < ZAV_FUZZ_MIN_EXECUTIONS )); then
+    echo "== $name: only $executions executions, fewer than $ZAV_FUZZ_MIN_EXECUTIONS (log $log)"
+    tail -n 20 "$log"
+    return 1
+  fi
+  echo "== $name: $executions executions; $(grep -a -m1 -E '^#[0-9]+[[:space:]]+DONE' "$log" || tail -n 1 "$log")"
 }
 export -f run_one
 status=0

@@ -4,7 +4,11 @@
 #   python3 fuzz/make_inputs.py
 # Seeds come from openpyxl, xlwt, Python's csv module, python3-dbf and
 # LibreOffice (with a private profile); a writer that is not installed is passed over with a
-# note. The regressions need only Python itself.
+# note. Hand-made seeds give what other writers put in legal files (.xlsx
+# parts with prefixes, rich runs, the 1904 dates and many styles; sheets of
+# many tiny parts; dBase IV memos with block headers) and a padded text.
+# The regressions need only Python itself. Each seed stays within the
+# input length fuzz/run.sh gives its target.
 import io, os, shutil, struct, subprocess, sys, tempfile, zipfile
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -131,6 +135,148 @@ def dbf_seed():
     write('corpus/DBaseMemo', 'python3-dbf', struct.pack('<I', len(table_bytes)) + table_bytes + memo_bytes)
     # Without its memo file beside it, as the conversion target reads it.
     write('corpus/Conversion', 'python3-dbf-memo', DBASE + table_bytes)
+
+
+def memo_table_seeds():
+    """FoxPro and Visual FoxPro tables with memo files from python3-dbf:
+    memos of one block each, so that their block numbers run through 9,
+    10 and 13, which look like blanks; and a dBase IV table whose memos
+    begin with their block headers, in blocks of 64 bytes."""
+    try:
+        import dbf
+    except ImportError:
+        dbf = None
+        note('python3-dbf is not installed: no FoxPro seeds of it')
+    for kind in ('fp', 'vfp') if dbf else ():
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, 'memo.dbf')
+            table = dbf.Table(path, 'NAME C(8); NOTE M; SIZE N(6,2)', dbf_type=kind, codepage='cp1252')
+            table.open(dbf.READ_WRITE)
+            for i in range(12):
+                table.append(('r%d' % i, 'note %d \u00e9t\u00e9' % i if i % 4 else None, i / 4))
+            table.close()
+            with open(path, 'rb') as f:
+                table_bytes = f.read()
+            with open(os.path.join(tmp, 'memo.fpt'), 'rb') as f:
+                memo_bytes = f.read()
+        write('corpus/DBaseMemo', 'python3-dbf-' + kind, struct.pack('<I', len(table_bytes)) + table_bytes + memo_bytes)
+
+    table = bytearray(32)
+    table[0] = 0x8B
+    struct.pack_into('<IHH', table, 4, 3, 32 + 32 + 1, 11)
+    table += b'NOTE' + b'\0' * 7 + b'M' + b'\0' * 4 + bytes([10]) + b'\0' * 15 + b'\r'
+    table += b' ' + b'8'.rjust(10) + b' ' + b'9'.rjust(10) + b' ' + b' ' * 10 + b'\x1A'
+    memo = bytearray(512)
+    struct.pack_into('<I', memo, 0, 10)
+    struct.pack_into('<H', memo, 20, 64)
+    for text in (b'first note', b'second, longer note ' * 2):
+        block = b'\xff\xff\x08\x00' + struct.pack('<I', 8 + len(text)) + text
+        memo += block + b'\0' * (-len(block) % 64)
+    write('corpus/DBaseMemo', 'dbase4-block-headers', struct.pack('<I', len(table)) + bytes(table) + bytes(memo))
+
+
+# ---- .xlsx written part by part: what other writers put in legal files
+
+MAIN = b'http://schemas.openxmlformats.org/spreadsheetml/2006/main'
+OFFICE = b'http://schemas.openxmlformats.org/officeDocument/2006/relationships'
+PACKAGE = b'http://schemas.openxmlformats.org/package/2006/relationships'
+
+
+def relations(targets):
+    kinds = {b'sharedStrings.xml': b'sharedStrings', b'styles.xml': b'styles'}
+    return (b'<Relationships xmlns="' + PACKAGE + b'">' +
+            b''.join(b'<Relationship Id="rId%d" Type="%s/%s" Target="%s"/>' %
+                     (i + 1, OFFICE, kinds.get(t, b'worksheet'), t) for i, t in enumerate(targets)) +
+            b'</Relationships>')
+
+
+def legal_xlsx(parts):
+    """A whole .xlsx file of (name, data) parts, with the content types
+    and package relations a legal file has."""
+    kind = b'application/vnd.openxmlformats-officedocument.spreadsheetml.'
+    kinds = {'workbook.xml': b'sheet.main+xml', 'sharedStrings.xml': b'sharedStrings+xml',
+             'styles.xml': b'styles+xml'}
+    types = [(name, kinds.get(os.path.basename(name), b'worksheet+xml')) for name, _ in parts
+             if not name.endswith('.rels')]
+    content = (b'<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+               b'<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+               b'<Default Extension="xml" ContentType="application/xml"/>' +
+               b''.join(b'<Override PartName="/%s" ContentType="%s%s"/>' % (n.encode(), kind, t) for n, t in types) +
+               b'</Types>')
+    package = (b'<Relationships xmlns="' + PACKAGE + b'"><Relationship Id="rId1" Type="' + OFFICE +
+               b'/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+    return xlsx([('[Content_Types].xml', content), ('_rels/.rels', package)] + parts)
+
+
+# The parts of an XlsxParts input, in its order.
+PART_NAMES = ['xl/workbook.xml', 'xl/_rels/workbook.xml.rels', 'xl/worksheets/sheet1.xml', 'xl/sharedStrings.xml',
+              'xl/styles.xml', 'xl/worksheets/sheet2.xml']
+
+
+def legal_xlsx_seeds():
+    """Written by hand as other programs write them: every element with a
+    namespace prefix, the 1904 date system, shared and inline strings of
+    rich runs with a phonetic run, a formula's cached text, and a styles
+    part of many number formats and cell formats."""
+    workbook = (b'<?xml version="1.0" encoding="UTF-8" standalone="yes"?><x:workbook xmlns:x="' + MAIN +
+                b'" xmlns:r="' + OFFICE + b'"><x:workbookPr date1904="1"/><x:sheets>'
+                b'<x:sheet name="Prefixed" sheetId="1" r:id="rId1"/><x:sheet name="Tiny" sheetId="2" r:id="rId2"/>'
+                b'</x:sheets></x:workbook>')
+    rels = relations([b'worksheets/sheet1.xml', b'worksheets/sheet2.xml', b'sharedStrings.xml', b'styles.xml'])
+    sheet = (b'<x:worksheet xmlns:x="' + MAIN + b'"><x:sheetData>'
+             b'<x:row r="1"><x:c r="A1" t="s"><x:v>0</x:v></x:c><x:c r="B1" t="s"><x:v>1</x:v></x:c>'
+             b'<x:c r="C1" t="inlineStr"><x:is><x:r><x:t>in</x:t></x:r><x:r><x:rPr><x:i/></x:rPr>'
+             b'<x:t xml:space="preserve"> line</x:t></x:r></x:is></x:c></x:row>'
+             b'<x:row r="2"><x:c r="A2" s="1"><x:v>42429</x:v></x:c><x:c r="B2" s="2"><x:v>0.25</x:v></x:c>'
+             b'<x:c r="C2" s="3"><x:v>42429.75</x:v></x:c><x:c r="D2" t="b"><x:v>1</x:v></x:c>'
+             b'<x:c r="E2" t="e"><x:v>#DIV/0!</x:v></x:c></x:row>'
+             b'<x:row r="3"><x:c r="A3" t="str"><x:f>A1&amp;B1</x:f><x:v>two_x000D__x000A_lines</x:v></x:c>'
+             b'<x:c r="B3" s="4"><x:v>-1.5</x:v></x:c><x:c r="C3" s="5"><x:v>0</x:v></x:c></x:row>'
+             b'</x:sheetData></x:worksheet>')
+    shared = (b'<x:sst xmlns:x="' + MAIN + b'" count="2" uniqueCount="2"><x:si><x:r><x:rPr><x:b/>'
+              b'<x:sz val="11"/></x:rPr><x:t>Z\xc3\xbcr</x:t></x:r><x:r><x:t xml:space="preserve">ich </x:t></x:r>'
+              b'<x:rPh sb="0" eb="3"><x:t>tsu</x:t></x:rPh><x:phoneticPr fontId="0"/></x:si>'
+              b'<x:si><x:t>_x0041_ngle</x:t></x:si></x:sst>')
+    formats = [b'yyyy\\-mm\\-dd', b'[h]:mm:ss', b'd/m/yyyy\\ h:mm', b'0.00%'] + \
+              [b'0.' + b'0' * (i % 6) + b'#' * (i % 3) for i in range(20)]
+    styles = (b'<x:styleSheet xmlns:x="' + MAIN + b'"><x:numFmts count="%d">' % len(formats) +
+              b''.join(b'<x:numFmt numFmtId="%d" formatCode="%s"/>' % (164 + i, f) for i, f in enumerate(formats)) +
+              b'</x:numFmts><x:fonts count="1"><x:font><x:sz val="11"/><x:name val="Calibri"/></x:font></x:fonts>'
+              b'<x:fills count="1"><x:fill><x:patternFill patternType="none"/></x:fill></x:fills>'
+              b'<x:borders count="1"><x:border/></x:borders>'
+              b'<x:cellStyleXfs count="1"><x:xf numFmtId="0"/></x:cellStyleXfs><x:cellXfs count="66"><x:xf numFmtId="0"/>' +
+              b''.join(b'<x:xf numFmtId="%d" applyNumberFormat="1"/>' % n for n in (164, 165, 166, 167, 14)) +
+              b''.join(b'<x:xf numFmtId="%d"/>' % (164 + i % 24) for i in range(60)) +
+              b'</x:cellXfs></x:styleSheet>')
+    tiny = b'<worksheet xmlns="' + MAIN + b'"><sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData></worksheet>'
+    parts = [workbook, rels, sheet, shared, styles, tiny]
+    write('corpus/XlsxParts', 'prefixes-runs-1904-styles', b'\0'.join(parts))
+    write('corpus/Workbook', 'prefixes-runs-1904-styles.xlsx', legal_xlsx(list(zip(PART_NAMES, parts))))
+
+
+def many_tiny_sheets_seeds():
+    """Sheets of one cell each: 32 sheet entries over the two sheet parts
+    the XlsxParts input holds, and a file of 8 sheets each in its own part
+    (more would make every input of the Workbook target read them all)."""
+    cell = lambda n: (b'<worksheet xmlns="' + MAIN + b'"><sheetData><row r="1"><c r="A1"><v>%d</v></c></row>'
+                      b'</sheetData></worksheet>' % n)
+    entries = lambda count: b''.join(b'<sheet name="S%d" sheetId="%d" r:id="rId%d"/>' % (i, i, i)
+                                     for i in range(1, count + 1))
+    workbook = lambda count: (b'<workbook xmlns="' + MAIN + b'" xmlns:r="' + OFFICE + b'"><sheets>' + entries(count) +
+                              b'</sheets></workbook>')
+    sheets = [b'worksheets/sheet%d.xml' % (1 + i % 2) for i in range(32)]
+    write('corpus/XlsxParts', 'many-tiny-sheets',
+          b'\0'.join([workbook(32), relations(sheets), cell(1), b'<sst/>', b'<styleSheet/>', cell(2)]))
+    names = [('xl/worksheets/sheet%d.xml' % i, cell(i)) for i in range(1, 9)]
+    write('corpus/Workbook', 'many-tiny-sheets.xlsx',
+          legal_xlsx([('xl/workbook.xml', workbook(8)),
+                      ('xl/_rels/workbook.xml.rels', relations([n[len('xl/'):].encode() for n, _ in names]))] + names))
+
+
+def padded_text_seed():
+    """Bit 7 of the first byte pads the text between the parts before and
+    after its first NUL, past the bytes the preview reads first."""
+    write('corpus/DelimitedText', 'padded-utf8', b'\x80Angle,Site\n10.5,Z\xc3\xbcrich\n\x00200,Gen\xc3\xa8ve\n')
 
 
 # ---- BIFF record streams (the BiffRecords target packs them itself)
@@ -326,6 +472,7 @@ def regressions():
 
 
 if __name__ == '__main__':
-    for seed in (openpyxl_seed, xlwt_seed, csv_seeds, libreoffice_seed, dbf_seed, biff_seeds):
+    for seed in (openpyxl_seed, xlwt_seed, csv_seeds, libreoffice_seed, dbf_seed, memo_table_seeds,
+                 legal_xlsx_seeds, many_tiny_sheets_seeds, padded_text_seed, biff_seeds):
         seed()
     regressions()

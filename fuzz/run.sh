@@ -8,8 +8,11 @@
 # NAME is a target under fuzz/ without "Fuzz" (DataFile, GridSheet,
 # Settings, HugeArray, Snapshot, ClipboardText, TypedText, Desktop,
 # ChartStream, Workbook, XlsxParts, BiffRecords, DelimitedText, Conversion,
-# DBaseMemo, UpdateList). New inputs
-# go to build-fuzz/corpus/NAME, findings to build-fuzz/findings/.
+# DBaseMemo, UpdateList). The mutations start from the seeds of
+# fuzz/corpus/NAME and the inputs found before in build-fuzz/corpus/NAME,
+# where new ones go; findings go to build-fuzz/findings/. The regression
+# inputs are replayed by CTest, not mutated: one of them large enough to
+# show its fault would make every input of the run that large.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +21,25 @@ seconds=${2:-60}
 shift $(( $# >= 2 ? 2 : 1 ))
 build=${ZAV_FUZZ_BUILD:-build-fuzz}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+# Freed memory waits in a quarantine of 64 MB rather than 256 MB before
+# it is used again: enough to catch a use after free within and across
+# inputs of a few kilobytes, and the targets run two to three times as
+# many inputs, since each allocation no longer maps fresh pages.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64}
+
+# The longest input each target is given: room for the seeds and a few
+# times their size, so that the time goes to many small inputs. Shapes
+# that need more bytes (many sheets, text past the preview's sample) are
+# built by the targets from a few bytes that ask for them.
+case $name in
+  TypedText) max_len=256 ;;
+  ClipboardText | HugeArray) max_len=1024 ;;
+  ChartStream | GridSheet | Snapshot | UpdateList) max_len=2048 ;;
+  BiffRecords | DataFile | DBaseMemo | DelimitedText | Settings) max_len=4096 ;;
+  Conversion | Workbook | XlsxParts) max_len=8192 ;;
+  Desktop) max_len=16384 ;;
+  *) echo "no input length is set for fuzz target $name" >&2; exit 2 ;;
+esac
 
 if [[ ! -x $build/fuzz_$name || -z ${ZAV_FUZZ_NO_BUILD:-} ]]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -26,8 +48,8 @@ if [[ ! -x $build/fuzz_$name || -z ${ZAV_FUZZ_NO_BUILD:-} ]]; then
 fi
 
 mkdir -p "$build/corpus/$name" "$build/findings"
-seeds=("fuzz/corpus/$name")
-[[ -d fuzz/regressions/$name ]] && seeds+=("fuzz/regressions/$name")
-exec "$build/fuzz_$name" -max_total_time="$seconds" -dict="fuzz/dict/$name.dict" \
+# libFuzzer stops once more whole seconds than its time have passed, a
+# second late: it is given a second less.
+exec "$build/fuzz_$name" -max_total_time="$(( seconds > 1 ? seconds - 1 : 1 ))" -max_len="$max_len" -dict="fuzz/dict/$name.dict" \
   -rss_limit_mb=2048 -timeout="${ZAV_FUZZ_TIMEOUT:-70}" -print_final_stats=1 \
-  -artifact_prefix="$build/findings/$name-" "$@" "$build/corpus/$name" "${seeds[@]}"
+  -artifact_prefix="$build/findings/$name-" "$@" "$build/corpus/$name" "fuzz/corpus/$name"

@@ -5,11 +5,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <unordered_map>
 #include <mutex>
@@ -42,6 +42,18 @@ TRegValue TRegValue::FromBinary(std::vector<uint8_t> bytes)
 
 namespace {
 
+// Bounds far above what the program writes (paths, placements, options:
+// a few kilobytes each, tens of kilobytes in all), so that no file costs
+// much more than the program's own: a key name of 255 bytes and a value
+// name of 16,383, as the platform's registry has them, a value of 64 KiB,
+// and the first MiB of the file. A name or value past them is skipped as
+// the file is read, as is every line after its first MiB; a write past
+// them fails as the registry's would.
+constexpr std::size_t MaxKeyNameBytes = 255;
+constexpr std::size_t MaxValueNameBytes = 16383;
+constexpr std::size_t MaxValueBytes = std::size_t{64} << 10;
+constexpr std::size_t MaxFileBytes = std::size_t{1} << 20;
+
 std::string fold(const std::string &s)
 {
     std::string r = s;
@@ -52,7 +64,8 @@ std::string fold(const std::string &s)
 }
 
 // "A\\B\" and "\A\B" both become "A\B"; control characters cannot be part
-// of a key name because the file keeps one key header per line.
+// of a key name because the file keeps one key header per line, and no name
+// is longer than the registry's.
 std::string normaliseKey(const std::string &key)
 {
     std::string result;
@@ -60,6 +73,8 @@ std::string normaliseKey(const std::string &key)
     auto flush = [&] {
         if (part.empty())
             return;
+        if (part.size() > MaxKeyNameBytes)
+            throw ERegistryException(Format("Invalid settings key name \"%s...\"", key.substr(0, 80)));
         if (!result.empty())
             result += '\\';
         result += part;
@@ -165,6 +180,12 @@ bool unquote(const std::string &line, std::size_t &pos, std::string &out)
     return false;
 }
 
+bool fitsRegistry(const std::string &name, const TRegValue &value)
+{
+    return name.size() <= MaxValueNameBytes && value.Text.size() <= MaxValueBytes &&
+           value.Bytes.size() <= MaxValueBytes;
+}
+
 struct StoredValue {
     std::string Name;
     TRegValue Value;
@@ -261,7 +282,7 @@ struct TRegistryStore::Impl {
             return;
         clear();
         if (now.Exists)
-            parse(readWholeFile());
+            parse(readFileStart(static_cast<std::size_t>(now.Size)));
         Loaded = now;
         LoadedOnce = true;
     }
@@ -272,10 +293,16 @@ struct TRegistryStore::Impl {
         RootCreated = false;
     }
 
-    std::string readWholeFile() const
+    // The whole lines of the file's first MaxFileBytes (of its size bytes).
+    std::string readFileStart(std::size_t size) const
     {
         std::ifstream in(File, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string text(std::min(size, MaxFileBytes), '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        if (text.size() == MaxFileBytes)
+            text.resize(text.rfind('\n') + 1);
+        return text;
     }
 
     // Lines that cannot be read are skipped: a damaged settings file loses
@@ -350,7 +377,8 @@ struct TRegistryStore::Impl {
         } else {
             return;
         }
-        setValue(key, name, value);
+        if (fitsRegistry(name, value))
+            setValue(key, name, value);
     }
 
     // Keys in depth-first order, children in creation order. A key without
@@ -640,6 +668,8 @@ std::optional<TRegValue> TRegistryStore::ReadValue(const std::string &key, const
 void TRegistryStore::WriteValue(const std::string &key, const std::string &name, const TRegValue &value)
 {
     const std::string path = normaliseKey(key);
+    if (!fitsRegistry(name, value))
+        throw ERegistryException(Format("The setting \"%s\" is too long to be stored", name.substr(0, 80)));
     m_impl->change([&] {
         Impl::setValue(m_impl->Nodes[m_impl->ensureKey(path)], name, value);
         return true;

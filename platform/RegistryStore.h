@@ -38,7 +38,10 @@ struct TRegValue {
 //
 // The whole tree lives in one text file. Every change rewrites the file
 // through a temporary file and a rename, so a reader never sees half a
-// file. All stores opened on one file inside the process share one tree,
+// file. What the store takes from the file is bounded: key names of 255
+// bytes, value names of 16,383, values of 64 KiB, the file's first MiB;
+// the rest is skipped, and writing past these bounds raises
+// ERegistryException. All stores opened on one file inside the process share one tree,
 // and every operation first takes up a newer file written by another
 // process, so a write is seen by the next read anywhere.
 class TRegistryStore {

@@ -119,7 +119,9 @@ std::string FindMemoFile(const std::string &tableName, TMemoKind kind)
 // the bytes between; and no more of it is copied than a cell's text can
 // keep (OexMaxTextBytes, after blanks are trimmed and the code page
 // decoded), so that records naming one long memo again and again cost
-// no more than records of their own.
+// no more than records of their own. Terminators are indexed by stretches
+// of the file, not by its blocks, so that a header giving blocks of a
+// byte or two costs what one of the usual 512 does.
 class TMemoFile {
 public:
     TMemoFile(const std::string &fileName, TMemoKind kind) : m_kind(kind)
@@ -161,29 +163,33 @@ public:
             const uint32_t length = Little32(p + 4);
             return Take(p + 8, length < 8 ? 0 : length - 8, remaining - 8);
         }
-        const std::size_t end = m_terminatorAt[static_cast<std::size_t>(block)];
-        return Take(p, end - static_cast<std::size_t>(start), remaining);
+        const auto at = static_cast<std::size_t>(start);
+        return Take(p, TerminatorFrom(at) - at, remaining);
     }
 
 private:
     static constexpr std::size_t MemoTextLimit = 16 * OexMaxTextBytes;
+    static constexpr std::size_t Stretch = 512;
 
-    // For every block, where the first terminator at or after its start
+    // For every stretch, where the first terminator at or after its start
     // lies (the file's end when none does): one pass from the back.
     void FindTerminators()
     {
-        const std::size_t blocks = m_bytes.size() / m_blockSize + 1;
-        m_terminatorAt.assign(blocks, m_bytes.size());
-        std::size_t next = m_bytes.size();
-        for (std::size_t b = blocks; b-- > 0;) {
-            const std::size_t start = b * m_blockSize;
-            const std::size_t end = std::min(next, start + m_blockSize);
-            const std::size_t found = start < end ? std::string_view(m_bytes).substr(start, end - start).find('\x1A')
-                                                  : std::string_view::npos;
-            if (found != std::string_view::npos)
-                next = start + found;
-            m_terminatorAt[b] = next;
+        const std::size_t last = m_bytes.size() / Stretch;
+        m_terminatorAt.assign(last + 2, m_bytes.size());
+        for (std::size_t s = last + 1; s-- > 0;) {
+            const std::size_t found = std::string_view(m_bytes).substr(s * Stretch, Stretch).find('\x1A');
+            m_terminatorAt[s] = found != std::string_view::npos ? s * Stretch + found : m_terminatorAt[s + 1];
         }
+    }
+
+    // The first terminator at or after the position, or the file's end.
+    std::size_t TerminatorFrom(std::size_t position) const
+    {
+        const std::size_t stretch = position / Stretch;
+        const std::size_t found =
+            std::string_view(m_bytes).substr(position, (stretch + 1) * Stretch - position).find('\x1A');
+        return found != std::string_view::npos ? position + found : m_terminatorAt[stretch + 1];
     }
 
     static std::string Take(const char *p, std::size_t length, std::size_t remaining)

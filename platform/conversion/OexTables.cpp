@@ -5,39 +5,47 @@
 
 namespace zav {
 
-namespace {
-
-const std::vector<TOexValue> NoCells;
-
-} // namespace
-
-void TOexSheet::Set(int32_t row, int32_t column, TOexValue value)
+void TOexSheet::Set(int32_t row, int32_t column, const TOexValue &value)
 {
-    if (row < 0 || column < 0)
-        return;
-    if (row >= RowCount())
-        m_rows.resize(static_cast<std::size_t>(row) + 1);
-    auto &cells = m_rows[static_cast<std::size_t>(row)];
-    if (column >= static_cast<int32_t>(cells.size()))
-        cells.resize(static_cast<std::size_t>(column) + 1);
-    cells[static_cast<std::size_t>(column)] = std::move(value);
-    m_firstColumn = m_firstColumn < 0 ? column : std::min(m_firstColumn, column);
-    m_lastColumn = std::max(m_lastColumn, column);
+    switch (value.kind) {
+    case okText:
+        m_cells.SetText(row, column, value.text);
+        break;
+    case okDate:
+        m_cells.SetNumber(row, column, value.number, TNumberShape::Date);
+        break;
+    case okTime:
+    case okTimeOther:
+        m_cells.SetNumber(row, column, value.number, TNumberShape::Time);
+        break;
+    default:
+        m_cells.SetNumber(row, column, value.number);
+        break;
+    }
 }
 
-const std::vector<TOexValue> &TOexSheet::Row(int32_t row) const
+int32_t TOexSheet::RowWidth(int32_t row) const
 {
-    if (row < 0 || row >= RowCount())
-        return NoCells;
-    return m_rows[static_cast<std::size_t>(row)];
+    const std::span<const TCell> cells = m_cells.RowCells(row);
+    return cells.empty() ? 0 : cells.back().Col + 1;
 }
 
-const TOexValue *TOexSheet::Cell(int32_t row, int32_t column) const
+TOexValue TOexSheet::Cell(int32_t row, int32_t column) const
 {
-    const auto &cells = Row(row);
-    if (column < 0 || column >= static_cast<int32_t>(cells.size()) || cells[static_cast<std::size_t>(column)].kind == okAbsent)
-        return nullptr;
-    return &cells[static_cast<std::size_t>(column)];
+    return ValueOf(m_cells.Cell(row, column));
+}
+
+TOexValue TOexSheet::ValueOf(const TCellValue &cell)
+{
+    switch (cell.Kind) {
+    case TCellKind::Number:
+        return {IsDateShape(cell.Shape) ? okDate : cell.Shape == TNumberShape::Time ? okTime : okNumber, cell.Number,
+                {}};
+    case TCellKind::Text:
+        return {okText, 0, std::string(cell.Text)};
+    default:
+        return {};
+    }
 }
 
 TOexLimits OexFormatLimits(int fileType)

@@ -5,6 +5,7 @@
 // records of a file being written.
 
 #include "platform/conversion/OexTypes.h"
+#include "platform/spreadsheet/Workbook.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,24 +15,37 @@
 
 namespace zav {
 
-// A worksheet's cells by 0-based row and column; a cell never stored is
-// absent.
+// A worksheet's cells by 0-based row and column, kept as the workbook
+// layer keeps a sheet: only the cells that hold a value, so that a row
+// costs its cells, wherever they stand, and a cell never stored is
+// absent. A cell lies inside an .xlsx sheet's 1,048,576 rows of 16,384
+// columns; one beyond raises EWorkbookError.
 class TOexSheet {
 public:
-    void Set(int32_t row, int32_t column, TOexValue value);
+    void Set(int32_t row, int32_t column, const TOexValue &value);
     // Last used row + 1.
-    int32_t RowCount() const { return static_cast<int32_t>(m_rows.size()); }
-    // The row's cells from column 0 to its last used one; empty for no cells.
-    const std::vector<TOexValue> &Row(int32_t row) const;
-    const TOexValue *Cell(int32_t row, int32_t column) const;
+    int32_t RowCount() const { return m_cells.RowSpan(); }
+    // Last used column + 1 of the row; 0 for a row without cells.
+    int32_t RowWidth(int32_t row) const;
+    // Kind okAbsent where no cell is.
+    TOexValue Cell(int32_t row, int32_t column) const;
+    // visit(row, column, value) for every cell, rows from the top, each
+    // row's cells from the left.
+    template <typename Visit>
+    void ForEachCell(Visit &&visit) const
+    {
+        for (const TSheet::TRow row : m_cells.Rows())
+            for (const TCell &cell : row.Cells)
+                visit(row.Index, static_cast<int32_t>(cell.Col), ValueOf(m_cells.ValueOf(cell)));
+    }
     // Lowest and highest used column; -1 both when the sheet is empty.
-    int32_t FirstColumn() const { return m_firstColumn; }
-    int32_t LastColumn() const { return m_lastColumn; }
+    int32_t FirstColumn() const { return m_cells.FirstCol(); }
+    int32_t LastColumn() const { return m_cells.LastCol(); }
 
 private:
-    std::vector<std::vector<TOexValue>> m_rows;
-    int32_t m_firstColumn = -1;
-    int32_t m_lastColumn = -1;
+    static TOexValue ValueOf(const TCellValue &cell);
+
+    TSheet m_cells{std::string()};
 };
 
 // A database table read one record after another.

@@ -186,11 +186,13 @@ int32_t TOexEnvironment::NamesRow() const
     return std::max(0, m_rangeFirstRow);
 }
 
-const TOexValue *TOexEnvironment::DataCell(int32_t row, int32_t column) const
+TOexValue TOexEnvironment::DataCell(int32_t row, int32_t column) const
 {
     return Sheet().Cell(row, m_firstColumn + column);
 }
 
+// Names and kinds from one pass over the cells: a sheet whose rows hold
+// a cell far to the right costs its cells, not its width times its rows.
 void TOexEnvironment::ReadSheetDict()
 {
     m_columns.clear();
@@ -198,18 +200,24 @@ void TOexEnvironment::ReadSheetDict()
         return;
     m_firstColumn = std::max(m_rangeFirstColumn, Sheet().FirstColumn());
     const int32_t count = Sheet().LastColumn() - m_firstColumn + 1;
-    for (int32_t c = 0; c < count; ++c) {
-        TOexField field;
-        field.name = Format("C%d", c + 1);
-        if (const TOexValue *cell = NamesRow() >= 0 ? DataCell(NamesRow(), c) : nullptr)
-            field.name = cell->kind == okText ? cell->text : GeneralText(cell->number);
-        int kind = okAbsent;
-        for (int32_t r = FirstDataRow(); r < Sheet().RowCount(); ++r)
-            if (const TOexValue *cell = DataCell(r, c))
-                kind = CombineKinds(kind, cell->kind);
-        field.kind = kind == okAbsent ? okNumber : kind;
-        m_columns.push_back(field);
-    }
+    if (count <= 0)
+        return;
+    m_columns.resize(static_cast<std::size_t>(count));
+    for (int32_t c = 0; c < count; ++c)
+        m_columns[static_cast<std::size_t>(c)].name = Format("C%d", c + 1);
+    std::vector<int> kinds(m_columns.size(), okAbsent);
+    Sheet().ForEachCell([&](int32_t row, int32_t column, const TOexValue &cell) {
+        const int32_t c = column - m_firstColumn;
+        if (c < 0 || (row != NamesRow() && row < FirstDataRow()))
+            return;
+        const auto i = static_cast<std::size_t>(c);
+        if (row == NamesRow())
+            m_columns[i].name = cell.kind == okText ? cell.text : GeneralText(cell.number);
+        else
+            kinds[i] = CombineKinds(kinds[i], cell.kind);
+    });
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        m_columns[i].kind = kinds[i] == okAbsent ? okNumber : kinds[i];
 }
 
 int TOexEnvironment::OEX_ReadDict()
@@ -262,20 +270,19 @@ int TOexEnvironment::OEX_CellGetNColsInRow(int handle) const
 {
     if (!IsWorksheet())
         return 0;
-    const auto used = static_cast<int32_t>(Sheet().Row(handle).size());
-    return std::clamp(used - m_firstColumn, 0, static_cast<int32_t>(m_columns.size()));
+    return std::clamp(Sheet().RowWidth(handle) - m_firstColumn, 0, static_cast<int32_t>(m_columns.size()));
 }
 
 int TOexEnvironment::OEX_CellGetData(int handle, int column, double &value, std::string &text, int &kind) const
 {
-    const TOexValue *cell = IsWorksheet() && column >= 0 && column < static_cast<int>(m_columns.size())
-                                ? DataCell(handle, column)
-                                : nullptr;
-    if (cell == nullptr)
+    if (!IsWorksheet() || column < 0 || column >= static_cast<int>(m_columns.size()))
         return oexAbsent;
-    kind = cell->kind;
-    value = cell->number;
-    text = CutUtf8Bytes(cell->text, OexMaxTextBytes);
+    const TOexValue cell = DataCell(handle, column);
+    if (cell.kind == okAbsent)
+        return oexAbsent;
+    kind = cell.kind;
+    value = cell.number;
+    text = CutUtf8Bytes(cell.text, OexMaxTextBytes);
     return oexOK;
 }
 

@@ -108,7 +108,7 @@ private:
     // Names row, or -1 when names are made up.
     int32_t NamesRow() const;
     int32_t FirstDataRow() const { return NamesRow() + 1; }
-    const TOexValue *DataCell(int32_t row, int32_t column) const;
+    TOexValue DataCell(int32_t row, int32_t column) const;
     void ReadSheetDict();
 
     std::string m_error;

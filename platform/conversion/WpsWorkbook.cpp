@@ -9,12 +9,14 @@
 #include <libwps/libwps.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 
 namespace zav {
 
 namespace {
 
+namespace fs = std::filesystem;
 using librevenge::RVNGPropertyList;
 using librevenge::RVNGString;
 
@@ -29,6 +31,8 @@ int IntOf(const RVNGPropertyList &props, const char *key, int fallback)
 class TSheetCollector : public librevenge::RVNGSpreadsheetInterface {
 public:
     std::vector<TOexPage> Pages;
+    // A cell lay beyond an .xlsx sheet's last row or column.
+    bool BeyondSheet = false;
 
     void openSheet(const RVNGPropertyList &props) override
     {
@@ -53,6 +57,11 @@ public:
         m_inCell = false;
         if (Pages.empty() || m_row < 0 || m_column < 0)
             return;
+        // Thrown after the parse, not through libwps.
+        if (m_row >= XlsxLimits.Rows || m_column >= XlsxLimits.Cols) {
+            BeyondSheet = true;
+            return;
+        }
         if (m_value.kind == okAbsent && !m_text.empty())
             m_value = {okText, 0, m_text};
         else if (m_value.kind == okAbsent && m_formulaWithoutValue)
@@ -225,6 +234,9 @@ std::vector<TOexPage> ReadLaterWorksheet(const std::string &fileName)
         throw EOexError(DamagedWorksheetText(fileName));
     if (collector.Pages.empty())
         throw EOexError(DamagedWorksheetText(fileName));
+    if (collector.BeyondSheet)
+        throw EOexError(Format("The file %s holds cells beyond row 1048576 or column XFD, which cannot be read.",
+                               fs::path(fileName).filename().string()));
     return std::move(collector.Pages);
 }
 

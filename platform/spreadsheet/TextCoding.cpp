@@ -82,16 +82,19 @@ TTextCoding TextCodingOfFile(const std::string &fileName, const TReadProgress &p
     if (!in)
         throw EWorkbookError(Format("Cannot open file %s", fileName));
     in.seekg(0, std::ios::end);
-    const auto size = static_cast<double>(in.tellg());
+    const auto size = static_cast<uint64_t>(std::max<std::streamoff>(in.tellg(), 0));
     in.seekg(0);
     TUtf8Tally tally;
     bool utf8Mark = false;
     std::string block;
     for (uint64_t done = 0;; done += TallyBlock) {
-        // A character cut by the last block's end starts this one.
+        // A character cut by the last block's end starts this one. A file
+        // smaller than a block takes a buffer of its size, not a whole
+        // block: the preview and the import each tally it once.
         const size_t carried = block.size();
-        block.resize(carried + TallyBlock);
-        in.read(block.data() + carried, static_cast<std::streamsize>(TallyBlock));
+        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(TallyBlock, size - std::min(done, size)));
+        block.resize(carried + wanted);
+        in.read(block.data() + carried, static_cast<std::streamsize>(wanted));
         if (in.bad())
             throw EWorkbookError(Format("Cannot open file %s", fileName));
         const auto got = static_cast<size_t>(in.gcount());
@@ -123,7 +126,7 @@ TDecodedText::TDecodedText(std::string_view bytes, TTextCoding coding)
         m_converted = Utf16Text(WithoutMark(bytes, Utf16BigEndianMark), true);
         break;
     case TTextCoding::Windows1252:
-        m_converted = Windows1252ToUtf8(std::string(bytes));
+        m_converted = Windows1252ToUtf8(bytes);
         break;
     case TTextCoding::Utf8:
     case TTextCoding::Utf8WithStrayBytes:

@@ -289,7 +289,7 @@ private:
         }
         if (m_codePage == 65001 && IsValidUtf8(bytes))
             return std::string(bytes);
-        return Windows1252ToUtf8(std::string(bytes));
+        return Windows1252ToUtf8(bytes);
     }
 
     void ReadFormat(std::string_view d)

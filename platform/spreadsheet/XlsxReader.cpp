@@ -590,8 +590,10 @@ private:
                 if (!scan.SimpleText(value)) {
                     decoded = scan.ElementText();
                     value = decoded;
-                } else if (type == "str") {
-                    // A formula's text is decoded as every other text.
+                } else if (type == "str" || type == "e" || type == "d") {
+                    // A value kept as a text (a formula's text, an error
+                    // code, a date that is none) is decoded as every
+                    // other text.
                     decoded = DecodeXmlText(value);
                     value = decoded;
                 }

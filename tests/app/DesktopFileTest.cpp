@@ -47,7 +47,11 @@ public:
     bool failWriting = false;
 };
 
-const std::string CorruptedMessage = "may be corrupted";
+std::string CorruptedMessage(const std::string &file)
+{
+    return "Error reading file\r\n\r\nAn error has occurred reading the desktop file " + file +
+           "; the file may be corrupted.";
+}
 
 class DesktopFileTest : public AppFixture {
 protected:
@@ -197,7 +201,7 @@ TEST_F(DesktopFileTest, TruncatedAndScrambledFilesGiveTheVersionsMessage)
     for (std::size_t length = 0; length < whole.size(); ++length) {
         zavtest::writeFileBytes(damaged, whole.substr(0, length));
         load(damaged);
-        EXPECT_NE(lastMessage().find(CorruptedMessage), std::string::npos) << "cut at " << length;
+        EXPECT_EQ(lastMessage(), CorruptedMessage(damaged)) << "cut at " << length;
         EXPECT_EQ(CurrentData, nullptr) << "cut at " << length;
         EXPECT_TRUE(MainMdiArea()->subWindowList().isEmpty()) << "cut at " << length;
     }
@@ -208,7 +212,7 @@ TEST_F(DesktopFileTest, TruncatedAndScrambledFilesGiveTheVersionsMessage)
             bytes[i] = static_cast<char>(random());
         zavtest::writeFileBytes(damaged, bytes);
         load(damaged);
-        EXPECT_NE(lastMessage().find(CorruptedMessage), std::string::npos) << "round " << round;
+        EXPECT_EQ(lastMessage(), CorruptedMessage(damaged)) << "round " << round;
         EXPECT_EQ(CurrentData, nullptr);
     }
 }

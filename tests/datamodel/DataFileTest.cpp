@@ -554,6 +554,18 @@ TEST_F(DataFile, TrailerSectionsAreValidated)
     EXPECT_TRUE(sink.Requests().empty());
 }
 
+// A file of that many linear variables named V1, V2, ... and one case.
+std::string ManyVariables(int32_t variables)
+{
+    std::string names, types, values;
+    for (int32_t v = 1; v <= variables; ++v) {
+        names += "\"V" + std::to_string(v) + "\"\t";
+        types += "\"Linear\"\t";
+        values += "1\t";
+    }
+    return "*ZAV2 " + std::to_string(variables) + " 1 T\r\n" + names + "\r\n" + types + "\r\n" + values + "\r\n";
+}
+
 TEST_F(DataFile, CorruptBodiesGiveAMessageAndNoData)
 {
     const std::string header1 = "*ZAV2 1 1 T\r\n\"G\"\r\n";
@@ -567,7 +579,11 @@ TEST_F(DataFile, CorruptBodiesGiveAMessageAndNoData)
         {header1 + "\"Subgroup\"\r\nSubgroupLabels\t5\t1\t\"a\"\r\n0\r\n",
          "This file (%s) contains subgrouping variables, but the subgroup labels were not found."},
         {header1 + "\"Subgroup\"\r\nSubgroupLabels\t1\t999999999\t\"a\"\r\n0\r\n", "Unexpected end of file encountered"},
-        {"*ZAV2 2000000000 1 T\r\n\"A\"\r\n", "Unexpected end of file encountered"},
+        // Counts the header claims are checked before anything is read:
+        // more variables than the bytes can name, or than a data set holds.
+        {"*ZAV2 2000000000 1 T\r\n\"A\"\r\n",
+         "The data file is damaged: 2000000000 variables cannot come from 27 bytes."},
+        {ManyVariables(100001), "The data file is too large: it holds 100001 variables, and a data set at most 100000."},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -758,21 +774,31 @@ TEST_F(DataFile, Version1GroupedReadingPreference)
     EXPECT_DOUBLE_EQ(data.GetVariable(2)->GetAsFloat(5), 90);
 }
 
+// A version-1 file of that many samples of one angle each.
+std::string Version1Samples(int32_t samples)
+{
+    std::string bytes = std::to_string(samples) + " VECTOR T\r\n";
+    for (int32_t i = 1; i <= samples; ++i)
+        bytes += "S" + std::to_string(i) + " 1 -1\r\n";
+    return bytes;
+}
+
 TEST_F(DataFile, Version1BodyErrors)
 {
     struct Case {
-        const char *bytes;
-        const char *message;
+        std::string bytes;
+        std::string message;
     } cases[] = {
         {"1 VECTOR T\r\nA 10 abc -1\r\n", "'abc' was read when a numeral was expected (sample 'A')"},
         {"1 AXIAL T\r\nA 400 -1\r\n", "'400' was read when an angle in the range of 0-360 was expected (sample 'A')"},
         {"1 TIME T\r\nA 630 -1\r\n", "'630' was read when a time datum was expected (sample '')"},
         {"1 TIME T\r\nA 6:30 25:00 -1\r\n", "'25:00' was read when a time datum was expected (sample 'A')"},
-        {"9999999 VECTOR T\r\nA 1 -1\r\n", "Unexpected end of file encountered"},
+        {"9999999 VECTOR T\r\nA 1 -1\r\n", "The data file is damaged: 9999999 samples cannot come from 26 bytes."},
+        {Version1Samples(100001), "The data file is too large: it holds 100001 variables, and a data set at most 100000."},
     };
     int n = 0;
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.bytes);
+        SCOPED_TRACE(c.bytes.substr(0, 40));
         TZav2Dat data;
         EXPECT_THROW(Load(data, WriteFile("e" + std::to_string(++n) + ".zav", c.bytes)), EAbort);
         EXPECT_EQ(data.GetVariableCount(), 0);

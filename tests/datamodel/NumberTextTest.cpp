@@ -1,6 +1,7 @@
 // Numbers in the user's notation and in data-file tokens.
 #include "base/Locale.h"
 #include "datamodel/NumberText.h"
+#include "foundation/StrToInt.h"
 
 #include <gtest/gtest.h>
 

@@ -291,6 +291,51 @@ TEST(RegistryStoreFile, DeeplyNestedKeysCostTheirLengthOnce)
     }
 }
 
+// A file may hold anything; what the store takes from it is bounded as the
+// registry bounds it (key names 255 bytes, value names 16,383) and by a
+// value of 64 KiB and the file's first MiB, far above what the program
+// writes. What lies past the bounds is skipped as a damaged line is, and
+// the next write leaves it out of the file.
+TEST(RegistryStoreFile, NamesValuesAndFilesPastTheBoundsAreSkipped)
+{
+    zavtest::TempDir dir;
+    const std::string key = "[Software\\Dravikon\\Zavina\\RecentFiles]\n";
+    const auto entry = [](const std::string &name, const std::string &value) {
+        return "\"" + name + "\"=sz:\"" + value + "\"\n";
+    };
+    const std::string longest(std::size_t{64} << 10, 'd');
+    const std::string longestName(16383, 'n');
+    const std::string longestKey(255, 'k');
+    std::string file = key + entry("File1", "/" + longest) + entry("File2", longest) + entry(longestName + "n", "x") +
+                       entry(longestName, "y") + "[Software\\Dravikon\\" + longestKey + "]\n" + entry("A", "1") +
+                       "[Software\\Dravikon\\" + longestKey + "k]\n" + entry("B", "2");
+    // Lines that begin past the first MiB are not read.
+    file += "[Tail]\n";
+    while (file.size() < (std::size_t{1} << 20))
+        file += entry("Filler", "f");
+    file += entry("Past", "p");
+    zavtest::writeFileBytes(dir.file("s.ini"), file);
+
+    auto store = TRegistryStore::Open(dir.file("s.ini"));
+    EXPECT_EQ(store->ValueNames("Software\\Dravikon\\Zavina\\RecentFiles"),
+              (std::vector<std::string>{"File2", longestName}));
+    EXPECT_EQ(store->ReadValue("Software\\Dravikon\\" + longestKey, "A")->Text, "1");
+    EXPECT_EQ(store->SubKeyNames("Software\\Dravikon"), (std::vector<std::string>{"Zavina", longestKey}));
+    EXPECT_EQ(store->ValueNames("Tail"), std::vector<std::string>{"Filler"});
+
+    store->WriteValue("Zavina", "LastDesk", TRegValue::FromString(""));
+    EXPECT_LT(zavtest::readFileBytes(dir.file("s.ini")).size(), std::size_t{1} << 18);
+    EXPECT_FALSE(store->ReadValue("Tail", "Past"));
+
+    // Writes past the bounds fail and change nothing.
+    EXPECT_THROW(store->WriteValue("Zavina", "Long", TRegValue::FromString(longest + "d")), ERegistryException);
+    EXPECT_THROW(store->WriteValue("Zavina", "Long", TRegValue::FromBinary(std::vector<uint8_t>(longest.size() + 1))),
+                 ERegistryException);
+    EXPECT_THROW(store->WriteValue("Zavina", longestName + "n", TRegValue::FromInteger(1)), ERegistryException);
+    EXPECT_THROW(store->WriteValue(longestKey + "k", "A", TRegValue::FromInteger(1)), ERegistryException);
+    EXPECT_EQ(store->ValueNames("Zavina"), std::vector<std::string>{"LastDesk"});
+}
+
 // Empty keys and keys created before their siblings keep their place in
 // the listings after the file is written and read again.
 TEST(RegistryStoreFile, KeysKeepTheirOrderThroughTheFile)

@@ -4,6 +4,8 @@
 
 #include "tests/platform/conversion/OexReadBack.h"
 #include "tests/platform/conversion/OexTestSupport.h"
+#include "tests/platform/conversion/ShapedFiles.h"
+#include "tests/support/MemoryCeiling.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -148,21 +150,12 @@ TEST(OexDamaged, ParadoxTablesProtectedByAPasswordAreRefused)
 
 namespace {
 
-// A dBase III table of one memo field whose records all name the given
-// block, with its memo file beside it.
-void WriteMemoTable(const TempDir &dir, int records, uint32_t block, const std::string &memoFile)
+// A dBase table of one memo field whose records name the blocks, with
+// its memo file beside it.
+void WriteMemoTable(const TempDir &dir, const std::vector<uint64_t> &blocks, const std::string &memoFile,
+                    uint8_t version = 0x83)
 {
-    std::string dbf(32, '\0');
-    dbf[0] = '\x83';
-    dbf = With16(dbf, 4, static_cast<uint16_t>(records));
-    dbf = With16(dbf, 8, 32 + 32 + 1);
-    dbf = With16(dbf, 10, 1 + 10);
-    std::string field = "NOTE" + std::string(7, '\0') + "M" + std::string(4, '\0') + "\x0A" + std::string(15, '\0');
-    dbf += field + "\x0D";
-    const std::string number = std::to_string(block);
-    for (int r = 0; r < records; ++r)
-        dbf += " " + std::string(10 - number.size(), ' ') + number;
-    writeFileBytes(dir.file("memo.dbf").string(), dbf + "\x1A");
+    writeFileBytes(dir.file("memo.dbf").string(), MemoTable(version, blocks));
     writeFileBytes(dir.file("memo.dbt").string(), memoFile);
 }
 
@@ -185,12 +178,47 @@ TEST(OexDamaged, MemosEndAtTheirTerminatorOrTheTextACellKeeps)
         {300, header + "  " + longMemo, std::string(OexMaxTextBytes, 'm')},
     };
     for (const auto &c : cases) {
-        WriteMemoTable(dir, c.Records, 1, c.Memo);
+        WriteMemoTable(dir, std::vector<uint64_t>(static_cast<std::size_t>(c.Records), 1), c.Memo);
         const OexReadResult read = ReadOexFile(oftDBase, dir.file("memo.dbf").string());
         ASSERT_EQ(read.result, oexOK) << read.message;
         ASSERT_EQ(read.rows.size(), static_cast<std::size_t>(c.Records));
         for (const auto &row : read.rows)
             ASSERT_TRUE(row[0].text == c.Text) << row[0].text.size() << " bytes";
+    }
+}
+
+// A dBase IV memo file may give any block size: blocks of a byte or
+// four read the memos they name at the memory of the file itself (an
+// index by block took eight bytes for every byte of a file of one-byte
+// blocks).
+TEST(OexDamaged, MemoBlocksOfAnySizeCostTheMemoFileOnly)
+{
+    TempDir dir;
+    std::string memo(std::size_t{48} << 20, '\x1A');
+    memo.replace(0, 22, DBaseFourMemoHeader(1));
+    // The first ends where a stretch of the terminator index begins; the
+    // last runs to the end of the file.
+    const uint64_t starts[] = {1020, 2000, memo.size() - 4};
+    memo.replace(1020, 4, "edge");
+    memo.replace(2000, 6, "second");
+    memo.replace(memo.size() - 4, 4, "last");
+    for (const uint16_t blockSize : {1, 4}) {
+        SCOPED_TRACE(blockSize);
+        memo.replace(0, 22, DBaseFourMemoHeader(blockSize));
+        std::vector<uint64_t> blocks;
+        for (const uint64_t start : starts)
+            blocks.push_back(start / blockSize);
+        WriteMemoTable(dir, blocks, memo, 0x8B);
+        OexReadResult read;
+        {
+            MemoryCeiling ceiling(300 << 20);
+            read = ReadOexFile(oftDBase, dir.file("memo.dbf").string());
+        }
+        ASSERT_EQ(read.result, oexOK) << read.message;
+        ASSERT_EQ(read.rows.size(), 3u);
+        EXPECT_EQ(read.rows[0][0].text, "edge");
+        EXPECT_EQ(read.rows[1][0].text, "second");
+        EXPECT_EQ(read.rows[2][0].text, "last");
     }
 }
 

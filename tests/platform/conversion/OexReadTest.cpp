@@ -5,7 +5,9 @@
 
 #include "tests/platform/conversion/OexReadBack.h"
 #include "tests/platform/conversion/OexTestSupport.h"
+#include "tests/platform/conversion/ShapedFiles.h"
 #include "tests/support/Checkers.h"
+#include "tests/support/MemoryCeiling.h"
 #include "tests/support/TestSupport.h"
 
 #include "base/DateUtils.h"
@@ -114,6 +116,35 @@ TEST(OexRead, LaterWorksheetFormatsAreReadSheetBySheet)
     }
     EXPECT_EQ(ReadOexFile(oftLotus35, Fixture("lotus_r3_two_sheets.wk3")).pages,
               (std::vector<std::string>{"Birds", "Winds"}));
+}
+
+// A row costs the cells it holds, not the columns from A to its last
+// cell: every row a format has (Quattro Pro's rows are signed) holding
+// one number in column IV is read within 300 MB (rows kept from column
+// A took 430 to 850 MB).
+TEST(OexRead, RowsOfOneCellFarRightCostThatCell)
+{
+    TempDir dir;
+    const struct {
+        WorksheetFamily family;
+        const char *name;
+        int rows;
+    } cases[] = {{wfLotus2, "far.wk1", 65536}, {wfLotus3, "far.wk3", 65536}, {wfQuattroPro, "far.wb1", 32768}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.file(c.name).string();
+        writeFileBytes(file, OneColumnSheet(c.family, c.rows, 255));
+        OexReadResult sheet;
+        {
+            MemoryCeiling ceiling(300 << 20);
+            sheet = ReadOexFile(oftLotus12, file, -1);
+        }
+        ASSERT_EQ(sheet.result, oexOK) << sheet.message;
+        EXPECT_EQ(sheet.names, std::vector<std::string>{"C1"});
+        ASSERT_EQ(sheet.rows.size(), static_cast<std::size_t>(c.rows));
+        EXPECT_EQ(sheet.rows[0][0].number, 1);
+        EXPECT_EQ(sheet.rows.back()[0].number, (c.rows - 1) % 1000 + 1);
+    }
 }
 
 TEST(OexRead, LaterWorksheetsThatLibwpsCannotReadAreDamaged)

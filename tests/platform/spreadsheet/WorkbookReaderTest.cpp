@@ -279,21 +279,26 @@ TEST(WorkbookReader, TextInEveryEncoding)
 
     // Bytes of an .xlsx text that are no UTF-8 read as a text file's stray
     // bytes do, each its Windows-1252 character, so that the .xlsx and .xls
-    // writers keep them alike; a formula's saved text decodes as a cell's
-    // own text does.
+    // writers keep them alike; a formula's saved text, an error code and a
+    // date cell that holds no date decode as a cell's own text does.
     zavtest::TempDir dir;
     const std::string path = dir.file("bytes.xlsx").string();
-    const std::pair<const char *, const char *> bytes[] = {{"Z\xFCrich \xFF", "s:Z\u00fcrich \u00ff"},
-                                                           {"&amp;\xFF", "s:&\u00ff"},
-                                                           {"line_x000D_", "s:line\r"},
-                                                           {"_x0041_\x80", "s:A\u20ac"}};
-    const std::pair<std::string, std::string> cells[] = {{"<c t=\"inlineStr\"><is><t>", "</t></is></c>"},
-                                                         {"<c t=\"str\"><f>B1</f><v>", "</v></c>"}};
+    const std::pair<const char *, const char *> bytes[] = {{"Z\xFCrich \xFF", "Z\u00fcrich \u00ff"},
+                                                           {"&amp;\xFF", "&\u00ff"},
+                                                           {"line_x000D_", "line\r"},
+                                                           {"_x0041_\x80", "A\u20ac"}};
+    const struct {
+        std::string Before, After, Kind;
+    } cells[] = {{"<c t=\"inlineStr\"><is><t>", "</t></is></c>", "s:"},
+                 {"<c t=\"str\"><f>B1</f><v>", "</v></c>", "s:"},
+                 {"<c t=\"e\"><v>", "</v></c>", "e:"},
+                 {"<c t=\"d\"><v>", "</v></c>", "s:"}};
     for (const auto &[text, shown] : bytes)
-        for (const auto &[before, after] : cells) {
-            WriteHandMadeXlsx(path, "<worksheet><sheetData><row>" + before + text + after + "</row></sheetData></worksheet>",
+        for (const auto &cell : cells) {
+            WriteHandMadeXlsx(path,
+                              "<worksheet><sheetData><row>" + cell.Before + text + cell.After + "</row></sheetData></worksheet>",
                               HandShared, HandStyles);
-            EXPECT_EQ(Show(ReadWorkbookFile(path).Sheet(0).Cell(0, 0)), shown) << before << text;
+            EXPECT_EQ(Show(ReadWorkbookFile(path).Sheet(0).Cell(0, 0)), cell.Kind + shown) << cell.Before << text;
         }
 }
 
@@ -325,6 +330,19 @@ TEST(WorkbookReader, ATextTakesOneCodingForTheWholeOfIt)
     const std::string file = dir.file("straddling.txt").string();
     zavtest::writeFileBytes(file, std::string((1 << 20) - 1, 'a') + "\xC3\xBC");
     EXPECT_EQ(TextCodingOfFile(file), TTextCoding::Utf8);
+}
+
+// The import preview and the import each find a text file's coding, so a
+// file of a few lines takes a buffer of its own size for it, not a whole
+// block of the size a large file is read in.
+TEST(WorkbookReader, ASmallTextFindsItsCodingInABufferOfItsSize)
+{
+    const zavtest::TempDir dir;
+    const std::string file = dir.file("small.txt").string();
+    zavtest::writeFileBytes(file, "a,b\n1,2\n");
+    const zavtest::PeakMemory memory;
+    EXPECT_EQ(TextCodingOfFile(file), TTextCoding::Utf8);
+    EXPECT_LT(memory.GrowthMb(), 0.5);
 }
 
 TEST(WorkbookReader, DelimitedTextRules)
