@@ -10,9 +10,11 @@
 # machine as fast: a change fails the job by what it changed, not by the
 # draw. Long runs (fuzz/run.sh) draw a new seed each. Each target's
 # executions are printed; a finding fails the job and shows the end of
-# that target's log, and so does a target that ran fewer inputs than
-# ZAV_FUZZ_MIN_EXECUTIONS (10,000 unless set), which would have been
-# fuzzed in name only. Every log stays in build-fuzz/logs. With
+# that target's log. A target that ran fewer inputs than
+# ZAV_FUZZ_MIN_EXECUTIONS (10,000 unless set) in its time, which would be
+# fuzzed in name only, runs on until it has (a slow machine's job takes
+# longer); one that has not even after ZAV_FUZZ_TOP_UP_SECONDS more (300
+# unless set) fails the job. Every log stays in build-fuzz/logs. With
 # ZAV_FUZZ_NO_BUILD set the targets already built are run as they are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,7 +52,17 @@ if [[ -z ${ZAV_FUZZ_NO_BUILD:-} ]]; then
 fi
 
 mkdir -p "$build/logs"
-export ZAV_FUZZ_BUILD=$build ZAV_FUZZ_NO_BUILD=1 ZAV_FUZZ_MIN_EXECUTIONS=${ZAV_FUZZ_MIN_EXECUTIONS:-10000}
+export ZAV_FUZZ_BUILD=$build ZAV_FUZZ_NO_BUILD=1 ZAV_FUZZ_MIN_EXECUTIONS=${ZAV_FUZZ_MIN_EXECUTIONS:-10000} \
+  ZAV_FUZZ_TOP_UP_SECONDS=${ZAV_FUZZ_TOP_UP_SECONDS:-300}
+# The executions libFuzzer reported in a log.
+executions_in() {
+  grep -a -oE 'number_of_executed_units: [0-9]+' "$1" | awk '{ n += $2 } END { print n + 0 }'
+}
+# A target runs its share of the time; where the machine is too slow for
+# the floor in that time, it runs on from the inputs it found until it has
+# made the floor's executions (within ZAV_FUZZ_TOP_UP_SECONDS), so that
+# every target is really mutated on any machine. Fewer executions than the
+# floor even then fail the job.
 run_one() {
   local name=$1 log=$ZAV_FUZZ_BUILD/logs/$1.log executions
   # Entropic scheduling weighs every input's features after each run:
@@ -61,7 +73,16 @@ run_one() {
     tail -n 40 "$log"
     return 1
   fi
-  executions=$(grep -a -m1 -oE 'number_of_executed_units: [0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)
+  executions=$(executions_in "$log")
+  if (( executions < ZAV_FUZZ_MIN_EXECUTIONS )); then
+    if ! bash fuzz/run.sh "$name" "$ZAV_FUZZ_TOP_UP_SECONDS" -seed="$3" -entropic=0 \
+      -runs=$(( ZAV_FUZZ_MIN_EXECUTIONS - executions )) >>"$log" 2>&1; then
+      echo "== $name: FINDING (log $log)"
+      tail -n 40 "$log"
+      return 1
+    fi
+    executions=$(executions_in "$log")
+  fi
   if (( executions < ZAV_FUZZ_MIN_EXECUTIONS )); then
     echo "== $name: only $executions executions, fewer than $ZAV_FUZZ_MIN_EXECUTIONS (log $log)"
     tail -n 20 "$log"
@@ -69,6 +90,7 @@ run_one() {
   fi
   echo "== $name: $executions executions; $(grep -a -m1 -E '^#[0-9]+[[:space:]]+DONE' "$log" || tail -n 1 "$log")"
 }
+export -f executions_in
 export -f run_one
 status=0
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1" "$2" "$3"' _ {} "$seconds" "$seed" || status=1

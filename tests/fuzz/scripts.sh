@@ -3,8 +3,9 @@
 # arguments and the statistics libFuzzer prints), so that no clang is
 # needed: fuzz/run.sh gives each target its input length and never the
 # regression inputs, every seed fits that length, and fuzz/ci.sh fails
-# without clang under CI=true and for a target that ran too few inputs,
-# and gives each target its share of the job's time.
+# without clang under CI=true and for a target that ran too few inputs
+# even after running on for them, and gives each target its share of the
+# job's time.
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -33,6 +34,8 @@ name=$(basename "$0")
 printf '%s\n' "$@" >"$(dirname "$0")/args-${name#fuzz_}"
 n=$FAKE_EXECUTIONS
 [[ ${name#fuzz_} == "${FAKE_FEW:-}" ]] && n=$FAKE_FEW_EXECUTIONS
+# A run told how many inputs to run runs them, or a number of its own.
+for arg; do [[ $arg == -runs=* ]] && n=${FAKE_TOP_UP_EXECUTIONS:-${arg#-runs=}}; done
 printf '#%d\tDONE   cov: 1 ft: 1 corp: 1/1b lim: 4 exec/s: 1 rss: 1Mb\n' "$n"
 echo "stat::number_of_executed_units: $n"
 EOF
@@ -89,7 +92,13 @@ done | sort -u)
 [[ $times =~ ^[0-9]+$ ]] || fail "ci.sh gives the targets unequal times: $times"
 (( (times + 1) * rounds <= 195 )) || fail "$rounds rounds of $((times + 1)) seconds take more than 195 seconds"
 (( (times + 2) * rounds > 195 )) || fail "$rounds rounds of $((times + 1)) seconds leave more of 195 seconds unused"
-FAKE_FEW=Settings FAKE_FEW_EXECUTIONS=9999 bash "$root/fuzz/ci.sh" >"$work/out" 2>&1 &&
+# A target too slow for the floor in its time runs on for the inputs it
+# lacks; one that still lacks some fails the job, named.
+FAKE_FEW=Settings FAKE_FEW_EXECUTIONS=4000 bash "$root/fuzz/ci.sh" >"$work/out" 2>&1 ||
+  fail "ci.sh fails though Settings ran on to 10,000 inputs: $(cat "$work/out")"
+grep -qx -- "-runs=6000" "$build/args-Settings" || fail "ci.sh does not run Settings on for the 6,000 inputs it lacks"
+grep -q "== Settings: 10000 executions" "$work/out" || fail "ci.sh does not count the inputs Settings ran on"
+FAKE_FEW=Settings FAKE_FEW_EXECUTIONS=4000 FAKE_TOP_UP_EXECUTIONS=5999 bash "$root/fuzz/ci.sh" >"$work/out" 2>&1 &&
   fail "ci.sh succeeds though Settings ran 9,999 inputs"
 grep -q "== Settings: only 9999 executions" "$work/out" || fail "ci.sh does not name the target that ran too few inputs"
 
