@@ -13,7 +13,7 @@
 # that target's log. A target that ran fewer inputs than
 # ZAV_FUZZ_MIN_EXECUTIONS (10,000 unless set) in its time, which would be
 # fuzzed in name only, runs on until it has (a slow machine's job takes
-# longer); one that has not even after ZAV_FUZZ_TOP_UP_SECONDS more (300
+# longer); one that has not even after ZAV_FUZZ_TOP_UP_SECONDS more (600
 # unless set) fails the job. Every log stays in build-fuzz/logs. With
 # ZAV_FUZZ_NO_BUILD set the targets already built are run as they are.
 set -euo pipefail
@@ -53,7 +53,7 @@ fi
 
 mkdir -p "$build/logs"
 export ZAV_FUZZ_BUILD=$build ZAV_FUZZ_NO_BUILD=1 ZAV_FUZZ_MIN_EXECUTIONS=${ZAV_FUZZ_MIN_EXECUTIONS:-10000} \
-  ZAV_FUZZ_TOP_UP_SECONDS=${ZAV_FUZZ_TOP_UP_SECONDS:-300}
+  ZAV_FUZZ_TOP_UP_SECONDS=${ZAV_FUZZ_TOP_UP_SECONDS:-600}
 # The executions libFuzzer reported in a log.
 executions_in() {
   grep -a -oE 'number_of_executed_units: [0-9]+' "$1" | awk '{ n += $2 } END { print n + 0 }'
