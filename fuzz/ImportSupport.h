@@ -218,6 +218,25 @@ inline double NumberSlack(const zav::TZavVariable &v, bool dBase)
     return largest * 1e-13;
 }
 
+// dBase number fields hold at most 19 characters: a value whose whole
+// part alone needs more (a long run of digits read from a memo, say) no
+// field holds, and the export refuses it, naming it.
+inline bool FitsDBaseNumberFields(const zav::TZav2Dat &data)
+{
+    for (int32_t v = 1; v <= data.GetVariableCount(); ++v) {
+        const zav::TZavVariable &variable = *data.GetVariable(v);
+        if (!ExportedAsNumber(variable.VarType))
+            continue;
+        for (int32_t i = 1; i <= variable.Count; ++i) {
+            char whole[400];
+            if (!variable.IsMissing(i) && !variable.IsEmpty(i) &&
+                std::snprintf(whole, sizeof whole, "%.0f", variable.GetAsFloat(i)) > 19)
+                return false;
+        }
+    }
+    return true;
+}
+
 // The names the export gives the fields: dBase names are capitals, digits
 // and "_" of at most ten characters, Paradox names at most 25 characters,
 // both made unique; a worksheet keeps the names in its first row (an
@@ -296,6 +315,14 @@ inline void ConversionRoundTrip(zav::TZav2Dat &data, const zav::TImportRequest &
     again.ChosenFileName = "roundtrip";
     again.NamesChoice = zav::cnNamesAtRow;
     again.NamesRow = 1;
+    if (dBase && !FitsDBaseNumberFields(data)) {
+        try {
+            zav::ExportDataFile(data, again.FileName, code);
+        } catch (const zav::Exception &) {
+            return;
+        }
+        FUZZ_CHECK(!"the export refuses a number no dBase field holds");
+    }
     try {
         zav::ExportDataFile(data, again.FileName, code);
     } catch (const zav::Exception &refused) {
