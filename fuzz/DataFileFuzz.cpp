@@ -58,6 +58,31 @@ void LoadSaveLoad(const std::filesystem::path &input)
     FUZZ_CHECK(Saved(second, "twice.zav") == once);
 }
 
+// The program's settings with the grouped reading of version 1 off or
+// on, made once and lent to the program for each input: opening a store
+// for every input took as long as reading most inputs.
+class LentSettings {
+public:
+    explicit LentSettings(bool grouped) : m_store(Store(grouped)) { std::swap(zav::AppSettings, m_store); }
+    ~LentSettings() { std::swap(zav::AppSettings, m_store); }
+    LentSettings(const LentSettings &) = delete;
+    LentSettings &operator=(const LentSettings &) = delete;
+
+private:
+    static std::unique_ptr<zav::TPlxIniFile> &Store(bool grouped)
+    {
+        static std::unique_ptr<zav::TPlxIniFile> stores[2];
+        std::unique_ptr<zav::TPlxIniFile> &store = stores[grouped ? 1 : 0];
+        if (!store) {
+            zavfuzz::UseSettings(grouped ? "grouped.store" : "plain.store", grouped);
+            store = std::move(zav::AppSettings);
+        }
+        return store;
+    }
+
+    std::unique_ptr<zav::TPlxIniFile> &m_store;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -66,12 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const zavfuzz::GrowthLimit limit(size);
     const auto input = zavfuzz::WriteScratch("input.zav", zavfuzz::Bytes(data, size));
     for (const bool grouped : {false, true}) {
-        zavfuzz::UseSettings(grouped ? "grouped.store" : "plain.store", grouped);
+        const LentSettings settings(grouped);
         try {
             LoadSaveLoad(input);
         } catch (const zav::Exception &) {
         }
     }
-    zav::FreeAppSettings();
     return 0;
 }
