@@ -523,7 +523,9 @@ void ReadCells(TRows &rows, const TImportRequest &request, const TImportResult &
     TZav2Dat *data = request.Target;
     const bool skipEmptyRows = data && TRows::SkipsEmptyRows;
     const int32_t firstCol = rows.Area().FirstCol;
-    const int32_t step = ProgressStep(result.RowCount);
+    // The preview reads no further than the rows it shows.
+    const int32_t toRead = result.LastRow - dataStart + 1;
+    const int32_t step = ProgressStep(toRead);
     const std::vector<TZavFloat *> linear = LinearVariables(data);
     int32_t r = 0;
     for (int32_t d = request.MakeUpNames ? dataStart : result.FirstRow; d <= result.LastRow; ++d) {
@@ -531,7 +533,7 @@ void ReadCells(TRows &rows, const TImportRequest &request, const TImportResult &
         if (d >= dataStart && (!skipEmptyRows || !cells.empty()))
             ++r;
         if (d % step == 0 && status.Due())
-            status.Show(Format("Importing data, case %d of %d", d, result.RowCount), r);
+            status.Show(Format("Importing data, case %d of %d", d, toRead), r);
         for (const auto &cell : cells) {
             const auto s = static_cast<int32_t>(cell.Col - firstCol + 1);
             if (d >= dataStart && !linear.empty() && linear[static_cast<size_t>(s)] && IsPlainNumber(cell)) {
@@ -559,6 +561,9 @@ void ReadCells(TRows &rows, const TImportRequest &request, const TImportResult &
             }
         }
     }
+    // The messages that follow stand over the count reached, not over
+    // the last one the throttle let through.
+    status.Show(Format("Importing data, case %d of %d", toRead, toRead), r);
 }
 
 // What the user is told once the cells are in (the preview's limit, dates

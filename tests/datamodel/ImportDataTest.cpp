@@ -616,6 +616,27 @@ TEST_F(ImportData, ACancelledImportLeavesNoStatusTextBehind)
     }
 }
 
+// While the closing messages are up, the status bar shows the count the
+// reading reached: the rows the preview shows, not the lines it looked at.
+TEST_F(ImportData, TheStatusShowsTheRowsReadWhenTheReadingEnds)
+{
+    std::string lines = "A,B\n";
+    for (int i = 0; i < 700; ++i)
+        lines += std::to_string(i % 360) + ",1.5\n";
+    const std::string path = dir.file("count.csv").string();
+    zavtest::writeFileBytes(path, lines);
+    zavtest::RecordingStatusBar bar;
+    StatusCtrls = std::make_unique<TStatusCtrls>(bar);
+    TImportRequest request = Request(path, iftCommaText);
+    request.MaxPreview = 500;
+    Preview(request);
+    EXPECT_THAT(bar.texts, testing::Contains("Importing data, case 500 of 500"));
+    for (const std::string &text : bar.texts) {
+        EXPECT_TRUE(!text.starts_with("Importing data, case") || text.ends_with(" of 500")) << text;
+    }
+    StatusCtrls.reset();
+}
+
 // What the data export writes, the import reads back: the same values, and
 // the types the suggestions give.
 TEST_F(ImportData, EveryTypeSurvivesAnExportRoundTrip)
