@@ -54,10 +54,10 @@ protected:
         return vars;
     }
 
-    // The Watson-Williams page of every pair of the samples, with its matrix.
-    void WritePairwisePage(TResultsWin &win, const std::vector<const TZavCircular *> &vars)
+    // The page of a test of every pair of the samples, with its matrix.
+    void WritePairwisePage(TResultsWin &win, TPairTestKind kind, const std::vector<const TZavCircular *> &vars)
     {
-        TPairTestList tests(ptkWatsonWilliams, 3);
+        TPairTestList tests(kind, win.Decimals);
         const auto n = static_cast<int32_t>(vars.size());
         tests.Matrix.SetSize(n, n, 1);
         for (int32_t a = 0; a < n; ++a)
@@ -84,12 +84,12 @@ protected:
     double printableLeft = 0, printableRight = 0;
 };
 
-// Every value on the sheet stands beside a label of its page, whole,
+// Every value on the sheet (a class width too) stands beside a label of its page, whole,
 // perhaps wrapped, and there is at least one. A number alone in its block
 // is the page number.
 void ExpectValuesBesideLabels(const std::string &sheet, const std::vector<std::string> &labels)
 {
-    static const std::regex value(R"(\d+\.\d+(E-\d+)?|< 1E-12|\*{5}|-{5}|\s{3}\d+(?=\s{3}|\s*$))");
+    static const std::regex value(R"(\d+\.\d+(E-\d+)?|< 1E-12|\*{5}|-{5}|\s{3}\d+(?:°)?(?=\s{3}|\s*$))");
     std::vector<PrintedRow> rows = PrintedRows(sheet, value);
     std::erase_if(rows, [](const PrintedRow &row) {
         return row.Label.empty() && row.Values.size() == 1 &&
@@ -115,25 +115,33 @@ TEST_F(ResultsPrintTest, WidePagesPrintEveryValueBesideItsLabelWithinThePaper)
 {
     struct Case {
         std::string name;
+        TResultKind page;
+        TPairTestKind test;
+        int decimals;
         int samples;
         std::function<std::string(int)> sampleName;
     };
+    const auto setName = [](int i) { return "Lower sandstone foresets, set " + TwoDigits(i + 1); };
     const std::vector<Case> cases = {
-        {"ww-12-samples", 12, [](int i) { return "Lower sandstone foresets, set " + TwoDigits(i + 1); }},
+        {"ww-12-samples", TResultKind::FTest, ptkWatsonWilliams, 3, 12, setName},
         // Labels of two 60-character names are wider than the paper.
-        {"ww-long-names", 3,
+        {"ww-long-names", TResultKind::FTest, ptkWatsonWilliams, 3, 3,
          [](int i) { return "Lower sandstone trough cross-bedding foresets, cliff, set " + TwoDigits(i + 1); }},
+        {"u2-12-samples-10-decimals", TResultKind::WatsonU2, ptkWatsonU2, 10, 12, setName},
+        {"chi-12-samples-10-decimals", TResultKind::ChiSquared, ptkChiSquare, 10, 12, setName},
+        {"correlations-12-samples", TResultKind::CircCircCorrelation, ptkCircCircCorrelation, 3, 12, setName},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TResultsWin *win = open(TResultKind::FTest);
+        TResultsWin *win = open(c.page);
+        win->SetDecimals(c.decimals);
         // A page set up with wide margins, and a heading line longer than
         // the paper is wide.
         win->LeftMargin = win->RightMargin = 1.0;
         win->PrintTitle = current.Title;
         win->PrintSubtitle = "/home/user/field/" + std::string(30, 'x') + "/" + c.sampleName(0) + "/" +
                              c.sampleName(1) + ".zav";
-        WritePairwisePage(*win, Samples30(c.samples, c.sampleName));
+        WritePairwisePage(*win, c.test, Samples30(c.samples, c.sampleName));
         Print(*win, c.name);
         const std::optional<std::vector<std::string>> sheets = pdfPages(pdf);
         const auto images = pdfImages(pdf, RenderDpi);
