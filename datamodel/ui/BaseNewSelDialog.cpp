@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -244,6 +246,22 @@ void TBaseNewSelDialog::FillVarList()
     m_updatingChecks = false;
     m_savedChecks.assign(static_cast<size_t>(VarSelect->count()), false);
     SaveChecks();
+    if (!m_loading)
+        FitToNames();
+}
+
+// Names of up to 60 characters would otherwise show as their first few
+// letters: the list and the subgrouping's choice take the width of their
+// names as their least, up to half and a third of the screen, and the
+// dialog grows to hold them.
+void TBaseNewSelDialog::FitToNames()
+{
+    const int names = VarSelect->count() > 0 ? VarSelect->sizeHintForColumn(0) : 0;
+    const int list = names + 2 * VarSelect->frameWidth() + VarSelect->verticalScrollBar()->sizeHint().width();
+    const QScreen *display = screen();
+    const int screenWidth = display ? display->availableGeometry().width() : 2 * list;
+    VarSelect->setMinimumWidth(std::min(list, screenWidth / 2));
+    GroupVar->setMinimumWidth(std::min(GroupVar->sizeHint().width(), screenWidth / 3));
 }
 
 void TBaseNewSelDialog::FillGroupVarList()
@@ -340,6 +358,7 @@ void TBaseNewSelDialog::FormShow()
     if (CurrentData) {
         FillVarList();
         FillGroupVarList();
+        FitToNames();
         GroupOptClick();
         if (CurrentData->Grouping)
             SummType->SetItemIndex(CurrentData->Grouping->Summary);

@@ -110,6 +110,7 @@ protected:
 private:
     void BuildSelectPage();
     void FillGroupVarList();
+    void FitToNames();
     void GroupOptClick();
     void FilterButtonClick();
     void SaveChecks();

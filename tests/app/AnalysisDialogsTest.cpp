@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -345,6 +346,25 @@ TEST_F(Dialogs, FilterCaptionFollowsFilterChanges)
     QTest::mouseClick(dialog.FilterButton, Qt::LeftButton);
     TBaseNewSelDialog::SetFilterAction(nullptr);
     EXPECT_EQ(runs, 1);
+}
+
+// Long names show whole, in the list and in the subgrouping's choice
+// beside it, also where the dialog was left narrow the last time (the
+// offscreen screen is 800 pixels wide).
+TEST_F(Dialogs, LongNamesShowWholeInTheListAndTheSubgrouping)
+{
+    CurrentData->SetVarName(1, "Trough cross-bedding, cliff, set 01");
+    CurrentData->SetVarName(4, "Current speed at the cliff foot, m/s");
+    TPairTestDialog dialog;
+    dialog.resize(300, 300);
+    dialog.show();
+    dialog.AdvOfficePager1->setCurrentWidget(dialog.SelectPage);
+    QApplication::processEvents();
+    const QListWidget &list = *dialog.VarSelect;
+    EXPECT_GE(list.viewport()->width(), list.sizeHintForColumn(0));
+    EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+    EXPECT_GE(dialog.GroupVar->width(), dialog.GroupVar->sizeHint().width());
+    dialog.reject();
 }
 
 TEST_F(Dialogs, ScreenshotOfTheStatisticsDialog)
