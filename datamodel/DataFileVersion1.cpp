@@ -13,6 +13,7 @@
 #include "datamodel/NumberText.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
+#include "datamodel/ZavFloat.h"
 #include "datamodel/ZavGroup.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/MessageSink.h"
@@ -285,6 +286,8 @@ void TZav2Dat::WriteVersion1(TTextStream &stream, TFileProgress &progress)
     progress.SetTotal(samples);
 
     const int32_t cases = GetCaseCount();
+    // Four decimals, or every decimal the data editor shows.
+    const int decimals = std::max(4, EditorDecimals());
     int32_t written = 0;
     for (const int32_t v : chosen) {
         const auto &variable = dynamic_cast<const TZavCircular &>(*GetVariable(v));
@@ -302,7 +305,7 @@ void TZav2Dat::WriteVersion1(TTextStream &stream, TFileProgress &progress)
                 if (kind == v1Time)
                     stream.WriteStr(AngleToTimeStr(variable.GetDat(i), true) + " ");
                 else
-                    stream.WriteStr(FloatToPlainStr(4, variable.GetAngle(i)) + " ");
+                    stream.WriteStr(FloatToPlainStr(decimals, variable.GetAngle(i)) + " ");
                 if (i % 10 == 0)
                     stream.WriteNewLine();
             }

@@ -115,18 +115,36 @@ std::string StoredText(const TZavVariable &variable, int32_t k)
     return variable.GetEditorText(k);
 }
 
+// Whether the find text matches the end of text, taking in its last
+// character.
+bool MatchEndsText(const std::string &text, const TSearchOptions &options)
+{
+    const size_t length = options.Text.size();
+    if (length == 0 || length > text.size())
+        return false;
+    TSearchOptions whole = options;
+    whole.WholeWord = true;
+    return CellTextMatches(text.substr(text.size() - length), whole);
+}
+
 // Case k with the find text replaced; nothing when the text lies only in
 // the rounding of what the cell shows. A find text that covers all the
 // cell shows stands for the whole value, digits and seconds the cell hides
-// included, which becomes the replacement as typed; only a find text
-// inside the stored value replaces part of it.
+// included, which becomes the replacement as typed. The digits a number's
+// cell hides continue its last shown digit, so a find text that takes that
+// digit in replaces them with it: the number becomes what the cell shows,
+// replaced. Any other find text replaces part of the whole stored value,
+// which keeps its hidden digits and seconds.
 std::optional<std::string> ReplacedText(const TZavVariable &variable, int32_t k, const std::string &replacement,
                                         const TSearchOptions &options)
 {
+    const std::string shown = variable.GetEditorText(k);
     TSearchOptions wholeCell = options;
     wholeCell.WholeWord = true;
-    if (options.WholeWord || CellTextMatches(variable.GetEditorText(k), wholeCell))
+    if (options.WholeWord || CellTextMatches(shown, wholeCell))
         return replacement;
+    if (IsXYNumericType(variable.VarType) && MatchEndsText(shown, options))
+        return ReplaceMatches(shown, replacement, options);
     const std::string text = StoredText(variable, k);
     if (!CellTextMatches(text, options))
         return std::nullopt;

@@ -846,6 +846,35 @@ TEST_F(DataFile, Version1Export)
     TZav2Dat::ChooseVersion1Kind = nullptr;
 }
 
+// Angles go out with four decimals, or with every decimal the data editor
+// shows when it shows more.
+TEST_F(DataFile, Version1ExportKeepsTheDecimalsTheEditorShows)
+{
+    struct Case {
+        int editorDecimals;
+        int type;
+        double value;
+        const char *written;
+    };
+    const Case cases[] = {
+        {3, vtAngles, 10.1234567, "10.1235"},
+        {6, vtAngles, 10.1234567, "10.123457"},
+        {6, vtAxial, 170.0000004, "170.000000"},
+        {5, vtCircProport, 0.0123456, "4.44442"},   // written as its angle
+    };
+    CreateAppSettings(dir.file("settings.store"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.written);
+        AppSettings->WriteInteger("WindowsInfo", "TDataEditor_Deci", c.editorDecimals);
+        TZav2Dat data;
+        data.Title = "T";
+        Add(data, c.type, "V").SetAsFloat(1, c.value);
+        ASSERT_TRUE(data.WriteDataFile(Path("v1d.zav"), 1));
+        EXPECT_EQ(zavtest::readFileBytes(Path("v1d.zav")),
+                  std::string("1 ") + (c.type == vtAxial ? "AXIAL" : "VECTOR") + " T\r\nV " + c.written + " -1\r\n");
+    }
+}
+
 TEST_F(DataFile, Version1ExportBySubgroup)
 {
     TZav2Dat data;

@@ -277,6 +277,65 @@ case_clipboard() {
         "the pasted rows"
 }
 
+# A subgroup label typed over the only case of a label, saved, then undone
+# and saved again: the case has its old label back in the file, and redo
+# brings the new one back.
+case_label_undo() {
+    local file="$work/sites.zav"
+    printf '*ZAV2 2 3 Sites\r\n"Angle"\t"Site"\r\n"Angles-0"\t"Subgroup"\r\nSubgroupLabels\t2\t2\t"A"\t"B"\r\n12.345\t0\r\n201.700\t1\r\n33.100\t1\r\n' >"$file"
+    local before
+    before=$(tr -d '\r' <"$file")
+    start_program "$file"
+    open_editor
+    keys Right
+    type_text "Cee"
+    keys Return
+    save "$file"
+    expect_equal "$(tr -d '\r' <"$file" | sed -n 4p)" $'SubgroupLabels\t2\t2\t"B"\t"Cee"' "the labels saved"
+    keys ctrl+z
+    shot undone
+    save "$file"
+    alive "after undoing the label"
+    expect_equal "$(tr -d '\r' <"$file")" "$before" "the file saved after the undo"
+    keys ctrl+shift+z
+    save "$file"
+    expect_equal "$(data_rows "$file" | cut -f2)" $'1\n0\n0' "the cases saved after the redo"
+    expect_equal "$(tr -d '\r' <"$file" | sed -n 4p)" $'SubgroupLabels\t2\t2\t"B"\t"Cee"' "the labels saved after the redo"
+}
+
+# With the editor set to five decimals after the file was opened (its
+# variables keep three decimals of their own), a typed number is saved and
+# copied as the cell shows it; a compass cell refuses the start of a
+# point's name and takes a full name.
+case_entries() {
+    local file="$work/entries.zav" dialog
+    make_data_file "$file"
+    start_program "$file"
+    open_editor
+    dialog=$(menu_command alt+o o '^Data Format$') || fail "the format dialog did not appear"
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+    keys alt+c ctrl+a
+    type_text 5
+    shot format
+    keys Return
+    wait_until 10 editor_shown || fail "the editor is gone after the format dialog"
+    type_text "10.123456"
+    keys Return Up
+    keys ctrl+c
+    wait_until 10 clipboard_is "10.12346" || expect_equal "$(clipboard_text)" "10.12346" "the copied number"
+    keys Right Right Right
+    type_text "ws"
+    keys Return
+    expect_equal "$(status_text)" "Invalid data entered" "the status after a typed ws"
+    keys Up
+    type_text "West-southwest"
+    keys Return
+    shot typed
+    save "$file"
+    alive "after saving"
+    expect_equal "$(data_rows "$file")" $'10.12346\t01:00:00\t2020-01-02\t247.500\t"first"' "the saved row"
+}
+
 # Opens a menu and picks a command, again until the window it opens (named
 # by a pattern) is there: a key can arrive before the menu has opened.
 menu_command() {

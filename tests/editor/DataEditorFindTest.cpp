@@ -307,7 +307,8 @@ TEST_F(DataEditorFindTest, ReplaceAfterTheDataChangedUnderTheHit)
 // A find text inside the value replaces part of the whole stored value,
 // not of the rounded text the cell shows: the parts not replaced keep
 // their decimals and seconds. One that covers all the cell shows replaces
-// the whole value, hidden digits and seconds too.
+// the whole value, hidden digits and seconds too, and one that takes in a
+// number's last shown digit replaces the digits hidden behind it.
 TEST_F(DataEditorFindTest, ReplaceKeepsWhatTheCellDoesNotShow)
 {
     struct Case {
@@ -326,7 +327,12 @@ TEST_F(DataEditorFindTest, ReplaceKeepsWhatTheCellDoesNotShow)
         {"angle shown whole, single", vtAngles, "10.12345", "10.123", "10.5", false, 10.5},
         {"linear shown whole, all", vtLinear, "10.12345", "10.123", "10.5", true, 10.5},
         {"time shown whole, single", vtTime, "10:15:30", "10:15", "11:00", false, 165},
-        {"only in the rounding", vtLinear, "10.12367", "24", "5", true, 10.12367},
+        {"angle, the end of what is shown, single", vtAngles, "10.12345", "0.123", "0.5", false, 10.5},
+        {"linear, the last digits shown, all", vtLinear, "10.12345", "23", "9", true, 10.19},
+        {"linear, a rounded last digit, all", vtLinear, "10.12367", "24", "5", true, 10.15},
+        {"percentage, the last digits shown, single", vtCircPercent, "12.5006", "01", "04", false, 12.504},
+        {"time, the minutes shown last keep the seconds", vtTime, "10:15:30", "15", "20", false, 155.125},
+        {"only in the rounding", vtLinear, "9.99996", "10.", "20.", true, 9.99996},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -127,6 +127,24 @@ TEST_F(DataEditorTest, ACompassEntryIsMatchedWholeByAbbreviationOrName)
     }
 }
 
+// Only compass points must be named whole: day and month cells still take
+// the start of a single name.
+TEST_F(DataEditorTest, DayAndMonthCellsStillTakeTheStartOfAName)
+{
+    Open(MakeEditorData({{vtDayOfWeek, "Day", {"Monday"}}, {vtMonthOfYear, "Month", {"January"}}}));
+    struct Case {
+        int col;
+        const char *typed, *shown;
+    };
+    for (const Case &c : {Case{1, "fri", "Friday"}, Case{1, "SU", "Sunday"}, Case{2, "dec", "December"},
+                          Case{2, "Au", "August"}}) {
+        SCOPED_TRACE(c.typed);
+        TypeInto(Sheet(), c.col, 3, c.typed);
+        EXPECT_EQ(Sheet().GetData(c.col, 3), c.shown);
+        EXPECT_EQ(data->GetVariable(c.col)->GetAsString(1), c.shown);
+    }
+}
+
 TEST_F(DataEditorTest, EnterOnTheEmptyLastRowMovesDownWithoutAddingACase)
 {
     TDataEditor &ed = Open(FiveAngles());

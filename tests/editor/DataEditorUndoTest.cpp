@@ -6,6 +6,7 @@
 
 #include "base/Exceptions.h"
 #include "datamodel/DataClipboard.h"
+#include "datamodel/DataPreparation.h"
 #include "datamodel/DataSetLimits.h"
 #include "datamodel/Zav2DatEditing.h"
 #include "datamodel/ZavFloat.h"
@@ -81,8 +82,8 @@ void NoPrepare(TZav2Dat &) {}
 struct ItemCase {
     const char *name;
     std::function<std::unique_ptr<TUndoItem>(TDataEditor &)> make;
-    // Checked after Execute and again after Redo (unless a save between
-    // has prepared the data since).
+    // Checked after Execute and again after Redo (unless a save or an
+    // analysis between has prepared the data since).
     std::function<void(const TZav2Dat &)> checkDone;
     // Checked after Undo, besides the bytes.
     std::function<void(const TZav2Dat &)> checkUndone;
@@ -285,40 +286,53 @@ TEST_F(DataEditorUndoTest, EveryItemUndoesAndRedoesExactly)
          NoCheck, NoCheck},
     };
 
-    // A save between do and undo prepares the data as an analysis does:
-    // unused labels and blank rows go behind the undo stack's back. Undo
-    // must still give back the data of before, and redo those of the save.
-    for (const bool saved : {false, true})
+    // A save or an analysis between do and undo prepares the data: unused
+    // labels and blank rows go behind the undo stack's back. Undo must
+    // still give back the data of before, and redo those of the
+    // preparation.
+    struct Between {
+        const char *name;
+        std::function<void(TZav2Dat &)> run;   // none: nothing runs between
+    };
+    const Between betweens[] = {
+        {"", nullptr},
+        {", saved between",
+         [this](TZav2Dat &d) { EXPECT_TRUE(d.WriteDataFile(dir.file("saved.zav").string(), 2)); }},
+        // by the subgrouping in place, which the analysis leaves as it is
+        {", analysed between",
+         [](TZav2Dat &d) { TAnalysisData analysis(d.Grouping ? d.Grouping->SourceIndex : 0, dsNone); }},
+    };
+    for (const Between &between : betweens)
         for (const ItemCase &c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (saved ? ", saved between" : ""));
+            SCOPED_TRACE(std::string(c.name) + between.name);
+            const bool prepared = between.run != nullptr;
             TDataEditor &ed = Open(TwentyCases());
             data->SetGrouping(data->GetVariable(3), dsNone);
             data->SetFilterVar(2);
             data->SetFilterActive(true);
             c.prepare(*data);
             const std::string before = SnapshotBytes(*data);
-            const std::string settingsBefore = Settings(*data, !saved);
+            const std::string settingsBefore = Settings(*data, !prepared);
             ed.DoUndoAction(c.make(ed));
             EXPECT_EQ(data->ModifiedCount, c.changes);
             c.checkDone(*data);
             EXPECT_EQ(SnapshotBytes(*data) != before, c.changes != 0);
-            if (saved) {
-                ASSERT_TRUE(data->WriteDataFile(dir.file("saved.zav").string(), 2));
-            }
+            if (prepared)
+                between.run(*data);
             const std::string after = SnapshotBytes(*data);
-            const std::string settingsAfter = Settings(*data, !saved);
+            const std::string settingsAfter = Settings(*data, !prepared);
 
             ed.Undo();
             EXPECT_EQ(data->ModifiedCount, 0);
             EXPECT_EQ(SnapshotBytes(*data), before);
-            EXPECT_EQ(Settings(*data, !saved), settingsBefore);
+            EXPECT_EQ(Settings(*data, !prepared), settingsBefore);
             c.checkUndone(*data);
 
             ed.Redo();
             EXPECT_EQ(data->ModifiedCount, c.changes);
             EXPECT_EQ(SnapshotBytes(*data), after);
-            EXPECT_EQ(Settings(*data, !saved), settingsAfter);
-            if (!saved)
+            EXPECT_EQ(Settings(*data, !prepared), settingsAfter);
+            if (!prepared)
                 c.checkDone(*data);
             EXPECT_EQ(ed.RowCount(), 2 + std::max(data->GetCaseCount(), 20));
             delete &ed;
