@@ -117,7 +117,13 @@ public:
     TConversionReader(const TConversionReader &) = delete;
     TConversionReader &operator=(const TConversionReader &) = delete;
 
-    void WarnImpossibleDates(const std::string &fileName) const { m_impossible.Warn(fileName); }
+    // The warnings of what the data set could not keep as the file gave it.
+    void WarnChangedValues(const std::string &fileName) const
+    {
+        m_impossible.Warn(fileName);
+        if (m_target)
+            m_quotes.Warn(*m_target);
+    }
 
     // -1 names made up, else the 0-based row of the names.
     int NamesOffset() const
@@ -185,7 +191,9 @@ private:
         m_target->ClearVariables();
         for (int32_t c = 0; c < columns; ++c) {
             TZavVariable *variable = m_target->AddVariable(VariableTypeOfKind(m_env->OEX_GetVarType(c)), " ");
-            variable->SetName(m_env->OEX_CopyVarName(c));
+            const std::string name = m_env->OEX_CopyVarName(c);
+            variable->SetName(name);
+            m_quotes.Note(*m_target, c + 1, name, true);
         }
     }
 
@@ -335,6 +343,7 @@ private:
             variable->SetAsVariant(n, TVariant(value));
         else
             variable->SetAsString(n, GridText(kind, value, text));
+        m_quotes.Note(*m_target, column, text, false);
     }
 
     // The text the preview shows, and a label takes: numbers with "%g",
@@ -366,6 +375,7 @@ private:
     int m_page = 0;
     std::unique_ptr<TOexEnvironment> m_env;
     TImpossibleDates m_impossible;
+    TQuotesReplaced m_quotes;
 };
 
 } // namespace
@@ -380,7 +390,7 @@ void ReadThroughConversion(const TImportRequest &request, TImportResult &result)
         TConversionReader reader(request, result);
         reader.Run();
         namesRow = std::max(0, reader.NamesOffset());
-        reader.WarnImpossibleDates(request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName);
+        reader.WarnChangedValues(request.ChosenFileName.empty() ? request.FileName : request.ChosenFileName);
     }
     result.FirstRow = namesRow;
     result.LastRow = result.FirstRow + result.RowCount;

@@ -319,39 +319,6 @@ bool StoreCell(TZavVariable &variable, int32_t i, const TCellValue &cell)
     return !variable.IsMissing(i);
 }
 
-// Labels and names never hold a double quote, as a data file writes them
-// between double quotes: one that arrives becomes an apostrophe, and the
-// columns where that happened are named in one warning after the import.
-class TQuotesReplaced {
-public:
-    // Text went into the name or a case of variable s of the data set.
-    void Note(const TZav2Dat &data, int32_t s, std::string_view text, bool isName)
-    {
-        const int type = data.GetVariable(s)->VarType;
-        if (text.find('"') == std::string_view::npos || (!isName && type != vtLabel && type != vtSubgroup))
-            return;
-        if (m_columns.size() <= static_cast<size_t>(s))
-            m_columns.resize(static_cast<size_t>(s) + 1);
-        m_columns[static_cast<size_t>(s)] = true;
-    }
-
-    void Warn(const TZav2Dat &data) const
-    {
-        std::vector<std::string> names;
-        for (size_t s = 0; s < m_columns.size(); ++s)
-            if (m_columns[s])
-                names.push_back(data.GetVariable(static_cast<int32_t>(s))->Name);
-        if (!names.empty())
-            TaskMessageDlg(Format("Error converting data\r\n\r\nThe double quotes in the texts of %s have been "
-                                  "replaced with apostrophes: a text in a Zavina data file cannot hold one.",
-                                  QuotedList(names)),
-                           mtWarning, mbOK);
-    }
-
-private:
-    std::vector<bool> m_columns;
-};
-
 // The linear variables of the data set by number (none for the other
 // types): a plain number cell goes into them as StoreCell would put it,
 // without two calls per case. Nothing without a data set.
@@ -665,6 +632,29 @@ void PreviewText(const TImportRequest &request, TImportResult &result, TImportSt
 std::string SheetCellPlace(const std::string &sheet, int32_t col, int32_t row)
 {
     return Format("Sheet %s, cell %s%lld", sheet, ColumnLetters(int64_t{col} + 1), static_cast<long long>(row) + 1);
+}
+
+void TQuotesReplaced::Note(const TZav2Dat &data, int32_t s, std::string_view text, bool isName)
+{
+    const int type = data.GetVariable(s)->VarType;
+    if (text.find('"') == std::string_view::npos || (!isName && type != vtLabel && type != vtSubgroup))
+        return;
+    if (m_columns.size() <= static_cast<size_t>(s))
+        m_columns.resize(static_cast<size_t>(s) + 1);
+    m_columns[static_cast<size_t>(s)] = true;
+}
+
+void TQuotesReplaced::Warn(const TZav2Dat &data) const
+{
+    std::vector<std::string> names;
+    for (size_t s = 0; s < m_columns.size(); ++s)
+        if (m_columns[s])
+            names.push_back(data.GetVariable(static_cast<int32_t>(s))->Name);
+    if (!names.empty())
+        TaskMessageDlg(Format("Error converting data\r\n\r\nThe double quotes in the texts of %s have been "
+                              "replaced with apostrophes: a text in a Zavina data file cannot hold one.",
+                              QuotedList(names)),
+                       mtWarning, mbOK);
 }
 
 void TImpossibleDates::Add(const std::string &place, double value)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zav {
@@ -157,6 +158,19 @@ struct TImpossibleDates {
 
     void Add(const std::string &place, double value);
     void Warn(const std::string &fileName) const;
+};
+
+// Labels and names never hold a double quote, as a data file writes them
+// between double quotes: one that arrives becomes an apostrophe, and the
+// columns where that happened are named in one warning after the import.
+class TQuotesReplaced {
+public:
+    // Text went into the name or a case of variable s of the data set.
+    void Note(const TZav2Dat &data, int32_t s, std::string_view text, bool isName);
+    void Warn(const TZav2Dat &data) const;
+
+private:
+    std::vector<bool> m_columns;
 };
 
 // "Sheet Data, cell B7" for the 0-based column and row.

@@ -1,8 +1,11 @@
 #include "datamodel/ImportFileContent.h"
 
 #include "datamodel/ImportData.h"
+#include "platform/conversion/DbfFile.h"
+#include "platform/conversion/ParadoxFile.h"
 #include "platform/spreadsheet/CompoundFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -53,10 +56,17 @@ int WorksheetType(uint16_t version)
     return version == 0x0405 ? iftSymphony : iftLotus12;
 }
 
-// Text has no zero byte, unless it is UTF-16 with its byte-order mark.
+// Text holds no control character but the line and page breaks, tabs and
+// an old end-of-file mark, unless it is UTF-16 with its byte-order mark.
+// Binary bytes of any kind hold some of the others within a few dozen.
 bool IsText(std::string_view head)
 {
-    return head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF") || head.find('\0') == std::string_view::npos;
+    const auto control = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 && (u < '\t' || u > '\r') && u != 0x1A;
+    };
+    return head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF") ||
+           std::none_of(head.begin(), head.end(), control);
 }
 
 } // namespace
@@ -79,6 +89,10 @@ int ImportTypeForContent(int chosenType, const std::string &fileName)
         return IsWorksheetKind(chosenType) ? chosenType : WorksheetType(*version);
     if (IsText(head))
         return IsTextKind(chosenType) ? chosenType : iftCommaText;
+    if (IsDbfTable(fileName))
+        return chosenType == iftDBase2 || chosenType == iftDBase ? chosenType : iftDBase;
+    if (IsParadoxTable(fileName))
+        return iftParadox;
     return chosenType;
 }
 

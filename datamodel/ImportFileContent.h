@@ -7,7 +7,9 @@ namespace zav {
 // The import type whose reader can read the file. The type the user chose
 // stays when the file's first bytes suit it; otherwise the bytes decide: a
 // zip or compound container is an Excel workbook, a worksheet record opens
-// a file of the Lotus family, bytes without a zero byte are delimited text.
+// a file of the Lotus family, bytes without control characters (but line
+// breaks and tabs) are delimited text, and a header that the dBase or
+// Paradox reader finds whole is that table.
 // Bytes that show none of these, or a file that cannot be opened, keep the
 // chosen type, whose reader then says what is wrong.
 int ImportTypeForContent(int chosenType, const std::string &fileName);

@@ -195,9 +195,12 @@ void TImportPreview::ReadFirstPreview()
 
 void TImportPreview::FormShow()
 {
+    // A preview read before showing has set the controls for its file,
+    // the names choice of a database table among them.
+    if (m_previewRead)
+        return;
     ShowFileKind();
-    if (!m_previewRead)
-        Preview();
+    Preview();
 }
 
 void TImportPreview::ShowFileKind()

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 namespace zav {
@@ -225,49 +226,51 @@ struct TDbfColumn {
     bool binaryBlock = false;
 };
 
-class TDbfReader : public TOexTableReader {
+// The table's fixed header and its field descriptors, checked against the
+// file's size; a dBase II file or a damaged header raises EOexError.
+class TDbfLayout {
 public:
-    explicit TDbfReader(const std::string &fileName) : m_fileName(fileName)
+    explicit TDbfLayout(const std::string &fileName) : m_fileName(fileName)
     {
         const std::string header = ReadHeader();
         TByteReader in(header, DamagedText(fileName));
-        const uint8_t version = in.U8();
+        version = in.U8();
         if (version == 0x02)
             throw EOexError(Format("The file %s is a dBase II file, which this program cannot read.",
                                    fs::path(fileName).filename().string()));
         in.Skip(3);
-        m_recordCount = in.U32();
-        m_headerSize = in.U16();
-        m_recordSize = in.U16();
+        recordCount = in.U32();
+        headerSize = in.U16();
+        recordSize = in.U16();
         in.Seek(29);
-        m_coding = CodingOfDriver(in.U8());
-        if (m_headerSize < HeaderSize + 1 || m_recordSize < 1)
+        coding = CodingOfDriver(in.U8());
+        if (headerSize < HeaderSize + 1 || recordSize < 1)
             in.Damaged();
         ReadDescriptors(header);
         CheckRecordsFit();
-        m_memo = std::make_unique<TMemoFile>(FindMemoFile(fileName, MemoKindOfVersion(version)),
-                                             MemoKindOfVersion(version));
-        m_file.open(fileName, std::ios::binary);
-        m_file.seekg(static_cast<std::streamoff>(m_headerSize));
-        m_record.resize(m_recordSize);
     }
 
-    int32_t RecordCount() const override { return static_cast<int32_t>(m_recordCount); }
-
-    int ReadRecord(std::vector<TOexValue> &values) override
+    // Beyond what reading needs, the header is whole as the dBase and
+    // FoxPro programs write it: a version they give, descriptors of known
+    // types ending in their terminator, and records exactly as long as
+    // the deletion flag and the fields. Text or bytes of another kind
+    // never come so far.
+    bool AsWritten() const
     {
-        if (m_next >= m_recordCount)
-            return oexEnd;
-        ++m_next;
-        if (!m_file.read(m_record.data(), static_cast<std::streamsize>(m_record.size())))
-            throw EOexError(DamagedText(m_fileName));
-        if (m_record[0] == '*')
-            return oexPassedOver;
-        values.assign(m_columns.size(), TOexValue{});
-        for (std::size_t i = 0; i < m_columns.size(); ++i)
-            values[i] = FieldValue(m_columns[i]);
-        return oexOK;
+        static constexpr uint8_t Versions[] = {0x03, 0x30, 0x31, 0x32, 0x43, 0x63, 0x7B,
+                                               0x83, 0x8B, 0x8E, 0xCB, 0xF5, 0xFB};
+        return std::find(std::begin(Versions), std::end(Versions), version) != std::end(Versions) && m_terminated &&
+               m_typesKnown && !columns.empty() && 1 + m_fieldBytes == recordSize;
     }
+
+    uint8_t version = 0;
+    uint64_t fileSize = 0;
+    uint64_t recordCount = 0;
+    std::size_t headerSize = 0;
+    std::size_t recordSize = 0;
+    TDbfTextCoding coding;
+    std::vector<TDbfColumn> columns;
+    std::vector<TOexField> fields;
 
 private:
     // The fixed header and the field descriptors, at most the header size
@@ -278,9 +281,9 @@ private:
         if (!in)
             throw EOexError(Format("Cannot open file %s.", m_fileName));
         in.seekg(0, std::ios::end);
-        m_fileSize = static_cast<uint64_t>(in.tellg());
+        fileSize = static_cast<uint64_t>(in.tellg());
         in.seekg(0);
-        std::string header(static_cast<std::size_t>(std::min<uint64_t>(m_fileSize, 65536 + HeaderSize)), '\0');
+        std::string header(static_cast<std::size_t>(std::min<uint64_t>(fileSize, 65536 + HeaderSize)), '\0');
         in.read(header.data(), static_cast<std::streamsize>(header.size()));
         return header;
     }
@@ -288,13 +291,15 @@ private:
     void ReadDescriptors(const std::string &header)
     {
         TByteReader in(header, DamagedText(m_fileName));
-        in.Need(m_headerSize);
+        in.Need(headerSize);
         std::size_t offset = 1;
-        for (std::size_t pos = HeaderSize; pos + 1 <= m_headerSize; pos += DescriptorSize) {
+        for (std::size_t pos = HeaderSize; pos + 1 <= headerSize; pos += DescriptorSize) {
             in.Seek(pos);
-            if (in.U8() == 0x0D)
+            if (in.U8() == 0x0D) {
+                m_terminated = true;
                 break;
-            if (pos + DescriptorSize > m_headerSize)
+            }
+            if (pos + DescriptorSize > headerSize)
                 in.Damaged();
             in.Seek(pos);
             std::string name = in.Bytes(11);
@@ -304,24 +309,28 @@ private:
             const std::size_t length = in.U8();
             const int decimals = in.U8();
             const std::size_t width = type == 'C' ? length | (static_cast<std::size_t>(decimals) << 8) : length;
-            if (offset + width > m_recordSize)
+            if (offset + width > recordSize)
                 in.Damaged();
             // A field of no bytes holds nothing in any record: it makes no
             // column, so that a table's cells never outnumber the bytes of
             // its records.
             if (width > 0 && std::string_view("CNFDLM").find(type) != std::string_view::npos) {
-                m_columns.push_back({type, offset, width, type == 'M' && width == 4});
-                m_fields.push_back({TrimBlanks(m_coding.Decode(name)), KindOfType(type), static_cast<int>(width),
-                                    type == 'C' ? 0 : decimals});
+                columns.push_back({type, offset, width, type == 'M' && width == 4});
+                fields.push_back({TrimBlanks(coding.Decode(name)), KindOfType(type), static_cast<int>(width),
+                                  type == 'C' ? 0 : decimals});
             }
+            // Besides those read, the types the dBase and FoxPro programs
+            // write (FoxPro's hidden null flags among them).
+            m_typesKnown = m_typesKnown && std::string_view("CNFDLMBGPYTIV@O+0").find(type) != std::string_view::npos;
             offset += width;
         }
+        m_fieldBytes = offset - 1;
     }
 
     void CheckRecordsFit() const
     {
-        const uint64_t needed = m_headerSize + static_cast<uint64_t>(m_recordCount) * m_recordSize;
-        if (needed > m_fileSize || m_recordCount > static_cast<uint64_t>(INT32_MAX))
+        const uint64_t needed = headerSize + recordCount * recordSize;
+        if (needed > fileSize || recordCount > static_cast<uint64_t>(INT32_MAX))
             throw EOexError(DamagedText(m_fileName));
     }
 
@@ -338,6 +347,43 @@ private:
         }
     }
 
+    std::string m_fileName;
+    bool m_terminated = false;
+    bool m_typesKnown = true;
+    std::size_t m_fieldBytes = 0;
+};
+
+class TDbfReader : public TOexTableReader {
+public:
+    explicit TDbfReader(const std::string &fileName) : m_fileName(fileName), m_layout(fileName)
+    {
+        m_fields = m_layout.fields;
+        const TMemoKind memoKind = MemoKindOfVersion(m_layout.version);
+        m_memo = std::make_unique<TMemoFile>(FindMemoFile(fileName, memoKind), memoKind);
+        m_file.open(fileName, std::ios::binary);
+        m_file.seekg(static_cast<std::streamoff>(m_layout.headerSize));
+        m_record.resize(m_layout.recordSize);
+    }
+
+    int32_t RecordCount() const override { return static_cast<int32_t>(m_layout.recordCount); }
+
+    int ReadRecord(std::vector<TOexValue> &values) override
+    {
+        if (m_next >= m_layout.recordCount)
+            return oexEnd;
+        ++m_next;
+        if (!m_file.read(m_record.data(), static_cast<std::streamsize>(m_record.size())))
+            throw EOexError(DamagedText(m_fileName));
+        if (m_record[0] == '*')
+            return oexPassedOver;
+        const std::vector<TDbfColumn> &columns = m_layout.columns;
+        values.assign(columns.size(), TOexValue{});
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            values[i] = FieldValue(columns[i]);
+        return oexOK;
+    }
+
+private:
     TOexValue FieldValue(const TDbfColumn &column) const
     {
         const std::string bytes(m_record.data() + column.offset, column.length);
@@ -357,7 +403,7 @@ private:
         case 'M':
             return MemoValue(DecimalBlock(raw));
         default:
-            return {okText, 0, m_coding.Decode(raw)};
+            return {okText, 0, m_layout.coding.Decode(raw)};
         }
     }
 
@@ -427,16 +473,11 @@ private:
         const std::string text = TrimBlanks(m_memo->Text(block));
         if (text.empty())
             return {};
-        return {okText, 0, m_coding.DecodeStart(text, OexMaxTextBytes)};
+        return {okText, 0, m_layout.coding.DecodeStart(text, OexMaxTextBytes)};
     }
 
     std::string m_fileName;
-    uint64_t m_fileSize = 0;
-    uint64_t m_recordCount = 0;
-    std::size_t m_headerSize = 0;
-    std::size_t m_recordSize = 0;
-    TDbfTextCoding m_coding;
-    std::vector<TDbfColumn> m_columns;
+    TDbfLayout m_layout;
     std::unique_ptr<TMemoFile> m_memo;
     std::ifstream m_file;
     std::string m_record;
@@ -621,6 +662,15 @@ std::string FieldBytes(const TOexOutColumn &column, const TDbfOutField &field, i
 std::unique_ptr<TOexTableReader> OpenDbfTable(const std::string &fileName)
 {
     return std::make_unique<TDbfReader>(fileName);
+}
+
+bool IsDbfTable(const std::string &fileName)
+{
+    try {
+        return TDbfLayout(fileName).AsWritten();
+    } catch (const EOexError &) {
+        return false;
+    }
 }
 
 std::vector<std::string> DbfFieldNames(const std::vector<std::string> &names)

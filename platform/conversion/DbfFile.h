@@ -16,6 +16,12 @@ namespace zav {
 // width 0 hold nothing and are left out.
 std::unique_ptr<TOexTableReader> OpenDbfTable(const std::string &fileName);
 
+// The file is a dBase III, dBase IV or FoxPro table by its header: one the
+// reader opens, whose version, field types and record length are those
+// the dBase and FoxPro programs write. Text and files of other kinds never
+// pass; neither does a dBase II file, which the reader refuses.
+bool IsDbfTable(const std::string &fileName);
+
 // The bytes of a dBase III file (version byte 3, Windows-1252, language
 // driver 3): names cut to 10 characters of A-Z, 0-9 and _ and made
 // unique; number fields widened to their longest value (19 at most);

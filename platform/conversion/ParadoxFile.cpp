@@ -69,8 +69,9 @@ void CheckBlockChain(std::ifstream &in, const TByteReader &r, uint16_t first, ui
 }
 
 // The table's own header, checked before pxlib reads it, so that counts
-// and sizes from a damaged file never steer pxlib past the end.
-void CheckHeader(const std::string &fileName)
+// and sizes from a damaged file never steer pxlib past the end: a damaged
+// header raises EOexError. True when a password protects the table.
+bool CheckedHeaderHasPassword(const std::string &fileName)
 {
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
@@ -122,9 +123,7 @@ void CheckHeader(const std::string &fileName)
         r.Seek(0x5C);
         encryption = r.U32();
     }
-    if (encryption != 0)
-        throw EOexError(Format("The file %s is protected by a password and cannot be read.",
-                               fs::path(fileName).filename().string()));
+    return encryption != 0;
 }
 
 uint32_t Big32(const unsigned char *p)
@@ -218,7 +217,9 @@ class TParadoxReader : public TOexTableReader {
 public:
     explicit TParadoxReader(const std::string &fileName)
     {
-        CheckHeader(fileName);
+        if (CheckedHeaderHasPassword(fileName))
+            throw EOexError(Format("The file %s is protected by a password and cannot be read.",
+                                   fs::path(fileName).filename().string()));
         m_doc.reset(PX_new3(RecordError, nullptr, nullptr, nullptr, &m_error));
         if (!m_doc || PX_open_file(m_doc.get(), fileName.c_str()) < 0)
             throw EOexError(DamagedText(fileName));
@@ -366,6 +367,16 @@ void PutValue(unsigned char *p, const TOexOutColumn &column, const TPxOutField &
 std::unique_ptr<TOexTableReader> OpenParadoxTable(const std::string &fileName)
 {
     return std::make_unique<TParadoxReader>(fileName);
+}
+
+bool IsParadoxTable(const std::string &fileName)
+{
+    try {
+        CheckedHeaderHasPassword(fileName);
+        return true;
+    } catch (const EOexError &) {
+        return false;
+    }
 }
 
 std::vector<std::string> ParadoxFieldNames(const std::vector<std::string> &names)

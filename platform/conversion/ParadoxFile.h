@@ -14,6 +14,12 @@ namespace zav {
 // fields; others are passed over. A damaged header raises EOexError.
 std::unique_ptr<TOexTableReader> OpenParadoxTable(const std::string &fileName);
 
+// The file is a Paradox table by its header: kind, block size, version,
+// field sizes and the chain of blocks agree with the file (a table
+// protected by a password too, which the reader then refuses by name).
+// Text and files of other kinds never pass.
+bool IsParadoxTable(const std::string &fileName);
+
 // Writes a table to the file (the caller renames it into place): number,
 // date (days from 1 January 1), time (milliseconds) and alpha fields,
 // code page 1252, names cut to 25 characters and made unique, missing

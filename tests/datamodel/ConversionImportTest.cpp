@@ -157,6 +157,41 @@ TEST_F(ConversionImportTest, DatabaseFieldsTakeTheirNamesAndMissingFieldsStayMis
     EXPECT_FALSE(Import(oftDBase, Fixture("foxpro_memo.dbf"), nullptr).NamesChoiceEnabled);
 }
 
+// Double quotes in the texts of a table or worksheet become apostrophes,
+// and one warning names the columns where that happened; the preview shows
+// the texts as they are and says nothing.
+TEST_F(ConversionImportTest, DoubleQuotesInTextsBecomeApostrophesWithOneWarningNamingTheColumns)
+{
+    const std::vector<OexFieldData> fields = {
+        {{"Remark", okText, 12, 0}, {}, {"say \"hi\"", "plain", "6'2\""}},
+        {{"Angle", okNumber, 8, 1}, {0, 90, 180}, {}},
+        {{"Site", okText, 8, 0}, {}, {"a", "x\"", "y"}},
+        {{"Plain", okText, 8, 0}, {}, {"b", "c", "d"}},
+    };
+    for (const auto &[code, name] :
+         {std::pair{oftDBase, "quotes.dbf"}, std::pair{oftParadox, "quotes.db"}, std::pair{oftLotus12, "quotes.wks"}}) {
+        SCOPED_TRACE(name);
+        const std::string file = dir.file(name).string();
+        ASSERT_EQ(WriteOexFile(code, file, fields), oexOK);
+        const std::string remark = code == oftDBase ? "REMARK" : "Remark";
+        const std::string site = code == oftDBase ? "SITE" : "Site";
+        TZav2Dat data;
+        Import(code, file, &data);
+        EXPECT_EQ(data.GetVariable(1)->GetAsString(1), "say 'hi'");
+        EXPECT_EQ(data.GetVariable(1)->GetAsString(3), "6'2'");
+        EXPECT_EQ(data.GetVariable(3)->GetAsString(2), "x'");
+        EXPECT_EQ(Messages(),
+                  std::vector<std::string>{"Error converting data\r\n\r\nThe double quotes in the texts of '" + remark +
+                                           "' and '" + site +
+                                           "' have been replaced with apostrophes: a text in a Zavina "
+                                           "data file cannot hold one."});
+        sink.Clear();
+        Import(code, file, nullptr);
+        EXPECT_EQ(grid.cells.at(1).at(0), "say \"hi\"");
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+    }
+}
+
 // A Paradox table with one logical field, written by pxlib: true, false,
 // uninitialised, true.
 std::string WriteParadoxLogicals(const std::string &file)

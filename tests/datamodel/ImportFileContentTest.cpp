@@ -3,9 +3,13 @@
 
 #include "datamodel/ImportData.h"
 #include "datamodel/ImportFileContent.h"
+#include "tests/platform/conversion/OexTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
 
 using namespace zav;
 using namespace std::string_literals;
@@ -18,7 +22,6 @@ TEST(ImportFileContent, TheChosenTypeStaysWhereTheContentSuitsItElseTheContentDe
     const std::string quattro = "\0\0\x02\0\x20\x51"s + std::string(20, '\0');
     const std::string compound = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"s + std::string(504, '\0');
     const std::string zip = "PK\x03\x04"s + std::string(40, '\0');
-    const std::string dbase = "\x03\x7B\x01\x01\x02\0\0\0\x41\0\x0B\0"s + std::string(20, '\0');
     struct Case {
         const char *what;
         std::string bytes;
@@ -32,6 +35,10 @@ TEST(ImportFileContent, TheChosenTypeStaysWhereTheContentSuitsItElseTheContentDe
         {"csv under Lotus", csv, iftLotus12, iftCommaText},
         {"an empty file", "", iftExcel, iftCommaText},
         {"UTF-16 text", "\xFF\xFE" "a\0,\0b\0"s, iftExcel, iftCommaText},
+        {"Windows-1252 text", zavtest::readFileBytes(zavtest::fixturePath("import/text_windows1252.csv")), iftExcel,
+         iftCommaText},
+        // Bytes of no kind known here: the chosen reader says what is wrong.
+        {"binary without a zero byte", "\x01\x02\x03\x04\x05\x06\x07\x08"s, iftExcel, iftExcel},
         {"xlsx under Excel", zip, iftExcel, iftExcel},
         {"xlsx under Text", zip, iftCommaText, iftExcel},
         {"xls under Paradox", compound, iftParadox, iftExcel},
@@ -40,9 +47,6 @@ TEST(ImportFileContent, TheChosenTypeStaysWhereTheContentSuitsItElseTheContentDe
         {"wk1 under Symphony", lotus1, iftSymphony, iftSymphony},
         {"wk3 under Text", lotus3, iftCommaText, iftLotus35},
         {"wq1 under dBase", quattro, iftDBase, iftQuattro},
-        {"dbf under dBase", dbase, iftDBase, iftDBase},
-        // Bytes of no kind known here: the chosen reader says what is wrong.
-        {"dbf under Excel", dbase, iftExcel, iftExcel},
     };
     zavtest::TempDir dir;
     for (const Case &c : cases) {
@@ -51,4 +55,89 @@ TEST(ImportFileContent, TheChosenTypeStaysWhereTheContentSuitsItElseTheContentDe
         EXPECT_EQ(ImportTypeForContent(c.chosen, path), c.expected) << c.what;
     }
     EXPECT_EQ(ImportTypeForContent(iftExcel, dir.file("missing.csv").string()), iftExcel);
+}
+
+namespace {
+
+zavtest::OexFieldData Bearings()
+{
+    return {{"Bearing", okNumber, 8, 1}, {10.5, 200, std::nan("")}, {}};
+}
+
+} // namespace
+
+// dBase and Paradox tables are told by a header their own readers find
+// whole, written by the dBase and FoxPro programs, LibreOffice or here;
+// a dBase II table, which no reader here reads, is left to the chosen one.
+TEST(ImportFileContent, DBaseAndParadoxTablesAreToldByTheirHeaders)
+{
+    zavtest::TempDir dir;
+    const std::string paradox = dir.file("bearings.db").string();
+    ASSERT_EQ(zavtest::WriteOexFile(oftParadox, paradox, {Bearings()}), oexOK);
+    const std::string written = dir.file("bearings.dbf").string();
+    ASSERT_EQ(zavtest::WriteOexFile(oftDBase, written, {Bearings()}), oexOK);
+    const struct {
+        std::string file;
+        int chosen;
+        int expected;
+    } cases[] = {
+        {zavtest::fixturePath("conversion/dbase3_memo.dbf").string(), iftExcel, iftDBase},
+        {zavtest::fixturePath("conversion/foxpro_memo.dbf").string(), iftExcel, iftDBase},
+        {zavtest::fixturePath("conversion/vfp_memo.dbf").string(), iftExcel, iftDBase},
+        {zavtest::fixturePath("conversion/libreoffice_utf8.dbf").string(), iftCommaText, iftDBase},
+        {zavtest::fixturePath("conversion/logical.dbf").string(), iftParadox, iftDBase},
+        {written, iftLotus12, iftDBase},
+        {written, iftDBase, iftDBase},
+        {written, iftDBase2, iftDBase2},
+        {paradox, iftExcel, iftParadox},
+        {paradox, iftDBase, iftParadox},
+        {paradox, iftParadox, iftParadox},
+        {zavtest::fixturePath("conversion/dbase2.dbf").string(), iftExcel, iftExcel},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ImportTypeForContent(c.chosen, c.file), c.expected) << c.file << " under " << c.chosen;
+}
+
+// A table whose header does not add up, or bytes of no kind, keep the
+// chosen type, whose reader then says what is wrong.
+TEST(ImportFileContent, DamagedTablesAndRandomBytesKeepTheChosenType)
+{
+    zavtest::TempDir dir;
+    const std::string dbf = dir.file("bearings.dbf").string();
+    ASSERT_EQ(zavtest::WriteOexFile(oftDBase, dbf, {Bearings()}), oexOK);
+    const std::string db = dir.file("bearings.db").string();
+    ASSERT_EQ(zavtest::WriteOexFile(oftParadox, db, {Bearings()}), oexOK);
+    const std::string dbfBytes = zavtest::readFileBytes(dbf);
+    const std::string dbBytes = zavtest::readFileBytes(db);
+    const auto changed = [](std::string bytes, std::size_t at, char value) {
+        bytes[at] = value;
+        return bytes;
+    };
+    const struct {
+        const char *what;
+        std::string bytes;
+    } cases[] = {
+        {"dBase version unknown", changed(dbfBytes, 0, '\x44')},
+        {"dBase records longer than their fields",
+         changed(changed(dbfBytes, 10, static_cast<char>(dbfBytes[10] + 1)), 4, static_cast<char>(dbfBytes[4] - 1))},
+        {"dBase field of no known type", changed(dbfBytes, 32 + 11, 'Z')},
+        {"dBase header without its terminator", changed(dbfBytes, 8, '\x40')},
+        {"dBase records cut off", dbfBytes.substr(0, dbfBytes.size() - 12)},
+        {"Paradox of another file kind", changed(dbBytes, 4, '\x01')},
+        {"Paradox field longer than its record", changed(dbBytes, 0x79, static_cast<char>(dbBytes[0x79] + 1))},
+        {"Paradox blocks cut off", dbBytes.substr(0, dbBytes.size() - 1)},
+    };
+    const std::string path = dir.file("file").string();
+    for (const auto &c : cases) {
+        zavtest::writeFileBytes(path, c.bytes);
+        EXPECT_EQ(ImportTypeForContent(iftExcel, path), iftExcel) << c.what;
+    }
+    std::mt19937 random(46);
+    for (int i = 0; i < 200; ++i) {
+        std::string bytes(static_cast<std::size_t>(64 + random() % 4096), '\0');
+        for (char &b : bytes)
+            b = static_cast<char>(random());
+        zavtest::writeFileBytes(path, bytes);
+        ASSERT_EQ(ImportTypeForContent(iftExcel, path), iftExcel) << "random file " << i;
+    }
 }

@@ -5,6 +5,8 @@
 #include "datamodel/ConversionImport.h"
 #include "datamodel/ui/ImportPreview.h"
 
+#include "datamodel/ImportFileContent.h"
+
 #include "base/Locale.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/Zav2Dat.h"
@@ -12,6 +14,7 @@
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
 #include "platform/grid/ui/PlxSpreadDLL.h"
+#include "tests/platform/conversion/OexTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +93,41 @@ TEST_F(ConversionPreview, ADBaseTableTakesItsFieldNames)
     EXPECT_EQ(dialog.DataGrid2->GetData(1, 2), "Tulpe");
     EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 2");
     EXPECT_EQ(dialog.FileTypeLabel->text(), "File type: dBase III/IV");
+}
+
+// The import command's road, with the default Excel type for a dBase
+// table and a Paradox one: their content picks the reader, the preview
+// read before the dialog shows keeps the names choice off, and OK reads
+// the data.
+TEST_F(ConversionPreview, TablesPickedUnderExcelPreviewAndImportTheirData)
+{
+    const std::string paradox = dir.file("bearings.db").string();
+    ASSERT_EQ(zavtest::WriteOexFile(oftParadox, paradox, {{{"Bearing", okNumber, 8, 1}, {10.5, 200}, {}}}), oexOK);
+    const struct {
+        std::string file;
+        const char *fileType;
+        const char *firstName;
+        const char *firstCell;
+    } cases[] = {
+        {Fixture("dbase3_memo.dbf"), "File type: dBase III/IV", "NAME", "Rose"},
+        {paradox, "File type: Paradox", "Bearing", "10.5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        QTimer::singleShot(0, [&c] {
+            auto *dialog = qobject_cast<TImportPreview *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_FALSE(dialog->ColumnNamesChoice->isEnabled());
+            EXPECT_EQ(dialog->FileTypeLabel->text(), c.fileType);
+            EXPECT_EQ(dialog->DataGrid2->GetData(1, 0), c.firstName);
+            EXPECT_EQ(dialog->DataGrid2->GetData(1, 1), c.firstCell);
+            QTest::mouseClick(dialog->OKBtn(), Qt::LeftButton);
+        });
+        const auto data = ImportWithPreview(ImportTypeForContent(iftExcel, c.file), c.file, nullptr);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->GetVarName(1), c.firstName);
+        EXPECT_GT(data->GetCaseCount(), 0);
+    }
 }
 
 // A later worksheet shows a tab for each sheet; choosing one previews it
