@@ -101,6 +101,7 @@ void openNewDataSet(std::unique_ptr<TZav2Dat> data, bool openEditor)
 
 std::function<bool(std::string &, int &)> ImportFileDialog = [](std::string &fileName, int &filterIndex) {
     TOpenPlxFileDialog dialog(MainForm());
+    dialog.HideReadOnlyChoice();
     return runFileDialog(dialog, "Import data", ImportFilter, fileName, filterIndex);
 };
 

@@ -740,8 +740,7 @@ void TMadErrorDlg::AttachButtonClick()
     dialog.RegistryRoot = m_settingsFile ? m_settingsFile->GetFileName() : std::string();
     dialog.TextFileMode = true;
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    if (auto *readOnly = dialog.findChild<QCheckBox *>("ReadOnlyCheck"))
-        readOnly->hide();
+    dialog.HideReadOnlyChoice();
     dialog.SetFilter("All Files|*");
     if (!m_attachFileName.empty())
         dialog.SetFileName(m_attachFileName);

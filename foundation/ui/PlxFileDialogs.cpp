@@ -204,6 +204,12 @@ bool TOpenPlxFileDialog::ReadOnlyChecked() const
     return m_readOnly->isChecked();
 }
 
+void TOpenPlxFileDialog::HideReadOnlyChoice()
+{
+    m_readOnly->setChecked(false);
+    m_readOnly->hide();
+}
+
 bool TOpenPlxFileDialog::Execute()
 {
     return exec() == QDialog::Accepted;
@@ -386,7 +392,7 @@ TSavePlxFileDialog::TSavePlxFileDialog(QWidget *parent) : TOpenPlxFileDialog(par
     setObjectName(QStringLiteral("SavePlxFileDialog"));
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
-    findChild<QCheckBox *>(QStringLiteral("ReadOnlyCheck"))->hide();
+    HideReadOnlyChoice();
 
     ExportAllPanel = new QWidget;
     ExportAllPanel->setObjectName(QStringLiteral("ExportAllPanel"));

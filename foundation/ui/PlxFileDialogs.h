@@ -47,6 +47,9 @@ public:
     void SetFileName(const std::string &fileName);
     std::string FileName() const;
     bool ReadOnlyChecked() const;
+    // For dialogs whose files are only read from or written to: no
+    // read-only choice.
+    void HideReadOnlyChoice();
 
     // Runs the dialog; true on OK.
     bool Execute();

@@ -15,8 +15,10 @@
 #include "editor/NewFileWizDlg.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/ui/AppNotifier.h"
+#include "foundation/ui/PlxFileDialogs.h"
 #include "tests/platform/spreadsheet/ExternalReaders.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -263,6 +265,25 @@ TEST_F(FileDataCommandsTest, ImportReplacesTheDataSetOnlyAfterThePreviewsOK)
     EXPECT_TRUE(CurrentData->IsModified());
     ASSERT_NE(StatusWin, nullptr);
     EXPECT_EQ(DocumentWindow(awDataEditor), nullptr);
+}
+
+// A file is only read by an import, so its dialog offers no read-only box.
+TEST_F(FileDataCommandsTest, TheImportDialogOffersNoReadOnlyChoice)
+{
+    start();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *files = qobject_cast<TOpenPlxFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(files, nullptr);
+        seen = true;
+        EXPECT_EQ(files->windowTitle(), "Import data");
+        EXPECT_FALSE(files->findChild<QCheckBox *>("ReadOnlyCheck")->isVisible());
+        files->reject();
+    });
+    std::string fileName;
+    int filterIndex = 1;
+    EXPECT_FALSE(savedImport(fileName, filterIndex));
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(FileDataCommandsTest, ACsvFileUnderTheExcelTypeIsPreviewedAndImportedAsText)
