@@ -58,26 +58,30 @@ bool isWholeMultiple(double x, double of)
 }
 
 // The corners of a text that TextOut draws at `at` in the canvas's font and
-// alignment, turned about that point by the font's orientation.
+// alignment, with `margin` all round, turned about that point by the font's
+// orientation.
 using TTextOutline = std::array<TRealPoint, 4>;
 
-TTextOutline textOutline(const TCanvas &c, TPoint at, const std::string &text)
+TTextOutline textOutline(const TCanvas &c, TPoint at, const std::string &text, double margin)
 {
     const double width = c.MeasureText(c.Font, text).cx;
     const double height = c.MeasureFont(c.Font).height;
-    const double left = c.TextAlign.horz == THorzTextAlign::taRight    ? -width
-                        : c.TextAlign.horz == THorzTextAlign::taCenter ? -width / 2
-                                                                       : 0;
-    const double top = c.TextAlign.vert == TVertTextAlign::taTop      ? 0
-                       : c.TextAlign.vert == TVertTextAlign::taBottom ? -height
-                                                                      : -c.MeasureFont(c.Font).ascent;
+    const double left = (c.TextAlign.horz == THorzTextAlign::taRight    ? -width
+                         : c.TextAlign.horz == THorzTextAlign::taCenter ? -width / 2
+                                                                        : 0) -
+                        margin;
+    const double top = (c.TextAlign.vert == TVertTextAlign::taTop      ? 0
+                        : c.TextAlign.vert == TVertTextAlign::taBottom ? -height
+                                                                       : -c.MeasureFont(c.Font).ascent) -
+                       margin;
+    const double right = left + width + 2 * margin;
+    const double bottom = top + height + 2 * margin;
     const double a = c.Font.orientation / 10.0 * Pi / 180;
     // x along the text, y down its height, before the turn.
     const auto turned = [&](double x, double y) {
         return TRealPoint{at.x + x * std::cos(a) + y * std::sin(a), at.y - x * std::sin(a) + y * std::cos(a)};
     };
-    return {turned(left, top), turned(left + width, top), turned(left + width, top + height),
-            turned(left, top + height)};
+    return {turned(left, top), turned(right, top), turned(right, bottom), turned(left, bottom)};
 }
 
 // Whether two text outlines share a point: no side of either separates them.
@@ -161,9 +165,9 @@ private:
     void selectSubgroupNameFont();
     TTextOutline subgroupNameOutline(int x, int top, const std::string &name);
     int linearX(double angle) const;
-    // sub: a sub-sample's line, which reaches top and is named there.
-    void drawLinearMean(double mean, double ci95, double ci99, bool lowConcentration, bool sub,
-                        const std::string &name, int top);
+    // The mean's line and its confidence lines, from the axis up to top.
+    void drawLinearMean(double mean, double ci95, double ci99, bool lowConcentration, int top);
+    void drawSubgroupName(int x, int top, const std::string &name);
     struct TStatsValues {
         bool LowConcentration = false;
         double CI99 = 0;
@@ -933,13 +937,20 @@ void THistDrawing::drawLinearStatistics()
     if (!subs) {
         const double mean = weighted ? m.WeightedMeanVector : m.MeanVector;
         if (m.MeanVector != ResultNotCalculated && mean != ResultNotCalculated)
-            drawLinearMean(mean, m.ConfInt95, m.ConfInt99, m.LowConcentration, false, {}, m.PlotTop);
+            drawLinearMean(mean, m.ConfInt95, m.ConfInt99, m.LowConcentration, m.PlotTop);
     } else {
         // The name of a mean steps down a level at a time until its
-        // slanting text clears every name placed before it.
+        // slanting text keeps clear of every name placed before it. The
+        // names come after all the lines, so that no line runs through one.
         m.SelectFont(c, m.AxisSmallFont);
         const int level = c.TextHeight("Test") * 3 / 2;
-        std::vector<TTextOutline> placed;
+        struct TPlacedName {
+            int x;
+            int top;
+            const std::string &name;
+            TTextOutline outline;
+        };
+        std::vector<TPlacedName> placed;
         for (int32_t i = 1; i <= m.SubStats.Count(); ++i) {
             const TSubStats &s = m.SubStats.Get(i);
             if (s.MeanAngle == ResultNotCalculated)
@@ -948,13 +959,15 @@ void THistDrawing::drawLinearStatistics()
             int top = Round(m.PlotTop * 1.75);
             TTextOutline outline = subgroupNameOutline(x, top, s.Name);
             while (std::any_of(placed.begin(), placed.end(),
-                               [&](const TTextOutline &other) { return outlinesMeet(outline, other); })) {
+                               [&](const TPlacedName &other) { return outlinesMeet(outline, other.outline); })) {
                 top += level;
                 outline = subgroupNameOutline(x, top, s.Name);
             }
-            placed.push_back(outline);
-            drawLinearMean(s.MeanAngle, s.ConfInt95, s.ConfInt99, s.LowConcentration, true, s.Name, top);
+            placed.push_back({x, top, s.Name, outline});
+            drawLinearMean(s.MeanAngle, s.ConfInt95, s.ConfInt99, s.LowConcentration, top);
         }
+        for (const TPlacedName &p : placed)
+            drawSubgroupName(p.x, p.top, p.name);
     }
     m.ResetCanvas(c);
 }
@@ -972,7 +985,9 @@ TTextOutline THistDrawing::subgroupNameOutline(int x, int top, const std::string
     const TFont font = c.Font;
     const TTextAlign align = c.TextAlign;
     selectSubgroupNameFont();
-    const TTextOutline outline = textOutline(c, {x, top}, name);
+    // Background as wide as a quarter of the text's height stays between
+    // two names, so that they never read as one.
+    const TTextOutline outline = textOutline(c, {x, top}, name, std::max(1.0, c.MeasureFont(c.Font).height / 8.0));
     c.Font = font;
     c.TextAlign = align;
     return outline;
@@ -988,8 +1003,7 @@ double THistDrawing::linearRange() const
     return m.LinHistOpt == lhoHalf ? 180 : m.LinHistOpt == lhoDouble ? 720 : 360;
 }
 
-void THistDrawing::drawLinearMean(double mean, double ci95, double ci99, bool lowConcentration, bool sub,
-                                  const std::string &name, int top)
+void THistDrawing::drawLinearMean(double mean, double ci95, double ci99, bool lowConcentration, int top)
 {
     const double d = linearRange();
     const int x = linearX(mean);
@@ -1007,13 +1021,16 @@ void THistDrawing::drawLinearMean(double mean, double ci95, double ci99, bool lo
             m.ResetCanvas(c);
         }
     }
-    if (sub) {
-        selectSubgroupNameFont();
-        c.Brush = {m.GridBackgroundColor, TBrushStyle::bsSolid};
-        c.TextOut(x, top, name);
-        c.TextAlign = {};
-        m.ResetCanvas(c);
-    }
+}
+
+// A name slants up to the right from the top of its mean's line.
+void THistDrawing::drawSubgroupName(int x, int top, const std::string &name)
+{
+    selectSubgroupNameFont();
+    c.Brush = {m.GridBackgroundColor, TBrushStyle::bsSolid};
+    c.TextOut(x, top, name);
+    c.TextAlign = {};
+    m.ResetCanvas(c);
 }
 
 void THistDrawing::drawCircStats(const TStatsValues &v, bool labelPass)

@@ -6,9 +6,11 @@
 #include "PlxChart/ZavHistChart.h"
 #include "PlxChart/ZavScatterChart.h"
 #include "PlxChart/ui/ChartWidget.h"
+#include "platform/ui/QtCanvas.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -319,4 +321,111 @@ TEST_F(ChartShots, ScatterUniformVonMisesAndQQ)
     qq->SetData(&first, &second, -1, static_cast<int32_t>(std::min(first.size(), second.size())), nullptr,
                 nullptr, nullptr);
     shoot(std::move(qq), "qq");
+}
+
+namespace {
+
+// A name drawn on its own, as the window draws it: its box and its text on
+// a clear picture of the window's size.
+QImage nameAlone(const TCanvasOp &op, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    TQtCanvas canvas(painter);
+    canvas.Font = op.font;
+    canvas.Brush = op.brush;
+    canvas.TextAlign = op.align;
+    canvas.TextOut(op.points[0].x, op.points[0].y, op.text);
+    return image;
+}
+
+QRect inkOf(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// Whether some point of a lies on or beside (within one pixel of) a point of b.
+bool touch(const QImage &a, const QRect &inkA, const QImage &b, const QRect &inkB)
+{
+    const QRect both = inkA.adjusted(-1, -1, 1, 1) & inkB;
+    for (int y = both.top(); y <= both.bottom(); ++y)
+        for (int x = both.left(); x <= both.right(); ++x)
+            if (qAlpha(b.pixel(x, y)) > 0)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (a.valid(x + dx, y + dy) && qAlpha(a.pixel(x + dx, y + dy)) > 0)
+                            return true;
+    return false;
+}
+
+} // namespace
+
+// The slanting names of subgroup means, as the window shows them, for the
+// winds of a file subgrouped by 22 speeds: background stands between any
+// two names, and no statistics line (red) runs through a name.
+TEST(ChartWidgetTest, SubgroupNamesStandApartAndNoLineCrossesThem)
+{
+    const std::vector<std::pair<std::string, double>> means = {
+        {"16.500", 51.0},  {"13.000", 74.95}, {"15.500", 96.3}, {"10.200", 79.9}, {"3.300", 0.8},
+        {"14.300", 117.9}, {"9.200", 39.8},   {"13.700", 48.0}, {"13.500", 110.9}, {"11.100", 12.6},
+        {"9.800", 35.1},   {"15.100", 56.3},  {"9.700", 84.6},  {"4.700", 110.4}, {"17.700", 28.4},
+        {"16.300", 26.1},  {"10.800", 46.5},  {"11.300", 93.7}, {"12.200", 68.6}, {"16.000", 41.7},
+        {"17.500", 93.4},  {"9.600", 16.7}};
+    for (const QSize size : {QSize(1090, 720), QSize(934, 520), QSize(700, 450)}) {
+        SCOPED_TRACE(size.width());
+        auto owned = std::make_unique<TZavHistChart>();
+        TZavHistChart &chart = *owned;
+        chart.SetHistType(htStackLin);
+        chart.SetShowSubgroupMeans(true);
+        chart.SetStatsKind(skMean95);
+        chart.SetStatsLinesColor(clRed);
+        chart.SetStatsWidth(2);
+        chart.SetMeanVector(50);
+        chart.SetConfInt95(6);
+        chart.SetConfInt99(8);
+        TPlxDynArrayDouble angles;
+        TPlxDynArrayInt groups;
+        TStringList names;
+        for (const auto &[name, mean] : means) {
+            chart.SubStats.Add(std::make_unique<TSubStats>(name, mean, 6, 8, 0.9, 0.9, 0.9, mean, false));
+            groups.push_back(static_cast<int32_t>(names.size()));
+            names.push_back(name);
+            angles.push_back(mean);
+        }
+        chart.SetData(&angles, nullptr, -1, static_cast<int32_t>(angles.size()), &names, &groups, nullptr);
+        chart.SetSeriesCountValue(static_cast<int32_t>(names.size()));
+        chart.CalcFrequencies();
+        TChartWidget widget(std::move(owned));
+        widget.resize(size);
+        widget.show();
+        QApplication::processEvents();
+        chart.SetValid(true);
+        const QImage shown = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        std::vector<QImage> alone;
+        std::vector<QRect> ink;
+        std::vector<std::string> texts;
+        for (const TCanvasOp &op : chart.Metafile().Ops())
+            if (op.kind == TCanvasOpKind::TextOut && op.font.orientation == 450) {
+                alone.push_back(nameAlone(op, size));
+                ink.push_back(inkOf(alone.back()));
+                texts.push_back(op.text);
+            }
+        ASSERT_EQ(alone.size(), means.size());
+        for (size_t a = 0; a < alone.size(); ++a) {
+            int crossed = 0;
+            for (int y = ink[a].top(); y <= ink[a].bottom(); ++y)
+                for (int x = ink[a].left(); x <= ink[a].right(); ++x)
+                    crossed += qAlpha(alone[a].pixel(x, y)) > 0 && shown.pixel(x, y) == qRgb(255, 0, 0);
+            EXPECT_EQ(crossed, 0) << texts[a] << " is crossed by a line";
+            for (size_t b = a + 1; b < alone.size(); ++b)
+                EXPECT_FALSE(touch(alone[a], ink[a], alone[b], ink[b])) << texts[a] << " touches " << texts[b];
+        }
+    }
 }
