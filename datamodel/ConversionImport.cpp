@@ -104,6 +104,9 @@ public:
             ReadRows();
         else
             ReadRecords();
+        // The messages that follow stand over the count reached, not over
+        // the last one the status bar's pace let through.
+        ShowImportedCase(m_counts.RowCount);
     }
 
     ~TConversionReader()
@@ -210,6 +213,7 @@ private:
     {
         if (!Previewing() || rowsRead < m_options.MaxPreview || rowsRead >= rowsInFile)
             return false;
+        ShowImportedCase(rowsRead);
         DontShowAgainDlg(Format(PreviewLimitText, m_options.MaxPreview), "MaxPreview", mtWarning, mbOK);
         return true;
     }

@@ -9,7 +9,9 @@
 #include "datamodel/ConversionImport.h"
 #include "datamodel/DateVariable.h"
 #include "datamodel/ImportData.h"
+#include "foundation/StatusCtrls.h"
 #include "platform/conversion/OpenEx.h"
+#include "tests/editor/SpreadTestSupport.h"
 #include "tests/platform/conversion/OexTestSupport.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/TestSupport.h"
@@ -190,6 +192,27 @@ TEST_F(ConversionImportTest, DoubleQuotesInTextsBecomeApostrophesWithOneWarningN
         EXPECT_EQ(grid.cells.at(1).at(0), "say \"hi\"");
         EXPECT_EQ(Messages(), std::vector<std::string>{});
     }
+}
+
+// The messages after the reading stand over the count of cases read, not
+// over the last count the status bar's pace let through.
+TEST_F(ConversionImportTest, TheStatusShowsTheCasesReadWhenTheReadingEnds)
+{
+    OexFieldData remark{{"Remark", okText, 12, 0}, {}, std::vector<std::string>(250, "plain")};
+    remark.texts[7] = "say \"hi\"";
+    const std::string file = dir.file("count.dbf").string();
+    ASSERT_EQ(WriteOexFile(oftDBase, file, {remark}), oexOK);
+    zavtest::RecordingStatusBar bar;
+    StatusCtrls = std::make_unique<TStatusCtrls>(bar);
+    TZav2Dat data;
+    Import(oftDBase, file, &data);
+    ASSERT_EQ(Messages().size(), 1u);
+    const auto last = std::find_if(bar.texts.rbegin(), bar.texts.rend(), [](const std::string &text) {
+        return text.starts_with("Importing data, case");
+    });
+    ASSERT_NE(last, bar.texts.rend());
+    EXPECT_EQ(*last, "Importing data, case 250");
+    StatusCtrls.reset();
 }
 
 // A Paradox table with one logical field, written by pxlib: true, false,
