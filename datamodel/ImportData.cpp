@@ -577,7 +577,7 @@ void ReadRows(TRows &rows, const TImportRequest &request, TImportResult &result,
     result.LastRow = dataStart + rowsRead - 1;
     MakeRoomForRows(rows, request, result, dataStart);
     if (StatusCtrls)
-        StatusCtrls->SetMaxProgress(result.RowCount);
+        StatusCtrls->SetMaxProgress(rowsRead);
     TReadFindings findings;
     ReadCells(rows, request, result, dataStart, status, findings);
     FinishImport(rows, request, result, findings);

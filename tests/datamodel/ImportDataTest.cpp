@@ -634,6 +634,8 @@ TEST_F(ImportData, TheStatusShowsTheRowsReadWhenTheReadingEnds)
     for (const std::string &text : bar.texts) {
         EXPECT_TRUE(!text.starts_with("Importing data, case") || text.ends_with(" of 500")) << text;
     }
+    // The bar fills as the preview's rows are read.
+    EXPECT_EQ(bar.peakPercent, 100);
     StatusCtrls.reset();
 }
 

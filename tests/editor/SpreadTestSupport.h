@@ -2,6 +2,7 @@
 
 #include "foundation/StatusCtrls.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,11 @@ public:
     }
     void SetModifiedText(const std::string &value) override { modified = value; }
     void SetAbortEnabled(bool) override {}
-    void SetProgressPercent(int percent) override { lastPercent = percent; }
+    void SetProgressPercent(int percent) override
+    {
+        lastPercent = percent;
+        peakPercent = std::max(peakPercent, percent);
+    }
     void SetHintsSuspended(bool) override {}
     void UpdatePointerCursor(bool) override {}
     void ProcessPendingEvents() override { ++repaints; }
@@ -30,6 +35,7 @@ public:
     std::string modified;
     std::vector<std::string> texts;
     int lastPercent = 0;
+    int peakPercent = 0;
     int repaints = 0;
 };
 
