@@ -42,6 +42,17 @@ std::string FourDigitYears(const std::string &format)
     return result;
 }
 
+// A date as text, with its time of day where it holds one, so that a
+// text file keeps what a workbook's date-time cell would.
+std::string DateCellText(double value)
+{
+    const TLocale &locale = CurrentLocale();
+    std::string format = FourDigitYears(locale.ShortDateFormat);
+    if (value != std::floor(value))
+        format += " " + locale.LongTimeFormat;
+    return FormatDateTimeText(format, value);
+}
+
 void PutCase(TSheet &sheet, int32_t row, int32_t col, const TZavVariable &variable, int32_t i, bool dateCells)
 {
     if (variable.IsMissing(i) || variable.IsEmpty(i))
@@ -55,8 +66,7 @@ void PutCase(TSheet &sheet, int32_t row, int32_t col, const TZavVariable &variab
         const double value = variable.GetAsDateTime(i);
         sheet.SetNumber(row, col, value, value == std::floor(value) ? TNumberShape::Date : TNumberShape::DateTime);
     } else if (type == vtDate) {
-        sheet.SetText(row, col,
-                      FormatDateTimeText(FourDigitYears(CurrentLocale().ShortDateFormat), variable.GetAsDateTime(i)));
+        sheet.SetText(row, col, DateCellText(variable.GetAsDateTime(i)));
     } else {
         sheet.SetText(row, col, variable.GetAsString(i));
     }

@@ -212,4 +212,17 @@ TEST_F(ExportRoundTrip, TextExportsWriteFourDigitYears)
     }
 }
 
+// A date that holds a time of day keeps it in text files, as a workbook's
+// date-time cell does.
+TEST_F(ExportRoundTrip, TextExportsKeepADatesTimeOfDay)
+{
+    auto data = MakeData({{vtDate, "When", {"12/04/2023", "13/04/2023"}}});
+    data->GetVariable(1)->SetAsDateTime(1, 45028 + (10 * 3600 + 29 * 60) / 86400.0);
+    for (const int code : {secCommaText, secTabText}) {
+        const std::string file = dir.file("w" + std::to_string(code) + ".txt").string();
+        ExportDataFile(*data, file, code);
+        EXPECT_EQ(readFileBytes(file), "When\r\n12/04/2023 10:29:00\r\n13/04/2023\r\n");
+    }
+}
+
 } // namespace
