@@ -11,6 +11,7 @@
 #include "datamodel/DataFileText.h"
 #include "datamodel/DataPreparation.h"
 #include "datamodel/DataSetLimits.h"
+#include "datamodel/DateVariable.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
@@ -18,6 +19,7 @@
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/QuotedList.h"
 #include "foundation/TextStream.h"
 
 #include <algorithm>
@@ -352,7 +354,31 @@ bool TZav2Dat::WriteDataFile(const std::string &fileName, int mode)
         FileName = target;
     if (!ReadOnly)
         LockFile();
+    if (mode != 1)
+        TellTimesOfDayNotSaved();
     return true;
+}
+
+// Dates read from a workbook may hold times of day, which a date token
+// of the file cannot: the user hears of it once for the data set rather
+// than at every save.
+void TZav2Dat::TellTimesOfDayNotSaved()
+{
+    if (m_timesOfDayTold)
+        return;
+    std::vector<std::string> names;
+    for (int32_t v = 1; v <= GetVariableCount(); ++v) {
+        const auto *date = dynamic_cast<const TZavDate *>(GetVariable(v));
+        if (date && date->HoldsTimesOfDay())
+            names.push_back(date->Name);
+    }
+    if (names.empty())
+        return;
+    m_timesOfDayTold = true;
+    TaskMessageDlg(Format("The dates of %s were saved without their time of day: a Zavina data file holds the day "
+                          "alone.\r\n\r\nExport the data to an Excel workbook to keep the times.",
+                          QuotedList(names)),
+                   mtWarning, mbOK);
 }
 
 void TZav2Dat::WriteVersion2(TTextStream &stream, TFileProgress &progress)

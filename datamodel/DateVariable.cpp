@@ -150,6 +150,15 @@ std::string TZavDate::GetFileText(int32_t i) const
     return text;
 }
 
+bool TZavDate::HoldsTimesOfDay() const
+{
+    for (int32_t i = 1; i <= Count; ++i) {
+        if (!HoldsNoValue(i) && GetDat(i) != std::floor(GetDat(i)))
+            return true;
+    }
+    return false;
+}
+
 void TZavDate::SetFileText(int32_t i, const std::string &token)
 {
     CheckFileToken(token);

@@ -21,8 +21,10 @@ public:
     // Lenient date text; anything else gives a missing case.
     void SetAsString(int32_t i, const std::string &text) override;
     std::string GetFilterText() const override;
-    // "yyyy-mm-dd".
+    // "yyyy-mm-dd": the day alone.
     std::string GetFileText(int32_t i) const override;
+    // Some date holds a time of day, which the data file does not keep.
+    bool HoldsTimesOfDay() const;
     void SetFileText(int32_t i, const std::string &token) override;
     double GetAsDateTime(int32_t i) const override { return GetDat(i); }
     void SetAsDateTime(int32_t i, double value) override { SetDat(i, value); }

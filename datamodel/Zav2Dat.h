@@ -175,9 +175,13 @@ private:
                       TFileProgress &progress);
     void WriteVersion2(TTextStream &stream, TFileProgress &progress);
     void WriteVersion1(TTextStream &stream, TFileProgress &progress);
+    void TellTimesOfDayNotSaved();
 
     std::vector<std::unique_ptr<TZavVariable>> m_variables;
     std::unique_ptr<TFileStream> m_lock;
+    // The user has been told once that the file keeps dates without their
+    // times of day.
+    bool m_timesOfDayTold = false;
 };
 
 // The data set of the open data file (none when no file is open). The

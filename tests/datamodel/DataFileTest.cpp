@@ -999,6 +999,28 @@ TEST_F(DataFile, AFailedSaveLeavesTheOldFileAndItsLock)
     EXPECT_TRUE(data.IsLocked());
 }
 
+// A date token holds the day alone: a save of dates read with times of
+// day says so once, naming their variables, and the file reads back as
+// those days.
+TEST_F(DataFile, DatesSavedWithoutTheirTimesOfDaySaySoOnce)
+{
+    TZav2Dat data;
+    TZavVariable &when = Add(data, vtDate, "When");
+    when.SetAsDateTime(1, 45028 + (10 * 3600 + 29 * 60) / 86400.0);
+    when.SetAsDateTime(2, 45029);
+    TZavVariable &day = Add(data, vtDate, "Day");
+    day.SetAsDateTime(1, 45030);
+    day.SetAsDateTime(2, 45031);
+    for (int save = 1; save <= 2; ++save)
+        ASSERT_TRUE(data.WriteDataFile(Path("times.zav"), 2));
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"The dates of 'When' were saved without their time of day: a "
+                                                     "Zavina data file holds the day alone.\r\n\r\nExport the "
+                                                     "data to an Excel workbook to keep the times."});
+    TZav2Dat back;
+    back.LoadFromFile(Path("times.zav"));
+    EXPECT_EQ(back.GetVariable(1)->GetAsDateTime(1), 45028);
+}
+
 TEST_F(DataFile, SaveCommands)
 {
     std::vector<std::pair<std::string, int>> changes;
