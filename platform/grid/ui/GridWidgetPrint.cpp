@@ -1,8 +1,9 @@
 // Printing the grid: the rows are cut into bands as high as a sheet of
 // paper, each band's columns into sheets as wide as one, and each sheet is
 // painted by the screen's own painting at the printer's resolution. The
-// label columns (the frozen ones) stand at the left of every sheet, so that
-// no value is printed away from its label.
+// label columns (the frozen ones) stand at the left of every sheet, and
+// the heading rows (the frozen ones) atop every sheet down, so that no
+// value is printed away from its labels.
 
 #include "platform/grid/ui/GridWidget.h"
 
@@ -60,6 +61,8 @@ private:
     int WrappedLabelHeight(int col, int row, int width) const;
     bool RowHoldsData(int row, int col, int col2) const;
     int RowHeightBeside(int row, const TLabelWidths &labels, int firstCol, int lastCol) const;
+    int HeadingRowsLast() const;
+    int HeadingHeight(const std::function<int(int)> &height) const;
     std::vector<TSheetRows> CutDown(const TSheetRows &rows, const std::function<int(int)> &height) const;
     int TextWidth(int col, int row) const;
     int TextColWidth(int col, const TSheetRows &rows) const;
@@ -94,6 +97,7 @@ private:
     TGridCellPos m_extent;   // the last filled column and row
     TGridRect m_cells;
     int m_labelsLast = 0;    // the last label column; before m_cells.Col when there is none
+    int m_headingLast = 0;   // the last heading row; before m_cells.Row when there is none
     mutable std::map<std::pair<int, int>, int> m_colWidths;   // by column and first row of the band
     mutable std::unordered_map<std::uint64_t, int> m_labelTextWidths;
 };
@@ -128,6 +132,27 @@ TGridPrintRun::TGridPrintRun(const TGridWidget &grid, QPrinter &printer, QPainte
     MeasurePaper();
     m_cells = CellsToPrint();
     m_labelsLast = std::min(m_store.FrozenCols(), m_cells.Col2);
+    m_headingLast = HeadingRowsLast();
+}
+
+// The frozen rows are printed again atop each further sheet down, unless
+// they would take more than half of it.
+int TGridPrintRun::HeadingRowsLast() const
+{
+    const int none = m_cells.Row - 1;
+    const int last = std::min(m_store.FrozenRows(), m_cells.Row2);
+    int height = 0;
+    for (int row = m_cells.Row; row <= last; ++row)
+        height += RowHeight(row);
+    return last < m_cells.Row || 2 * height > m_body.height() ? none : last;
+}
+
+int TGridPrintRun::HeadingHeight(const std::function<int(int)> &height) const
+{
+    int sum = 0;
+    for (int row = m_cells.Row; row <= m_headingLast; ++row)
+        sum += height(row);
+    return sum;
 }
 
 void TGridPrintRun::MeasurePaper()
@@ -341,10 +366,12 @@ std::vector<TGridPrintRun::TSheetRows> TGridPrintRun::CutDown(const TSheetRows &
                                                               const std::function<int(int)> &height) const
 {
     std::vector<TSheetRows> sheets;
+    const int heading = HeadingHeight(height);
     for (int row = rows.First;; ++row) {
+        const int room = m_body.height() - (row > m_headingLast ? heading : 0);
         int used = height(row);
         const int start = row;
-        while (row < rows.Last && used + height(row + 1) <= m_body.height())
+        while (row < rows.Last && used + height(row + 1) <= room)
             used += height(++row);
         sheets.push_back({start, row});
         if (row == rows.Last)
@@ -481,11 +508,16 @@ TGridWidget::TLayout TGridPrintRun::SheetLayout(const TSheet &sheet) const
         x += width;
     }
     int y = m_body.top();
-    for (int row = sheet.Rows.First; row <= sheet.Rows.Last; ++row) {
-        const int height = RowHeightBeside(row, sheet.Cols.Labels, sheet.Cols.First, sheet.Cols.Last);
-        layout.Rows.push_back({row, y, height});
-        y += height;
-    }
+    const auto addRows = [&](int first, int last) {
+        for (int row = first; row <= last; ++row) {
+            const int height = RowHeightBeside(row, sheet.Cols.Labels, sheet.Cols.First, sheet.Cols.Last);
+            layout.Rows.push_back({row, y, height});
+            y += height;
+        }
+    };
+    if (sheet.Rows.First > m_headingLast)
+        addRows(m_cells.Row, m_headingLast);
+    addRows(sheet.Rows.First, sheet.Rows.Last);
     return layout;
 }
 

@@ -1141,6 +1141,38 @@ TEST_F(GridPrintFixture, LabelsStandBesideTheirValuesOnEverySheet)
     }
 }
 
+// The heading rows (frozen, as the data editor's type and name rows) stand
+// atop every sheet down, so that each printed value has its column's name
+// above it.
+TEST_F(GridPrintFixture, HeadingRowsStandAtopEverySheetDown)
+{
+    const int lastRow = 150, lastCol = 12;
+    grid->SetMaxCols(lastCol);
+    grid->SetMaxRows(lastRow);
+    for (int col = 1; col <= lastCol; ++col) {
+        grid->SetData(col, 1, "Angles");
+        grid->SetData(col, 2, "Head" + std::to_string(col));
+        grid->SetColWidth(col, 12);
+        for (int row = 3; row <= lastRow; ++row)
+            grid->SetData(col, row, Token(row, col));
+    }
+    grid->SetFreeze(0, 2);
+    if (!Print("heading-rows"))
+        return;
+    ASSERT_GE(sheets.size(), 4u);
+    static const std::regex token(R"(r\d+c(\d+))");
+    std::set<std::string> printed;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        SCOPED_TRACE("sheet " + std::to_string(i + 1));
+        for (std::sregex_iterator it(sheets[i].begin(), sheets[i].end(), token), end; it != end; ++it) {
+            printed.insert(it->str());
+            const std::regex heading("Head" + (*it)[1].str() + "(?!\\d)");
+            EXPECT_TRUE(std::regex_search(sheets[i], heading)) << it->str() << " without its heading";
+        }
+    }
+    EXPECT_EQ(printed.size(), static_cast<std::size_t>((lastRow - 2) * lastCol));
+}
+
 // A sheet whose own columns hold nothing is left out: the upper rows fill
 // two value columns, the lower ones twelve, as a results page's list and
 // matrix do.
