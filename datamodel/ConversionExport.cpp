@@ -78,21 +78,35 @@ void PassCase(TOexEnvironment &env, int field, const TZavVariable &variable, int
     }
 }
 
+// One line of the warning: how often a loss happened and where.
+std::string LossLine(const TOexLoss &loss, const char *format)
+{
+    if (loss.count == 0)
+        return {};
+    return Format(format, static_cast<long long>(loss.count), QuotedList(loss.fields));
+}
+
 void WarnLosses(const TOexLosses &losses)
 {
-    std::string lines;
-    if (losses.cutTexts > 0)
-        lines += Format("\r\n%lld texts were cut to their field's width.", static_cast<long long>(losses.cutTexts));
-    if (losses.replacedChars > 0)
-        lines += Format("\r\n%lld characters that the file cannot hold were written as \"?\".",
-                        static_cast<long long>(losses.replacedChars));
-    if (losses.roundedNumbers > 0)
-        lines += Format("\r\n%lld numbers were rounded to the decimals their field holds.",
-                        static_cast<long long>(losses.roundedNumbers));
+    std::string lines = LossLine(losses.cutTexts, "\r\n%lld texts of %s were cut to their field's width.") +
+                        LossLine(losses.replacedChars,
+                                 "\r\n%lld characters of %s that the file cannot hold were written as \"?\".") +
+                        LossLine(losses.roundedNumbers,
+                                 "\r\n%lld numbers of %s were rounded to the decimals their field holds.");
     if (!losses.timesDropped.empty())
         lines += Format("\r\nThe dates of %s were written without their time of day: a date field of this file "
                         "holds the day alone.",
                         QuotedList(losses.timesDropped));
+    if (!losses.renamed.empty()) {
+        std::vector<std::string> names, written;
+        for (const auto &[name, field] : losses.renamed) {
+            names.push_back(name);
+            written.push_back(field);
+        }
+        lines += Format("\r\nThe names %s were written as %s: a field name of this file holds fewer characters, "
+                        "or not these.",
+                        QuotedList(names), QuotedList(written));
+    }
     if (!lines.empty())
         TaskMessageDlg("Some values did not fit the file:\r\n" + lines, mtWarning, mbOK);
 }

@@ -11,9 +11,10 @@ class TZav2Dat;
 // field per variable (numbers, dates, times, or display texts), one record
 // per case, missing cases blank. The data set is prepared by the caller.
 // A data set beyond the format's limits is refused before anything is
-// written; texts cut to their field or holding characters the file cannot
-// hold are counted in one warning afterwards. The old file stays unless
-// the new one was written whole.
+// written; what the file could not hold (texts cut to their field,
+// characters it lacks, numbers rounded, times of day, variable names) is
+// told in one warning afterwards, naming the variables struck. The old
+// file stays unless the new one was written whole.
 void ExportThroughConversion(TZav2Dat &data, const std::string &fileName, int code);
 
 // The width the field of a variable gets: by type from the editor's

@@ -566,7 +566,7 @@ TDbfOutField NumberField(const TOexOutColumn &column, const std::string &name, i
                                    "field holds at most %d.",
                                    field.name, r + 1, text, length, MaxNumberWidth));
         if (!ReadsBackAs(text, value))
-            ++losses.roundedNumbers;
+            losses.roundedNumbers.Add(field.name);
     }
     const int width = std::max(std::clamp(field.width, 1, MaxNumberWidth), longest(decimals));
     return {name, 'N', width, std::min(decimals, std::max(0, width - 2))};
@@ -625,12 +625,14 @@ std::string HeaderBytes(const std::vector<TDbfOutField> &fields, int32_t records
     return out;
 }
 
-std::string FitText(const std::string &text, std::size_t width, TOexLosses &losses)
+std::string FitText(const std::string &text, std::size_t width, const std::string &field, TOexLosses &losses)
 {
-    std::string bytes = Utf8ToCodePage(text, cpWindows1252, losses.replacedChars);
+    int64_t replaced = 0;
+    std::string bytes = Utf8ToCodePage(text, cpWindows1252, replaced);
+    losses.replacedChars.Add(field, replaced);
     if (bytes.size() > width) {
         bytes.resize(width);
-        ++losses.cutTexts;
+        losses.cutTexts.Add(field);
     }
     return bytes;
 }
@@ -640,7 +642,7 @@ std::string FieldBytes(const TOexOutColumn &column, const TDbfOutField &field, i
     const auto width = static_cast<std::size_t>(field.width);
     std::string text;
     if (column.field.kind == okText) {
-        text = FitText(column.texts[static_cast<std::size_t>(r)], width, losses);
+        text = FitText(column.texts[static_cast<std::size_t>(r)], width, column.field.name, losses);
         return text + std::string(width - text.size(), ' ');
     }
     const double value = column.numbers[static_cast<std::size_t>(r)];
@@ -713,6 +715,10 @@ std::string WriteDbfTable(const TOexOutTable &table, TOexLosses &losses)
         // A date field holds the day alone.
         if (fields.back().type == 'D' && ColumnHoldsTimes(table.columns[i], table.records))
             losses.timesDropped.push_back(table.columns[i].field.name);
+        // Every field name is written in capitals: only a name that
+        // differs beyond them was changed.
+        if (dbfNames[i] != UpperCaseAscii(names[i]))
+            losses.renamed.emplace_back(names[i], dbfNames[i]);
     }
     if (recordSize > MaxRecordBytes)
         throw EOexError(Format("dBase III records hold at most %d bytes; these variables need %d.", MaxRecordBytes,

@@ -240,7 +240,7 @@ public:
             Record(lrColumnWidth, U16(static_cast<uint16_t>(c)) + static_cast<char>(width));
         }
         for (std::size_t c = 0; c < table.columns.size(); ++c)
-            Label(static_cast<uint16_t>(c), 0, table.columns[c].field.name, 240, losses);
+            Label(static_cast<uint16_t>(c), 0, table.columns[c].field.name, 240, table.columns[c].field.name, losses);
         for (int32_t r = 0; r < table.records; ++r)
             for (std::size_t c = 0; c < table.columns.size(); ++c)
                 Cell(table.columns[c], static_cast<uint16_t>(c), r, losses);
@@ -285,15 +285,20 @@ private:
         return static_cast<char>(format) + U16(column) + U16(row);
     }
 
-    void Label(uint16_t column, uint16_t row, const std::string &text, int width, TOexLosses &losses)
+    // A text cell of the field named `field` (the names row's cells are
+    // their own field's).
+    void Label(uint16_t column, uint16_t row, const std::string &text, int width, const std::string &field,
+               TOexLosses &losses)
     {
         if (text.empty())
             return;
-        std::string bytes = Utf8ToCodePage(text, cpDos437, losses.replacedChars);
+        int64_t replaced = 0;
+        std::string bytes = Utf8ToCodePage(text, cpDos437, replaced);
+        losses.replacedChars.Add(field, replaced);
         const auto limit = static_cast<std::size_t>(std::clamp(width, 1, 240));
         if (bytes.size() > limit) {
             bytes.resize(limit);
-            ++losses.cutTexts;
+            losses.cutTexts.Add(field);
         }
         std::string body = CellHeader(FormatDefault, column, row) + '\'';
         if (m_fileType == oftQuattro)
@@ -308,7 +313,7 @@ private:
         const auto row = static_cast<uint16_t>(r + 1);
         const auto i = static_cast<std::size_t>(r);
         if (column.field.kind == okText) {
-            Label(c, row, column.texts[i], column.field.width, losses);
+            Label(c, row, column.texts[i], column.field.width, column.field.name, losses);
             return;
         }
         const double value = column.numbers[i];

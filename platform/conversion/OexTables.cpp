@@ -68,6 +68,15 @@ TOexLimits OexFormatLimits(int fileType)
     }
 }
 
+void TOexLoss::Add(const std::string &field, int64_t n)
+{
+    if (n <= 0)
+        return;
+    count += n;
+    if (std::find(fields.begin(), fields.end(), field) == fields.end())
+        fields.push_back(field);
+}
+
 bool ColumnHoldsTimes(const TOexOutColumn &column, int32_t records)
 {
     const auto end = column.numbers.begin() + std::min<std::ptrdiff_t>(records, std::ssize(column.numbers));

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zav {
@@ -92,15 +93,27 @@ inline const char *TruthText(bool value)
 
 inline constexpr double OexMissingNumber = std::numeric_limits<double>::quiet_NaN();
 
+// One kind of loss: how often it happened, and the fields (by the names
+// they were given) where it did, each named once.
+struct TOexLoss {
+    int64_t count = 0;
+    std::vector<std::string> fields;
+
+    // Adds n losses of the field; none leaves the field unnamed.
+    void Add(const std::string &field, int64_t n = 1);
+};
+
 // What writing had to give up: texts cut to their field's width,
 // characters the file's code page lacks (written as "?"), numbers
-// rounded to the decimals their field holds, and the date fields (by the
-// names they were given) whose values lost their time of day.
+// rounded to the decimals their field holds, the date fields whose values
+// lost their time of day, and the names the file could not hold as they
+// were (cut, or letters replaced), each with the name it holds instead.
 struct TOexLosses {
-    int64_t cutTexts = 0;
-    int64_t replacedChars = 0;
-    int64_t roundedNumbers = 0;
+    TOexLoss cutTexts;
+    TOexLoss replacedChars;
+    TOexLoss roundedNumbers;
     std::vector<std::string> timesDropped;
+    std::vector<std::pair<std::string, std::string>> renamed;
 };
 
 // A date value that holds a time of day besides its day.

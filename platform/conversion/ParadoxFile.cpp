@@ -335,10 +335,12 @@ void PutValue(unsigned char *p, const TOexOutColumn &column, const TPxOutField &
 {
     const auto i = static_cast<std::size_t>(r);
     if (field.type == pxfAlpha) {
-        std::string bytes = Utf8ToCodePage(column.texts[i], cpWindows1252, losses.replacedChars);
+        int64_t replaced = 0;
+        std::string bytes = Utf8ToCodePage(column.texts[i], cpWindows1252, replaced);
+        losses.replacedChars.Add(column.field.name, replaced);
         if (bytes.size() > static_cast<std::size_t>(field.length)) {
             bytes.resize(static_cast<std::size_t>(field.length));
-            ++losses.cutTexts;
+            losses.cutTexts.Add(column.field.name);
         }
         std::memcpy(p, bytes.data(), bytes.size());
         return;
@@ -420,6 +422,9 @@ void WriteParadoxTable(const TOexOutTable &table, const std::string &fileName, T
         fields[i].px_flen = out.back().length;
         fields[i].px_fdc = 0;
         recordSize += static_cast<std::size_t>(out.back().length);
+        const std::string written = CodePageToUtf8(pxNames[static_cast<std::size_t>(i)], cpWindows1252);
+        if (written != names[static_cast<std::size_t>(i)])
+            losses.renamed.emplace_back(names[static_cast<std::size_t>(i)], written);
     }
     const auto fail = [&](const std::string &message) {
         PX_delete(doc);

@@ -84,7 +84,8 @@ TEST_F(ConversionExportTest, DBaseNumbersKeepEveryDecimalTheirValuesHold)
     data->GetVariable(1)->SetAsString(4, "0.30000000000000004");
     ExportThroughConversion(*data, file, oftDBase);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_NE(Messages()[0].find("1 numbers were rounded to the decimals their field holds."), std::string::npos)
+    EXPECT_NE(Messages()[0].find("1 numbers of 'Fine' were rounded to the decimals their field holds."),
+              std::string::npos)
         << Messages()[0];
 }
 
@@ -170,8 +171,48 @@ TEST_F(ConversionExportTest, ALongLabelIsCutToTwoHundredFiftyWithOneWarning)
     const std::string file = dir.file("note.db").string();
     ExportThroughConversion(*data, file, oftParadox);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_NE(Messages()[0].find("1 texts were cut"), std::string::npos) << Messages()[0];
-    EXPECT_NE(Messages()[0].find("1 characters that the file cannot hold"), std::string::npos) << Messages()[0];
+    EXPECT_NE(Messages()[0].find("1 texts of 'Note' were cut"), std::string::npos) << Messages()[0];
+    EXPECT_NE(Messages()[0].find("1 characters of 'Note' that the file cannot hold"), std::string::npos)
+        << Messages()[0];
+}
+
+// Each loss names the variables it struck, and only those, in the one
+// warning of the export: a text cut and a character the code page lacks
+// (a label), a number rounded (dBase), a name the field cannot hold.
+TEST_F(ConversionExportTest, OneWarningNamesTheVariablesOfEachLoss)
+{
+    const std::string longName = "Gr\xC3\xB6\xC3\x9F" "e der Probe am langen Ufer";
+    auto data = MakeData({{vtLabel, "Note", {"ok \xE2\x9C\x93", std::string(300, 'x')}},
+                          {vtLinear, "Length", {"1e-9", "123456789012.345"}},
+                          {vtLinear, longName, {"1", "2"}},
+                          {vtLinear, "Plain", {"1.5", "-2"}}});
+    const std::string head = "Some values did not fit the file:\r\n\r\n1 texts of 'Note' were cut to their field's "
+                             "width.\r\n1 characters of 'Note' that the file cannot hold were written as \"?\".";
+    const struct {
+        int code;
+        const char *file;
+        std::string rest;
+    } cases[] = {
+        {oftDBase, "t.dbf",
+         "\r\n1 numbers of 'Length' were rounded to the decimals their field holds.\r\nThe names '" + longName +
+             "' were written as 'GR__E_DER_': a field name of this file holds fewer characters, or not these."},
+        {oftParadox, "t.db",
+         "\r\nThe names '" + longName + "' were written as '" + longName.substr(0, 27) +
+             "': a field name of this file holds fewer characters, or not these."},
+        {oftLotus12, "t.wks", ""},
+        {oftQuattro, "t.wq1", ""},
+        {oftSymphony, "t.wrk", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        ExportThroughConversion(*data, dir.file(c.file).string(), c.code);
+        EXPECT_EQ(Messages(), std::vector<std::string>{head + c.rest});
+        sink.Clear();
+    }
+    if (!zavtest::CheckerPresent(zavtest::HavePythonModule("dbfread"), "python3-dbfread"))
+        return;
+    EXPECT_EQ(RunPython("import dbfread, sys\nprint(dbfread.DBF(sys.argv[1]).field_names)\n", dir.file("t.dbf")),
+              "['NOTE', 'LENGTH', 'GR__E_DER_', 'PLAIN']\n");
 }
 
 TEST_F(ConversionExportTest, MoreCasesThanTheFormatHoldsAreRefusedBeforeWriting)

@@ -120,8 +120,8 @@ TEST(OexWrite, CutTextsAndReplacedCharactersAreCounted)
                                &message, &losses),
                   oexOK)
             << message;
-        EXPECT_EQ(losses.cutTexts, 1);
-        EXPECT_EQ(losses.replacedChars, c.replaced);
+        EXPECT_EQ(losses.cutTexts.count, 1);
+        EXPECT_EQ(losses.replacedChars.count, c.replaced);
     }
 }
 
