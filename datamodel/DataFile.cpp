@@ -338,10 +338,11 @@ bool TZav2Dat::WriteDataFile(const std::string &fileName, int mode)
     }
     ReadOnly = 0;
     TFileProgress progress("Writing data...");
+    std::string leftOut;
     try {
         TSafeFileWriter writer(target);
         if (mode == 1)
-            WriteVersion1(writer.Stream(), progress);
+            leftOut = WriteVersion1(writer.Stream(), progress);
         else
             WriteVersion2(writer.Stream(), progress);
         progress.Reset();
@@ -356,6 +357,8 @@ bool TZav2Dat::WriteDataFile(const std::string &fileName, int mode)
         LockFile();
     if (mode != 1)
         TellTimesOfDayNotSaved();
+    if (!leftOut.empty())
+        TaskMessageDlg(leftOut, mtWarning, mbOK);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "datamodel/ZavMarkers.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
+#include "foundation/QuotedList.h"
 #include "foundation/TextStream.h"
 
 #include <algorithm>
@@ -188,6 +189,30 @@ int Version1KindOf(int type)
     return type == vtTime ? TZav2Dat::v1Time : type == vtAxial ? TZav2Dat::v1Axial : TZav2Dat::v1Others;
 }
 
+// A case of the variable holds a value but no subgroup label.
+bool HoldsUngroupedValue(const TZavVariable &variable, const TZavTempGroup &group)
+{
+    for (int32_t i = 1; i <= variable.Count; ++i) {
+        const int32_t label = group.GetLabelIndex(i);
+        if (!variable.IsMissing(i) && !variable.IsEmpty(i) && (label < 0 || label >= group.GetLabelCount()))
+            return true;
+    }
+    return false;
+}
+
+// The warning of a version-1 export: the variables the file has no room
+// for, and those whose cases outside every subgroup had no sample.
+std::string Version1LeftOut(const std::vector<std::string> &unwritten, const std::vector<std::string> &ungrouped)
+{
+    std::string lines;
+    if (!unwritten.empty())
+        lines += Format("\r\nA Zavina ver. 1 file holds one kind of circular data, so it leaves out %s.",
+                        QuotedList(unwritten));
+    if (!ungrouped.empty())
+        lines += Format("\r\nIt leaves out the cases of %s that belong to no subgroup.", QuotedList(ungrouped));
+    return lines.empty() ? lines : "Some data did not fit the file:\r\n" + lines;
+}
+
 } // namespace
 
 bool TZav2Dat::ReadVersion1(TDataFileStream &stream, const TZavDataHeader &header, bool grouped, bool windows1252,
@@ -257,7 +282,7 @@ bool TZav2Dat::ReadVersion1(TDataFileStream &stream, const TZavDataHeader &heade
     return windows1252 || stream.AllReadWasUtf8();
 }
 
-void TZav2Dat::WriteVersion1(TTextStream &stream, TFileProgress &progress)
+std::string TZav2Dat::WriteVersion1(TTextStream &stream, TFileProgress &progress)
 {
     const int32_t groupSource = Grouping ? Grouping->SourceIndex : 0;
     bool present[3] = {false, false, false};
@@ -275,10 +300,15 @@ void TZav2Dat::WriteVersion1(TTextStream &stream, TFileProgress &progress)
     }
 
     std::vector<int32_t> chosen;
-    for (int32_t v = 1; v <= GetVariableCount(); ++v)
-        if (v != groupSource && IsCircularType(GetVariable(v)->VarType) &&
-            Version1KindOf(GetVariable(v)->VarType) == kind)
+    std::vector<std::string> unwritten;
+    for (int32_t v = 1; v <= GetVariableCount(); ++v) {
+        if (v == groupSource)
+            continue;
+        if (IsCircularType(GetVariable(v)->VarType) && Version1KindOf(GetVariable(v)->VarType) == kind)
             chosen.push_back(v);
+        else
+            unwritten.push_back(GetVariable(v)->Name);
+    }
     const int32_t labels = Grouping ? Grouping->GetLabelCount() : 1;
     const int32_t samples = static_cast<int32_t>(chosen.size()) * labels;
     static const char *const KindWords[] = {" TIME ", " AXIAL ", " VECTOR "};
@@ -289,6 +319,7 @@ void TZav2Dat::WriteVersion1(TTextStream &stream, TFileProgress &progress)
     // Four decimals, or every decimal the data editor shows.
     const int decimals = std::max(4, EditorDecimals());
     int32_t written = 0;
+    std::vector<std::string> ungrouped;
     for (const int32_t v : chosen) {
         const auto &variable = dynamic_cast<const TZavCircular &>(*GetVariable(v));
         const std::string base =
@@ -311,8 +342,11 @@ void TZav2Dat::WriteVersion1(TTextStream &stream, TFileProgress &progress)
             }
             stream.WriteLine("-1");
         }
+        if (Grouping && HoldsUngroupedValue(variable, *Grouping))
+            ungrouped.push_back(variable.Name);
         progress.Done(++written);
     }
+    return Version1LeftOut(unwritten, ungrouped);
 }
 
 } // namespace zav

@@ -174,7 +174,9 @@ private:
     bool ReadVersion1(TDataFileStream &stream, const TZavDataHeader &header, bool grouped, bool windows1252,
                       TFileProgress &progress);
     void WriteVersion2(TTextStream &stream, TFileProgress &progress);
-    void WriteVersion1(TTextStream &stream, TFileProgress &progress);
+    // Returns the warning that names what the file could not take; empty
+    // when it took everything.
+    std::string WriteVersion1(TTextStream &stream, TFileProgress &progress);
     void TellTimesOfDayNotSaved();
 
     std::vector<std::unique_ptr<TZavVariable>> m_variables;

@@ -826,6 +826,9 @@ TEST_F(DataFile, Version1Export)
               "1 VECTOR Old style\r\n"
               "A_very_long_va 1.0000 2.0000 3.0000 4.0000 6.0000 7.0000 8.0000 9.0000 10.0000 \r\n"
               "11.0000 12.0000 -1\r\n");
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Some data did not fit the file:\r\n\r\nA Zavina ver. 1 file "
+                                                     "holds one kind of circular data, so it leaves out 'Length'."});
+    sink.Clear();
     // An export leaves the data set's own file name alone.
     EXPECT_EQ(data.FileName, "");
 
@@ -839,6 +842,10 @@ TEST_F(DataFile, Version1Export)
     };
     ASSERT_TRUE(data.WriteDataFile(Path("v1t.zav"), 1));
     EXPECT_EQ(zavtest::readFileBytes(Path("v1t.zav")), "1 TIME Old style\r\nT 06:30:00 -1\r\n");
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Some data did not fit the file:\r\n\r\nA Zavina ver. 1 file "
+                                                     "holds one kind of circular data, so it leaves out 'A very long "
+                                                     "variable name' and 'Length'."});
+    sink.Clear();
     TZav2Dat::ChooseVersion1Kind = [](bool, bool, bool) { return -1; };
     EXPECT_THROW(data.WriteDataFile(Path("v1c.zav"), 1), EAbort);
     EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Data export cancelled"});
@@ -895,6 +902,48 @@ TEST_F(DataFile, Version1ExportBySubgroup)
     Add(none, vtLinear, "L").SetAsFloat(1, 1);
     EXPECT_THROW(none.WriteDataFile(Path("none.zav"), 1), EAbort);
     EXPECT_EQ(sink.Texts().back(), "No circular data found to export");
+}
+
+// A subgroup's samples hold the cases of their label: one warning names
+// the variables whose cases had none, besides those of no circular kind
+// written; a file that took everything says nothing.
+TEST_F(DataFile, Version1ExportNamesTheVariablesAndCasesItLeavesOut)
+{
+    TZav2Dat data;
+    data.Title = "Sites";
+    auto &wind = Add(data, vtAngles, "Wind");
+    auto &gust = Add(data, vtAngles, "Gust");
+    auto &site = Add(data, vtSubgroup, "Site");
+    const char *labels[] = {"East", "", "East"};
+    for (int i = 1; i <= 3; ++i) {
+        wind.SetAsFloat(i, 10.0 * i);
+        if (i != 2)
+            gust.SetAsFloat(i, 5.0 * i);
+        site.SetAsString(i, labels[i - 1]);
+    }
+    data.SetGrouping(&site, dsNone);
+    ASSERT_TRUE(data.WriteDataFile(Path("left.zav"), 1));
+    EXPECT_EQ(zavtest::readFileBytes(Path("left.zav")),
+              "2 VECTOR Sites\r\nWind-East 10.0000 30.0000 -1\r\nGust-East 5.0000 15.0000 -1\r\n");
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Some data did not fit the file:\r\n\r\nIt leaves out the cases "
+                                                     "of 'Wind' that belong to no subgroup."});
+    sink.Clear();
+
+    auto &note = Add(data, vtLabel, "Note");
+    note.SetAsString(1, "calm");
+    note.SetLength(3, 3);
+    site.SetAsString(2, "West");
+    data.ClearGrouping();
+    data.SetGrouping(&site, dsNone);
+    ASSERT_TRUE(data.WriteDataFile(Path("left.zav"), 1));
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Some data did not fit the file:\r\n\r\nA Zavina ver. 1 file "
+                                                     "holds one kind of circular data, so it leaves out 'Note'."});
+    sink.Clear();
+
+    data.ClearGrouping();
+    data.DeleteVariables(3, 2);
+    ASSERT_TRUE(data.WriteDataFile(Path("all.zav"), 1));
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{});
 }
 
 TEST_F(DataFile, Version1ExportCutsNamesBetweenCharacters)

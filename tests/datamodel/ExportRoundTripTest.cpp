@@ -11,6 +11,8 @@
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/ZavCircular.h"
 #include "datamodel/ZavGroup.h"
+#include "datamodel/ZavMarkers.h"
+#include "foundation/QuotedList.h"
 #include "platform/conversion/OexTypes.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "tests/support/TestSupport.h"
@@ -170,11 +172,20 @@ TEST_F(ExportRoundTrip, VersionOneExportReadsBackSampleBySample)
             ASSERT_TRUE(data->Grouping);
             const TZavTempGroup &group = *data->Grouping;
             int32_t sample = 0;
+            std::vector<std::string> leftOut, ungrouped;
             for (int32_t v = 1; v <= data->GetVariableCount(); ++v) {
                 const auto *circular = dynamic_cast<const TZavCircular *>(data->GetVariable(v));
                 if (!circular || !IsCircularType(circular->VarType) || v == group.SourceIndex ||
-                    KindOf(circular->VarType) != kind)
+                    KindOf(circular->VarType) != kind) {
+                    if (v != group.SourceIndex)
+                        leftOut.push_back(data->GetVarName(v));
                     continue;
+                }
+                for (int32_t i = 1; i <= data->GetCaseCount(); ++i)
+                    if (!circular->IsMissing(i) && group.GetLabelIndex(i) == MissingInt) {
+                        ungrouped.push_back(circular->Name);
+                        break;
+                    }
                 for (int32_t label = 0; label < group.GetLabelCount(); ++label) {
                     SCOPED_TRACE(circular->Name + " in " + group.GetLabel(label));
                     ASSERT_LT(sample, read.GetVariableCount());
@@ -191,7 +202,13 @@ TEST_F(ExportRoundTrip, VersionOneExportReadsBackSampleBySample)
                 }
             }
             EXPECT_EQ(sample, read.GetVariableCount());
-            EXPECT_EQ(Messages(), std::vector<std::string>{});
+            // The one warning names what the file left out.
+            std::string warning = "Some data did not fit the file:\r\n\r\nA Zavina ver. 1 file holds one kind of "
+                                  "circular data, so it leaves out " +
+                                  QuotedList(leftOut) + ".";
+            if (!ungrouped.empty())
+                warning += "\r\nIt leaves out the cases of " + QuotedList(ungrouped) + " that belong to no subgroup.";
+            EXPECT_EQ(Messages(), std::vector<std::string>{warning});
             sink.Clear();
         }
     }
