@@ -63,7 +63,8 @@ private:
     int RowHeight(int row) const;
     int WrappedLabelHeight(int col, int row, int width) const;
     bool RowHoldsData(int row, int col, int col2) const;
-    int RowHeightBeside(int row, const TLabelWidths &labels, int firstCol, int lastCol) const;
+    int RowHeightBeside(int row, const TLabelWidths &labels, int firstCol, int lastCol, const TSheetRows &band) const;
+    bool HeadingWraps(int col, int row, int lastCol, const TSheetRows &band) const;
     int HeadingRowsLast() const;
     int HeadingHeight(const std::function<int(int)> &height) const;
     int TableHeadingRow(int firstRow, int col, int col2) const;
@@ -476,8 +477,11 @@ int TGridPrintRun::WrappedLabelHeight(int col, int row, int width) const
 // A row beside labels of the given widths: as high as its own height, or
 // as its labels wrap where they are too wide for their columns and the row
 // holds values in the columns firstCol..lastCol (a label beside empty cells
-// runs on over them instead).
-int TGridPrintRun::RowHeightBeside(int row, const TLabelWidths &labels, int firstCol, int lastCol) const
+// runs on over them instead). A heading row (a frozen one) wraps its texts
+// in those columns too, so that names alike in their first words are told
+// apart on paper.
+int TGridPrintRun::RowHeightBeside(int row, const TLabelWidths &labels, int firstCol, int lastCol,
+                                   const TSheetRows &band) const
 {
     int height = RowHeight(row);
     if (height <= 0 || !RowHoldsData(row, firstCol, lastCol))
@@ -487,7 +491,25 @@ int TGridPrintRun::RowHeightBeside(int row, const TLabelWidths &labels, int firs
         if (m_store.HasData(col, row) && TextWidth(col, row) > labels[i])
             height = std::max(height, WrappedLabelHeight(col, row, labels[i]));
     }
+    if (row <= m_headingLast) {
+        for (int col = firstCol; col <= std::min(lastCol, m_extent.Col); ++col)
+            if (HeadingWraps(col, row, lastCol, band))
+                height = std::max(height, WrappedLabelHeight(col, row, ColWidth(col, band)));
+    }
     return height;
+}
+
+// A heading's text wider than its column, which cannot run on over the
+// next one; numbers never wrap.
+bool TGridPrintRun::HeadingWraps(int col, int row, int lastCol, const TSheetRows &band) const
+{
+    if (!m_store.HasData(col, row))
+        return false;
+    const TGridCellKind kind = m_store.CellType(col, row).Kind;
+    if (kind == TGridCellKind::Number || kind == TGridCellKind::Integer)
+        return false;
+    const bool runsOn = col < lastCol && !m_store.HasData(col + 1, row) && m_store.Align(col, row) == TGridAlign::Left;
+    return !runsOn && TextWidth(col, row) > ColWidth(col, band);
 }
 
 std::vector<TGridPrintRun::TSheetCols> TGridPrintRun::SheetsAcross(const TSheetRows &rows) const
@@ -544,7 +566,9 @@ std::vector<TGridPrintRun::TSheet> TGridPrintRun::SheetsWithValues() const
         const std::vector<TSheetCols> across = SheetsAcross(band);
         for (std::size_t i = 0; i < across.size(); ++i) {
             const TSheetCols &cols = across[i];
-            const auto height = [&](int row) { return RowHeightBeside(row, cols.Labels, cols.First, cols.Last); };
+            const auto height = [&](int row) {
+                return RowHeightBeside(row, cols.Labels, cols.First, cols.Last, band);
+            };
             const auto tableHeading = [&](int row) { return TableHeadingRow(row, cols.First, cols.Last); };
             for (const TSheetRows &rows : CutDown(band, height, tableHeading))
                 if (HoldsData(cols.First, cols.Last, rows) || (i == 0 && HoldsData(m_cells.Col, m_labelsLast, rows)))
@@ -577,7 +601,8 @@ TGridWidget::TLayout TGridPrintRun::SheetLayout(const TSheet &sheet) const
     int y = m_body.top();
     const auto addRows = [&](int first, int last) {
         for (int row = first; row <= last; ++row) {
-            const int height = RowHeightBeside(row, sheet.Cols.Labels, sheet.Cols.First, sheet.Cols.Last);
+            const int height =
+                RowHeightBeside(row, sheet.Cols.Labels, sheet.Cols.First, sheet.Cols.Last, sheet.Band);
             layout.Rows.push_back({row, y, height});
             y += height;
         }

@@ -1173,6 +1173,38 @@ TEST_F(GridPrintFixture, HeadingRowsStandAtopEverySheetDown)
     EXPECT_EQ(printed.size(), static_cast<std::size_t>((lastRow - 2) * lastCol));
 }
 
+// Names too long for their columns, alike in their first words, wrap in
+// the printed heading row instead of being cut: each sheet shows every
+// name whole over its values.
+TEST_F(GridPrintFixture, LongNamesInTheHeadingRowsWrapWhole)
+{
+    const int lastRow = 60, lastCol = 10;
+    grid->SetMaxCols(lastCol);
+    grid->SetMaxRows(lastRow);
+    for (int col = 1; col <= lastCol; ++col) {
+        grid->SetData(col, 1, "Angles");
+        grid->SetData(col, 2, "Measured orientation of the fracture set Head" + std::to_string(col));
+        grid->SetColWidth(col, 12);
+        for (int row = 3; row <= lastRow; ++row)
+            grid->SetData(col, row, Token(row, col));
+    }
+    grid->SetFreeze(0, 2);
+    if (!Print("long-headings"))
+        return;
+    static const std::regex token(R"(r\d+c(\d+))");
+    std::set<std::string> columns;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        SCOPED_TRACE("sheet " + std::to_string(i + 1));
+        EXPECT_EQ(sheets[i].find("\xE2\x80\xA6"), std::string::npos) << "a name cut:\n" << sheets[i];
+        for (std::sregex_iterator it(sheets[i].begin(), sheets[i].end(), token), end; it != end; ++it) {
+            columns.insert((*it)[1].str());
+            const std::regex heading("Head" + (*it)[1].str() + "(?!\\d)");
+            EXPECT_TRUE(std::regex_search(sheets[i], heading)) << it->str() << " without its name";
+        }
+    }
+    EXPECT_EQ(columns.size(), static_cast<std::size_t>(lastCol));
+}
+
 // A sheet whose own columns hold nothing is left out: the upper rows fill
 // two value columns, the lower ones twelve, as a results page's list and
 // matrix do.
