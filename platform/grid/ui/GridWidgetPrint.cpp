@@ -447,10 +447,26 @@ std::vector<TGridPrintRun::TSheetRows> TGridPrintRun::CutDown(const TSheetRows &
     return sheets;
 }
 
-// The bands of rows whose columns are fitted together.
+// The bands of rows whose columns are fitted together, each below the
+// heading rows as high as their names wrap on the tallest sheet, so that
+// no band spills a row or two onto a sheet of its own.
 std::vector<TGridPrintRun::TSheetRows> TGridPrintRun::SheetsDown() const
 {
-    return CutDown({m_cells.Row, m_cells.Row2}, [this](int row) { return RowHeight(row); });
+    const TSheetRows all{m_cells.Row, m_cells.Row2};
+    const std::vector<TSheetRows> bands = CutDown(all, [this](int row) { return RowHeight(row); });
+    std::map<int, int> headings;
+    bool wrapped = false;
+    for (int row = m_cells.Row; row <= m_headingLast; ++row) {
+        int height = RowHeight(row);
+        for (const TSheetRows &band : bands)
+            for (const TSheetCols &cols : SheetsAcross(band))
+                height = std::max(height, RowHeightBeside(row, cols.Labels, cols.First, cols.Last, band));
+        wrapped = wrapped || height > RowHeight(row);
+        headings[row] = height;
+    }
+    if (!wrapped)
+        return bands;
+    return CutDown(all, [&](int row) { return row <= m_headingLast ? headings[row] : RowHeight(row); });
 }
 
 bool TGridPrintRun::RowHoldsData(int row, int col, int col2) const

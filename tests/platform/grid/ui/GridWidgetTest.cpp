@@ -1205,6 +1205,38 @@ TEST_F(GridPrintFixture, LongNamesInTheHeadingRowsWrapWhole)
     EXPECT_EQ(columns.size(), static_cast<std::size_t>(lastCol));
 }
 
+// Columns fitted to their texts wrap the names over them on the sheets
+// below the first, whose short values leave them narrow; the sheets down
+// leave room for the taller heading, so that no sheet is left with a row
+// or two of its own.
+TEST_F(GridPrintFixture, WrappedHeadingsLeaveNoSheetWithAFewRows)
+{
+    const int lastRow = 300, lastCol = 8;
+    grid->SetMaxCols(lastCol);
+    grid->SetMaxRows(lastRow);
+    for (int col = 1; col <= lastCol; ++col) {
+        grid->SetData(col, 1, "Angles");
+        grid->SetData(col, 2, "Measured orientation Head" + std::to_string(col));
+        for (int row = 3; row <= lastRow; ++row)
+            grid->SetData(col, row, Token(row, col));
+    }
+    grid->SetFreeze(0, 2);
+    TGridPrintOptions options;
+    options.FitColumnsToText = true;
+    if (!Print("wrapped-headings", options))
+        return;
+    static const std::regex token(R"(r(\d+)c\d+)");
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        SCOPED_TRACE("sheet " + std::to_string(i + 1));
+        std::set<int> rows;
+        for (std::sregex_iterator it(sheets[i].begin(), sheets[i].end(), token), end; it != end; ++it)
+            rows.insert(std::stoi((*it)[1].str()));
+        if (!rows.contains(lastRow)) {
+            EXPECT_GE(rows.size(), 20u) << sheets[i];
+        }
+    }
+}
+
 // A sheet whose own columns hold nothing is left out: the upper rows fill
 // two value columns, the lower ones twelve, as a results page's list and
 // matrix do.
