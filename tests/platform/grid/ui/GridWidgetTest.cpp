@@ -1066,6 +1066,24 @@ protected:
         grid->SetFreeze(1, 0);
     }
 
+    // Two frozen heading rows over columns 1..lastCol: the type "Angles"
+    // and a name ending in "Head" and the column; tokens below. A width
+    // above 0 is every column's.
+    void FillUnderHeadings(int lastRow, int lastCol, const std::string &nameStem, double width = 0)
+    {
+        grid->SetMaxCols(lastCol);
+        grid->SetMaxRows(lastRow);
+        for (int col = 1; col <= lastCol; ++col) {
+            grid->SetData(col, 1, "Angles");
+            grid->SetData(col, 2, nameStem + "Head" + std::to_string(col));
+            if (width > 0)
+                grid->SetColWidth(col, width);
+            for (int row = 3; row <= lastRow; ++row)
+                grid->SetData(col, row, Token(row, col));
+        }
+        grid->SetFreeze(0, 2);
+    }
+
     // Prints with options; false when poppler is missing (the test is then
     // skipped or failed).
     bool Print(const std::string &name, const TGridPrintOptions &options = {})
@@ -1147,16 +1165,7 @@ TEST_F(GridPrintFixture, LabelsStandBesideTheirValuesOnEverySheet)
 TEST_F(GridPrintFixture, HeadingRowsStandAtopEverySheetDown)
 {
     const int lastRow = 150, lastCol = 12;
-    grid->SetMaxCols(lastCol);
-    grid->SetMaxRows(lastRow);
-    for (int col = 1; col <= lastCol; ++col) {
-        grid->SetData(col, 1, "Angles");
-        grid->SetData(col, 2, "Head" + std::to_string(col));
-        grid->SetColWidth(col, 12);
-        for (int row = 3; row <= lastRow; ++row)
-            grid->SetData(col, row, Token(row, col));
-    }
-    grid->SetFreeze(0, 2);
+    FillUnderHeadings(lastRow, lastCol, "", 12);
     if (!Print("heading-rows"))
         return;
     ASSERT_GE(sheets.size(), 4u);
@@ -1179,16 +1188,7 @@ TEST_F(GridPrintFixture, HeadingRowsStandAtopEverySheetDown)
 TEST_F(GridPrintFixture, LongNamesInTheHeadingRowsWrapWhole)
 {
     const int lastRow = 60, lastCol = 10;
-    grid->SetMaxCols(lastCol);
-    grid->SetMaxRows(lastRow);
-    for (int col = 1; col <= lastCol; ++col) {
-        grid->SetData(col, 1, "Angles");
-        grid->SetData(col, 2, "Measured orientation of the fracture set Head" + std::to_string(col));
-        grid->SetColWidth(col, 12);
-        for (int row = 3; row <= lastRow; ++row)
-            grid->SetData(col, row, Token(row, col));
-    }
-    grid->SetFreeze(0, 2);
+    FillUnderHeadings(lastRow, lastCol, "Measured orientation of the fracture set ", 12);
     if (!Print("long-headings"))
         return;
     static const std::regex token(R"(r\d+c(\d+))");
@@ -1212,15 +1212,7 @@ TEST_F(GridPrintFixture, LongNamesInTheHeadingRowsWrapWhole)
 TEST_F(GridPrintFixture, WrappedHeadingsLeaveNoSheetWithAFewRows)
 {
     const int lastRow = 300, lastCol = 8;
-    grid->SetMaxCols(lastCol);
-    grid->SetMaxRows(lastRow);
-    for (int col = 1; col <= lastCol; ++col) {
-        grid->SetData(col, 1, "Angles");
-        grid->SetData(col, 2, "Measured orientation Head" + std::to_string(col));
-        for (int row = 3; row <= lastRow; ++row)
-            grid->SetData(col, row, Token(row, col));
-    }
-    grid->SetFreeze(0, 2);
+    FillUnderHeadings(lastRow, lastCol, "Measured orientation ");
     TGridPrintOptions options;
     options.FitColumnsToText = true;
     if (!Print("wrapped-headings", options))
