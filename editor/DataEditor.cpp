@@ -174,6 +174,9 @@ void TDataEditor::FormShow()
     if (!DesktopLoading && !(AppSettings && LoadPlacementFromIni(*AppSettings, "WindowsInfo", ClassKey).IsStored()))
         SizeForFirstOpen();
     PrintJobName = "Zavina Data";
+    // On screen every data column is as wide as the widest of them; on
+    // paper each takes the room its own texts need.
+    PrintFitsColumnsToText = true;
     PrintTitle = m_dataSet ? m_dataSet->Title : std::string();
     PrintSubtitle = m_dataSet ? m_dataSet->FileName : std::string();
     GetShownCellColors(*Sheet, 1, HeaderRows + 1, DataCellBack, DataCellFore);

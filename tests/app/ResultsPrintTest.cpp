@@ -201,3 +201,64 @@ TEST_F(ResultsPrintTest, TenDecimalValuesShareOneSheet)
                          static_cast<int>(std::ceil(printableRight)) + 1),
               0);
 }
+
+// A table cut between sheets, down or across, carries its heading to every
+// sheet it goes on to: the names of the pairwise table's columns over its
+// rows, the sample names over the matrix's values.
+TEST_F(ResultsPrintTest, EverySheetOfATableShowsItsHeading)
+{
+    const auto setName = [](int i) { return "Lower sandstone foresets, set " + TwoDigits(i + 1); };
+    static const std::regex value(R"(\d+\.\d+(E-\d+)?|< 1E-12|-{5}|\s{3}\d+(?=\s{3}|\s*$))");
+    // Ten samples cut the matrix between sheets down, twelve the pairwise
+    // table's columns across.
+    for (const int samples : {10, 12}) {
+        SCOPED_TRACE(std::to_string(samples) + " samples");
+        TResultsWin *win = open(TResultKind::FTest);
+        WritePairwisePage(*win, ptkWatsonWilliams, Samples30(samples, setName));
+        Print(*win, "ww-headings-" + std::to_string(samples));
+        const std::optional<std::vector<std::string>> sheets = pdfPages(pdf);
+        if (!sheets)
+            return missingChecker("poppler-utils");
+        std::vector<std::string> names;
+        for (int i = 0; i < samples; ++i)
+            names.push_back(setName(i));
+        // A line holding nothing but whole sample names: the matrix's heading.
+        const auto namesOnly = [&](const std::string &line) {
+            std::string rest = JoinedWords(line);
+            const std::string all = rest;
+            for (const std::string &name : names)
+                for (std::size_t at; (at = rest.find(name)) != std::string::npos;)
+                    rest.erase(at, name.size());
+            return !all.empty() && JoinedWords(rest).empty();
+        };
+        std::size_t pairSheets = 0, matrixSheets = 0;
+        for (std::size_t i = 0; i < sheets->size(); ++i) {
+            SCOPED_TRACE("sheet " + std::to_string(i + 1));
+            const std::string &sheet = (*sheets)[i];
+            bool pairs = false, matrix = false, pairHeading = false, matrixHeading = false;
+            std::istringstream lines(sheet);
+            for (std::string line; std::getline(lines, line);) {
+                const std::string words = JoinedWords(line);
+                if (words.rfind("Variables (& observations) ", 0) == 0)
+                    pairHeading = true;
+                else if (!std::regex_search(line, value) && namesOnly(line))
+                    matrixHeading = true;
+            }
+            for (const PrintedRow &row : PrintedRows(sheet, value)) {
+                if (row.Label.find(" & ") != std::string::npos) {
+                    pairs = true;
+                } else if (std::find(names.begin(), names.end(), row.Label) != names.end()) {
+                    matrix = true;
+                }
+            }
+            pairSheets += pairs;
+            matrixSheets += matrix;
+            EXPECT_TRUE(!pairs || pairHeading) << "pairwise values without their column names:\n" << sheet;
+            EXPECT_TRUE(!matrix || matrixHeading) << "matrix values without the sample names over them:\n" << sheet;
+        }
+        // The page is wide and long enough to be cut both ways.
+        EXPECT_GT(pairSheets, 2u);
+        EXPECT_GT(matrixSheets, 1u);
+        delete win;
+    }
+}

@@ -8,8 +8,10 @@
 #include "datamodel/EditorReload.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/ui/PendingClose.h"
+#include "tests/support/PdfText.h"
 
 #include <QImage>
+#include <QPrinter>
 #include <QMdiArea>
 #include <QTest>
 #include <QTimer>
@@ -357,4 +359,40 @@ TEST_F(DataEditorTest, APasteThatChangesNothingAddsNoUndoItem)
     EXPECT_EQ(ed.UndoStack->GetUndoState().Caption, "&Undo pasting");
     EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), 11);
     SetDataClipboard(previous);
+}
+
+// On screen every data column is as wide as the widest (a label column's
+// long texts); on paper each column takes the room its own texts need, so
+// that short values share a sheet instead of taking one each.
+TEST_F(DataEditorTest, PrintedColumnsTakeTheRoomOfTheirOwnTexts)
+{
+    std::vector<EditorColumn> columns = {{vtAngles, "Bearing", {}}, {vtLinear, "Length", {}},
+                                         {vtTime, "Clock", {}},     {vtCompass, "Wind", {}},
+                                         {vtAxial, "Axis", {}},     {vtLinear, "Depth", {}},
+                                         {vtLabel, "Note", {}}};
+    for (int i = 1; i <= 60; ++i) {
+        columns[0].cells.push_back(std::to_string(i * 5 % 360) + ".125");
+        columns[1].cells.push_back(std::to_string(i) + ".5");
+        columns[2].cells.push_back(std::to_string(i % 24) + ":30");
+        columns[3].cells.push_back("NE");
+        columns[4].cells.push_back(std::to_string(i % 180) + ".25");
+        columns[5].cells.push_back(std::to_string(i * 3) + ".75");
+        columns[6].cells.push_back("Sample label text number " + std::to_string(i) + " of the survey");
+    }
+    TDataEditor &ed = Open(MakeEditorData(columns));
+    std::filesystem::create_directories("test-artifacts");
+    const std::filesystem::path pdf = "test-artifacts/data-editor-columns.pdf";
+    // Sixty cases stand in the grid's buffer: the sheet prints as it is.
+    QPrinter printer(QPrinter::HighResolution);
+    printToA4Pdf(printer, pdf);
+    ed.PrintSheetTo(printer, {});
+    ZAV_NEED_CHECKER(HaveProgram("pdftotext"), "pdftotext (poppler-utils)");
+    const std::vector<std::string> sheets = pdfPages(pdf);
+    std::string printed;
+    for (const std::string &sheet : sheets)
+        printed += sheet;
+    for (const EditorColumn &column : columns)
+        EXPECT_NE(printed.find(column.name), std::string::npos) << column.name;
+    // Sixty cases take two sheets down; seven columns one or two across.
+    EXPECT_LE(sheets.size(), 4u) << printed;
 }

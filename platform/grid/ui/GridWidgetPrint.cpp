@@ -3,7 +3,9 @@
 // painted by the screen's own painting at the printer's resolution. The
 // label columns (the frozen ones) stand at the left of every sheet, and
 // the heading rows (the frozen ones) atop every sheet down, so that no
-// value is printed away from its labels.
+// value is printed away from its labels. A table cut between sheets
+// down or across carries its own heading row to the top of every sheet
+// it continues on.
 
 #include "platform/grid/ui/GridWidget.h"
 
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -60,10 +63,15 @@ private:
     int RowHeight(int row) const;
     int WrappedLabelHeight(int col, int row, int width) const;
     bool RowHoldsData(int row, int col, int col2) const;
-    int RowHeightBeside(int row, const TLabelWidths &labels, int firstCol, int lastCol) const;
+    int RowHeightBeside(int row, const TLabelWidths &labels, int firstCol, int lastCol, const TSheetRows &band) const;
+    bool HeadingWraps(int col, int row, int lastCol, const TSheetRows &band) const;
     int HeadingRowsLast() const;
     int HeadingHeight(const std::function<int(int)> &height) const;
-    std::vector<TSheetRows> CutDown(const TSheetRows &rows, const std::function<int(int)> &height) const;
+    int TableHeadingRow(int firstRow, int col, int col2) const;
+    bool BoldHeadings(int row, int col, int col2) const;
+    bool FramedBelow(int row, int col, int col2) const;
+    std::vector<TSheetRows> CutDown(const TSheetRows &rows, const std::function<int(int)> &height,
+                                    const std::function<int(int)> &tableHeading = {}) const;
     int TextWidth(int col, int row) const;
     int TextColWidth(int col, const TSheetRows &rows) const;
     int ColWidth(int col, const TSheetRows &rows) const;
@@ -100,6 +108,8 @@ private:
     int m_headingLast = 0;   // the last heading row; before m_cells.Row when there is none
     mutable std::map<std::pair<int, int>, int> m_colWidths;   // by column and first row of the band
     mutable std::unordered_map<std::uint64_t, int> m_labelTextWidths;
+    // The first row of the table a row belongs to, by row and columns.
+    mutable std::map<std::tuple<int, int, int>, int> m_tableTops;
 };
 
 namespace {
@@ -153,6 +163,54 @@ int TGridPrintRun::HeadingHeight(const std::function<int(int)> &height) const
     for (int row = m_cells.Row; row <= m_headingLast; ++row)
         sum += height(row);
     return sum;
+}
+
+// The heading row of the table that a sheet of the columns col..col2
+// continues at firstRow, 0 when it starts no table's continuation: a table
+// is a run of rows holding something in those columns, its heading the
+// first of them when every text it holds there is bold, or when the rows
+// below it are framed (names over a matrix). The frozen rows stand atop
+// every sheet already.
+int TGridPrintRun::TableHeadingRow(int firstRow, int col, int col2) const
+{
+    const int lowest = std::max(m_cells.Row, m_headingLast + 1);
+    if (firstRow <= lowest || !RowHoldsData(firstRow, col, col2))
+        return 0;
+    const auto key = std::make_tuple(firstRow, col, col2);
+    auto known = m_tableTops.find(key);
+    if (known == m_tableTops.end()) {
+        int top = firstRow;
+        while (top > lowest && RowHoldsData(top - 1, col, col2)) {
+            // The sheet before this one down has walked the rest already.
+            const auto earlier = m_tableTops.find(std::make_tuple(top - 1, col, col2));
+            if (earlier != m_tableTops.end()) {
+                top = earlier->second;
+                break;
+            }
+            --top;
+        }
+        known = m_tableTops.emplace(key, top).first;
+    }
+    const int top = known->second;
+    return top < firstRow && (BoldHeadings(top, col, col2) || FramedBelow(top, col, col2)) ? top : 0;
+}
+
+bool TGridPrintRun::BoldHeadings(int row, int col, int col2) const
+{
+    const int lastCol = std::min(col2, m_extent.Col);
+    for (int c = col; c <= lastCol; ++c)
+        if (m_store.HasData(c, row) && !m_grid.CellFont(c, row).bold())
+            return false;
+    return true;
+}
+
+bool TGridPrintRun::FramedBelow(int row, int col, int col2) const
+{
+    const int lastCol = std::min(col2, m_extent.Col);
+    for (int c = col; c <= lastCol; ++c)
+        if ((m_store.BorderEdges(c, row) & kGridBorderBottom) || (m_store.BorderEdges(c, row + 1) & kGridBorderTop))
+            return true;
+    return false;
 }
 
 void TGridPrintRun::MeasurePaper()
@@ -245,11 +303,12 @@ int TGridPrintRun::TextWidth(int col, int row) const
            borders.right() + 1;
 }
 
-// As wide as the widest text of the band's rows that stays inside the
-// column (all but left-aligned text with an empty neighbour, over which it
-// runs on), with two figures' room more, so that it stands apart from the
-// text of the column before; a column without such text keeps its screen
-// width, a hidden one stays hidden.
+// As wide as the widest text of the band's rows (and of the heading of a
+// table it continues) that stays inside the column (all but left-aligned
+// text with an empty neighbour, over which it runs on), with two figures'
+// room more, so that it stands apart from the text of the column before;
+// a column without such text keeps its screen width, a hidden one stays
+// hidden.
 int TGridPrintRun::TextColWidth(int col, const TSheetRows &rows) const
 {
     const int screen = ScreenColWidth(col);
@@ -265,6 +324,11 @@ int TGridPrintRun::TextColWidth(int col, const TSheetRows &rows) const
         if (number || m_store.Align(col, row) != TGridAlign::Left || m_store.HasData(col + 1, row))
             widest = std::max(widest, TextWidth(col, row));
     }
+    // The heading of a table that the band continues stands over the
+    // column too.
+    const int heading = TableHeadingRow(rows.First, col, col);
+    if (heading > 0 && m_store.HasData(col, heading))
+        widest = std::max(widest, TextWidth(col, heading));
     if (widest < 0)
         return screen;
     return widest + static_cast<int>(std::ceil(QFontMetricsF(WithoutLigatures(m_grid.font()), &m_printer)
@@ -360,15 +424,18 @@ TGridPrintRun::TLabelWidths TGridPrintRun::ShortenedTo(TLabelWidths labels, int 
 }
 
 // The rows cut into sheets as high as the paper, each row as high as
-// height says. Sheets end where the rows end, so that a block reaching
-// INT_MAX never counts past it.
+// height says, less the heading row of a table that a sheet continues
+// (tableHeading of the sheet's first row). Sheets end where the rows end,
+// so that a block reaching INT_MAX never counts past it.
 std::vector<TGridPrintRun::TSheetRows> TGridPrintRun::CutDown(const TSheetRows &rows,
-                                                              const std::function<int(int)> &height) const
+                                                              const std::function<int(int)> &height,
+                                                              const std::function<int(int)> &tableHeading) const
 {
     std::vector<TSheetRows> sheets;
     const int heading = HeadingHeight(height);
     for (int row = rows.First;; ++row) {
-        const int room = m_body.height() - (row > m_headingLast ? heading : 0);
+        const int continued = tableHeading ? tableHeading(row) : 0;
+        const int room = m_body.height() - (row > m_headingLast ? heading : 0) - (continued ? height(continued) : 0);
         int used = height(row);
         const int start = row;
         while (row < rows.Last && used + height(row + 1) <= room)
@@ -380,10 +447,26 @@ std::vector<TGridPrintRun::TSheetRows> TGridPrintRun::CutDown(const TSheetRows &
     return sheets;
 }
 
-// The bands of rows whose columns are fitted together.
+// The bands of rows whose columns are fitted together, each below the
+// heading rows as high as their names wrap on the tallest sheet, so that
+// no band spills a row or two onto a sheet of its own.
 std::vector<TGridPrintRun::TSheetRows> TGridPrintRun::SheetsDown() const
 {
-    return CutDown({m_cells.Row, m_cells.Row2}, [this](int row) { return RowHeight(row); });
+    const TSheetRows all{m_cells.Row, m_cells.Row2};
+    const std::vector<TSheetRows> bands = CutDown(all, [this](int row) { return RowHeight(row); });
+    std::map<int, int> headings;
+    bool wrapped = false;
+    for (int row = m_cells.Row; row <= m_headingLast; ++row) {
+        int height = RowHeight(row);
+        for (const TSheetRows &band : bands)
+            for (const TSheetCols &cols : SheetsAcross(band))
+                height = std::max(height, RowHeightBeside(row, cols.Labels, cols.First, cols.Last, band));
+        wrapped = wrapped || height > RowHeight(row);
+        headings[row] = height;
+    }
+    if (!wrapped)
+        return bands;
+    return CutDown(all, [&](int row) { return row <= m_headingLast ? headings[row] : RowHeight(row); });
 }
 
 bool TGridPrintRun::RowHoldsData(int row, int col, int col2) const
@@ -410,8 +493,11 @@ int TGridPrintRun::WrappedLabelHeight(int col, int row, int width) const
 // A row beside labels of the given widths: as high as its own height, or
 // as its labels wrap where they are too wide for their columns and the row
 // holds values in the columns firstCol..lastCol (a label beside empty cells
-// runs on over them instead).
-int TGridPrintRun::RowHeightBeside(int row, const TLabelWidths &labels, int firstCol, int lastCol) const
+// runs on over them instead). A heading row (a frozen one) wraps its texts
+// in those columns too, so that names alike in their first words are told
+// apart on paper.
+int TGridPrintRun::RowHeightBeside(int row, const TLabelWidths &labels, int firstCol, int lastCol,
+                                   const TSheetRows &band) const
 {
     int height = RowHeight(row);
     if (height <= 0 || !RowHoldsData(row, firstCol, lastCol))
@@ -421,7 +507,25 @@ int TGridPrintRun::RowHeightBeside(int row, const TLabelWidths &labels, int firs
         if (m_store.HasData(col, row) && TextWidth(col, row) > labels[i])
             height = std::max(height, WrappedLabelHeight(col, row, labels[i]));
     }
+    if (row <= m_headingLast) {
+        for (int col = firstCol; col <= std::min(lastCol, m_extent.Col); ++col)
+            if (HeadingWraps(col, row, lastCol, band))
+                height = std::max(height, WrappedLabelHeight(col, row, ColWidth(col, band)));
+    }
     return height;
+}
+
+// A heading's text wider than its column, which cannot run on over the
+// next one; numbers never wrap.
+bool TGridPrintRun::HeadingWraps(int col, int row, int lastCol, const TSheetRows &band) const
+{
+    if (!m_store.HasData(col, row))
+        return false;
+    const TGridCellKind kind = m_store.CellType(col, row).Kind;
+    if (kind == TGridCellKind::Number || kind == TGridCellKind::Integer)
+        return false;
+    const bool runsOn = col < lastCol && !m_store.HasData(col + 1, row) && m_store.Align(col, row) == TGridAlign::Left;
+    return !runsOn && TextWidth(col, row) > ColWidth(col, band);
 }
 
 std::vector<TGridPrintRun::TSheetCols> TGridPrintRun::SheetsAcross(const TSheetRows &rows) const
@@ -478,8 +582,11 @@ std::vector<TGridPrintRun::TSheet> TGridPrintRun::SheetsWithValues() const
         const std::vector<TSheetCols> across = SheetsAcross(band);
         for (std::size_t i = 0; i < across.size(); ++i) {
             const TSheetCols &cols = across[i];
-            const auto height = [&](int row) { return RowHeightBeside(row, cols.Labels, cols.First, cols.Last); };
-            for (const TSheetRows &rows : CutDown(band, height))
+            const auto height = [&](int row) {
+                return RowHeightBeside(row, cols.Labels, cols.First, cols.Last, band);
+            };
+            const auto tableHeading = [&](int row) { return TableHeadingRow(row, cols.First, cols.Last); };
+            for (const TSheetRows &rows : CutDown(band, height, tableHeading))
                 if (HoldsData(cols.First, cols.Last, rows) || (i == 0 && HoldsData(m_cells.Col, m_labelsLast, rows)))
                     sheets.push_back({cols, band, rows});
         }
@@ -510,13 +617,17 @@ TGridWidget::TLayout TGridPrintRun::SheetLayout(const TSheet &sheet) const
     int y = m_body.top();
     const auto addRows = [&](int first, int last) {
         for (int row = first; row <= last; ++row) {
-            const int height = RowHeightBeside(row, sheet.Cols.Labels, sheet.Cols.First, sheet.Cols.Last);
+            const int height =
+                RowHeightBeside(row, sheet.Cols.Labels, sheet.Cols.First, sheet.Cols.Last, sheet.Band);
             layout.Rows.push_back({row, y, height});
             y += height;
         }
     };
     if (sheet.Rows.First > m_headingLast)
         addRows(m_cells.Row, m_headingLast);
+    const int tableHeading = TableHeadingRow(sheet.Rows.First, sheet.Cols.First, sheet.Cols.Last);
+    if (tableHeading > 0)
+        addRows(tableHeading, tableHeading);
     addRows(sheet.Rows.First, sheet.Rows.Last);
     return layout;
 }

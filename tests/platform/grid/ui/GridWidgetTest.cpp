@@ -1066,6 +1066,24 @@ protected:
         grid->SetFreeze(1, 0);
     }
 
+    // Two frozen heading rows over columns 1..lastCol: the type "Angles"
+    // and a name ending in "Head" and the column; tokens below. A width
+    // above 0 is every column's.
+    void FillUnderHeadings(int lastRow, int lastCol, const std::string &nameStem, double width = 0)
+    {
+        grid->SetMaxCols(lastCol);
+        grid->SetMaxRows(lastRow);
+        for (int col = 1; col <= lastCol; ++col) {
+            grid->SetData(col, 1, "Angles");
+            grid->SetData(col, 2, nameStem + "Head" + std::to_string(col));
+            if (width > 0)
+                grid->SetColWidth(col, width);
+            for (int row = 3; row <= lastRow; ++row)
+                grid->SetData(col, row, Token(row, col));
+        }
+        grid->SetFreeze(0, 2);
+    }
+
     // Prints with options; false when poppler is missing (the test is then
     // skipped or failed).
     bool Print(const std::string &name, const TGridPrintOptions &options = {})
@@ -1147,16 +1165,7 @@ TEST_F(GridPrintFixture, LabelsStandBesideTheirValuesOnEverySheet)
 TEST_F(GridPrintFixture, HeadingRowsStandAtopEverySheetDown)
 {
     const int lastRow = 150, lastCol = 12;
-    grid->SetMaxCols(lastCol);
-    grid->SetMaxRows(lastRow);
-    for (int col = 1; col <= lastCol; ++col) {
-        grid->SetData(col, 1, "Angles");
-        grid->SetData(col, 2, "Head" + std::to_string(col));
-        grid->SetColWidth(col, 12);
-        for (int row = 3; row <= lastRow; ++row)
-            grid->SetData(col, row, Token(row, col));
-    }
-    grid->SetFreeze(0, 2);
+    FillUnderHeadings(lastRow, lastCol, "", 12);
     if (!Print("heading-rows"))
         return;
     ASSERT_GE(sheets.size(), 4u);
@@ -1171,6 +1180,53 @@ TEST_F(GridPrintFixture, HeadingRowsStandAtopEverySheetDown)
         }
     }
     EXPECT_EQ(printed.size(), static_cast<std::size_t>((lastRow - 2) * lastCol));
+}
+
+// Names too long for their columns, alike in their first words, wrap in
+// the printed heading row instead of being cut: each sheet shows every
+// name whole over its values.
+TEST_F(GridPrintFixture, LongNamesInTheHeadingRowsWrapWhole)
+{
+    const int lastRow = 60, lastCol = 10;
+    FillUnderHeadings(lastRow, lastCol, "Measured orientation of the fracture set ", 12);
+    if (!Print("long-headings"))
+        return;
+    static const std::regex token(R"(r\d+c(\d+))");
+    std::set<std::string> columns;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        SCOPED_TRACE("sheet " + std::to_string(i + 1));
+        EXPECT_EQ(sheets[i].find("\xE2\x80\xA6"), std::string::npos) << "a name cut:\n" << sheets[i];
+        for (std::sregex_iterator it(sheets[i].begin(), sheets[i].end(), token), end; it != end; ++it) {
+            columns.insert((*it)[1].str());
+            const std::regex heading("Head" + (*it)[1].str() + "(?!\\d)");
+            EXPECT_TRUE(std::regex_search(sheets[i], heading)) << it->str() << " without its name";
+        }
+    }
+    EXPECT_EQ(columns.size(), static_cast<std::size_t>(lastCol));
+}
+
+// Columns fitted to their texts wrap the names over them on the sheets
+// below the first, whose short values leave them narrow; the sheets down
+// leave room for the taller heading, so that no sheet is left with a row
+// or two of its own.
+TEST_F(GridPrintFixture, WrappedHeadingsLeaveNoSheetWithAFewRows)
+{
+    const int lastRow = 300, lastCol = 8;
+    FillUnderHeadings(lastRow, lastCol, "Measured orientation ");
+    TGridPrintOptions options;
+    options.FitColumnsToText = true;
+    if (!Print("wrapped-headings", options))
+        return;
+    static const std::regex token(R"(r(\d+)c\d+)");
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        SCOPED_TRACE("sheet " + std::to_string(i + 1));
+        std::set<int> rows;
+        for (std::sregex_iterator it(sheets[i].begin(), sheets[i].end(), token), end; it != end; ++it)
+            rows.insert(std::stoi((*it)[1].str()));
+        if (!rows.contains(lastRow)) {
+            EXPECT_GE(rows.size(), 20u) << sheets[i];
+        }
+    }
 }
 
 // A sheet whose own columns hold nothing is left out: the upper rows fill
