@@ -63,7 +63,7 @@ gtest_discover_tests(test_app_NotepadTest_ubsan
 # The program itself on a virtual X server, driven with real key events and
 # the desktop clipboard (tests/desktop/desktop.sh; skipped without the tools,
 # failed without them in CI).
-foreach(case typing modifiers clipboard esc-graphs label-undo entries)
+foreach(case typing modifiers clipboard esc-graphs label-undo entries dialog-place)
   add_test(NAME desktop_${case}
            COMMAND bash "${CMAKE_SOURCE_DIR}/tests/desktop/desktop.sh" ${case} $<TARGET_FILE:zavina>
            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")

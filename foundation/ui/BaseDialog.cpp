@@ -140,11 +140,11 @@ void TBaseDialog::RestoreStoredSettings()
     const TWindowPlacement placement = LoadPlacementFromIni(*AppSettings, section, PlacementValue);
     if (placement.IsStored()) {
         const QRect stored(QPoint(placement.Left, placement.Top), QPoint(placement.Right - 1, placement.Bottom - 1));
-        if (fitsOnAScreen(stored)) {
-            if (!isFixedSize(this))
-                resize(stored.size());
-            move(stored.topLeft());
-        }
+        // The inside of the window, as stored: a frame position given
+        // before the window manager has framed the window would put the
+        // dialog higher by its title bar at every opening.
+        if (fitsOnAScreen(stored))
+            setGeometry(QRect(stored.topLeft(), isFixedSize(this) ? size() : stored.size()));
     }
     for (const StoredOption &option : m_options) {
         const std::string name = option.valueName.toStdString();
@@ -165,10 +165,11 @@ void TBaseDialog::StoreSettings() const
     TWindowPlacement placement;
     placement.Length = TWindowPlacement::StoredLength;
     placement.ShowCmd = swShowNormal;
-    placement.Left = x();
-    placement.Top = y();
-    placement.Right = x() + width();
-    placement.Bottom = y() + height();
+    const QRect inside = geometry();
+    placement.Left = inside.left();
+    placement.Top = inside.top();
+    placement.Right = inside.left() + inside.width();
+    placement.Bottom = inside.top() + inside.height();
     SavePlacementToIni(placement, AppSettings.get(), section, PlacementValue);
     for (const StoredOption &option : m_options)
         writeStoredValue(section, option.valueName.toStdString(), option.component->property(option.qtProperty));

@@ -424,4 +424,36 @@ case_esc_graphs() {
     alive "after the pages were read"
 }
 
+# Where a window manager shows a dialog, inside its frame.
+window_place() {
+    xdotool getwindowgeometry "$1" | awk '/Position:/ { print $2 }'
+}
+
+dialog_gone() {
+    ! xdotool search --onlyvisible --name '^Statistics$' >/dev/null 2>&1
+}
+
+# A dialog closed with OK opens again where it was: its stored place is
+# the inside of the window, so the title bar the window manager adds does
+# not lift it at every opening.
+case_dialog_place() {
+    local file="$work/place.zav" dialog places=()
+    make_data_file "$file"
+    start_program "$file"
+    for _ in 1 2 3; do
+        dialog=$(menu_command alt+a s '^Statistics$') || fail "the statistics dialog did not appear"
+        places+=("$(window_place "$dialog")")
+        shot dialog
+        xdotool key Escape
+        wait_until 30 dialog_gone || fail "the dialog stayed open"
+        dialog=$(menu_command alt+a s '^Statistics$') || fail "the statistics dialog did not appear again"
+        xdotool key Return
+        wait_until 30 dialog_gone || fail "the dialog stayed open after OK"
+        wait_until 60 idle || fail "the statistics were not calculated"
+    done
+    echo "the dialog opened at: ${places[*]}"
+    expect_equal "${places[2]}" "${places[1]}" "the dialog's place at its third opening"
+    alive "after the dialogs"
+}
+
 "case_${case_name//-/_}"
