@@ -625,24 +625,12 @@ std::string HeaderBytes(const std::vector<TDbfOutField> &fields, int32_t records
     return out;
 }
 
-std::string FitText(const std::string &text, std::size_t width, const std::string &field, TOexLosses &losses)
-{
-    int64_t replaced = 0;
-    std::string bytes = Utf8ToCodePage(text, cpWindows1252, replaced);
-    losses.replacedChars.Add(field, replaced);
-    if (bytes.size() > width) {
-        bytes.resize(width);
-        losses.cutTexts.Add(field);
-    }
-    return bytes;
-}
-
 std::string FieldBytes(const TOexOutColumn &column, const TDbfOutField &field, int32_t r, TOexLosses &losses)
 {
     const auto width = static_cast<std::size_t>(field.width);
     std::string text;
     if (column.field.kind == okText) {
-        text = FitText(column.texts[static_cast<std::size_t>(r)], width, column.field.name, losses);
+        text = FittedText(column.texts[static_cast<std::size_t>(r)], cpWindows1252, width, column.field.name, losses);
         return text + std::string(width - text.size(), ' ');
     }
     const double value = column.numbers[static_cast<std::size_t>(r)];

@@ -292,14 +292,8 @@ private:
     {
         if (text.empty())
             return;
-        int64_t replaced = 0;
-        std::string bytes = Utf8ToCodePage(text, cpDos437, replaced);
-        losses.replacedChars.Add(field, replaced);
-        const auto limit = static_cast<std::size_t>(std::clamp(width, 1, 240));
-        if (bytes.size() > limit) {
-            bytes.resize(limit);
-            losses.cutTexts.Add(field);
-        }
+        const std::string bytes =
+            FittedText(text, cpDos437, static_cast<std::size_t>(std::clamp(width, 1, 240)), field, losses);
         std::string body = CellHeader(FormatDefault, column, row) + '\'';
         if (m_fileType == oftQuattro)
             body += static_cast<char>(bytes.size());

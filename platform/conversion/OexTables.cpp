@@ -77,6 +77,19 @@ void TOexLoss::Add(const std::string &field, int64_t n)
         fields.push_back(field);
 }
 
+std::string FittedText(const std::string &text, TCodePage page, std::size_t width, const std::string &field,
+                       TOexLosses &losses)
+{
+    int64_t replaced = 0;
+    std::string bytes = Utf8ToCodePage(text, page, replaced);
+    losses.replacedChars.Add(field, replaced);
+    if (bytes.size() > width) {
+        bytes.resize(width);
+        losses.cutTexts.Add(field);
+    }
+    return bytes;
+}
+
 bool ColumnHoldsTimes(const TOexOutColumn &column, int32_t records)
 {
     const auto end = column.numbers.begin() + std::min<std::ptrdiff_t>(records, std::ssize(column.numbers));

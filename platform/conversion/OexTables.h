@@ -4,6 +4,7 @@
 // a worksheet read whole, a database read record by record, and the
 // records of a file being written.
 
+#include "platform/conversion/CodePages.h"
 #include "platform/conversion/OexTypes.h"
 #include "platform/spreadsheet/Workbook.h"
 
@@ -115,6 +116,11 @@ struct TOexLosses {
     std::vector<std::string> timesDropped;
     std::vector<std::pair<std::string, std::string>> renamed;
 };
+
+// A text of the field in the file's code page, cut to width bytes; the
+// characters the page lacks and a cut count as the field's losses.
+std::string FittedText(const std::string &text, TCodePage page, std::size_t width, const std::string &field,
+                       TOexLosses &losses);
 
 // A date value that holds a time of day besides its day.
 inline bool HoldsTimeOfDay(double value)

@@ -335,13 +335,8 @@ void PutValue(unsigned char *p, const TOexOutColumn &column, const TPxOutField &
 {
     const auto i = static_cast<std::size_t>(r);
     if (field.type == pxfAlpha) {
-        int64_t replaced = 0;
-        std::string bytes = Utf8ToCodePage(column.texts[i], cpWindows1252, replaced);
-        losses.replacedChars.Add(column.field.name, replaced);
-        if (bytes.size() > static_cast<std::size_t>(field.length)) {
-            bytes.resize(static_cast<std::size_t>(field.length));
-            losses.cutTexts.Add(column.field.name);
-        }
+        const std::string bytes = FittedText(column.texts[i], cpWindows1252, static_cast<std::size_t>(field.length),
+                                             column.field.name, losses);
         std::memcpy(p, bytes.data(), bytes.size());
         return;
     }
