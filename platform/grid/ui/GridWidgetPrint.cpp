@@ -454,16 +454,19 @@ std::vector<TGridPrintRun::TSheetRows> TGridPrintRun::SheetsDown() const
 {
     const TSheetRows all{m_cells.Row, m_cells.Row2};
     const std::vector<TSheetRows> bands = CutDown(all, [this](int row) { return RowHeight(row); });
+    if (m_headingLast < m_cells.Row)
+        return bands;
     std::map<int, int> headings;
+    for (int row = m_cells.Row; row <= m_headingLast; ++row)
+        headings[row] = RowHeight(row);
     bool wrapped = false;
-    for (int row = m_cells.Row; row <= m_headingLast; ++row) {
-        int height = RowHeight(row);
-        for (const TSheetRows &band : bands)
-            for (const TSheetCols &cols : SheetsAcross(band))
-                height = std::max(height, RowHeightBeside(row, cols.Labels, cols.First, cols.Last, band));
-        wrapped = wrapped || height > RowHeight(row);
-        headings[row] = height;
-    }
+    for (const TSheetRows &band : bands)
+        for (const TSheetCols &cols : SheetsAcross(band))
+            for (auto &[row, height] : headings) {
+                const int beside = RowHeightBeside(row, cols.Labels, cols.First, cols.Last, band);
+                wrapped = wrapped || beside > height;
+                height = std::max(height, beside);
+            }
     if (!wrapped)
         return bands;
     return CutDown(all, [&](int row) { return row <= m_headingLast ? headings[row] : RowHeight(row); });
