@@ -9,6 +9,7 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -661,6 +662,35 @@ bool IsDbfTable(const std::string &fileName)
     } catch (const EOexError &) {
         return false;
     }
+}
+
+bool IsDBase2Table(std::string_view head)
+{
+    constexpr std::size_t FirstField = 8, FieldBytes = 16, MostFields = 32, NameBytes = 11;
+    if (head.size() < FirstField + FieldBytes || static_cast<unsigned char>(head[0]) != 0x02)
+        return false;
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(head[at]); };
+    const std::size_t recordSize = byte(6) | std::size_t{byte(7)} << 8;
+    std::size_t fieldBytes = 0;
+    for (std::size_t field = 0; field <= MostFields; ++field) {
+        const std::size_t at = FirstField + field * FieldBytes;
+        if (at < head.size() && byte(at) == 0x0D)
+            return field > 0 && fieldBytes + 1 == recordSize;
+        if (field == MostFields || at + FieldBytes > head.size())
+            return false;
+        const std::string_view name = head.substr(at, NameBytes);
+        const std::size_t end = std::min(name.find('\0'), name.size());
+        const bool named = end > 0 && std::isupper(byte(at)) &&
+                           std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(end),
+                                       [](char c) { return std::isupper(static_cast<unsigned char>(c)) ||
+                                                           std::isdigit(static_cast<unsigned char>(c)) || c == '_'; }) &&
+                           name.find_first_not_of('\0', end) == std::string_view::npos;
+        if (!named || std::string_view("CNLDM").find(head[at + NameBytes]) == std::string_view::npos ||
+            byte(at + NameBytes + 1) == 0)
+            return false;
+        fieldBytes += byte(at + NameBytes + 1);
+    }
+    return false;
 }
 
 std::vector<std::string> DbfFieldNames(const std::vector<std::string> &names)

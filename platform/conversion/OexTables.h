@@ -40,6 +40,9 @@ public:
             for (const TCell &cell : row.Cells)
                 visit(row.Index, static_cast<int32_t>(cell.Col), ValueOf(m_cells.ValueOf(cell)));
     }
+    // The row of the names where they are guessed (GuessNamesRow); -1 for
+    // an empty sheet.
+    int32_t GuessedNamesRow() const { return GuessNamesRow(m_cells); }
     // Lowest and highest used column; -1 both when the sheet is empty.
     int32_t FirstColumn() const { return m_cells.FirstCol(); }
     int32_t LastColumn() const { return m_cells.LastCol(); }

@@ -179,11 +179,14 @@ void TOexEnvironment::OEX_SetWksRange(int firstRow, int firstColumn, int, int)
     m_rangeFirstColumn = std::max(0, firstColumn);
 }
 
-int32_t TOexEnvironment::NamesRow() const
+void TOexEnvironment::SettleNamesRow()
 {
     if (m_nameMode == 1)
-        return -1;
-    return std::max(0, m_rangeFirstRow);
+        m_namesRow = -1;
+    else if (m_rangeFirstRow >= 0)
+        m_namesRow = m_rangeFirstRow;
+    else
+        m_namesRow = std::max(0, Sheet().GuessedNamesRow());
 }
 
 TOexValue TOexEnvironment::DataCell(int32_t row, int32_t column) const
@@ -196,6 +199,7 @@ TOexValue TOexEnvironment::DataCell(int32_t row, int32_t column) const
 void TOexEnvironment::ReadSheetDict()
 {
     m_columns.clear();
+    SettleNamesRow();
     if (Sheet().LastColumn() < 0)
         return;
     m_firstColumn = std::max(m_rangeFirstColumn, Sheet().FirstColumn());

@@ -59,7 +59,9 @@ public:
     void OEX_SetWksPage(int page);
     int OEX_GetWksNPages() const;
     std::string OEX_GetWksPageName(int page) const;
-    // Mode 0: names from the first row; 1: names made up ("C1", "C2", ...).
+    // Mode 0: names read, from the first row of the range where one is
+    // set, else from the row the rule for every reader of sheets guesses
+    // (GuessNamesRow); 1: names made up ("C1", "C2", ...).
     void OEX_SetWksNameRow(int mode, int reserved);
     void OEX_SetWksRange(int firstRow, int firstColumn, int lastRow, int lastColumn);
     // Column count; oexFailed with "Error reading dictionary" when the
@@ -68,6 +70,9 @@ public:
     int OEX_SelectAllVars();
     void OEX_InitReadOnly();
     std::string OEX_CopyVarName(int column) const;
+    // The sheet row the names were read from; -1 where they are made up
+    // or the file is no worksheet.
+    int OEX_GetWksNamesRow() const { return IsWorksheet() ? m_namesRow : -1; }
     // okNumber, okDate, okTime or okText.
     int OEX_GetVarType(int column) const;
     // The rows below the names row up to the last used one.
@@ -105,9 +110,11 @@ private:
     int Fail(const std::string &message);
     bool IsWorksheet() const { return !m_pages.empty(); }
     const TOexSheet &Sheet() const { return m_pages[m_page].sheet; }
-    // Names row, or -1 when names are made up.
-    int32_t NamesRow() const;
+    // Names row, or -1 when names are made up; settled with the
+    // dictionary.
+    int32_t NamesRow() const { return m_namesRow; }
     int32_t FirstDataRow() const { return NamesRow() + 1; }
+    void SettleNamesRow();
     TOexValue DataCell(int32_t row, int32_t column) const;
     void ReadSheetDict();
 
@@ -119,6 +126,7 @@ private:
     int m_nameMode = 0;
     int32_t m_rangeFirstRow = -1;
     int32_t m_rangeFirstColumn = 0;
+    int32_t m_namesRow = 0;
     int32_t m_firstColumn = 0;
     std::vector<TOexField> m_columns;
     std::vector<TOexValue> m_record;
