@@ -388,8 +388,8 @@ int64_t ShownLines(const TImportRequest &request)
 TColumnSpan ColumnsOfLines(TTextRows &rows, int64_t lines)
 {
     const TUsedArea &area = rows.Area();
-    if (area.IsEmpty())
-        return {};
+    if (lines > area.LastRow) // every line: no pass over them is needed
+        return AreaColumns(area);
     TColumnSpan span{area.LastCol, area.FirstCol};
     const int64_t last = std::min<int64_t>(lines - 1, area.LastRow);
     for (int32_t row = area.FirstRow; row <= last; ++row)
@@ -490,12 +490,33 @@ struct TReadColumns {
     explicit TReadColumns(const TColumnSpan &both) : Read(both), Shown(both) {}
 };
 
+// The types of the columns the preview does not show, whose first cases
+// hold nothing: each from its first values, wherever they stand, as the
+// others are from theirs. Read up to the last row only while a column
+// still lacks them.
+template <typename TRows>
+void DetectUnshownTypes(TRows &rows, const TReadColumns &columns, int32_t firstRow, int32_t lastRow,
+                        std::vector<int> &types)
+{
+    int32_t open = columns.Read.Count() - columns.Shown.Count();
+    std::vector<int> seen(types.size(), 0);
+    for (int32_t d = firstRow; d <= lastRow && open > 0; ++d)
+        for (const auto &cell : rows.Cells(d)) {
+            const auto s = static_cast<size_t>(cell.Col - columns.Read.First + 1);
+            if (columns.Shown.Holds(cell.Col) || seen[s] == FirstTypeDetectionCases)
+                continue;
+            if (seen[s] == 0)
+                types[s] = vtLinear;
+            types[s] = DetectedType(types[s], rows.ValueOf(cell));
+            if (++seen[s] == FirstTypeDetectionCases)
+                --open;
+        }
+}
+
 // The variables of the data set, each of the type its first cases
 // suggest, and its cases, or the preview grid's size and header, for the
 // measured rows; the data set is refused past its limits before anything
-// is allocated. A column the preview did not show keeps its fields as
-// texts, whatever lines they stand in, for the types its values suggest
-// at the end.
+// is allocated.
 template <typename TRows>
 void MakeRoomForRows(TRows &rows, const TImportRequest &request, const TImportResult &result, int32_t dataStart,
                      const TReadColumns &columns)
@@ -505,9 +526,7 @@ void MakeRoomForRows(TRows &rows, const TImportRequest &request, const TImportRe
         const int32_t cases = CasesToMake(rows, request, result, dataStart);
         std::vector<int> types = DetectTypes(rows, columns.Read, dataStart,
                                              std::min(result.LastRow, dataStart + FirstTypeDetectionCases - 1));
-        for (int32_t s = 1; s <= result.ColCount; ++s)
-            if (!columns.Shown.Holds(columns.Read.First + s - 1))
-                types[static_cast<size_t>(s)] = vtLabel;
+        DetectUnshownTypes(rows, columns, dataStart, result.LastRow, types);
         data->ClearVariables();
         for (int32_t s = 1; s <= result.ColCount; ++s)
             data->AddVariable(types[static_cast<size_t>(s)], madeUpName(s));

@@ -120,8 +120,8 @@ const TImportReader &ConversionImportReader();
 // guessed (GuessNamesRow), chosen or made up. A text's names are at its
 // first line or made up, and the lines the preview shows decide its
 // columns: the import makes the fields of later lines outside them
-// columns of their own (labels until the types are suggested) and says
-// so once. A preview stops after MaxPreview rows with the "MaxPreview"
+// columns of their own, each typed by its first ten values, and says so
+// once. A preview stops after MaxPreview rows with the "MaxPreview"
 // warning. Into a data set every column becomes a
 // variable: linear at first, a date or time once one of its first ten
 // cases is a date or time cell, a label once one is a text or truth
