@@ -391,8 +391,7 @@ TColumnSpan ColumnsOfLines(TTextRows &rows, int64_t lines)
     if (lines > area.LastRow) // every line: no pass over them is needed
         return AreaColumns(area);
     TColumnSpan span{area.LastCol, area.FirstCol};
-    const int64_t last = std::min<int64_t>(lines - 1, area.LastRow);
-    for (int32_t row = area.FirstRow; row <= last; ++row)
+    for (int32_t row = area.FirstRow; row < lines; ++row)
         if (const auto fields = rows.Cells(row); !fields.empty()) {
             span.First = std::min<int32_t>(span.First, static_cast<int32_t>(fields.front().Col));
             span.Last = std::max<int32_t>(span.Last, static_cast<int32_t>(fields.back().Col));
@@ -400,14 +399,14 @@ TColumnSpan ColumnsOfLines(TTextRows &rows, int64_t lines)
     return span.Last < span.First ? TColumnSpan{} : span;
 }
 
-// The used area of the sheet, the names row and the rows of data.
+// The names row and the rows of data in the used area of the sheet (the
+// columns come with the read).
 template <typename TRows>
 void MeasureSheet(TRows &rows, const TImportRequest &request, TImportResult &result)
 {
     const TUsedArea &area = rows.Area();
     if (area.IsEmpty())
         return;
-    result.ColCount = area.LastCol - area.FirstCol + 1;
     result.FirstRow = request.MakeUpNames ? 0 : NamesRowOf(rows, request);
     result.LastRow = area.LastRow;
     result.RowCount = std::max(0, result.LastRow - result.FirstRow + (request.MakeUpNames ? 1 : 0));
