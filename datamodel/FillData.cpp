@@ -2,6 +2,7 @@
 
 #include "base/DateUtils.h"
 #include "base/Locale.h"
+#include "base/RandomDeviates.h"
 #include "base/Rounding.h"
 #include "base/StrFormat.h"
 #include "datamodel/CircConvert.h"
@@ -13,7 +14,6 @@
 #include "datamodel/ZavMarkers.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/StrToInt.h"
-#include "stats/VonMises.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,10 +13,6 @@ import sys
 FLOORS = {'base': 0, 'platform': 1, 'foundation': 2, 'datamodel': 3, 'stats': 4, 'PlxChart': 5,
           'editor': 6, 'graphs': 6, 'app': 7}
 CORE_FLOOR_LIMIT = FLOORS['PlxChart']
-# The two reaches across the floors that stay inside the core library: the
-# utility routines use the range-checked maths, the fill command draws von
-# Mises deviates.
-ALLOWED = {('foundation/PlxDLib.cpp', 'stats/SafeMath.h'), ('datamodel/FillData.cpp', 'stats/VonMises.h')}
 PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s+"(([A-Za-z]+)/[^"]+)"', re.M)
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s+<(Q[A-Za-z]+|Qt[A-Za-z]*/[^>]+)>', re.M)
 
@@ -29,7 +25,7 @@ def problems(root):
             name = path.relative_to(root).as_posix()
             text = path.read_text(errors='replace')
             for target, target_floor in PROJECT_INCLUDE.findall(text):
-                if FLOORS.get(target_floor, -1) > rank and (name, target) not in ALLOWED:
+                if FLOORS.get(target_floor, -1) > rank:
                     yield f'{name}: includes {target}, a floor above {floor}'
             core = rank <= CORE_FLOOR_LIMIT and '/ui/' not in f'/{name}'
             if core:
