@@ -16,6 +16,7 @@
 #include "foundation/BusyCursor.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/WindowPlacement.h"
@@ -789,7 +790,7 @@ void TDataEditor::PasteFromClipboard()
         return;
     THourGlass hourGlass;
     TGridUpdate update(Sheet);
-    Pasting = true;
+    const TScopedFlag pasting(Pasting);
     Guarded([this] {
         int col = Sheet->GetActiveCol(), row = Sheet->GetActiveRow();
         if (Sheet->IsBlockSelected()) {
@@ -803,7 +804,6 @@ void TDataEditor::PasteFromClipboard()
         }
         DoUndoAction(std::make_unique<TSSPasteCellsUndoItem>(GetUndoSheetIndex(), col, row, this));
     });
-    Pasting = false;
 }
 
 void TDataEditor::DeleteSelection()

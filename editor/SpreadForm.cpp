@@ -6,6 +6,7 @@
 #include "foundation/BusyCursor.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
@@ -397,14 +398,8 @@ void TSpreadForm::PasteFromClipboard()
         return;
     THourGlass hourGlass;
     TGridUpdate update(sheet);
-    Pasting = true;
-    try {
-        sheet->ClipboardPaste();
-    } catch (...) {
-        Pasting = false;
-        throw;
-    }
-    Pasting = false;
+    const TScopedFlag pasting(Pasting);
+    sheet->ClipboardPaste();
 }
 
 void TSpreadForm::ChooseFormat()

@@ -6,6 +6,7 @@
 #include "foundation/LinePrinter.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/ui/ExceptionHook.h"
 #include "foundation/ui/HelpContext.h"
 #include "foundation/ui/MainForm.h"
@@ -684,12 +685,8 @@ void TMadErrorDlg::EmailButtonClick()
     }
 
     // From here until the transfer returns, closing the box cancels the send.
-    m_sending = true;
+    const TScopedFlag sending(m_sending);
     m_cancelSend = false;
-    struct SendingFlag {
-        bool &flag;
-        ~SendingFlag() { flag = false; }
-    } sending{m_sending};
 
     const QSettings ini(QString::fromStdString(mailSettingsFile()), QSettings::IniFormat);
     const std::string configuredHost = ini.value("INetname/Host", MakerMailHost).toString().toStdString();

@@ -9,6 +9,7 @@
 #include "app/Notepad.h"
 #include "app/ResultsWin.h"
 #include "app/StatusWin.h"
+#include "base/Exceptions.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/ui/PendingClose.h"
 #include "foundation/ui/RecentFileList.h"
@@ -190,6 +191,22 @@ TEST_F(AppFixture, WhileBusyOnlyExitHelpAndTheAbortStayAvailable)
         EXPECT_TRUE(enabled(id)) << ActionDef(id).ObjectName;
     StatusCtrls->SetBusy(false);
     EXPECT_TRUE(enabled(ActAnalyStats));
+}
+
+// An update handler that raises must not switch the updates off for good.
+TEST_F(AppFixture, AnUpdateThatRaisesLeavesLaterUpdatesOn)
+{
+    start();
+    bool raise = true;
+    const auto update = [&](QAction &) {
+        if (raise)
+            throw Exception("update refused");
+    };
+    EXPECT_THROW(frame->Wire(ActFileNew, {[] {}, {}, update}), Exception);
+    raise = false;
+    EXPECT_FALSE(enabled(ActFileImport));
+    frame->Wire(ActFileImport, {[] {}, {}, {}});
+    EXPECT_TRUE(enabled(ActFileImport));
 }
 
 TEST_F(AppFixture, ActionsAreDispatchedByExtensionInAnyCase)
