@@ -3,6 +3,7 @@
 // messages it answers, its toolbars and the close while an operation runs.
 #include "tests/app/AppFixture.h"
 #include "tests/support/Checkers.h"
+#include "tests/support/Unprivileged.h"
 
 #include "app/ActionIcons.h"
 #include "app/Desktop.h"
@@ -296,8 +297,7 @@ TEST_F(AppFixture, AFileInUseStaysClosedWhenTheUserDeclines)
 
 TEST_F(AppFixture, AFileWithoutWritePermissionOpensReadOnlyWithoutAQuestion)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
+    ZAV_RUN_UNPRIVILEGED();
     const std::string name = writeTwentyCases();
     std::filesystem::permissions(name, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);
