@@ -196,6 +196,13 @@ protected:
 // "Error converting data\r\n\r\nSome data in variable '%s' ..." texts.
 extern const char *const CircularRangeWarning;
 
+// The "TypeConvMissing" warning, which the user may switch off: values
+// that did not suit their new type have become missing.
+void ShowTypeConversionWarning(const std::string &message);
+// The same for values of a file being read that do not suit the type of
+// their variable.
+void WarnFileValuesMadeMissing();
+
 // Runs a class's own conversion once per Assign call; the parents' Assign
 // then sees Converting and copies only the common fields, and
 // TZavVariable::Assign clears it. A conversion that returns false has
