@@ -2,6 +2,7 @@
 
 #include "base/Rounding.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -127,6 +128,11 @@ double UniformRandom()
 {
     // The top 53 bits as a fraction: never 1.
     return static_cast<double>(generator()() >> 11) * 0x1.0p-53;
+}
+
+double RandomWhole(double lo, double hi)
+{
+    return std::min(hi, lo + std::floor(UniformRandom() * (hi - lo + 1)));
 }
 
 void RandomizeUniform()

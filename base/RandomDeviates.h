@@ -42,6 +42,8 @@ long double RandomVonMises(long double kappa);
 
 // The program's uniform generator, in [0, 1).
 double UniformRandom();
+// A whole number lo..hi, both included, drawn from UniformRandom.
+double RandomWhole(double lo, double hi);
 // Seeds it from the clock (before a fill) or with a fixed seed (tests).
 void RandomizeUniform();
 void SeedUniformRandom(uint64_t seed);

@@ -122,12 +122,6 @@ bool IsWhole(double x)
     return std::floor(x) == x;
 }
 
-// A uniform whole number lo..hi, both included.
-double RandomWhole(double lo, double hi)
-{
-    return std::min(hi, lo + std::floor(UniformRandom() * (hi - lo + 1)));
-}
-
 double RandomReal(double lo, double hi)
 {
     return lo + UniformRandom() * (hi - lo);
