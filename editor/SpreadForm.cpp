@@ -62,18 +62,6 @@ QString HeadingText(const std::string &text)
     return QString::fromStdString(text).left(MaxHeadingLength);
 }
 
-// Clean-up steps run while an exception may already be on its way: the
-// status calls are abort points, and a second exception must not replace
-// the first.
-template <class F>
-void QuietCleanUp(F &&step) noexcept
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 TGridUpdate::TGridUpdate(TPlxSpreadDLL *grid) : m_grid(grid)
@@ -308,30 +296,13 @@ void TSpreadForm::PrintSheetTo(QPrinter &printer, const TSheetPrintRange &range)
     }
 
     TGridUpdate update(sheet);
-    const bool statusShown = StatusCtrls != nullptr;
-    if (statusShown) {
-        StatusCtrls->SetBusy(true);
-        StatusCtrls->PushStatus("Printing...");
-    }
-    auto cleanUp = [&] {
-        if (!statusShown)
-            return;
-        QuietCleanUp([] { StatusCtrls->PopStatus(); });
-        StatusCtrls->SetBusy(false);
-    };
-    try {
-        const bool printed = sheet->PrintSheet(
-            printer, PrintJobName, options,
-            [this](QPainter &p, int command, int page, const QRect &area) {
-                return PrintCallback(p, command, page, area);
-            });
-        if (!printed)
-            throw EPrinter("Invalid printer");
-    } catch (...) {
-        cleanUp();
-        throw;
-    }
-    cleanUp();
+    const TBusyStatusScope busy("Printing...");
+    const bool printed =
+        sheet->PrintSheet(printer, PrintJobName, options, [this](QPainter &p, int command, int page, const QRect &area) {
+            return PrintCallback(p, command, page, area);
+        });
+    if (!printed)
+        throw EPrinter("Invalid printer");
 }
 
 int TSpreadForm::PrintCallback(QPainter &painter, int command, int page, const QRect &area)

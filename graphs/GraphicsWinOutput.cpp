@@ -241,8 +241,7 @@ void TGraphicsWin::PrintPages(TPrinterDevice &printer, bool allPages, int copies
 {
     if (!ActiveChart())
         return;
-    TBusyScope busy;
-    TStatusTextScope status("Printing...");
+    const TBusyStatusScope busy("Printing...");
     const TProgressRange progress(0);
     constexpr double MillimetresPerInch = 25.4;
     const TPrintMargins margins{LeftMargin * MillimetresPerInch, RightMargin * MillimetresPerInch,
