@@ -1072,7 +1072,7 @@ TEST(WorkbookReader, StylesAndSharedStringsCostLessThanTheyUnpackTo)
         // Bytes that do not pack, so that the parts lie within what a
         // file of this size may unpack to.
         std::mt19937 random(3);
-        std::string noise(1 << 19, '\0');
+        std::string noise(2 << 20, '\0');
         for (char &c : noise)
             c = static_cast<char>(random());
         ASSERT_EQ(zipOpenNewFileInZip(zip, "docProps/noise.bin", nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0),
@@ -1086,6 +1086,62 @@ TEST(WorkbookReader, StylesAndSharedStringsCostLessThanTheyUnpackTo)
     EXPECT_EQ(Show(book.Sheet(0).Cell(0, 0)), "s:last");
     EXPECT_EQ(Show(book.Sheet(0).Cell(0, 1)), "d:44260");
     EXPECT_LT(memory.GrowthMb(), static_cast<double>(unpacked) / (1 << 20));
+}
+
+// The parts read whole before any sheet (shared strings and styles) may
+// together unpack to 16 MB and 32 times the file: a file of a megabyte
+// whose shared strings are empty items up to that allowance is read in
+// far less memory than it unpacks to, and styles past what the shared
+// strings left of it are refused.
+TEST(WorkbookReader, PartsReadWholeShareAnAllowanceOfTheFilesSize)
+{
+    zavtest::TempDir dir;
+    const std::string path = dir.file("kept.xlsx").string();
+    constexpr size_t NoiseBytes = 1 << 20;
+    const auto write = [&](size_t sharedBytes, size_t stylesBytes) {
+        zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+        ASSERT_TRUE(zip);
+        const auto part = [&](const char *name, const std::string &head, const std::string &entry,
+                              const std::string &tail, size_t bytes) {
+            zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6);
+            std::string block = head;
+            for (size_t written = head.size() + tail.size(); !entry.empty() && written + entry.size() <= bytes;
+                 written += entry.size()) {
+                block += entry;
+                if (block.size() > (1 << 16)) {
+                    zipWriteInFileInZip(zip, block.data(), static_cast<unsigned>(block.size()));
+                    block.clear();
+                }
+            }
+            block += tail;
+            zipWriteInFileInZip(zip, block.data(), static_cast<unsigned>(block.size()));
+            zipCloseFileInZip(zip);
+        };
+        for (const auto &[name, xml] :
+             HandMadeParts("<worksheet><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>", "", "")) {
+            if (name != "xl/sharedStrings.xml" && name != "xl/styles.xml")
+                part(name.c_str(), xml, "", "", xml.size());
+        }
+        part("xl/sharedStrings.xml", "<sst>", "<si/>", "</sst>", sharedBytes);
+        part("xl/styles.xml", "<styleSheet><cellXfs>", "<xf/>", "</cellXfs></styleSheet>", stylesBytes);
+        std::mt19937 random(5);
+        std::string noise(NoiseBytes, '\0');
+        for (char &c : noise)
+            c = static_cast<char>(random());
+        zipOpenNewFileInZip(zip, "docProps/noise.bin", nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0);
+        zipWriteInFileInZip(zip, noise.data(), static_cast<unsigned>(noise.size()));
+        zipCloseFileInZip(zip);
+        zipClose(zip, nullptr);
+    };
+    const size_t allowance = (size_t{16} << 20) + 32 * NoiseBytes;
+    write(allowance - 1000, 100);
+    {
+        const zavtest::PeakMemory memory;
+        EXPECT_EQ(Show(ReadWorkbookFile(path).Sheet(0).Cell(0, 0)), "n:1");
+        EXPECT_LT(memory.GrowthMb(), 100);
+    }
+    write(allowance / 2, allowance / 2 + (8 << 20));
+    EXPECT_THROW(ReadWorkbookFile(path), EWorkbookError);
 }
 
 TEST(WorkbookModel, RowsWrittenInAnyOrderReadInOrderAndFarRowsCostNothing)
