@@ -60,8 +60,8 @@ struct TDbfTextCoding {
     {
         if (utf8Allowed && IsValidUtf8(bytes))
             return bytes;
-        // A character of a code page of several bytes a character is cut
-        // no earlier than `keep`.
+        // A character of several bytes (Shift-JIS, GBK) that a cut at
+        // `keep` would split is decoded whole.
         return CodePageToUtf8(std::string_view(bytes).substr(0, keep + 3), page);
     }
 };
