@@ -246,37 +246,24 @@ TEST(OexRead, TextIsDecodedByTheLanguageDriver)
         {0x7B, "\x93\xFA\x96\x7B", "日本"},              // Shift-JIS (932)
     };
     TempDir dir;
+    const std::string file = dir.file("t.dbf").string();
+    // dbfread reads the texts of every driver that names a code page as we
+    // do (one of 0 it takes for ASCII).
+    const bool dbfread = CheckerPresent(HavePythonModule("dbfread"), "python3-dbfread");
+    writeFileBytes(dir.file("check.py"), "import dbfread, sys\n"
+                                         "for r in dbfread.DBF('" + file + "'):\n"
+                                         "    sys.stdout.buffer.write(r['TEXT'].encode('utf-8'))\n");
     for (const auto &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.driver));
-        const std::string file = dir.file("t.dbf").string();
         std::string field = c.bytes + std::string(6 - c.bytes.size(), ' ');
         writeFileBytes(file, SmallDbf(c.driver, {" " + field + "  1.5"}));
         const OexReadResult read = ReadOexFile(oftDBase, file);
         ASSERT_EQ(read.result, oexOK) << read.message;
         ASSERT_EQ(read.rows.size(), 1u);
         EXPECT_EQ(read.rows[0][0].text, c.expected);
-    }
-}
-
-// dbfread reads the same texts by the same drivers.
-TEST(OexReadOutside, DbfreadDecodesTheLanguageDriversAlike)
-{
-    ZAV_NEED_CHECKER(HavePythonModule("dbfread"), "python3-dbfread");
-    const std::pair<uint8_t, std::string> cases[] = {{0x26, "\x8C\xAE\xE1\xAA\xA2\xA0"},
-                                                     {0xC9, "\xCC\xEE\xF1\xEA\xE2\xE0"},
-                                                     {0xC8, "\xA3\xF3\x64\x9F"},
-                                                     {0x7B, "\x93\xFA\x96\x7B"}};
-    TempDir dir;
-    const std::string file = dir.file("t.dbf").string();
-    writeFileBytes(dir.file("check.py"), "import dbfread, sys\n"
-                                         "for r in dbfread.DBF('" + file + "'):\n"
-                                         "    sys.stdout.buffer.write(r['TEXT'].encode('utf-8'))\n");
-    for (const auto &[driver, bytes] : cases) {
-        SCOPED_TRACE(static_cast<int>(driver));
-        writeFileBytes(file, SmallDbf(driver, {" " + bytes + std::string(6 - bytes.size(), ' ') + "  1.5"}));
-        const OexReadResult read = ReadOexFile(oftDBase, file);
-        ASSERT_EQ(read.rows.size(), 1u) << read.message;
-        EXPECT_EQ(RunCapture(std::string(DebianPython) + " " + dir.file("check.py").string()), read.rows[0][0].text);
+        if (dbfread && c.driver != 0) {
+            EXPECT_EQ(RunCapture(std::string(DebianPython) + " " + dir.file("check.py").string()), c.expected);
+        }
     }
 }
 
