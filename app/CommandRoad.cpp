@@ -55,8 +55,10 @@ TCommandRoad::TCommandRoad() : m_status(ProgramStatus())
 TCommandRoad::~TCommandRoad()
 {
     if (m_busy) {
+        // The text goes while the bar still shows how far the command
+        // came; idle again before the windows hear of the data.
+        m_statusText.reset();
         m_status.ResetProgress();
-        // Idle again before the windows hear of the data.
         m_busy.reset();
     }
     if (m_restoreArmed) {
@@ -85,7 +87,8 @@ void TCommandRoad::PrepareData(const TSelChoices &choices)
 
 void TCommandRoad::GoBusy(int64_t total)
 {
-    m_busy.emplace("Calculating statistics...");
+    m_busy.emplace();
+    m_statusText.emplace("Calculating statistics...");
     m_status.SetMaxProgress(total);
 }
 

@@ -109,7 +109,8 @@ private:
     std::unique_ptr<TAnalysisData> m_data;
     std::vector<std::string> m_groupNames;
     bool m_restoreArmed = false;
-    std::optional<TBusyStatusScope> m_busy;
+    std::optional<TBusyScope> m_busy;
+    std::optional<TStatusTextScope> m_statusText;
 };
 
 } // namespace zav
