@@ -55,11 +55,10 @@ TCommandRoad::TCommandRoad() : m_status(ProgramStatus())
 TCommandRoad::~TCommandRoad()
 {
     if (m_busy) {
-        // The text goes while the bar still shows how far the command
-        // came; idle again before the windows hear of the data.
-        m_statusText.reset();
-        m_status.ResetProgress();
+        // The text goes first, while the bar still shows how far the work
+        // got; idle again before the windows hear of the data.
         m_busy.reset();
+        m_status.ResetProgress();
     }
     if (m_restoreArmed) {
         m_data.reset();
@@ -87,8 +86,7 @@ void TCommandRoad::PrepareData(const TSelChoices &choices)
 
 void TCommandRoad::GoBusy(int64_t total)
 {
-    m_busy.emplace();
-    m_statusText.emplace("Calculating statistics...");
+    m_busy.emplace("Calculating statistics...");
     m_status.SetMaxProgress(total);
 }
 

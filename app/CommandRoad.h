@@ -109,8 +109,7 @@ private:
     std::unique_ptr<TAnalysisData> m_data;
     std::vector<std::string> m_groupNames;
     bool m_restoreArmed = false;
-    std::optional<TBusyScope> m_busy;
-    std::optional<TStatusTextScope> m_statusText;
+    std::optional<TBusyStatusScope> m_busy;
 };
 
 } // namespace zav
