@@ -35,8 +35,10 @@ struct TLegendPlacement {
 };
 
 // The layout every chart stream is written in: from 7 on, point plots keep
-// whether their axes were reversed.
-inline constexpr uint16_t ChartStreamVersion = 7;
+// whether their axes were reversed; from 8 on, every chart keeps whether its
+// Y labels stand in their divisions and histograms the range of their
+// variable, so that a stored page draws and edits as it did.
+inline constexpr uint16_t ChartStreamVersion = 8;
 
 // Page margins in millimetres.
 struct TPrintMargins {
