@@ -355,7 +355,8 @@ protected:
     // Of the same colour as under, it inverts what lies under it on the
     // screen and in bitmaps; on paper and in metafiles, where inverting
     // cannot be reproduced, it takes a colour that contrasts with the bars
-    // and with the plot background instead.
+    // and with the plot background instead: black or white on a monochrome
+    // chart.
     TPen StandOutPen(TColor color, TColor under, TPenStyle style, int width) const;
     // The series whose symbol and colour a point of group g takes.
     struct TSeriesLook {
