@@ -326,6 +326,8 @@ public:
 
     TColor GetPlotColor() const { return GetSeriesColor(0); }
     int32_t GetPlotPattern() const { return GetSeriesPattern(0); }
+    // Past the end of its table a series takes the table's entries again,
+    // colours shaded darker or lighter so that it stays told apart.
     TColor GetSeriesColor(int index) const;
     int32_t GetSeriesPattern(int index) const;
     int32_t GetSeriesSymbol(int index) const;

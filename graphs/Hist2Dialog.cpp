@@ -252,12 +252,10 @@ void THist2Dialog::LoadHistOptions(const THistOptions &options)
 {
     THistDialog::LoadHistOptions(options);
     ExcludeZeros->setChecked(options.ExcludeZeros);
-    for (auto [button, chosen] : {std::pair<QRadioButton *, bool>{StackRose2, options.StackRose2},
-                                  {StackCirc2, options.StackCirc2},
-                                  {StepCirc2, options.StepCirc2},
-                                  {StackLinear2, options.StackLinear2}})
-        if (chosen)
-            button->setChecked(true);
+    ChooseRadio({{StackRose2, options.StackRose2},
+                 {StackCirc2, options.StackCirc2},
+                 {StepCirc2, options.StepCirc2},
+                 {StackLinear2, options.StackLinear2}});
 }
 
 // One variable is histogrammed: the one the data set remembers from the

@@ -314,19 +314,13 @@ void THistDialog::FormShow()
 
 void THistDialog::LoadHistOptions(const THistOptions &o)
 {
-    // A chosen radio button cannot be unchosen, only another one chosen.
-    auto choose = [](std::initializer_list<std::pair<QRadioButton *, bool>> buttons) {
-        for (auto [button, chosen] : buttons)
-            if (chosen)
-                button->setChecked(true);
-    };
-    choose({{Circ, o.Circ}, {Rose, o.Rose}, {Linear, o.Linear}, {Arrow, o.Arrow}, {StackCirc, o.StackCirc},
+    ChooseRadio({{Circ, o.Circ}, {Rose, o.Rose}, {Linear, o.Linear}, {Arrow, o.Arrow}, {StackCirc, o.StackCirc},
             {StackRose, o.StackRose}, {StepCirc, o.StepCirc}, {StackLinear, o.StackLinear}});
     RoseType->SetItemIndex(o.RoseType);
     LinType->SetItemIndex(o.LinType);
-    choose({{Mean, o.Mean}, {NoStats, o.NoStats}, {RVect, o.RVect}});
+    ChooseRadio({{Mean, o.Mean}, {NoStats, o.NoStats}, {RVect, o.RVect}});
     ConfInt->setChecked(o.ConfInt);
-    choose({{Conf95, o.Conf95}, {Conf99, o.Conf99}});
+    ChooseRadio({{Conf95, o.Conf95}, {Conf99, o.Conf99}});
     WeightedMean->setChecked(o.WeightedMean);
     SubgroupMeans->setChecked(o.SubgroupMeans);
     PlotCritical->setChecked(o.PlotCritical);

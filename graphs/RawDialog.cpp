@@ -96,11 +96,9 @@ void TRawDialog::FormShow()
 void TRawDialog::LoadHistOptions(const THistOptions &options)
 {
     THistDialog::LoadHistOptions(options);
-    for (auto [button, chosen] : {std::pair<QRadioButton *, bool>{RawMarginIn, options.RawMarginIn},
-                                  {RawMarginOut, options.RawMarginOut},
-                                  {RawCenterOut, options.RawCenterOut}})
-        if (chosen)
-            button->setChecked(true);
+    ChooseRadio({{RawMarginIn, options.RawMarginIn},
+                 {RawMarginOut, options.RawMarginOut},
+                 {RawCenterOut, options.RawCenterOut}});
     Stacked->setChecked(options.Stacked);
 }
 

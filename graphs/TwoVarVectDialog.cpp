@@ -75,12 +75,10 @@ void TTwoVarVectDialog::SubgroupingClick()
 void TTwoVarVectDialog::LoadHistOptions(const THistOptions &options)
 {
     THist2Dialog::LoadHistOptions(options);
-    for (auto [button, chosen] : {std::pair<QRadioButton *, bool>{ArrowBtn, options.ArrowBtn},
-                                  {BarBtn, options.BarBtn},
-                                  {WedgeBtn, options.WedgeBtn},
-                                  {ScatterBtn, options.ScatterBtn}})
-        if (chosen)
-            button->setChecked(true);
+    ChooseRadio({{ArrowBtn, options.ArrowBtn},
+                 {BarBtn, options.BarBtn},
+                 {WedgeBtn, options.WedgeBtn},
+                 {ScatterBtn, options.ScatterBtn}});
 }
 
 void TTwoVarVectDialog::UpdateControls()
