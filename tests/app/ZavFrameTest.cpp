@@ -277,10 +277,9 @@ TEST_F(AppFixture, AFileInUseStaysClosedWhenTheUserDeclines)
     EXPECT_EQ(StatusWin, nullptr);
 }
 
+// Whoever runs the program, root included: the user made the file read-only.
 TEST_F(AppFixture, AFileWithoutWritePermissionOpensReadOnlyWithoutAQuestion)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
     const std::string name = writeTwentyCases();
     std::filesystem::permissions(name, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);

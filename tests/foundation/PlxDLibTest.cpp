@@ -271,10 +271,12 @@ TEST_F(PlxDLibFiles, AccessCodes)
         EXPECT_FALSE(CanWriteFile(file("data")));
     }
     EXPECT_EQ(GetFileAccessCode(file("data")), faReadWrite);
-    if (::geteuid() != 0) { // root may write anywhere
-        ::chmod(file("data").c_str(), 0444);
-        EXPECT_EQ(GetFileAccessCode(file("data")), faAccessDenied);
-    }
+    // A file without write permission is read-only for root as well: the
+    // user made it so.
+    ::chmod(file("data").c_str(), 0444);
+    EXPECT_EQ(GetFileAccessCode(file("data")), faAccessDenied);
+    EXPECT_FALSE(CanWriteFile(file("data")));
+    ::chmod(file("data").c_str(), 0644);
     EXPECT_TRUE(CanWriteToFolder(file("new.zav")));
     EXPECT_FALSE(CanWriteToFolder(file("no/such/folder/new.zav")));
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir.path()), fs::directory_iterator()), 1);
