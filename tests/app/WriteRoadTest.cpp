@@ -13,12 +13,11 @@
 #include "datamodel/FileTypeTables.h"
 #include "datamodel/SpreadsheetExport.h"
 #include "foundation/ui/MainForm.h"
+#include "tests/support/FullDisk.h"
 
 #include <QPlainTextEdit>
 
 #include <cctype>
-#include <csignal>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <set>
@@ -28,35 +27,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Files the tests write are all larger than the full disk's 4096 bytes;
+// the settings file is not.
 constexpr const char *Kept = "KEEP ME";
 constexpr const char *CannotWrite =
     "Cannot write to file; it may be read-only, on a read-only network drive, or already in use.";
-
-// The system's limit on the size of a file the process writes: writing past
-// it fails with EFBIG, as a full disk fails a write. Files of the test's
-// data set are all larger; the settings file is not.
-class TFullDisk {
-public:
-    TFullDisk()
-    {
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        struct rlimit small = m_saved;
-        small.rlim_cur = 4096;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~TFullDisk()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    TFullDisk(const TFullDisk &) = delete;
-    TFullDisk &operator=(const TFullDisk &) = delete;
-
-private:
-    struct rlimit m_saved {};
-    void (*m_handler)(int) = SIG_DFL;
-};
 
 // A writer's name as a test's name: its letters and digits.
 std::string testName(const char *writer)
@@ -209,7 +184,7 @@ TEST_P(WriteRoadTest, AFullDiskKeepsTheOldFileAndTheNextWriteClearsLeftovers)
     zavtest::writeFileBytes(written, Kept);
     const std::set<std::string> before = filesInFolder();
     {
-        const TFullDisk full;
+        const zavtest::FullDisk full;
         exportData({mrYes});
     }
     ASSERT_EQ(sink.Texts().size(), 2u);
@@ -342,7 +317,7 @@ TEST_P(OtherWritersTest, AFullDiskKeepsTheOldFileAndTheNextWriteClearsLeftovers)
     const fs::path written = dir.file(writer().Written);
     zavtest::writeFileBytes(written, Kept);
     {
-        const TFullDisk full;
+        const zavtest::FullDisk full;
         writeTo(written, {mrYes});
     }
     ASSERT_FALSE(sink.Texts().empty());
