@@ -202,8 +202,10 @@ void TAtomicFile::Commit(bool backup)
         try {
             KeepBackup(m_target, BackupName(m_target, m_backupExtension));
         } catch (const EInOutError &error) {
-            // Told as the failure of the file the user saves.
-            fail(error.code());
+            // The backup's trouble, and what became of the file saved.
+            throw EFileNotWritten(std::string(error.what()) + "\r\n" +
+                                      Format("The file %s on disk was left as it was.", m_target.string()),
+                                  error.code());
         }
     }
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0)

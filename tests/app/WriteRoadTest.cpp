@@ -357,3 +357,73 @@ TEST_P(OtherWritersTest, TheOpenDataFileIsKept)
         EXPECT_EQ(sink.Texts(), std::vector<std::string>{refused + "an export.\r\n\r\nThe file was left as it "
                                                                    "was. Please choose another name."});
 }
+
+namespace {
+
+class SaveNameTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        start();
+        open(writeTwentyCases("site.zav"));
+        ASSERT_NE(CurrentData, nullptr);
+    }
+    void TearDown() override
+    {
+        TZav2Dat::SaveDialog = nullptr;
+        AppFixture::TearDown();
+    }
+};
+
+} // namespace
+
+// Save Data As asks about the file chosen (the save dialog no longer asks
+// by itself); No goes back to the dialog, and the open desktop is never
+// taken for the data.
+TEST_F(SaveNameTest, SaveDataAsAsksAboutAnExistingFileAndKeepsTheOpenDesktop)
+{
+    const std::string taken = write("taken.zav", Kept);
+    const std::string fresh = dir.file("fresh.zav").string();
+    std::vector<std::string> offered = {taken, fresh};
+    int shown = 0;
+    TZav2Dat::SaveDialog = [&](const std::string &, std::string &chosen) {
+        chosen = offered[static_cast<std::size_t>(shown++)];
+        return true;
+    };
+    sink.Answer(mrNo);
+    TZavFrame::RunCommand([] { CurrentData->Save(2); });
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{taken + " already exists. \r\nDo you want to replace it?"});
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(zavtest::readFileBytes(taken), Kept);
+    EXPECT_EQ(CurrentData->FileName, fresh);
+
+    const std::string desktop = dir.file("work.zdk").string();
+    TZavFrame::RunCommand([&] { Desktop->SaveDesktop(desktop); });
+    ASSERT_EQ(Desktop->DesktopName, desktop);
+    const std::string before = zavtest::readFileBytes(desktop);
+    const std::string other = dir.file("other.zav").string();
+    offered = {desktop, other};
+    shown = 0;
+    sink.Clear();
+    TZavFrame::RunCommand([] { CurrentData->Save(2); });
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{desktop + " is the open desktop file; it cannot be replaced by "
+                                                               "the data.\r\n\r\nThe file was left as it was. "
+                                                               "Please choose another name."});
+    EXPECT_EQ(zavtest::readFileBytes(desktop), before);
+    EXPECT_EQ(CurrentData->FileName, other);
+}
+
+// The notes take a text file's extension before the question, which names
+// that file.
+TEST_F(SaveNameTest, NotesAskAboutTheTextFileTheyWrite)
+{
+    TNotepad *notes = ShowNotepad(MainMdiArea());
+    notes->Memo1->setPlainText(QStringLiteral("calm"));
+    const std::string written = write("notes.txt", Kept);
+    sink.Answer(mrNo);
+    notes->ExportTo(dir.file("notes.zav").string());
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{written + " already exists. \r\nDo you want to replace it?"});
+    EXPECT_EQ(zavtest::readFileBytes(written), Kept);
+    EXPECT_FALSE(fs::exists(dir.file("notes.zav")));
+}

@@ -173,3 +173,27 @@ TEST(AtomicFile, AFailedWriteSaysTheFileWasKept)
     EXPECT_EQ(zavtest::readFileBytes(target), "old");
     EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
+
+// A backup that cannot be replaced stops the save before the target is
+// touched, and the message names both files.
+TEST(AtomicFile, ABackupThatCannotBeReplacedKeepsTheTarget)
+{
+    zavtest::TempDir dir;
+    const fs::path target = dir.file("data.zav");
+    const fs::path backup = dir.file("data.~za");
+    zavtest::writeFileBytes(target, "old");
+    zavtest::writeFileBytes(backup, "older");
+    fs::permissions(backup, fs::perms(0444));
+    try {
+        WriteFileSafely(target, [](TAtomicFile &file) { file.Write("new"); }, ".~za", true);
+        ADD_FAILURE() << "saved over a backup that cannot be replaced";
+    } catch (const EFileNotWritten &error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot write to file; it may be read-only, on a read-only network drive, or already in use.\r\n\r\n"
+                  "The file " + backup.string() + " on disk was left as it was.\r\nThe file " + target.string() +
+                      " on disk was left as it was.");
+    }
+    EXPECT_EQ(zavtest::readFileBytes(target), "old");
+    EXPECT_EQ(zavtest::readFileBytes(backup), "older");
+    EXPECT_EQ(entriesIn(dir.path()), 2u);
+}
