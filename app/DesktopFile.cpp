@@ -250,7 +250,8 @@ void TDesktop::SaveDesktop(const std::string &fileName)
 
 bool TDesktop::chooseWritableDesktopName(std::string &name) const
 {
-    return SettleSaveTarget(name, TWriteKind::Desktop, [this](std::string &other) { return SaveDesktopAsDialog(other); });
+    return SettleSaveTarget(name, TWriteKind::Desktop,
+                            [this](std::string &other) { return SaveDesktopAsDialog(other); });
 }
 
 bool TDesktop::standsInForMissingData() const

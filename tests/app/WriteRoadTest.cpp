@@ -146,9 +146,10 @@ TEST_P(WriteRoadTest, TheOpenDataFileIsRefusedAndKept)
     const std::string before = zavtest::readFileBytes(written);
     typed = dir.file(GetParam().Typed);
     exportData();
-    EXPECT_EQ(sink.Texts(), std::vector<std::string>{written.string() +
-                                                     " is the open data file; it cannot be replaced by an export."
-                                                     "\r\n\r\nThe file was left as it was. Please choose another name."});
+    EXPECT_EQ(sink.Texts(),
+              std::vector<std::string>{written.string() + " is the open data file; it cannot be replaced by an "
+                                                          "export.\r\n\r\nThe file was left as it was. Please "
+                                                          "choose another name."});
     EXPECT_EQ(zavtest::readFileBytes(written), before);
     // Nor by a writer called without the questions.
     EXPECT_THROW(ExportDataFile(*CurrentData, written.string(), ExportTypeCode(GetParam().FilterIndex)),
