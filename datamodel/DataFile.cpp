@@ -21,12 +21,13 @@
 #include "foundation/PlxIniFile.h"
 #include "foundation/QuotedList.h"
 #include "foundation/TextStream.h"
+#include "foundation/WriteRoad.h"
+#include "platform/AtomicFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
-#include <unistd.h>
 
 namespace zav {
 
@@ -35,6 +36,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int ReadErrorHelpContext = 1000;
+constexpr const char *DataFileBackupExtension = ".~za";
+constexpr const char *Version1BackupExtension = ".~z1";
 
 bool CreateBackupsPreferred()
 {
@@ -85,59 +88,6 @@ std::string FileNameOnly(const std::string &path)
 {
     return fs::path(path).filename().string();
 }
-
-std::string WithExtension(const std::string &path, const std::string &extension)
-{
-    return fs::path(path).replace_extension(extension).string();
-}
-
-// Writes a text file through a temporary file in the target's folder that
-// replaces the target only when it is complete on disk.
-class TSafeFileWriter {
-public:
-    explicit TSafeFileWriter(const std::string &target)
-        : m_target(target), m_temp(WithExtension(target, ".$%$")),
-          m_stream(std::make_unique<TTextStream>(m_temp, fmCreate))
-    {
-    }
-    ~TSafeFileWriter()
-    {
-        m_stream.reset();
-        std::error_code ignored;
-        fs::remove(m_temp, ignored);
-    }
-    TSafeFileWriter(const TSafeFileWriter &) = delete;
-    TSafeFileWriter &operator=(const TSafeFileWriter &) = delete;
-
-    TTextStream &Stream() { return *m_stream; }
-
-    // Flushes and syncs the temporary file, keeps the old target as a
-    // backup when asked, and renames the temporary file over the target.
-    void Commit(bool backup)
-    {
-        m_stream->Flush();
-        if (::fsync(m_stream->Handle()) != 0)
-            throw EWriteError(Format("Cannot write file \"%s\"", m_temp), errno);
-        m_stream.reset();
-        std::error_code error;
-        if (fs::exists(m_target, error)) {
-            // The new file keeps the old one's permissions; the backup is
-            // a copy, so the target never goes missing.
-            fs::permissions(m_temp, fs::status(m_target, error).permissions(), error);
-            if (backup)
-                MakeBackupFile(m_target, ".~za", false);
-        }
-        fs::rename(m_temp, m_target, error);
-        if (error)
-            throw EInOutError(Format("Cannot rename \"%s\" to \"%s\". %s", m_temp, m_target, error.message()),
-                              error.value());
-    }
-
-private:
-    std::string m_target;
-    std::string m_temp;
-    std::unique_ptr<TTextStream> m_stream;
-};
 
 } // namespace
 
@@ -322,29 +272,26 @@ bool TZav2Dat::WriteDataFile(const std::string &fileName, int mode)
         return false;
     };
     std::string target = fileName;
-    while (!CanWriteFile(target)) {
-        if (TaskMessageDlg(Format("The file %s is read-only. Save to another filename?", target), mtWarning,
-                           mbYesNo) != mrYes ||
-            !ExecuteSaveDialog(target))
-            return giveUp();
-    }
-    while (!CanWriteToFolder(target)) {
-        if (TaskMessageDlg("The current directory is not writeable; please choose a new one.", mtWarning,
-                           mbOKCancel) != mrOk ||
-            !ExecuteSaveDialog(target))
-            return giveUp();
-    }
+    if (!SettleSaveTarget(target, TWriteKind::DataFile, [this](std::string &name) { return ExecuteSaveDialog(name); }))
+        return giveUp();
     ReadOnly = 0;
     TFileProgress progress("Writing data...");
     std::string leftOut;
     try {
-        TSafeFileWriter writer(target);
-        if (mode == 1)
-            leftOut = WriteVersion1(writer.Stream(), progress);
-        else
-            WriteVersion2(writer.Stream(), progress);
-        progress.Reset();
-        writer.Commit(CreateBackupsPreferred());
+        // Each kind keeps its own backup: an export never takes the place
+        // of a data file's.
+        WriteFileSafely(
+            target,
+            [&](TAtomicFile &file) {
+                TTextStream stream(file.TempName(), TFileStream::TAdopted{file.Handle()});
+                if (mode == 1)
+                    leftOut = WriteVersion1(stream, progress);
+                else
+                    WriteVersion2(stream, progress);
+                stream.Flush();
+                progress.Reset();
+            },
+            mode == 1 ? Version1BackupExtension : DataFileBackupExtension, CreateBackupsPreferred());
     } catch (...) {
         giveUp();
         throw;
@@ -494,7 +441,8 @@ bool TZav2Dat::ExecuteSaveDialog(std::string &name)
 {
     if (!SaveDialog)
         return false;
-    return SaveDialog(FileNameOnly(FileName), name);
+    return ChooseSaveName(name, TWriteKind::DataFile,
+                          [this](std::string &chosen) { return SaveDialog(FileNameOnly(FileName), chosen); });
 }
 
 int TZav2Dat::QuerySave()

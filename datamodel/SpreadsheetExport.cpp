@@ -5,8 +5,10 @@
 #include "datamodel/DataPreparation.h"
 #include "datamodel/DateTimeText.h"
 #include "datamodel/Zav2Dat.h"
+#include "foundation/WriteRoad.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 
+#include <cerrno>
 #include <cmath>
 
 namespace zav {
@@ -123,6 +125,10 @@ void ExportSpreadsheet(TZav2Dat &data, const std::string &fileName, int code)
 
 void ExportDataFile(TZav2Dat &data, const std::string &fileName, int code)
 {
+    // The open data file, or a file the user protected, is never replaced
+    // by an export, whoever asks for it.
+    if (const std::string refusal = WriteRefusal(fileName, TWriteKind::Export); !refusal.empty())
+        throw EFileNotWritten(refusal, EACCES);
     if (code != secVersion1)
         PrepareForAnalysis(data);
     switch (code) {
