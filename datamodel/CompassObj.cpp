@@ -235,7 +235,7 @@ int TZavCompassObj::EntryToPoint(const std::string &text) const
 
 double TZavCompassObj::CompassStrToAngle(const std::string &text) const
 {
-    const int point = MatchAbbrev(text);
+    const int point = EntryToPoint(text);
     return point == 0 ? MissingValue : CompassToAngle(point);
 }
 

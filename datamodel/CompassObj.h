@@ -44,8 +44,9 @@ public:
 
     double SortedIndexToAngle(int index) const;
     int AngleToSortedIndex(double angle) const;
-    // The angle of the point whose abbreviation matches the text in any
-    // case, MissingValue when none does.
+    // The angle of the point the text names (EntryToPoint), MissingValue
+    // when it names none: paste, Replace, Fill, filters and imports read a
+    // compass text as typing does.
     double CompassStrToAngle(const std::string &text) const;
     // The point 1..16; raises Exception when no abbreviation matches.
     int CompassStrToCompass(const std::string &text) const;
