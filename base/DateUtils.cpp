@@ -283,6 +283,9 @@ double parseTime(std::string s, char sep)
     stripDesignator(locale.TimePMString, 2);
     stripDesignator("AM", 1);
     stripDesignator("PM", 2);
+    // The designators' first letters alone, as in 6:30p.
+    stripDesignator("A", 1);
+    stripDesignator("P", 2);
 
     auto trim = [](std::string &t) {
         while (!t.empty() && t.front() == ' ')

@@ -441,15 +441,18 @@ std::string TGridCellType::DisplayText(const TGridCell &cell, const TGridLocaleS
         const int decimals = std::clamp(Decimals, 0, 255);
         std::string s(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", decimals, *v)), '\0');
         std::snprintf(s.data(), s.size() + 1, "%.*f", decimals, *v);
+        // A value shown as zero (-0, or a small negative one rounded
+        // away) carries no minus sign.
         const bool negative = !s.empty() && s[0] == '-';
         if (negative)
             s.erase(0, 1);
+        const bool shownNegative = negative && s.find_first_not_of("0.") != std::string::npos;
         const size_t dot = s.find('.');
         std::string whole = s.substr(0, dot);
         std::string frac = dot == std::string::npos ? std::string() : s.substr(dot + 1);
         if (Separators)
             whole = InsertThousands(whole, ThousandSeparator(loc));
-        std::string out = (negative ? "-" : "") + whole;
+        std::string out = (shownNegative ? "-" : "") + whole;
         if (!frac.empty())
             out += DecimalSeparator(loc) + frac;
         return out;
