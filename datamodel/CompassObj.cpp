@@ -241,15 +241,15 @@ double TZavCompassObj::CompassStrToAngle(const std::string &text) const
 
 int TZavCompassObj::CompassStrToCompass(const std::string &text) const
 {
-    const int point = MatchAbbrev(text);
+    const int point = EntryToPoint(text);
     if (point == 0)
         throw Exception(Format("Invalid compass direction string (%s) passed to CompassStrToCompass", text));
     return point;
 }
 
-bool TZavCompassObj::IsAbbrev(const std::string &text) const
+bool TZavCompassObj::NamesPoint(const std::string &text) const
 {
-    return MatchAbbrev(text) != 0;
+    return EntryToPoint(text) != 0;
 }
 
 void MakeCompassTabList()

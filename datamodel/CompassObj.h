@@ -48,9 +48,10 @@ public:
     // when it names none: paste, Replace, Fill, filters and imports read a
     // compass text as typing does.
     double CompassStrToAngle(const std::string &text) const;
-    // The point 1..16; raises Exception when no abbreviation matches.
+    // The point 1..16 the text names (EntryToPoint); raises Exception
+    // when it names none.
     int CompassStrToCompass(const std::string &text) const;
-    bool IsAbbrev(const std::string &text) const;
+    bool NamesPoint(const std::string &text) const;
     // The point a typed entry names, by its abbreviation or its full name
     // in any case; 0 when it names none.
     int EntryToPoint(const std::string &text) const;

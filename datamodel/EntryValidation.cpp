@@ -98,7 +98,7 @@ bool IsPercentageStr(const std::string &text)
 
 bool IsCompassStr(const std::string &text)
 {
-    return CompassObj && CompassObj->IsAbbrev(text);
+    return CompassObj && CompassObj->NamesPoint(text);
 }
 
 bool IsDayNameStr(const std::string &text)

@@ -91,6 +91,10 @@ TEST_F(CompassTest, NamesAndLookUps)
     EXPECT_EQ(compass->CompassStrToAngle(""), MissingValue);
     EXPECT_EQ(compass->CompassStrToAngle("NX"), MissingValue);
     EXPECT_EQ(compass->CompassStrToCompass("nw"), 15);
+    // Full names are read on every road, as typing reads them.
+    EXPECT_DOUBLE_EQ(compass->CompassStrToAngle("West-southwest"), 247.5);
+    EXPECT_EQ(compass->CompassStrToCompass("north-northeast"), 2);
+
     try {
         compass->CompassStrToCompass("NX");
         ADD_FAILURE();
@@ -98,7 +102,8 @@ TEST_F(CompassTest, NamesAndLookUps)
         EXPECT_EQ(std::string(e.what()), "Invalid compass direction string (NX) passed to CompassStrToCompass");
     }
     EXPECT_TRUE(IsCompassStr("wnw"));
-    EXPECT_FALSE(IsCompassStr("North"));
+    EXPECT_TRUE(IsCompassStr("North"));
+    EXPECT_TRUE(IsCompassStr("West-southwest"));
 
     ScriptedMessageSink sink;
     ScopedMessageSink scoped(sink);
