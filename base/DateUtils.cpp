@@ -607,11 +607,12 @@ std::optional<double> ReadDateText(const std::string &text, const TDateTextRules
 {
     try {
         // A time of day after the date is the word holding the time
-        // separator and what follows it (an AM or PM).
+        // separator and what follows it (an AM or PM); a blank or the T
+        // of ISO 8601 parts them.
         std::size_t colon = text.find(rules.TimeSeparator);
         if (colon == std::string::npos || rules.TimeSeparator == rules.Separator)
             return parseDate(text, rules);
-        const std::size_t blank = text.find_last_of(" \t", colon);
+        const std::size_t blank = text.find_last_of(" \tTt", colon);
         if (blank == std::string::npos)
             return std::nullopt;
         const double time = timeFraction(text.substr(blank + 1), rules.TimeSeparator);

@@ -267,6 +267,7 @@ TEST_F(DateUtilsTest, ParseDateStrExamples)
         // A time of day after the date is read with it.
         {"15/3/2024 10:29:30", march15 + (10 * 3600 + 29 * 60 + 30) / 86400.0},
         {"15 Mar 2024 6:30 PM", march15 + 18.5 / 24},
+        {"2024-03-15T06:30", march15 + 6.5 / 24},
         {"15/3/2024 25:00", 0},
         {"10:29", 0},
         {"31/2/2024", 0},
