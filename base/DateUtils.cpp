@@ -609,7 +609,7 @@ std::optional<double> ReadDateText(const std::string &text, const TDateTextRules
         // A time of day after the date is the word holding the time
         // separator and what follows it (an AM or PM); a blank or the T
         // of ISO 8601 parts them.
-        std::size_t colon = text.find(rules.TimeSeparator);
+        const std::size_t colon = text.find(rules.TimeSeparator);
         if (colon == std::string::npos || rules.TimeSeparator == rules.Separator)
             return parseDate(text, rules);
         const std::size_t blank = text.find_last_of(" \tTt", colon);

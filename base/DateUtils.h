@@ -91,17 +91,18 @@ struct TDateTextRules {
 // (or month first when the text starts with a month name), month names,
 // any separator. A year written in three or four digits is that year; one
 // of one or two digits goes by the two-digit rule (00 is 2000); a missing
-// month or year is the clock's. A day written as a four-digit year changes
-// place with a two-digit year, and a year and day-month read the wrong way
-// round (yyyymmdd) are put right only where the fields give no date as
-// read, or ran together without separators. A time of day may follow the
-// date after a blank ("15/3/2024 10:29:30", "15 Mar 2024 6:30 PM"). None
-// when the text is no date.
+// month or year is the clock's. A day or month written as a year of three
+// or four digits changes place with a year of one or two, and a year and
+// day-month read the wrong way round (yyyymmdd) are put right only where
+// the fields give no date as read, or ran together without separators.
+// A time of day may follow the date after a blank or a T ("15/3/2024
+// 10:29:30", "15 Mar 2024 6:30 PM", "2024-03-15T10:29"). None when the
+// text is no date.
 std::optional<double> ReadDateText(const std::string &text, const TDateTextRules &rules);
 // ReadDateText by the current locale, 0 when the text is no date.
 double ParseDateStr(const std::string &text);
-// Reads a time of day ("6:30", "6.30", "18:05:10", "6:30 PM"); 0 when the
-// text is no time.
+// Reads a time of day ("6:30", "6.30", "18:05:10", "6:30 PM", "6:30p"); 0
+// when the text is no time.
 double TimeStrToTime(const std::string &text);
 // Field order of a date format: 0 month-day-year, 1 day-month-year,
 // 2 year-month-day.
