@@ -50,8 +50,13 @@ int32_t GetInt32(const std::string &bytes, size_t at)
 // its closing quote, the first one that is not doubled and stands before a
 // tab, a line end or the end of the text; npos when nothing closes it, and
 // the quote is then a character like any other, as spreadsheets take it.
-size_t QuotedFieldEnd(const std::string &text, size_t start)
+// Once nothing closed a quote, no later one is sought (unclosed is set):
+// the search ran to the end of the text, and running there again for
+// every field would take time that grows with the square of the text.
+size_t QuotedFieldEnd(const std::string &text, size_t start, bool &unclosed)
 {
+    if (unclosed)
+        return std::string::npos;
     for (size_t q = start + 1; (q = text.find('"', q)) != std::string::npos;) {
         if (q + 1 < text.size() && text[q + 1] == '"') {
             q += 2;
@@ -61,6 +66,7 @@ size_t QuotedFieldEnd(const std::string &text, size_t start)
             return q + 1;
         ++q;
     }
+    unclosed = true;
     return std::string::npos;
 }
 
@@ -71,8 +77,10 @@ std::vector<std::string> SplitAtTabs(const std::string &line)
 {
     std::vector<std::string> fields;
     size_t start = 0;
+    bool unclosed = false;
     for (;;) {
-        size_t end = start < line.size() && line[start] == '"' ? QuotedFieldEnd(line, start) : std::string::npos;
+        size_t end =
+            start < line.size() && line[start] == '"' ? QuotedFieldEnd(line, start, unclosed) : std::string::npos;
         if (end != std::string::npos) {
             std::string field;
             for (size_t i = start + 1; i + 1 < end; ++i) {
@@ -329,10 +337,11 @@ std::vector<std::string> SplitClipboardLines(const std::string &text)
     std::vector<std::string> lines;
     size_t start = 0;
     bool fieldStart = true;
+    bool unclosed = false;
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
         if (fieldStart && c == '"') {
-            if (const size_t end = QuotedFieldEnd(text, i); end != std::string::npos) {
+            if (const size_t end = QuotedFieldEnd(text, i, unclosed); end != std::string::npos) {
                 i = end;
                 fieldStart = false;
                 continue;
