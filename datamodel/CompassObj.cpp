@@ -247,6 +247,11 @@ int TZavCompassObj::CompassStrToCompass(const std::string &text) const
     return point;
 }
 
+bool TZavCompassObj::IsAbbrev(const std::string &text) const
+{
+    return MatchAbbrev(text) != 0;
+}
+
 bool TZavCompassObj::NamesPoint(const std::string &text) const
 {
     return EntryToPoint(text) != 0;

@@ -51,6 +51,9 @@ public:
     // The point 1..16 the text names (EntryToPoint); raises Exception
     // when it names none.
     int CompassStrToCompass(const std::string &text) const;
+    // The text is an abbreviation (all a type guess takes for a compass
+    // column); it names a point by its abbreviation or full name.
+    bool IsAbbrev(const std::string &text) const;
     bool NamesPoint(const std::string &text) const;
     // The point a typed entry names, by its abbreviation or its full name
     // in any case; 0 when it names none.

@@ -98,7 +98,7 @@ bool IsPercentageStr(const std::string &text)
 
 bool IsCompassStr(const std::string &text)
 {
-    return CompassObj && CompassObj->NamesPoint(text);
+    return CompassObj && CompassObj->IsAbbrev(text);
 }
 
 bool IsDayNameStr(const std::string &text)
@@ -186,8 +186,8 @@ bool CheckDayEntry(const std::string &text, const std::string &labelCaption, con
 bool CheckCompassEntry(const std::string &text, const std::string &labelCaption, const std::string &varName)
 {
     const std::string example = CompassObj ? CompassObj->GetAbbrev(3) : std::string("NE");
-    return Report(IsCompassStr(text), labelCaption, text, "compass direction (e.g. '" + example + "')",
-                  varName);
+    return Report(CompassObj && CompassObj->NamesPoint(text), labelCaption, text,
+                  "compass direction (e.g. '" + example + "')", varName);
 }
 
 } // namespace zav
