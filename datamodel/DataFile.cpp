@@ -89,6 +89,16 @@ std::string FileNameOnly(const std::string &path)
     return fs::path(path).filename().string();
 }
 
+// Every variable padded with missing cases up to the count of cases.
+void PadWithMissingCases(TZav2Dat &data, int32_t cases)
+{
+    for (int32_t v = 1; v <= data.GetVariableCount(); ++v) {
+        TZavVariable &variable = *data.GetVariable(v);
+        for (int32_t j = variable.Count + 1; j <= cases; ++j)
+            variable.SetMissingValue(j);
+    }
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ reading
@@ -111,8 +121,9 @@ void TZav2Dat::ReadDataFile(const std::string &fileName, const TZavDataHeader &h
     TFileProgress progress("Loading data...");
     try {
         Title = header.Title;
-        // Names and labels are taken as UTF-8 first; a file of older
-        // versions, which is none, is read once more as Windows-1252.
+        // Names and labels are taken as UTF-8 first (a stray byte as its
+        // Windows-1252 character); a file of older versions, which is
+        // Windows-1252 throughout, is read once more as such.
         if (!ReadDataBody(fileName, header, false, progress))
             ReadDataBody(fileName, header, true, progress);
         FileName = fileName;
@@ -139,6 +150,7 @@ bool TZav2Dat::ReadVersion2(TDataFileStream &stream, const TZavDataHeader &heade
 {
     CheckCountFitsFile(header.Variables, "variables", stream.Remaining(), stream.Size());
     CheckVariableCountOfFile(header.Variables);
+    CheckCaseCountOfFile(header.Cases, header.Variables, stream.Size());
     progress.SetTotal(header.Cases);
     std::vector<std::string> names;
     for (int32_t i = 0; i < header.Variables; ++i) {
@@ -182,8 +194,9 @@ bool TZav2Dat::ReadVersion2(TDataFileStream &stream, const TZavDataHeader &heade
     bool converted = false;
     for (int32_t i = 1; i <= header.Cases; ++i) {
         if (stream.EndOfStream()) {
-            // The file ends early: the cases it holds are kept, the rest
-            // never existed.
+            // The file ends early: the cases its header counts and its
+            // bytes lack are missing.
+            PadWithMissingCases(*this, header.Cases);
             converted = true;
             break;
         }
@@ -193,7 +206,7 @@ bool TZav2Dat::ReadVersion2(TDataFileStream &stream, const TZavDataHeader &heade
     }
     // The texts are all read: what follows names no text, so it does not
     // decide how they are taken.
-    if (!windows1252 && !stream.AllReadWasUtf8())
+    if (!windows1252 && !stream.ReadAsUtf8())
         return false;
     ReadVersion2Trailer(stream);
     TrimStorage();

@@ -27,34 +27,6 @@ bool IsNumberCell(int type)
            type == vtWeekOfYear || type == vtDayOfYear || type == vtLinear;
 }
 
-// The locale's date format with every year written in four digits: a
-// two-digit year cannot say its century to the program reading it.
-std::string FourDigitYears(const std::string &format)
-{
-    std::string result;
-    for (std::size_t pos = 0; pos < format.size();) {
-        if (format[pos] != 'y') {
-            result.push_back(format[pos++]);
-            continue;
-        }
-        while (pos < format.size() && format[pos] == 'y')
-            ++pos;
-        result += "yyyy";
-    }
-    return result;
-}
-
-// A date as text, with its time of day where it holds one, so that a
-// text file keeps what a workbook's date-time cell would.
-std::string DateCellText(double value)
-{
-    const TLocale &locale = CurrentLocale();
-    std::string format = FourDigitYears(locale.ShortDateFormat);
-    if (value != std::floor(value))
-        format += " " + locale.LongTimeFormat;
-    return FormatDateTimeText(format, value);
-}
-
 void PutCase(TSheet &sheet, int32_t row, int32_t col, const TZavVariable &variable, int32_t i, bool dateCells)
 {
     if (variable.IsMissing(i) || variable.IsEmpty(i))
@@ -68,7 +40,7 @@ void PutCase(TSheet &sheet, int32_t row, int32_t col, const TZavVariable &variab
         const double value = variable.GetAsDateTime(i);
         sheet.SetNumber(row, col, value, value == std::floor(value) ? TNumberShape::Date : TNumberShape::DateTime);
     } else if (type == vtDate) {
-        sheet.SetText(row, col, DateCellText(variable.GetAsDateTime(i)));
+        sheet.SetText(row, col, DateExportText(variable.GetAsDateTime(i)));
     } else {
         sheet.SetText(row, col, variable.GetAsString(i));
     }
