@@ -49,4 +49,21 @@ inline std::vector<std::string> pdfPages(const std::filesystem::path &pdf)
     return pages;
 }
 
+// The "Page size:" line poppler's pdfinfo gives for the file's first
+// page, such as "Page size:      595.276 x 419.528 pts (A5)"; empty, and a
+// failed test, when pdfinfo cannot read the file.
+inline std::string pdfPageSize(const std::filesystem::path &pdf)
+{
+    std::filesystem::path info = pdf;
+    info += ".info";
+    const std::string command = "pdfinfo '" + pdf.string() + "' > '" + info.string() + "'";
+    if (std::system(command.c_str()) != 0) {
+        ADD_FAILURE() << "pdfinfo could not read " << pdf;
+        return {};
+    }
+    const std::string text = readFileBytes(info);
+    const auto at = text.find("Page size:");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+}
+
 } // namespace zavtest
