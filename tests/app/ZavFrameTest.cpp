@@ -671,6 +671,40 @@ TEST_F(AppFixture, PrinterSetupChoosesThePaperOfTheNextPrint)
     EXPECT_NEAR(height, 419.5, 1) << size;
 }
 
+class TwoPrinters : public zav::TPrinterList {
+public:
+    std::vector<std::string> PrinterNames() const override { return {"Office laser", "Plotter"}; }
+    int DefaultIndex() const override { return 0; }
+};
+
+// With printers installed, the printer chosen is the one the active window
+// prints with from then on, on the paper chosen with it.
+TEST_F(AppFixture, PrinterSetupChoosesThePrinterOfTheActiveWindow)
+{
+    TwoPrinters two;
+    SetPrinterList(&two);
+    start();
+    open(writeTwentyCases());
+    TNotepad *notepad = ShowNotepad(frame->MdiArea());
+    frame->MdiArea()->setActiveSubWindow(notepad);
+    notepad->Memo1->setPlainText("Wind at the pier");
+    ASSERT_TRUE(enabled(ActFilePrintSetup));
+    const auto previous = TPrinterSetupDlg::SetRunner([&](TPrinterSetupDlg &dialog) {
+        EXPECT_EQ(dialog.PrinterName->currentText(), "Office laser");
+        dialog.PrinterName->setCurrentIndex(1);
+        dialog.Landscape->setChecked(true);
+        dialog.accept();
+        return dialog.result();
+    });
+    frame->Action(ActFilePrintSetup)->trigger();
+    TPrinterSetupDlg::SetRunner(previous);
+    QApplication::processEvents();
+    EXPECT_EQ(SelectedPrinterName(), "Plotter");
+    EXPECT_EQ(notepad->PrinterName, "Plotter");
+    EXPECT_EQ(CurrentPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+    SetPrinterList(nullptr);
+}
+
 TEST_F(AppFixture, TheCaptionNamesTheActiveWindowOnlyWhileItIsMaximised)
 {
     start();
