@@ -274,12 +274,10 @@ TEST_F(ResultsPrintTest, LongSampleNamesWrapBesideAllTheirValues)
     TResultsWin *win = open(TResultKind::FTest);
     WritePairwisePage(*win, ptkWatsonWilliams, Samples30(3, [&](int i) { return names[i]; }));
     Print(*win, "ww-60-character-name");
-    const std::optional<std::vector<std::string>> sheets = pdfPages(pdf);
-    if (!sheets)
-        return missingChecker("poppler-utils");
+    const std::vector<std::string> sheets = pdfPages(pdf);
     static const std::regex value(R"(\d+\.\d+(E-\d+)?|< 1E-12|\*{5}|-{5}|\s{3}\d+(?=\s{3}|\s*$))");
     int pairRows = 0;
-    for (const std::string &sheet : *sheets) {
+    for (const std::string &sheet : sheets) {
         EXPECT_EQ(sheet.find("\xE2\x80\xA6"), std::string::npos) << "a label cut short:\n" << sheet;
         for (const PrintedRow &row : PrintedRows(sheet, value))
             if (row.Label.find("(30 & 30)") != std::string::npos) {
@@ -288,7 +286,7 @@ TEST_F(ResultsPrintTest, LongSampleNamesWrapBesideAllTheirValues)
             }
     }
     EXPECT_EQ(pairRows, 3);
-    EXPECT_EQ(sheets->size(), 1u);
+    EXPECT_EQ(sheets.size(), 1u);
     delete win;
 }
 
@@ -301,13 +299,11 @@ TEST_F(ResultsPrintTest, SheetsOfFurtherMatrixColumnsRepeatNoBareLabels)
     TResultsWin *win = open(TResultKind::FTest);
     WritePairwisePage(*win, ptkWatsonWilliams, Samples30(12, setName));
     Print(*win, "ww-12-samples-bare-labels");
-    const std::optional<std::vector<std::string>> sheets = pdfPages(pdf);
-    if (!sheets)
-        return missingChecker("poppler-utils");
+    const std::vector<std::string> sheets = pdfPages(pdf);
     static const std::regex value(R"(\d+\.\d+(E-\d+)?|< 1E-12|\*{5}|-{5}|\s{3}\d+(?=\s{3}|\s*$))");
-    for (std::size_t i = 0; i < sheets->size(); ++i) {
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
         SCOPED_TRACE("sheet " + std::to_string(i + 1));
-        const std::string &sheet = (*sheets)[i];
+        const std::string &sheet = sheets[i];
         const std::string words = JoinedWords(sheet);
         std::size_t shown = 0;
         for (std::size_t at = 0; (at = words.find("(30 & 30)", at)) != std::string::npos; ++at)
