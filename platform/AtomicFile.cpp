@@ -48,16 +48,6 @@ mode_t modeFor(const std::filesystem::path &target)
 
 } // namespace
 
-std::string MakeTemporaryBeside(const std::filesystem::path &target)
-{
-    std::string temp = target.string() + ".~XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        fail(target, errno);
-    ::close(fd);
-    return temp;
-}
-
 void RemoveStaleTemporaries(const std::filesystem::path &target)
 {
     namespace fs = std::filesystem;

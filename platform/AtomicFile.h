@@ -18,9 +18,6 @@ namespace zav {
 // StaleTemporaryAge) are removed by the next write of the same target.
 void WriteFileAtomically(const std::filesystem::path &target, const std::string &bytes, bool createFolder = true);
 
-// A new empty temporary file beside the target, named as above.
-std::string MakeTemporaryBeside(const std::filesystem::path &target);
-
 // Removes the target's temporary files that no write of the last
 // StaleTemporaryAge has touched: those of a write that was killed.
 inline constexpr std::chrono::minutes StaleTemporaryAge{10};
