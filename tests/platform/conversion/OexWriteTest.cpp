@@ -7,6 +7,7 @@
 #include "tests/platform/conversion/OexTestSupport.h"
 #include "tests/support/Checkers.h"
 #include "tests/support/LibreOffice.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 
 #include "base/DateUtils.h"
@@ -141,6 +142,28 @@ TEST(OexWrite, ACancelledOutputLeavesTheOldFile)
     OEX_CloseEnvironment(env);
     EXPECT_EQ(readFileBytes(file), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A table that does not fit the disk fails with the system's reason and
+// leaves the old file as it was, in every format, with no part-written
+// file beside it.
+TEST(OexWrite, AFullDiskFailsAndKeepsTheOldFile)
+{
+    std::vector<std::string> labels(4000, "a label of thirty-two characters");
+    for (const int code : {oftDBase, oftParadox, oftLotus12, oftQuattro, oftSymphony}) {
+        SCOPED_TRACE(code);
+        SmallDisk disk(512 * 1024);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "mounting a small disk needs root";
+        const std::string file = disk.file("keep").string();
+        writeFileBytes(file, "KEEP ME");
+        disk.LeaveFree(32 * 1024);
+        std::string message;
+        EXPECT_EQ(WriteOexFile(code, file, {Texts("Label", labels, 32)}, &message), oexFailed);
+        EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+        EXPECT_TRUE(readFileBytes(file) == "KEEP ME") << "the old file was replaced";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()), {}), 2);
+    }
 }
 
 // ---- outside readers ----
