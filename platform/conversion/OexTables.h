@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <string>
 #include <utility>
@@ -68,11 +69,12 @@ protected:
 // The records of a file being written, held until the file is closed (the
 // formats need the widest value or the last row before the first record):
 // number, date and time fields in numbers (NaN for missing), text fields
-// in texts (empty for missing).
+// in texts (empty for missing). Both grow a record at a time without
+// being moved, as a million values would be at every growth of a vector.
 struct TOexOutColumn {
     TOexField field;
-    std::vector<double> numbers;
-    std::vector<std::string> texts;
+    std::deque<double> numbers;
+    std::deque<std::string> texts;
 };
 
 struct TOexOutTable {
