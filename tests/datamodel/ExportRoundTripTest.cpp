@@ -152,6 +152,30 @@ TEST_F(ExportRoundTrip, EveryTableExportReadsBackWithTheSameValues)
     }
 }
 
+// A case missing in every variable is left out of every export, and the
+// export says so.
+TEST_F(ExportRoundTrip, EveryExportTellsHowManyBlankCasesItLeftOut)
+{
+    const struct {
+        int code;
+        const char *file;
+    } kinds[] = {
+        {secExcel97, "x.xls"}, {secExcel2007, "x.xlsx"}, {secCommaText, "x.csv"}, {secTabText, "x.txt"},
+        {oftLotus12, "x.wks"}, {oftQuattro, "x.wq1"},    {oftSymphony, "y.wks"},  {oftDBase, "x.dbf"},
+        {oftParadox, "x.db"},  {secVersion1, "x.zav"},
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.file);
+        auto data = MakeData({{vtAngles, "Wind", {"10", "", "20", ""}}, {vtAngles, "Gust", {"30", "", "", ""}}});
+        data->GetVariable(1)->SetAsString(5, "40");
+        data->GetVariable(2)->SetAsString(5, "50");
+        ExportDataFile(*data, dir.file(kind.file).string(), kind.code);
+        EXPECT_EQ(Warnings(), std::vector<std::string>{"2 cases missing in every variable were left out of the file."});
+        EXPECT_EQ(data->GetCaseCount(), 3);
+        sink.Clear();
+    }
+}
+
 // The version-1 file holds one circular kind, one sample per variable and
 // subgroup: each sample reads back as a variable holding that subgroup's
 // cases.
