@@ -166,6 +166,21 @@ TEST(OexWrite, AFullDiskFailsAndKeepsTheOldFile)
     }
 }
 
+// A replaced file keeps its permissions in every format.
+TEST(OexWrite, AReplacedFileKeepsItsPermissions)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    for (const int code : {oftDBase, oftParadox, oftLotus12, oftQuattro, oftSymphony}) {
+        SCOPED_TRACE(code);
+        const std::string file = dir.file("shared").string();
+        writeFileBytes(file, "old");
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        ASSERT_EQ(WriteOexFile(code, file, {Numbers("N", {1.5})}), oexOK);
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+}
+
 // ---- outside readers ----
 
 std::vector<OexFieldData> CheckedFields()
