@@ -766,6 +766,7 @@ std::string WriteDbfTable(const TOexOutTable &table, TOexLosses &losses)
             p += fields[i].width;
         }
         out += record;
+        table.RecordWritten(r + 1);
     }
     out.push_back('\x1A');
     return out;

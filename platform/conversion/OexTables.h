@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -80,6 +81,16 @@ struct TOexOutColumn {
 struct TOexOutTable {
     std::vector<TOexOutColumn> columns;
     int32_t records = 0;
+    // Told every WriteProgressStep records how many the writer has made
+    // into bytes: the caller's progress and abort point, which may raise.
+    std::function<void(int32_t written)> progress;
+
+    void RecordWritten(int32_t written) const
+    {
+        if (progress && written % WriteProgressStep == 0)
+            progress(written);
+    }
+    static constexpr int32_t WriteProgressStep = 1000;
 };
 
 inline bool IsMissingNumber(double value)

@@ -88,6 +88,8 @@ int TOexEnvironment::OEX_CloseFiles()
                                 false);
         else
             WriteFileAtomically(m_outName, WriteLotusSheet(m_out, outType, m_losses), false);
+    } catch (const EAbort &) {
+        throw; // the user stopped the writing
     } catch (const Exception &e) {
         return Fail(e.what());
     }

@@ -562,6 +562,7 @@ std::string WriteParadoxTable(const TOexOutTable &table, const std::string &tabl
                 p += fields[i].length;
             }
             bytes += record;
+            table.RecordWritten(r + 1);
         }
         bytes.resize(blockStart + layout.blockSize, '\0');
     }

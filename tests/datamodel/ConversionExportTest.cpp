@@ -61,8 +61,9 @@ std::unique_ptr<TZav2Dat> ManyCases(int32_t cases)
     return data;
 }
 
-// The table exports show how far they are, and Esc stops them with the
-// old file as it was and nothing left beside it.
+// The table exports show how far they are, the writing of the file
+// included, and Esc stops them with the old file as it was and nothing
+// left beside it.
 TEST_F(ConversionExportTest, TableExportsShowProgressAndStopOnEscKeepingTheOldFile)
 {
     auto data = ManyCases(20000);
@@ -76,14 +77,18 @@ TEST_F(ConversionExportTest, TableExportsShowProgressAndStopOnEscKeepingTheOldFi
         EXPECT_EQ(bar.peakPercent, 100);
         EXPECT_NE(readFileBytes(file), "KEEP ME");
 
-        writeFileBytes(file, "KEEP ME");
-        EscAtPercent esc(50);
-        StatusCtrls = std::make_unique<TStatusCtrls>(esc);
-        EXPECT_THROW(ExportThroughConversion(*data, file, code), EAbort);
-        EXPECT_FALSE(StatusCtrls->Busy());
-        EXPECT_EQ(esc.text, "");
-        EXPECT_EQ(readFileBytes(file), "KEEP ME");
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+        // Esc while the cases go to the library, and while it writes them.
+        for (const int percent : {25, 75}) {
+            SCOPED_TRACE(percent);
+            writeFileBytes(file, "KEEP ME");
+            EscAtPercent esc(percent);
+            StatusCtrls = std::make_unique<TStatusCtrls>(esc);
+            EXPECT_THROW(ExportThroughConversion(*data, file, code), EAbort);
+            EXPECT_FALSE(StatusCtrls->Busy());
+            EXPECT_EQ(esc.text, "");
+            EXPECT_EQ(readFileBytes(file), "KEEP ME");
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+        }
         StatusCtrls.reset();
     }
 }

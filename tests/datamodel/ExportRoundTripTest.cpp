@@ -85,6 +85,17 @@ std::unique_ptr<TZav2Dat> Fractions()
     return data;
 }
 
+// Every export type with a file name of its kind; the version-1 data file
+// last.
+constexpr struct {
+    int code;
+    const char *file;
+} ExportKinds[] = {
+    {secExcel97, "x.xls"}, {secExcel2007, "x.xlsx"}, {secCommaText, "x.csv"}, {secTabText, "x.txt"},
+    {oftLotus12, "x.wks"}, {oftQuattro, "x.wq1"},    {oftSymphony, "y.wks"},  {oftDBase, "x.dbf"},
+    {oftParadox, "x.db"},  {secVersion1, "x.zav"},
+};
+
 class ExportRoundTrip : public DataSetTest {
 protected:
     ExportRoundTrip() { InstallConversionLibrary(); }
@@ -131,16 +142,10 @@ protected:
 
 TEST_F(ExportRoundTrip, EveryTableExportReadsBackWithTheSameValues)
 {
-    const struct {
-        int code;
-        const char *file;
-    } kinds[] = {
-        {secExcel97, "x.xls"}, {secExcel2007, "x.xlsx"}, {secCommaText, "x.csv"}, {secTabText, "x.txt"},
-        {oftLotus12, "x.wks"}, {oftQuattro, "x.wq1"},    {oftSymphony, "y.wks"},  {oftDBase, "x.dbf"},
-        {oftParadox, "x.db"},
-    };
     for (auto make : {&EveryType, &Fractions}) {
-        for (const auto &kind : kinds) {
+        for (const auto &kind : ExportKinds) {
+            if (kind.code == secVersion1)
+                continue;
             auto data = make();
             SCOPED_TRACE(data->GetVarName(1) + " as " + kind.file);
             const std::string file = dir.file(kind.file).string();
@@ -157,15 +162,7 @@ TEST_F(ExportRoundTrip, EveryTableExportReadsBackWithTheSameValues)
 // export says so.
 TEST_F(ExportRoundTrip, EveryExportTellsHowManyBlankCasesItLeftOut)
 {
-    const struct {
-        int code;
-        const char *file;
-    } kinds[] = {
-        {secExcel97, "x.xls"}, {secExcel2007, "x.xlsx"}, {secCommaText, "x.csv"}, {secTabText, "x.txt"},
-        {oftLotus12, "x.wks"}, {oftQuattro, "x.wq1"},    {oftSymphony, "y.wks"},  {oftDBase, "x.dbf"},
-        {oftParadox, "x.db"},  {secVersion1, "x.zav"},
-    };
-    for (const auto &kind : kinds) {
+    for (const auto &kind : ExportKinds) {
         SCOPED_TRACE(kind.file);
         auto data = MakeData({{vtAngles, "Wind", {"10", "", "20", ""}}, {vtAngles, "Gust", {"30", "", "", ""}}});
         data->GetVariable(1)->SetAsString(5, "40");
@@ -182,20 +179,12 @@ TEST_F(ExportRoundTrip, EveryExportTellsHowManyBlankCasesItLeftOut)
 // beside it.
 TEST_F(ExportRoundTrip, EveryExportOnAFullDiskFailsAndKeepsTheOldFile)
 {
-    const struct {
-        int code;
-        const char *file;
-    } kinds[] = {
-        {secExcel97, "x.xls"}, {secExcel2007, "x.xlsx"}, {secCommaText, "x.csv"}, {secTabText, "x.txt"},
-        {oftLotus12, "x.wks"}, {oftQuattro, "x.wq1"},    {oftSymphony, "y.wks"},  {oftDBase, "x.dbf"},
-        {oftParadox, "x.db"},  {secVersion1, "x.zav"},
-    };
     std::vector<std::string> angles, labels;
     for (int i = 0; i < 3000; ++i) {
         angles.push_back(std::to_string(i % 360) + ".25");
         labels.push_back("label " + std::to_string(i) + " of a long row of labels");
     }
-    for (const auto &kind : kinds) {
+    for (const auto &kind : ExportKinds) {
         SCOPED_TRACE(kind.file);
         SmallDisk disk(512 * 1024);
         if (!disk.Mounted())
