@@ -10,6 +10,7 @@
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/ui/HelpContext.h"
+#include "foundation/ui/PlxFileDialogs.h"
 #include "platform/InstanceMarker.h"
 
 #include <QAbstractButton>
@@ -279,17 +280,25 @@ void TCheckUpdDlg::CheckPageEnterPage()
         emit page->completeChanged();
 }
 
+// The program's own dialog, so that the folders used last are offered and
+// kept; it starts on the desktop. Empty when cancelled.
+std::string TCheckUpdDlg::ChooseDownloadFolder(QWidget *parent)
+{
+    TOpenPlxFileDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("DownloadFolderDialog"));
+    dialog.RegistryRoot = AppSettings ? AppSettings->GetFileName() : std::string();
+    dialog.TextFileMode = true;
+    dialog.HideReadOnlyChoice();
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setWindowTitle(QStringLiteral("Choose folder for saving download"));
+    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    return dialog.Execute() ? dialog.FileName() : std::string();
+}
+
 void TCheckUpdDlg::DownloadUpdate()
 {
-    std::string folder;
-    if (ChooseFolder) {
-        folder = ChooseFolder();
-    } else {
-        folder = QFileDialog::getExistingDirectory(
-                     this, QStringLiteral("Choose folder for saving download"),
-                     QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
-                     .toStdString();
-    }
+    const std::string folder = ChooseFolder ? ChooseFolder() : ChooseDownloadFolder(this);
     if (folder.empty())
         return;
     const std::string target = UniqueDownloadTarget(folder, m_info.InstallerName);

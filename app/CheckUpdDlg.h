@@ -50,6 +50,9 @@ public:
 
     // "&Download Update": into a folder the user picks.
     void DownloadUpdate();
+    // The folder picked in the program's open dialog, where ChooseFolder
+    // is not set; empty: cancelled.
+    static std::string ChooseDownloadFolder(QWidget *parent);
     // "&Install": closes every window and starts the runner; the program
     // then ends. Nothing happens after a Cancel in the save questions.
     void InstallButtonClick();

@@ -54,18 +54,10 @@ TCommandRoad::TCommandRoad() : m_status(ProgramStatus())
 
 TCommandRoad::~TCommandRoad()
 {
-    if (m_busyArmed) {
-        try {
-            m_status.PopStatus();
-        } catch (...) {
-            // An abort asked for now has nothing left to stop.
-        }
-        try {
-            m_status.ResetProgress();
-            m_status.SetBusy(false);
-        } catch (...) {
-            // The busy state has ended before the windows hear of it.
-        }
+    if (m_busy) {
+        m_status.ResetProgress();
+        // Idle again before the windows hear of the data.
+        m_busy.reset();
     }
     if (m_restoreArmed) {
         m_data.reset();
@@ -93,9 +85,7 @@ void TCommandRoad::PrepareData(const TSelChoices &choices)
 
 void TCommandRoad::GoBusy(int64_t total)
 {
-    m_status.SetBusy(true);
-    m_busyArmed = true;
-    m_status.PushStatus("Calculating statistics...");
+    m_busy.emplace("Calculating statistics...");
     m_status.SetMaxProgress(total);
 }
 

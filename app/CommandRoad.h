@@ -2,18 +2,19 @@
 
 #include "datamodel/DataPreparation.h"
 #include "datamodel/ui/BaseNewSelDialog.h"
+#include "foundation/StatusCtrls.h"
 #include "stats/BasicStats.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace zav {
 
 class TStatsList;
-class TStatusCtrls;
 class TZavCircular;
 class TZavFloat;
 
@@ -108,7 +109,7 @@ private:
     std::unique_ptr<TAnalysisData> m_data;
     std::vector<std::string> m_groupNames;
     bool m_restoreArmed = false;
-    bool m_busyArmed = false;
+    std::optional<TBusyStatusScope> m_busy;
 };
 
 } // namespace zav

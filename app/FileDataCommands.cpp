@@ -81,19 +81,15 @@ void openNewDataSet(std::unique_ptr<TZav2Dat> data, bool openEditor)
     // Windows left on a data set without a status window close as well.
     if (CurrentData && !Desktop->CloseAllWindows())
         throw EAbort();
-    StatusCtrls->SetBusy(true);
-    try {
+    {
+        const TBusyScope busy;
         delete CurrentData;
         CurrentData = data.release();
         CurrentData->SetModified(true);
         TStatusWin::Create();
         if (openEditor)
             DataEditExecute();
-    } catch (...) {
-        StatusCtrls->SetBusy(false);
-        throw;
     }
-    StatusCtrls->SetBusy(false);
     refreshStatusWindow();
 }
 

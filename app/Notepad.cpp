@@ -635,8 +635,7 @@ void TNotepad::PrintContents()
     if (!ChoosePrinter || !ChoosePrinter(printer))
         return;
     PrinterChanged();
-    TBusyScope busy;
-    TStatusTextScope status("Printing...");
+    const TBusyStatusScope busy("Printing...");
     const TProgressRange progress(0);
     printLines(printer);
 }

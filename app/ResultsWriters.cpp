@@ -45,13 +45,11 @@ constexpr const char *UnreliableNote = "    Warning: values with a line through 
 constexpr const char *LowConcentrationNote = "    because of low concentration (i.e. uniform distribution).";
 
 // Grid update and status text of one writer, given back on every exit;
-// giving them back never raises (the status pop is an abort point).
+// giving them back never raises.
 class TWriterScope {
 public:
     explicit TWriterScope(TPlxSpreadDLL *grid) : m_grid(grid)
     {
-        if (StatusCtrls)
-            StatusCtrls->PushStatus("Displaying results...");
         if (m_grid)
             m_grid->BeginUpdate();
     }
@@ -59,18 +57,12 @@ public:
     {
         if (m_grid)
             m_grid->EndUpdate();
-        if (!StatusCtrls)
-            return;
-        try {
-            StatusCtrls->PopStatus();
-        } catch (...) {
-            // the writer has ended; an abort asked for now has nothing to stop
-        }
     }
     TWriterScope(const TWriterScope &) = delete;
     TWriterScope &operator=(const TWriterScope &) = delete;
 
 private:
+    TStatusTextScope m_status{"Displaying results..."};
     TPlxSpreadDLL *m_grid;
 };
 

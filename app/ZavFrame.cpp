@@ -23,6 +23,7 @@
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/WindowPlacement.h"
@@ -558,7 +559,7 @@ void TZavFrame::UpdateActions()
 {
     if (m_updating || !m_actions)
         return;
-    m_updating = true;
+    const TScopedFlag updating(m_updating);
     for (const TActionDef &def : ActionDefs()) {
         QAction *action = Action(def.Id);
         const bool allowed = ActionAllowed(def.Id);
@@ -570,7 +571,6 @@ void TZavFrame::UpdateActions()
     for (const TActionDef &def : ActionDefs())
         if (const auto &update = m_actions->Handler(def.Id).Update)
             update(*Action(def.Id));
-    m_updating = false;
 }
 
 void TZavFrame::updateSpecialActions()

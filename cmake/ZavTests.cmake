@@ -75,3 +75,6 @@ endforeach()
 # Includes point down the floors of the code, and core code takes no Qt.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME layering COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/tools/check_layers.py" "${CMAKE_SOURCE_DIR}")
+# The layer check itself, on small trees: every spelling of an upward
+# include and a loop between editor and graphs must fail it.
+add_test(NAME layering_check COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/tools/check_layers_test.py")

@@ -64,7 +64,7 @@ bool IsTextSource(const TZavVariable &source)
 
 void ShowConversionWarning(const char *pattern, const std::string &sourceName)
 {
-    DontShowAgainDlg(Format(pattern, sourceName), "TypeConvMissing", mtWarning, mbOK);
+    ShowTypeConversionWarning(Format(pattern, sourceName));
 }
 
 } // namespace zav

@@ -38,22 +38,6 @@ bool ConvertCases(TZavFloat &target, const TZavVariable &source, ValueFn value)
     return lost;
 }
 
-// Runs a class's own conversion once per Assign call; the parents' Assign
-// then sees Converting and copies only the common fields.
-template <typename Fn>
-void ConvertOnce(TZavVariable &target, Fn convert)
-{
-    if (target.Converting)
-        return;
-    target.Converting = true;
-    try {
-        convert();
-    } catch (...) {
-        target.Converting = false;
-        throw;
-    }
-}
-
 // A number when it lies in lo..hi; nothing for InvalidValue or outside.
 std::optional<double> NumberInRange(double value, double lo, double hi);
 

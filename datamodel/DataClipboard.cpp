@@ -1,5 +1,6 @@
 #include "datamodel/DataClipboard.h"
 
+#include "base/RandomDeviates.h"
 #include "base/StrFormat.h"
 #include "datamodel/EntryValidation.h"
 #include "datamodel/NumberText.h"
@@ -8,10 +9,8 @@
 #include "foundation/MessageSink.h"
 #include "foundation/StatusCtrls.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <utility>
 
 namespace zav {
@@ -63,11 +62,10 @@ const std::string &FieldOf(const std::vector<std::string> &fields, size_t k)
     return k < fields.size() ? fields[k] : none;
 }
 
-TLineSampler ClockSeededSampler()
+// The lines drawn by the program's one random generator.
+int32_t RandomLine(int32_t lo, int32_t hi)
 {
-    auto engine = std::make_shared<std::mt19937>(
-        static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
-    return [engine](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(*engine); };
+    return static_cast<int32_t>(RandomWhole(lo, hi));
 }
 
 // The pasted lines; a line end after the last line starts none.
@@ -83,7 +81,7 @@ int32_t PastedLineCount(const std::vector<std::string> &lines)
 std::vector<std::vector<std::string>> SampleLines(const std::vector<std::string> &lines, int32_t count)
 {
     const int32_t n = count <= 200 ? count : count <= 1000 ? count * 20 / 100 + 1 : count * 5 / 100 + 1;
-    const TLineSampler sampler = InstalledSampler() ? InstalledSampler() : ClockSeededSampler();
+    const TLineSampler sampler = InstalledSampler() ? InstalledSampler() : RandomLine;
     std::vector<std::vector<std::string>> samples;
     samples.push_back(SplitAtTabs(lines[count > 1 ? 1 : 0]));
     for (int32_t k = 1; k < n; ++k)

@@ -262,9 +262,7 @@ bool TZav2Dat::ReadVersion2(TDataFileStream &stream, const TZavDataHeader &heade
     ReadVersion2Trailer(stream);
     TrimStorage();
     if (converted)
-        DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
-                         "the type of variable. These have been replaced with missing values.",
-                         "TypeConvMissing", mtWarning, mbOK);
+        WarnFileValuesMadeMissing();
     return true;
 }
 

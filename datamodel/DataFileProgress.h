@@ -15,7 +15,7 @@ namespace zav {
 // operation ends. Without a status controller it does nothing.
 class TFileProgress {
 public:
-    explicit TFileProgress(const std::string &status) : m_status(status) {}
+    explicit TFileProgress(const std::string &status) : m_busy(status) {}
 
     void SetTotal(int64_t total);
     // Call after unit n is done.
@@ -27,8 +27,7 @@ public:
     void Reset();
 
 private:
-    TBusyScope m_busy;
-    TStatusTextScope m_status;
+    TBusyStatusScope m_busy;
     TProgressRange m_range{0};
 };
 

@@ -2,6 +2,7 @@
 
 #include "base/DateUtils.h"
 #include "base/Locale.h"
+#include "base/RandomDeviates.h"
 #include "base/Rounding.h"
 #include "base/StrFormat.h"
 #include "datamodel/CircConvert.h"
@@ -13,7 +14,6 @@
 #include "datamodel/ZavMarkers.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/StrToInt.h"
-#include "stats/VonMises.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,12 +120,6 @@ bool TypedAsReal(const std::string &text)
 bool IsWhole(double x)
 {
     return std::floor(x) == x;
-}
-
-// A uniform whole number lo..hi, both included.
-double RandomWhole(double lo, double hi)
-{
-    return std::min(hi, lo + std::floor(UniformRandom() * (hi - lo + 1)));
 }
 
 double RandomReal(double lo, double hi)

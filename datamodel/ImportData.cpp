@@ -555,9 +555,7 @@ void FinishImport(const TRows &rows, const TImportRequest &request, const TImpor
         findings.Quotes.Warn(*data);
     }
     if (converted)
-        DontShowAgainDlg("Error converting data\r\n\r\nSome data being read from the file are not compatible with "
-                         "the type of variable. These have been replaced with missing values.",
-                         "TypeConvMissing", mtWarning, mbOK);
+        WarnFileValuesMadeMissing();
     if (data)
         SuggestVariableTypes(*data);
 }

@@ -251,15 +251,7 @@ bool TZavCircular::ConvertUserUnits(const TZavVariable &source, const char *warn
 
 void TZavCircular::Assign(const TZavVariable &source)
 {
-    if (!Converting) {
-        Converting = true;
-        try {
-            ConvertToAngles(source);
-        } catch (...) {
-            Converting = false;
-            throw;
-        }
-    }
+    ConvertOnce(*this, [&] { ConvertToAngles(source); });
     TZavFloat::Assign(source);
 }
 
@@ -279,16 +271,8 @@ TZavCircProport::TZavCircProport(TZavVarOwner *owner, int32_t capacity, const st
 
 void TZavCircProport::Assign(const TZavVariable &source)
 {
-    if (!Converting) {
-        Converting = true;
-        try {
-            if (!ConvertUserUnits(source, ProportionWarning))
-                Converting = false; // the circular conversion takes it
-        } catch (...) {
-            Converting = false;
-            throw;
-        }
-    }
+    // False: not in the user's units, the circular conversion takes it.
+    ConvertOnce(*this, [&] { return ConvertUserUnits(source, ProportionWarning); });
     TZavAngles::Assign(source);
 }
 
@@ -302,16 +286,8 @@ TZavCircPercent::TZavCircPercent(TZavVarOwner *owner, int32_t capacity, const st
 
 void TZavCircPercent::Assign(const TZavVariable &source)
 {
-    if (!Converting) {
-        Converting = true;
-        try {
-            if (!ConvertUserUnits(source, PercentageWarning))
-                Converting = false;
-        } catch (...) {
-            Converting = false;
-            throw;
-        }
-    }
+    // False: not in the user's units, the circular conversion takes it.
+    ConvertOnce(*this, [&] { return ConvertUserUnits(source, PercentageWarning); });
     TZavAngles::Assign(source);
 }
 

@@ -317,37 +317,31 @@ void TZavFloat::StartConversion(const TZavVariable &source)
 
 void TZavFloat::Assign(const TZavVariable &source)
 {
-    if (!Converting) {
-        Converting = true;
-        try {
-            const auto type = source.VarType;
-            const bool byNumber = type == vtMonthOfYear || type == vtDayOfWeek;
-            const bool byUnit = type == vtCircProport || type == vtCircPercent;
-            bool lost = false;
-            if (IsNumberType(type) && !byNumber && !byUnit) {
-                RawCopy(dynamic_cast<const TZavFloat &>(source));
-            } else {
-                StartConversion(source);
-                for (int32_t i = 1; i <= source.Count; ++i) {
-                    if (CopyMissing(source, i))
-                        continue;
-                    const double value = byNumber ? source.GetAsInteger(i) : source.GetAsFloat(i);
-                    if (value == InvalidValue || value == MissingValue) {
-                        lost = lost || value == InvalidValue;
-                        SetMissingValue(i);
-                    } else {
-                        SetDat(i, value);
-                    }
+    ConvertOnce(*this, [&] {
+        const auto type = source.VarType;
+        const bool byNumber = type == vtMonthOfYear || type == vtDayOfWeek;
+        const bool byUnit = type == vtCircProport || type == vtCircPercent;
+        bool lost = false;
+        if (IsNumberType(type) && !byNumber && !byUnit) {
+            RawCopy(dynamic_cast<const TZavFloat &>(source));
+        } else {
+            StartConversion(source);
+            for (int32_t i = 1; i <= source.Count; ++i) {
+                if (CopyMissing(source, i))
+                    continue;
+                const double value = byNumber ? source.GetAsInteger(i) : source.GetAsFloat(i);
+                if (value == InvalidValue || value == MissingValue) {
+                    lost = lost || value == InvalidValue;
+                    SetMissingValue(i);
+                } else {
+                    SetDat(i, value);
                 }
-                Count = source.Count;
             }
-            if (lost)
-                WarnConversion(LinearWarning, source);
-        } catch (...) {
-            Converting = false;
-            throw;
+            Count = source.Count;
         }
-    }
+        if (lost)
+            WarnConversion(LinearWarning, source);
+    });
     if (const auto *number = dynamic_cast<const TZavFloat *>(&source))
         PairedVar = number->PairedVar;
     TZavVariable::Assign(source);

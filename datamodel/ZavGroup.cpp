@@ -311,15 +311,7 @@ void TZavGroup::ConvertFrom(const TZavVariable &source)
 
 void TZavGroup::Assign(const TZavVariable &source)
 {
-    if (!Converting) {
-        Converting = true;
-        try {
-            ConvertFrom(source);
-        } catch (...) {
-            Converting = false;
-            throw;
-        }
-    }
+    ConvertOnce(*this, [&] { ConvertFrom(source); });
     TZavVariable::Assign(source);
 }
 

@@ -100,24 +100,18 @@ bool TZavLabel::FailsFilter(int32_t i) const
 
 void TZavLabel::Assign(const TZavVariable &source)
 {
-    if (!Converting) {
-        Converting = true;
-        try {
-            if (const auto *label = dynamic_cast<const TZavLabel *>(&source)) {
-                Data.AssignSkipping(label->Data, nullptr);
-                Count = label->Count;
-            } else {
-                SetLength(source.GetCapacity(), 0);
-                for (int32_t i = 1; i <= source.Count; ++i)
-                    if (!CopyMissing(source, i))
-                        SetText(i, source.GetAsString(i));
-                Count = source.Count;
-            }
-        } catch (...) {
-            Converting = false;
-            throw;
+    ConvertOnce(*this, [&] {
+        if (const auto *label = dynamic_cast<const TZavLabel *>(&source)) {
+            Data.AssignSkipping(label->Data, nullptr);
+            Count = label->Count;
+        } else {
+            SetLength(source.GetCapacity(), 0);
+            for (int32_t i = 1; i <= source.Count; ++i)
+                if (!CopyMissing(source, i))
+                    SetText(i, source.GetAsString(i));
+            Count = source.Count;
         }
-    }
+    });
     TZavVariable::Assign(source);
 }
 

@@ -362,7 +362,18 @@ void TZavVariable::EnsureCell(int32_t i)
 
 void TZavVariable::WarnConversion(const char *pattern, const TZavVariable &source)
 {
-    DontShowAgainDlg(Format(pattern, source.Name), "TypeConvMissing", mtWarning, mbOK);
+    ShowTypeConversionWarning(Format(pattern, source.Name));
+}
+
+void ShowTypeConversionWarning(const std::string &message)
+{
+    DontShowAgainDlg(message, "TypeConvMissing", mtWarning, mbOK);
+}
+
+void WarnFileValuesMadeMissing()
+{
+    ShowTypeConversionWarning("Error converting data\r\n\r\nSome data being read from the file are not "
+                              "compatible with the type of variable. These have been replaced with missing values.");
 }
 
 } // namespace zav

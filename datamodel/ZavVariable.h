@@ -3,12 +3,14 @@
 #include "datamodel/ZavExceptions.h"
 #include "datamodel/ZavVarType.h"
 #include "foundation/HugeArray.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/Stream.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace zav {
 
@@ -193,5 +195,31 @@ protected:
 
 // "Error converting data\r\n\r\nSome data in variable '%s' ..." texts.
 extern const char *const CircularRangeWarning;
+
+// The "TypeConvMissing" warning, which the user may switch off: values
+// that did not suit their new type have become missing.
+void ShowTypeConversionWarning(const std::string &message);
+// The same for values of a file being read that do not suit the type of
+// their variable.
+void WarnFileValuesMadeMissing();
+
+// Runs a class's own conversion once per Assign call; the parents' Assign
+// then sees Converting and copies only the common fields, and
+// TZavVariable::Assign clears it. A conversion that returns false has
+// left the source to a parent's conversion; one that raises leaves the
+// flag clear.
+template <typename Fn>
+void ConvertOnce(TZavVariable &target, Fn convert)
+{
+    if (target.Converting)
+        return;
+    TScopedFlag converting(target.Converting);
+    if constexpr (std::is_void_v<std::invoke_result_t<Fn>>) {
+        convert();
+        converting.Keep();
+    } else if (convert()) {
+        converting.Keep();
+    }
+}
 
 } // namespace zav

@@ -16,6 +16,7 @@
 #include "foundation/BusyCursor.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/WindowPlacement.h"
@@ -763,24 +764,8 @@ void TDataEditor::CopyToClipboard()
     // The type row is never copied: a block within it copies the names.
     row = std::max(row, NameRow);
     row2 = std::max(row2, row);
-    const bool busy = StatusCtrls != nullptr;
-    if (busy) {
-        StatusCtrls->SetBusy(true);
-        StatusCtrls->PushStatus("Copying to Windows clipboard...");
-    }
-    try {
-        zav::CopyToClipboard(*m_dataSet, col, col2, row - HeaderRows, row2 - HeaderRows);
-    } catch (...) {
-        if (busy) {
-            StatusCtrls->PopStatus();
-            StatusCtrls->SetBusy(false);
-        }
-        throw;
-    }
-    if (busy) {
-        StatusCtrls->PopStatus();
-        StatusCtrls->SetBusy(false);
-    }
+    const TBusyStatusScope busy("Copying to Windows clipboard...");
+    zav::CopyToClipboard(*m_dataSet, col, col2, row - HeaderRows, row2 - HeaderRows);
 }
 
 void TDataEditor::PasteFromClipboard()
@@ -789,7 +774,7 @@ void TDataEditor::PasteFromClipboard()
         return;
     THourGlass hourGlass;
     TGridUpdate update(Sheet);
-    Pasting = true;
+    const TScopedFlag pasting(Pasting);
     Guarded([this] {
         int col = Sheet->GetActiveCol(), row = Sheet->GetActiveRow();
         if (Sheet->IsBlockSelected()) {
@@ -803,7 +788,6 @@ void TDataEditor::PasteFromClipboard()
         }
         DoUndoAction(std::make_unique<TSSPasteCellsUndoItem>(GetUndoSheetIndex(), col, row, this));
     });
-    Pasting = false;
 }
 
 void TDataEditor::DeleteSelection()
@@ -823,8 +807,7 @@ void TDataEditor::PrintContents()
     const int activeCol = Sheet->GetActiveCol(), activeRow = Sheet->GetActiveRow();
     const int leftCol = Sheet->LeftCol(), topRow = Sheet->TopRow();
     THourGlass hourGlass;
-    if (StatusCtrls)
-        StatusCtrls->PushStatus("Preparing data for printing...");
+    const TStatusTextScope status("Preparing data for printing...");
     const auto restore = [&] {
         // Only the buffer stays loaded once the grid is virtual again.
         Sheet->Store().DropRows(1, rows);
@@ -833,8 +816,6 @@ void TDataEditor::PrintContents()
         Sheet->VRefreshBuffer();
         Sheet->ShowCell(leftCol, topRow, 0);
         Sheet->SetActiveCell(activeCol, activeRow);
-        if (StatusCtrls)
-            StatusCtrls->PopStatus();
     };
     try {
         Sheet->SetVirtualMode(false);

@@ -6,6 +6,7 @@
 #include "foundation/BusyCursor.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
@@ -59,18 +60,6 @@ TGridFont GridFontOf(const QFont &font)
 QString HeadingText(const std::string &text)
 {
     return QString::fromStdString(text).left(MaxHeadingLength);
-}
-
-// Clean-up steps run while an exception may already be on its way: the
-// status calls are abort points, and a second exception must not replace
-// the first.
-template <class F>
-void QuietCleanUp(F &&step) noexcept
-{
-    try {
-        step();
-    } catch (...) {
-    }
 }
 
 } // namespace
@@ -307,30 +296,13 @@ void TSpreadForm::PrintSheetTo(QPrinter &printer, const TSheetPrintRange &range)
     }
 
     TGridUpdate update(sheet);
-    const bool statusShown = StatusCtrls != nullptr;
-    if (statusShown) {
-        StatusCtrls->SetBusy(true);
-        StatusCtrls->PushStatus("Printing...");
-    }
-    auto cleanUp = [&] {
-        if (!statusShown)
-            return;
-        QuietCleanUp([] { StatusCtrls->PopStatus(); });
-        StatusCtrls->SetBusy(false);
-    };
-    try {
-        const bool printed = sheet->PrintSheet(
-            printer, PrintJobName, options,
-            [this](QPainter &p, int command, int page, const QRect &area) {
-                return PrintCallback(p, command, page, area);
-            });
-        if (!printed)
-            throw EPrinter("Invalid printer");
-    } catch (...) {
-        cleanUp();
-        throw;
-    }
-    cleanUp();
+    const TBusyStatusScope busy("Printing...");
+    const bool printed =
+        sheet->PrintSheet(printer, PrintJobName, options, [this](QPainter &p, int command, int page, const QRect &area) {
+            return PrintCallback(p, command, page, area);
+        });
+    if (!printed)
+        throw EPrinter("Invalid printer");
 }
 
 int TSpreadForm::PrintCallback(QPainter &painter, int command, int page, const QRect &area)
@@ -397,14 +369,8 @@ void TSpreadForm::PasteFromClipboard()
         return;
     THourGlass hourGlass;
     TGridUpdate update(sheet);
-    Pasting = true;
-    try {
-        sheet->ClipboardPaste();
-    } catch (...) {
-        Pasting = false;
-        throw;
-    }
-    Pasting = false;
+    const TScopedFlag pasting(Pasting);
+    sheet->ClipboardPaste();
 }
 
 void TSpreadForm::ChooseFormat()

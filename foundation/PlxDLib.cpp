@@ -4,8 +4,8 @@
 #include "base/Locale.h"
 #include "base/PlusSign.h"
 #include "base/Rounding.h"
+#include "base/SafeMath.h"
 #include "base/StrFormat.h"
-#include "stats/SafeMath.h"
 
 #include <algorithm>
 #include <cctype>

@@ -11,13 +11,22 @@ template <typename T>
 class TScopedValue {
 public:
     TScopedValue(T &variable, T value) : m_variable(variable), m_old(std::exchange(variable, std::move(value))) {}
-    ~TScopedValue() { m_variable = std::move(m_old); }
+    ~TScopedValue()
+    {
+        if (!m_kept)
+            m_variable = std::move(m_old);
+    }
     TScopedValue(const TScopedValue &) = delete;
     TScopedValue &operator=(const TScopedValue &) = delete;
+
+    // Leaves the new value in place at the end: the work it guarded has
+    // succeeded, and whoever reads the value on puts the old one back.
+    void Keep() { m_kept = true; }
 
 private:
     T &m_variable;
     T m_old;
+    bool m_kept = false;
 };
 
 // Sets a flag for the life of the object.

@@ -192,6 +192,17 @@ public:
     TStatusTextScope &operator=(const TStatusTextScope &) = delete;
 };
 
+// Busy with a status text for the life of the object, however the
+// operation ends: the one scope for "busy and saying what it does".
+class TBusyStatusScope {
+public:
+    explicit TBusyStatusScope(const std::string &text) : m_text(text) {}
+
+private:
+    TBusyScope m_busy;
+    TStatusTextScope m_text;
+};
+
 // A sub-task's own range of the bar of StatusCtrls (when there is one) for
 // the life of the object. End gives the outer total and position back and
 // is an abort point; an object that goes without End (its sub-task ended

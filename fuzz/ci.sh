@@ -3,7 +3,8 @@
 # with clang and runs them as many at once as there are cores
 # (ZAV_FUZZ_JOBS to change), sharing 13 x 30 seconds of one core: the job
 # takes 13 x 30 / jobs seconds (FUZZ_SECONDS to set each target's time).
-# Without clang it says so and succeeds, except under CI=true:
+# Without clang it says so and succeeds, except in CI (the rule of
+# tests/support/checkers.sh):
 # scripts/deps.sh installs clang there, so its absence is a fault of the
 # job. The mutations start from a fixed seed
 # (FUZZ_SEED, 1 unless set), so that a run that passed passes again on a
@@ -18,9 +19,10 @@
 # ZAV_FUZZ_NO_BUILD set the targets already built are run as they are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tests/support/checkers.sh
 
 if ! command -v clang++ >/dev/null; then
-  if [[ ${CI:-} == true ]]; then
+  if in_ci; then
     echo "clang++ is not installed, though scripts/deps.sh installs it for the CI: fuzzing cannot run" >&2
     exit 1
   fi

@@ -5,7 +5,6 @@
 #include "PlxChart/PlxBaseChart.h"
 #include "PlxChart/ui/ChartWidget.h"
 #include "base/StrFormat.h"
-#include "editor/OverwriteAllDialog.h"
 #include "foundation/GraphConsts.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
@@ -14,6 +13,7 @@
 #include "foundation/StatusCtrls.h"
 #include "foundation/ui/PlxFileDialogs.h"
 #include "foundation/ui/PrinterSelection.h"
+#include "graphs/OverwriteAllDialog.h"
 #include "graphs/PlxPrintDialog.h"
 #include "platform/ui/QtPrinterDevice.h"
 
@@ -37,9 +37,6 @@ constexpr const char *ExportFilter =
 constexpr const char *CannotWriteText =
     "Cannot write to file; it may be read-only, on a read-only network drive, or already in use.";
 constexpr const char *ExportSection = "ImportExport";
-
-// The answers of the overwrite question.
-enum TOverwriteAnswer : int { oaCancel = 2, oaYes = 6, oaNo = 7, oaNoToAll = 9, oaYesToAll = 10 };
 
 std::string LowerCase(std::string text)
 {
@@ -244,8 +241,7 @@ void TGraphicsWin::PrintPages(TPrinterDevice &printer, bool allPages, int copies
 {
     if (!ActiveChart())
         return;
-    TBusyScope busy;
-    TStatusTextScope status("Printing...");
+    const TBusyStatusScope busy("Printing...");
     const TProgressRange progress(0);
     constexpr double MillimetresPerInch = 25.4;
     const TPrintMargins margins{LeftMargin * MillimetresPerInch, RightMargin * MillimetresPerInch,

@@ -5,6 +5,7 @@
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavFloat.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "graphs/GraphControls.h"
 
 #include <QCheckBox>
@@ -286,19 +287,20 @@ void THist2Dialog::ChooseFirstVariable()
 
 void THist2Dialog::FillVar2()
 {
-    m_syncing = true;
-    Var2->clear();
-    const int32_t onlyFirst = VarSelect->count() == 1 ? ListRowVar(*VarSelect, 0) : 0;
-    for (int32_t v = 1; CurrentData && v <= CurrentData->GetVariableCount(); ++v) {
-        const TZavVariable &variable = *CurrentData->GetVariable(v);
-        if (!IsSecondVarCandidate(variable) || v == onlyFirst)
-            continue;
-        auto *item = new QListWidgetItem(ListName(variable, v), Var2);
-        item->setData(Qt::UserRole, v);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
+    {
+        const TScopedFlag syncing(m_syncing);
+        Var2->clear();
+        const int32_t onlyFirst = VarSelect->count() == 1 ? ListRowVar(*VarSelect, 0) : 0;
+        for (int32_t v = 1; CurrentData && v <= CurrentData->GetVariableCount(); ++v) {
+            const TZavVariable &variable = *CurrentData->GetVariable(v);
+            if (!IsSecondVarCandidate(variable) || v == onlyFirst)
+                continue;
+            auto *item = new QListWidgetItem(ListName(variable, v), Var2);
+            item->setData(Qt::UserRole, v);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
     }
-    m_syncing = false;
     if (Var2->count() == 0)
         return;
     int row = 0;
@@ -317,13 +319,12 @@ void THist2Dialog::FillVar2()
 
 void THist2Dialog::CheckOnly(QListWidget *list, int row)
 {
-    m_syncing = true;
+    const TScopedFlag syncing(m_syncing);
     for (int r = 0; r < list->count(); ++r)
         if (r != row)
             list->item(r)->setCheckState(Qt::Unchecked);
     if (QListWidgetItem *item = list->item(row))
         item->setCheckState(Qt::Checked);
-    m_syncing = false;
 }
 
 void THist2Dialog::MoveCheckOn(QListWidget *list, int32_t avoid)
@@ -388,13 +389,14 @@ void THist2Dialog::GroupingChanged()
         return;
     const int32_t groupVar = Grouping->isChecked() ? GroupVar->currentData().toInt() : 0;
     const int32_t first = CheckedListVar(*VarSelect);
-    m_syncing = true;
-    for (int row = 0; row < Var2->count(); ++row) {
-        QListWidgetItem *item = Var2->item(row);
-        const bool grouping = groupVar != 0 && ListRowVar(*Var2, row) == groupVar;
-        item->setFlags(grouping ? item->flags() & ~Qt::ItemIsEnabled : item->flags() | Qt::ItemIsEnabled);
+    {
+        const TScopedFlag syncing(m_syncing);
+        for (int row = 0; row < Var2->count(); ++row) {
+            QListWidgetItem *item = Var2->item(row);
+            const bool grouping = groupVar != 0 && ListRowVar(*Var2, row) == groupVar;
+            item->setFlags(grouping ? item->flags() & ~Qt::ItemIsEnabled : item->flags() | Qt::ItemIsEnabled);
+        }
     }
-    m_syncing = false;
     const int checked = CheckedRow(*Var2);
     if (checked >= 0 && !RowEnabled(*Var2, checked)) {
         MoveCheckOn(Var2, first);

@@ -3,6 +3,7 @@
 #include "stats/ResultantLength.h"
 
 #include "base/Exceptions.h"
+#include "base/SafeMath.h"
 #include "base/StrFormat.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/VariableRegistry.h"
@@ -15,7 +16,6 @@
 #include "stats/FrequencyTable.h"
 #include "stats/OneSampleTests.h"
 #include "stats/ResultValues.h"
-#include "stats/SafeMath.h"
 #include "stats/SpecialFunctions.h"
 #include "stats/VonMises.h"
 

@@ -1,6 +1,6 @@
 #include "stats/SpecialFunctions.h"
 
-#include "stats/SafeMath.h"
+#include "base/SafeMath.h"
 
 #include <array>
 #include <cmath>

@@ -7,7 +7,7 @@ namespace zav {
 // Gamma, incomplete gamma and beta, the error function and the normal,
 // chi-squared and F probabilities behind every p-value the program shows.
 // None of them raises: trouble ends in a default value and a code in
-// MathErrorCode (stats/SafeMath.h).
+// MathErrorCode (base/SafeMath.h).
 
 constexpr double MaxGam = 171.624376956302;         // largest argument of Gamma
 constexpr double MachEp = 2.220446049250313e-16;    // series tolerance

@@ -2,22 +2,15 @@
 
 #include "base/Exceptions.h"
 
-#include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace zav {
 
-// The von Mises (circular normal) distribution shared by the statistics,
-// the charts and the data editor's fill command. Angles are in radians;
-// concentrations up to 11000 need long double, whose exponent range holds
-// I0(11000) ~ e^11000.
-
-// A calculation refused for its argument ("Invalid Value").
-class EMathError : public Exception {
-public:
-    using Exception::Exception;
-};
+// The von Mises (circular normal) distribution shared by the statistics
+// and the charts (its deviates are in base/RandomDeviates.h). Angles are in
+// radians; concentrations up to 11000 need long double, whose exponent
+// range holds I0(11000) ~ e^11000.
 
 constexpr long double MaxVonMisesKappa = 11000;
 
@@ -58,33 +51,5 @@ std::vector<double> VonMisesInvCDFs(std::vector<double> p, long double mu, long 
 // Mean vector length at which the Rayleigh test of n angles reaches the
 // level alpha (small-sample approximation of the critical value).
 double RayleighCriticalR(int n, double alpha);
-
-// Integral from a to b of exp(kappa cos t), six-point Gauss-Legendre.
-long double IntegrateVonMises(long double a, long double b, long double kappa);
-
-// Strips of the deviate generator: boundaries theta[0] = 0 < ... <
-// theta[m] = pi, with kappa (1 - cos t) rising by 1 per strip, and the
-// share of probability of each strip (weight[j - 1] for strip j).
-struct TVonMisesStrips {
-    std::vector<long double> theta;
-    std::vector<long double> weight;
-};
-// Raises EMathError for kappa < 0 or kappa >= 100.5.
-TVonMisesStrips VonMisesStrips(long double kappa);
-
-// A source of uniform numbers in [0, 1).
-using TUniformSource = std::function<double()>;
-
-// One deviate in (-pi, pi], centred on 0 (Dagpunar's strip method with
-// acceptance by comparing uniform numbers).
-long double VonMisesDeviate(const TUniformSource &uniform, long double kappa);
-// VonMisesDeviate drawing from UniformRandom.
-long double RandomVonMises(long double kappa);
-
-// The program's uniform generator, in [0, 1).
-double UniformRandom();
-// Seeds it from the clock (before a fill) or with a fixed seed (tests).
-void RandomizeUniform();
-void SeedUniformRandom(uint64_t seed);
 
 } // namespace zav

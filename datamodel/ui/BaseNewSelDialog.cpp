@@ -7,6 +7,7 @@
 #include "datamodel/ui/RadioGroup.h"
 #include "foundation/MessageSink.h"
 #include "foundation/NumberToWords.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/ui/AppNotifier.h"
 
 #include <QAction>
@@ -229,21 +230,22 @@ TSelChoices TBaseNewSelDialog::SelChoices() const
 
 void TBaseNewSelDialog::FillVarList()
 {
-    m_updatingChecks = true;
-    VarSelect->clear();
-    if (CurrentData) {
-        const TZavVariable *source = GroupingSource(*CurrentData);
-        for (int32_t v = 1; v <= CurrentData->GetVariableCount(); ++v) {
-            const TZavVariable &variable = *CurrentData->GetVariable(v);
-            if (!IsListed(variable, m_includeLinear))
-                continue;
-            auto *item = new QListWidgetItem(VarDisplayName(variable, v), VarSelect);
-            item->setData(Qt::UserRole, v);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item->setCheckState(variable.Selected && &variable != source ? Qt::Checked : Qt::Unchecked);
+    {
+        const TScopedFlag updating(m_updatingChecks);
+        VarSelect->clear();
+        if (CurrentData) {
+            const TZavVariable *source = GroupingSource(*CurrentData);
+            for (int32_t v = 1; v <= CurrentData->GetVariableCount(); ++v) {
+                const TZavVariable &variable = *CurrentData->GetVariable(v);
+                if (!IsListed(variable, m_includeLinear))
+                    continue;
+                auto *item = new QListWidgetItem(VarDisplayName(variable, v), VarSelect);
+                item->setData(Qt::UserRole, v);
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+                item->setCheckState(variable.Selected && &variable != source ? Qt::Checked : Qt::Unchecked);
+            }
         }
     }
-    m_updatingChecks = false;
     m_savedChecks.assign(static_cast<size_t>(VarSelect->count()), false);
     SaveChecks();
     if (!m_loading)
@@ -294,7 +296,7 @@ void TBaseNewSelDialog::UpdateGroupVarCheck()
 {
     const int32_t groupIndex = Grouping->isChecked() ? GroupVar->currentData().toInt() : 0;
     const int rows = VarSelect->count();
-    m_updatingChecks = true;
+    const TScopedFlag updating(m_updatingChecks);
     for (int row = 0; row < rows; ++row) {
         QListWidgetItem *item = VarSelect->item(row);
         if (groupIndex != 0 && RowVarIndex(row) == groupIndex) {
@@ -308,7 +310,6 @@ void TBaseNewSelDialog::UpdateGroupVarCheck()
                 item->setCheckState(m_savedChecks[static_cast<size_t>(row)] ? Qt::Checked : Qt::Unchecked);
         }
     }
-    m_updatingChecks = false;
 }
 
 void TBaseNewSelDialog::SaveChecks()
@@ -322,13 +323,14 @@ void TBaseNewSelDialog::SaveChecks()
 
 void TBaseNewSelDialog::SelectAll(bool checked)
 {
-    m_updatingChecks = true;
-    for (int row = 0; row < VarSelect->count(); ++row) {
-        QListWidgetItem *item = VarSelect->item(row);
-        if (item->flags() & Qt::ItemIsEnabled)
-            item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    {
+        const TScopedFlag updating(m_updatingChecks);
+        for (int row = 0; row < VarSelect->count(); ++row) {
+            QListWidgetItem *item = VarSelect->item(row);
+            if (item->flags() & Qt::ItemIsEnabled)
+                item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        }
     }
-    m_updatingChecks = false;
     SaveChecks();
 }
 
@@ -337,11 +339,10 @@ void TBaseNewSelDialog::VarSelectItemChanged(QListWidgetItem *item)
     if (m_updatingChecks)
         return;
     if (m_radioMode && item->checkState() == Qt::Checked) {
-        m_updatingChecks = true;
+        const TScopedFlag updating(m_updatingChecks);
         for (int row = 0; row < VarSelect->count(); ++row)
             if (VarSelect->item(row) != item)
                 VarSelect->item(row)->setCheckState(Qt::Unchecked);
-        m_updatingChecks = false;
     }
     SaveChecks();
 }

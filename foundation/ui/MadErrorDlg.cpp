@@ -6,10 +6,12 @@
 #include "foundation/LinePrinter.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/ui/ExceptionHook.h"
 #include "foundation/ui/HelpContext.h"
 #include "foundation/ui/MainForm.h"
 #include "foundation/ui/PlxFileDialogs.h"
+#include "foundation/ui/PrinterSelection.h"
 #include "foundation/ui/ThemeColor.h"
 #include "platform/RegistryStore.h"
 #include "platform/ui/QtPrinterDevice.h"
@@ -34,7 +36,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QStyle>
 #include <QTextCursor>
 #include <QUrl>
@@ -684,16 +685,12 @@ void TMadErrorDlg::EmailButtonClick()
     }
 
     // From here until the transfer returns, closing the box cancels the send.
-    m_sending = true;
+    const TScopedFlag sending(m_sending);
     m_cancelSend = false;
-    struct SendingFlag {
-        bool &flag;
-        ~SendingFlag() { flag = false; }
-    } sending{m_sending};
 
-    const QSettings ini(QString::fromStdString(mailSettingsFile()), QSettings::IniFormat);
-    const std::string configuredHost = ini.value("INetname/Host", MakerMailHost).toString().toStdString();
-    const std::string recipient = ini.value("INetname/AutoAddress", MakerSupportEmail).toString().toStdString();
+    const TPlxIniFile ini(mailSettingsFile(), 0);
+    const std::string configuredHost = ini.ReadString("INetname", "Host", MakerMailHost);
+    const std::string recipient = ini.ReadString("INetname", "AutoAddress", MakerSupportEmail);
     m_bytesSent->setText("Sending message: 0 bytes");
     QCoreApplication::processEvents();
     BuildReport();

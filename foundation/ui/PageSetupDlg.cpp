@@ -1,6 +1,7 @@
 #include "foundation/ui/PageSetupDlg.h"
 
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/ui/HelpContext.h"
 #include "foundation/SettingsFallback.h"
 
@@ -112,7 +113,7 @@ void TPageSetupDlg::SetPageSize(double width, double height)
 
 void TPageSetupDlg::UpdateMarginEdits()
 {
-    m_updating = true;
+    const TScopedFlag updating(m_updating);
     LeftMarg->setMaximum(m_pageWidth * factor() / 2.2);
     RightMarg->setMaximum(m_pageWidth * factor() / 2.2);
     TopMarg->setMaximum(m_pageHeight * factor() / 2.2);
@@ -121,7 +122,6 @@ void TPageSetupDlg::UpdateMarginEdits()
     RightMarg->setValue(m_margins.Right * factor());
     TopMarg->setValue(m_margins.Top * factor());
     BottMarg->setValue(m_margins.Bottom * factor());
-    m_updating = false;
 }
 
 void TPageSetupDlg::InchesClick()
@@ -151,9 +151,10 @@ void TPageSetupDlg::FormShow()
     m_savedPageWidth = m_pageWidth;
     m_savedPageHeight = m_pageHeight;
     m_centimetres = ReadBoolOrDefault("WindowsInfo", "UseCent", false);
-    m_updating = true;
-    (m_centimetres ? Centimeters : Inches)->setChecked(true);
-    m_updating = false;
+    {
+        const TScopedFlag updating(m_updating);
+        (m_centimetres ? Centimeters : Inches)->setChecked(true);
+    }
     UpdateMarginEdits();
 }
 

@@ -380,7 +380,9 @@ void TOpenPlxFileDialog::done(int result)
     if (result == QDialog::Accepted) {
         const std::string chosen = FileName();
         if (!chosen.empty()) {
-            AddRecentDir(QFileInfo(QString::fromStdString(chosen)).absolutePath().toStdString());
+            // A chosen folder is itself the one used last.
+            const QFileInfo info(QString::fromStdString(chosen));
+            AddRecentDir((info.isDir() ? info.absoluteFilePath() : info.absolutePath()).toStdString());
             SaveRecentDirs();
         }
     }

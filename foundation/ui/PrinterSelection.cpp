@@ -1,5 +1,8 @@
 #include "foundation/ui/PrinterSelection.h"
 
+#include "foundation/PlxIniFile.h"
+#include "foundation/ui/PlxFileDialogs.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -121,6 +124,26 @@ QSizeF PrintablePageInches()
 {
     const QRectF page = CurrentPrinter().pageRect(QPrinter::Inch);
     return page.size();
+}
+
+bool ChooseDefaultPrinterOrPdf(QPrinter &printer, QWidget *parent)
+{
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (!defaultPrinter.isNull()) {
+        printer.setPrinterName(defaultPrinter.printerName());
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        return true;
+    }
+    TSavePlxFileDialog dialog(parent);
+    dialog.RegistryRoot = AppSettings ? AppSettings->GetFileName() : std::string();
+    dialog.TextFileMode = true;
+    dialog.setWindowTitle(QObject::tr("Print to PDF File"));
+    dialog.SetFilter("PDF files (*.pdf)|*.pdf");
+    if (!dialog.Execute())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dialog.FileName()));
+    return true;
 }
 
 } // namespace zav

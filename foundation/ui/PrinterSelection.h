@@ -6,6 +6,7 @@
 #include <vector>
 
 class QPrinter;
+class QWidget;
 
 namespace zav {
 
@@ -39,5 +40,10 @@ void ResetPrinterMode();
 QPrinter &CurrentPrinter();
 // The printable page of the selected printer in inches.
 QSizeF PrintablePageInches();
+
+// Points the printer at the default printer or, when none is installed, at
+// a PDF file the user names in the program's save dialog. False when the
+// user cancels.
+bool ChooseDefaultPrinterOrPdf(QPrinter &printer, QWidget *parent);
 
 } // namespace zav

@@ -1,8 +1,6 @@
 #include "platform/ui/QtPrinterDevice.h"
 
-#include <QFileDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 namespace zav {
 
@@ -83,23 +81,6 @@ bool TQtPrinterDevice::EndDoc()
     const bool ended = m_painter.end();
     m_pageNumber = 0;
     return ended;
-}
-
-bool ChooseDefaultPrinterOrPdf(QPrinter &printer, QWidget *parent)
-{
-    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-    if (!defaultPrinter.isNull()) {
-        printer.setPrinterName(defaultPrinter.printerName());
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        return true;
-    }
-    const QString file = QFileDialog::getSaveFileName(parent, QObject::tr("Print to PDF File"), QString(),
-                                                      QObject::tr("PDF files (*.pdf)"));
-    if (file.isEmpty())
-        return false;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    return true;
 }
 
 } // namespace zav

@@ -42,8 +42,4 @@ private:
     int m_pageNumber = 0;
 };
 
-// Points the printer at the default printer or, when none is installed, at
-// a PDF file the user names. False when the user cancels.
-bool ChooseDefaultPrinterOrPdf(QPrinter &printer, QWidget *parent);
-
 } // namespace zav

@@ -28,6 +28,7 @@ protected:
     void SetUp() override
     {
         ResultsFixture::SetUp();
+        ZAV_NEED_CHECKER(HavePoppler(), "poppler-utils");
         current.FileName = "/home/user/field/Cross-bedding of the lower sandstone.zav";
         current.Title = "Palaeocurrents";
         CurrentData = &current;
@@ -143,24 +144,22 @@ TEST_F(ResultsPrintTest, WidePagesPrintEveryValueBesideItsLabelWithinThePaper)
                              c.sampleName(1) + ".zav";
         WritePairwisePage(*win, c.test, Samples30(c.samples, c.sampleName));
         Print(*win, c.name);
-        const std::optional<std::vector<std::string>> sheets = pdfPages(pdf);
-        const auto images = pdfImages(pdf, RenderDpi);
-        if (!sheets || !images)
-            return missingChecker("poppler-utils");
-        ASSERT_EQ(sheets->size(), images->size());
+        const std::vector<std::string> sheets = pdfPages(pdf);
+        const std::vector<QImage> images = pdfImages(pdf, RenderDpi);
+        ASSERT_EQ(sheets.size(), images.size());
         std::vector<std::string> labels = column(*win, 1);
         // The heading of the labels labels no values.
         std::erase_if(labels, [](const std::string &label) {
             return label.empty() || label == "Variables (& observations)";
         });
-        for (std::size_t i = 0; i < sheets->size(); ++i) {
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
             SCOPED_TRACE("sheet " + std::to_string(i + 1));
-            const std::string &sheet = (*sheets)[i];
+            const std::string &sheet = sheets[i];
             ExpectValuesBesideLabels(sheet, labels);
             // The heading line too long for the paper is cut at its edge.
             EXPECT_NE(sheet.find(win->PrintSubtitle.substr(0, 40)), std::string::npos) << sheet;
             EXPECT_NE(sheet.find("\xE2\x80\xA6\n"), std::string::npos) << sheet;
-            EXPECT_EQ(inkOutside((*images)[i], static_cast<int>(printableLeft) - 1,
+            EXPECT_EQ(inkOutside(images[i], static_cast<int>(printableLeft) - 1,
                                  static_cast<int>(std::ceil(printableRight)) + 1),
                       0)
                 << "text past the printable area";
@@ -181,14 +180,12 @@ TEST_F(ResultsPrintTest, TenDecimalValuesShareOneSheet)
     chi.RunTest(zavtest::Samples({vars[0], vars[1]}), -1, 0, 0);
     win->WriteTestResults(chi);
     Print(*win, "chi-10-decimals");
-    const std::optional<std::vector<std::string>> sheets = pdfPages(pdf);
-    const auto images = pdfImages(pdf, RenderDpi);
-    if (!sheets || !images)
-        return missingChecker("poppler-utils");
-    ASSERT_EQ(sheets->size(), 1u) << (*sheets)[1];
+    const std::vector<std::string> sheets = pdfPages(pdf);
+    const std::vector<QImage> images = pdfImages(pdf, RenderDpi);
+    ASSERT_EQ(sheets.size(), 1u) << sheets[1];
     const int row = rowOf(*win, "Wind & Ozone (30 & 30)");
     ASSERT_GT(row, 0);
-    std::istringstream lines(sheets->front());
+    std::istringstream lines(sheets.front());
     bool found = false;
     for (std::string line; std::getline(lines, line);)
         if (line.find("Wind & Ozone (30 & 30)") != std::string::npos) {
@@ -196,8 +193,8 @@ TEST_F(ResultsPrintTest, TenDecimalValuesShareOneSheet)
             for (int col = 2; col <= 5; ++col)
                 EXPECT_NE(line.find(win->GetActiveSheet()->GetData(col, row)), std::string::npos) << line;
         }
-    EXPECT_TRUE(found) << sheets->front();
-    EXPECT_EQ(inkOutside(images->front(), static_cast<int>(printableLeft) - 1,
+    EXPECT_TRUE(found) << sheets.front();
+    EXPECT_EQ(inkOutside(images.front(), static_cast<int>(printableLeft) - 1,
                          static_cast<int>(std::ceil(printableRight)) + 1),
               0);
 }
@@ -216,9 +213,7 @@ TEST_F(ResultsPrintTest, EverySheetOfATableShowsItsHeading)
         TResultsWin *win = open(TResultKind::FTest);
         WritePairwisePage(*win, ptkWatsonWilliams, Samples30(samples, setName));
         Print(*win, "ww-headings-" + std::to_string(samples));
-        const std::optional<std::vector<std::string>> sheets = pdfPages(pdf);
-        if (!sheets)
-            return missingChecker("poppler-utils");
+        const std::vector<std::string> sheets = pdfPages(pdf);
         std::vector<std::string> names;
         for (int i = 0; i < samples; ++i)
             names.push_back(setName(i));
@@ -232,9 +227,9 @@ TEST_F(ResultsPrintTest, EverySheetOfATableShowsItsHeading)
             return !all.empty() && JoinedWords(rest).empty();
         };
         std::size_t pairSheets = 0, matrixSheets = 0;
-        for (std::size_t i = 0; i < sheets->size(); ++i) {
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
             SCOPED_TRACE("sheet " + std::to_string(i + 1));
-            const std::string &sheet = (*sheets)[i];
+            const std::string &sheet = sheets[i];
             bool pairs = false, matrix = false, pairHeading = false, matrixHeading = false;
             std::istringstream lines(sheet);
             for (std::string line; std::getline(lines, line);) {

@@ -12,6 +12,8 @@
 #include "datamodel/ui/RadioGroup.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/UpdateInfo.h"
+#include "foundation/ui/PlxFileDialogs.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/TinyHttpServer.h"
 
 #include <QAbstractButton>
@@ -116,6 +118,18 @@ TEST_F(UpdateCheckTest, NewerVersionOffersTheDownload)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].find("User-Agent: Mozilla/3.0 (compatible; Plx software update)"), std::string::npos);
     screenshot("update-wizard-check");
+}
+
+// The download folder is picked in the program's open dialog, which keeps
+// it among the folders used last.
+TEST_F(UpdateCheckTest, TheDownloadFolderIsPickedInTheProgramsOpenDialog)
+{
+    const std::string downloads = dir.file("downloads").string();
+    QString title;
+    zavtest::ChooseInNextFileDialog<TOpenPlxFileDialog>(downloads, title);
+    EXPECT_EQ(TCheckUpdDlg::ChooseDownloadFolder(wizard.get()), downloads);
+    EXPECT_EQ(title, "Choose folder for saving download");
+    EXPECT_EQ(AppSettings->ReadString("RecentDir", "File1", ""), downloads);
 }
 
 TEST_F(UpdateCheckTest, NumericallyOlderTextStillCountsAsNewer)

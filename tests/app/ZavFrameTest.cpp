@@ -3,12 +3,14 @@
 // messages it answers, its toolbars and the close while an operation runs.
 #include "tests/app/AppFixture.h"
 #include "tests/support/Checkers.h"
+#include "tests/support/Unprivileged.h"
 
 #include "app/ActionIcons.h"
 #include "app/Desktop.h"
 #include "app/Notepad.h"
 #include "app/ResultsWin.h"
 #include "app/StatusWin.h"
+#include "base/Exceptions.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/ui/PendingClose.h"
 #include "foundation/ui/RecentFileList.h"
@@ -192,6 +194,22 @@ TEST_F(AppFixture, WhileBusyOnlyExitHelpAndTheAbortStayAvailable)
     EXPECT_TRUE(enabled(ActAnalyStats));
 }
 
+// An update handler that raises must not switch the updates off for good.
+TEST_F(AppFixture, AnUpdateThatRaisesLeavesLaterUpdatesOn)
+{
+    start();
+    bool raise = true;
+    const auto update = [&](QAction &) {
+        if (raise)
+            throw Exception("update refused");
+    };
+    EXPECT_THROW(frame->Wire(ActFileNew, {[] {}, {}, update}), Exception);
+    raise = false;
+    EXPECT_FALSE(enabled(ActFileImport));
+    frame->Wire(ActFileImport, {[] {}, {}, {}});
+    EXPECT_TRUE(enabled(ActFileImport));
+}
+
 TEST_F(AppFixture, ActionsAreDispatchedByExtensionInAnyCase)
 {
     start();
@@ -279,8 +297,7 @@ TEST_F(AppFixture, AFileInUseStaysClosedWhenTheUserDeclines)
 
 TEST_F(AppFixture, AFileWithoutWritePermissionOpensReadOnlyWithoutAQuestion)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
+    ZAV_RUN_UNPRIVILEGED();
     const std::string name = writeTwentyCases();
     std::filesystem::permissions(name, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);

@@ -10,7 +10,6 @@
 #include "editor/DefineVectPairDialog.h"
 #include "editor/NewFileDlg.h"
 #include "editor/NewFileWizDlg.h"
-#include "editor/OverwriteAllDialog.h"
 #include "datamodel/ui/RadioGroup.h"
 #include "editor/SetGroupDlg.h"
 #include "tests/support/WidgetSupport.h"
@@ -55,7 +54,6 @@ TEST_F(DataDefinitionTest, CaptionsAndHelp)
     TDefineVectPairDialog pairs(*data);
     TDataGroupedDlg grouped;
     TNewFileDlg newFile;
-    TOverwriteAllDialog overwrite("a.png");
     TNewFileWizDlg wizard;
     const std::pair<QWidget *, const char *> captions[] = {
         {&title, "DataTitleDlg"},
@@ -64,7 +62,6 @@ TEST_F(DataDefinitionTest, CaptionsAndHelp)
         {&pairs, "Define Pair of Variables as Vector (Circular & Linear)"},
         {&grouped, "Confirm Grouped Data"},
         {&newFile, "New data file"},
-        {&overwrite, "Confirm File Replace"},
         {&wizard, "New File Wizard"},
     };
     for (const auto &[widget, caption] : captions)
@@ -237,19 +234,6 @@ TEST_F(DataDefinitionTest, NewFileCountsAndSwitches)
     EXPECT_EQ(again.NewVars->value(), 12);
     again.WizModeBtn->click();
     EXPECT_EQ(again.result(), TNewFileDlg::SwitchToWizard);
-}
-
-TEST_F(DataDefinitionTest, OverwriteAnswers)
-{
-    TOverwriteAllDialog dialog("chart.png");
-    EXPECT_EQ(dialog.Label1->text(), "The folder already contains a file named chart.png. Do you want to replace it?");
-    const std::pair<QPushButton *, int> answers[] = {{dialog.YesBtn, 6}, {dialog.YesAllBtn, 10}, {dialog.NoBtn, 7},
-                                                     {dialog.NoAllBtn, 9}, {dialog.CancelBtn, 2}};
-    for (const auto &[button, result] : answers) {
-        dialog.show();
-        button->click();
-        EXPECT_EQ(dialog.result(), result);
-    }
 }
 
 class NewFileWizardTest : public DataDefinitionTest {

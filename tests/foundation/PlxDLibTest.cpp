@@ -3,6 +3,7 @@
 #include "foundation/PlxDLib.h"
 #include "foundation/Stream.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -271,13 +272,17 @@ TEST_F(PlxDLibFiles, AccessCodes)
         EXPECT_FALSE(CanWriteFile(file("data")));
     }
     EXPECT_EQ(GetFileAccessCode(file("data")), faReadWrite);
-    if (::geteuid() != 0) { // root may write anywhere
-        ::chmod(file("data").c_str(), 0444);
-        EXPECT_EQ(GetFileAccessCode(file("data")), faAccessDenied);
-    }
     EXPECT_TRUE(CanWriteToFolder(file("new.zav")));
     EXPECT_FALSE(CanWriteToFolder(file("no/such/folder/new.zav")));
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(PlxDLibFiles, AFileWithoutWritePermissionIsDenied)
+{
+    ZAV_RUN_UNPRIVILEGED();
+    zavtest::writeFileBytes(file("data"), "x");
+    ::chmod(file("data").c_str(), 0444);
+    EXPECT_EQ(GetFileAccessCode(file("data")), faAccessDenied);
 }
 
 TEST_F(PlxDLibFiles, TemporaryFilesGoWithTheirOwner)

@@ -3,7 +3,7 @@
 
 #include "tests/graphs/GraphicsWinTestSupport.h"
 
-#include "editor/OverwriteAllDialog.h"
+#include "graphs/OverwriteAllDialog.h"
 #include "graphs/PlxPrintDialog.h"
 #include "platform/ui/QtPrinterDevice.h"
 #include "tests/support/Checkers.h"
@@ -100,6 +100,20 @@ protected:
                                                     QString::fromStdString(file)});
     }
 };
+
+TEST_F(GraphicsExportTest, OverwriteAnswers)
+{
+    TOverwriteAllDialog dialog("chart.png");
+    EXPECT_EQ(dialog.windowTitle(), "Confirm File Replace");
+    EXPECT_EQ(dialog.Label1->text(), "The folder already contains a file named chart.png. Do you want to replace it?");
+    const std::pair<QPushButton *, int> answers[] = {{dialog.YesBtn, 6}, {dialog.YesAllBtn, 10}, {dialog.NoBtn, 7},
+                                                     {dialog.NoAllBtn, 9}, {dialog.CancelBtn, 2}};
+    for (const auto &[button, result] : answers) {
+        dialog.show();
+        button->click();
+        EXPECT_EQ(dialog.result(), result);
+    }
+}
 
 TEST_F(GraphicsExportTest, AllPagesAreNumberedAfterTheName)
 {

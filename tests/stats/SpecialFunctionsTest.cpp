@@ -1,10 +1,10 @@
 // Reference values from R 4.2 (printed with sprintf("%.17g", ...)); the R
 // expression behind each row is its label.
 #include "stats/Matrices.h"
-#include "stats/SafeMath.h"
 #include "stats/SpecialFunctions.h"
 
 #include "base/Exceptions.h"
+#include "base/SafeMath.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "stats/VonMises.h"
 
 #include "base/Exceptions.h"
+#include "base/RandomDeviates.h"
 #include "foundation/MessageSink.h"
 
 #include <gtest/gtest.h>

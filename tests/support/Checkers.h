@@ -1,8 +1,9 @@
 #pragma once
 
 // The outside programs that tests compare our output with. scripts/deps.sh
-// installs every one of them, so where it has run (CI=true) a missing
-// checker fails the test; on another machine the test skips. A checker
+// installs every one of them, so where it has run (CI set, to anything but
+// false or 0: the one rule, shared with checkers.sh) a missing checker
+// fails the test; on another machine the test skips. A checker
 // that is there but fails is a failure everywhere: its test asserts on
 // what it printed.
 
@@ -55,15 +56,24 @@ inline bool CheckerPresent(bool present, const std::string &what)
     return false;
 }
 
+// For a helper of a test that needs the checker: false when it is
+// missing, the test then marked skipped (failed in CI) and left to the
+// caller to end.
+inline bool NeedChecker(bool present, const std::string &what)
+{
+    if (CheckerPresent(present, what))
+        return true;
+    if (!InCi())
+        [&what] { GTEST_SKIP() << what << " is not installed"; }();
+    return false;
+}
+
 } // namespace zavtest
 
 // Ends the test when a checker is missing: a skip, or in CI a failure.
 // `what` names it as the user would install it.
 #define ZAV_NEED_CHECKER(present, what)                                                                    \
     do {                                                                                                   \
-        if (!::zavtest::CheckerPresent((present), (what))) {                                               \
-            if (::zavtest::InCi())                                                                         \
-                return;                                                                                    \
-            GTEST_SKIP() << (what) << " is not installed";                                                 \
-        }                                                                                                  \
+        if (!::zavtest::NeedChecker((present), (what)))                                                    \
+            return;                                                                                        \
     } while (false)

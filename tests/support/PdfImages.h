@@ -1,7 +1,11 @@
 #pragma once
 
 // The pages of a printed PDF as poppler's pdftoppm renders them: what the
-// paper shows, drawn by a program other than ours.
+// paper shows, drawn by a program other than ours. A test asks for the
+// checker first:
+//   ZAV_NEED_CHECKER(zavtest::HavePoppler(), "poppler-utils");
+
+#include "tests/support/Checkers.h"
 
 #include <QImage>
 
@@ -10,17 +14,21 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace zavtest {
 
-// Grey pages at dpi dots per inch; empty when pdftoppm is not installed.
-inline std::optional<std::vector<QImage>> pdfImages(const std::filesystem::path &pdf, int dpi)
+// Both of poppler's programs the print tests read their PDF files with.
+inline bool HavePoppler()
 {
-    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
-        return std::nullopt;
+    return HaveProgram("pdftoppm") && HaveProgram("pdftotext");
+}
+
+// Grey pages at dpi dots per inch; no pages, and a failed test, when
+// pdftoppm cannot render the file.
+inline std::vector<QImage> pdfImages(const std::filesystem::path &pdf, int dpi)
+{
     const std::filesystem::path dir = pdf.parent_path().empty() ? "." : pdf.parent_path();
     const std::string stem = pdf.filename().string() + "-page";
     std::vector<std::filesystem::path> old;
@@ -31,8 +39,10 @@ inline std::optional<std::vector<QImage>> pdfImages(const std::filesystem::path 
         std::filesystem::remove(path);
     const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -gray -png '" + pdf.string() + "' '" +
                                 (dir / stem).string() + "'";
-    if (std::system(command.c_str()) != 0)
-        return std::nullopt;
+    if (std::system(command.c_str()) != 0) {
+        ADD_FAILURE() << "pdftoppm could not render " << pdf;
+        return {};
+    }
     // pdftoppm numbers the pages 1, 2 ... or 01, 02 ... by the page count.
     std::vector<std::pair<int, std::filesystem::path>> files;
     for (const auto &entry : std::filesystem::directory_iterator(dir)) {
@@ -46,16 +56,6 @@ inline std::optional<std::vector<QImage>> pdfImages(const std::filesystem::path 
         pages.push_back(
             QImage(QString::fromStdString(file.second.string())).convertToFormat(QImage::Format_Grayscale8));
     return pages;
-}
-
-// A checker that the project's dependency script installs is missing: a
-// failure on the build machines (CI=true), a skip elsewhere.
-inline void missingChecker(const std::string &tool)
-{
-    const char *ci = std::getenv("CI");
-    if (ci && std::string(ci) == "true")
-        FAIL() << tool << " is missing";
-    GTEST_SKIP() << tool << " is not installed";
 }
 
 // Columns of the page left of x0 or right of x1 holding ink.

@@ -1,7 +1,8 @@
 # The outside tools a test script needs, as tests/support/Checkers.h has
 # them for the test programs: scripts/deps.sh installs every one, so where
-# it has run (CI=true) a missing tool fails the test (exit 1); elsewhere the
-# test is skipped (exit 77, CTest's SKIP_RETURN_CODE). Source it, then
+# it has run (CI set to anything but empty, false or 0: the rule of InCi in
+# Checkers.h) a missing tool fails the test (exit 1); elsewhere the test is
+# skipped (exit 77, CTest's SKIP_RETURN_CODE). Source it, then
 #   need_tools TOOL...
 # or, for a checker that is no command, test it and call missing_checker NAME.
 in_ci() {

@@ -646,7 +646,7 @@ TGridWidget::TRowTexts TGridWidget::RowTexts(QPainter &p, const TLayout &l, cons
     t.NoRightLine.assign(l.Cols.size(), false);
     for (size_t i = 0; i < l.Cols.size(); ++i) {
         const TSpan &cs = l.Cols[i];
-        if ((!style.Headers && cs.Index == 0) || cs.Size <= 0 || rs.Size <= 0)
+        if (!style.Shows(cs, rs))
             continue;
         t.Texts[i] = Q(row == 0 || cs.Index == 0 ? m_store.HeaderText(cs.Index, row)
                                                  : m_store.GetData(cs.Index, row));
@@ -752,7 +752,7 @@ void TGridWidget::PaintRow(QPainter &p, const TLayout &l, const TSpan &rs, const
     std::vector<size_t> withText;
     for (size_t i = 0; i < l.Cols.size(); ++i) {
         const TSpan &cs = l.Cols[i];
-        if ((!style.Headers && cs.Index == 0) || cs.Size <= 0 || rs.Size <= 0)
+        if (!style.Shows(cs, rs))
             continue;
         const QRect rect(cs.Pos, rs.Pos, cs.Size, rs.Size);
         if (row == 0 || cs.Index == 0) {

@@ -184,6 +184,13 @@ private:
         double Scale = 1.0;       // device pixels per screen pixel (printing)
         int TextRight = 0;        // printing: how far text may overflow past the last column
         bool Paper = false;       // printing
+
+        // The cell where column span col and row span row cross is painted:
+        // it has a size, and it is no header column left off.
+        bool Shows(const TSpan &col, const TSpan &row) const
+        {
+            return (Headers || col.Index != 0) && col.Size > 0 && row.Size > 0;
+        }
     };
 
     int RowCount() const { return m_store.MaxRows(); }

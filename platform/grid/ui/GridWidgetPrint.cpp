@@ -565,11 +565,9 @@ std::vector<TGridPrintRun::TSheetCols> TGridPrintRun::SheetsAcross(const TSheetR
 bool TGridPrintRun::HoldsData(int col, int col2, const TSheetRows &rows) const
 {
     const int lastRow = std::min(rows.Last, m_extent.Row);
-    const int lastCol = std::min(col2, m_extent.Col);
     for (int row = rows.First; row <= lastRow; ++row)
-        for (int c = col; c <= lastCol; ++c)
-            if (m_store.HasData(c, row))
-                return true;
+        if (RowHoldsData(row, col, col2))
+            return true;
     return false;
 }
 

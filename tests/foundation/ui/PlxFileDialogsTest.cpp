@@ -1,5 +1,7 @@
 #include "foundation/PlxIniFile.h"
 #include "foundation/ui/PlxFileDialogs.h"
+#include "foundation/ui/PrinterSelection.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
@@ -10,6 +12,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
@@ -160,6 +164,23 @@ TEST_F(PlxFileDialogsTest, CancelWritesNoFoldersAndChoosingARecentFolderGoesTher
     EXPECT_EQ(nameEdit(dialog)->text(), "typed.zav");
     dialog.reject();
     EXPECT_EQ(storedDirs(), std::vector<std::string>{b});
+}
+
+// Without a printer the PDF file is named in the program's save dialog,
+// which offers and keeps the folders used last.
+TEST_F(PlxFileDialogsTest, PrintingWithoutAPrinterNamesThePdfInTheSaveDialog)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer is installed";
+    const std::string paper = folder("paper");
+    QString title;
+    zavtest::ChooseInNextFileDialog<TSavePlxFileDialog>(paper + "/report.pdf", title);
+    QPrinter printer;
+    ASSERT_TRUE(ChooseDefaultPrinterOrPdf(printer, nullptr));
+    EXPECT_EQ(title, "Print to PDF File");
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.outputFileName().toStdString(), paper + "/report.pdf");
+    EXPECT_EQ(storedDirs().front(), paper);
 }
 
 TEST_F(PlxFileDialogsTest, InformationPanelShowsWhatTheCallerFindsInTheSelectedFile)

@@ -270,8 +270,9 @@ TEST(OexRead, BlankStarredAndTwiceSignedNumbersAreMissingAndDeletedRecordsPassed
 }
 
 // A field of width 0 holds nothing in any record: it makes no column, the
-// fields around it read as they would without it, and a table of nothing
-// else has no fields to read.
+// fields around it read as they would without it (as dbfread, which keeps
+// such a field, reads them too), and a table of nothing else has no fields
+// to read.
 TEST(OexRead, FieldsOfWidthZeroMakeNoColumn)
 {
     TempDir dir;
@@ -287,24 +288,19 @@ TEST(OexRead, FieldsOfWidthZeroMakeNoColumn)
     EXPECT_EQ(read.rows[0][1].number, 12);
     EXPECT_EQ(read.rows[1][0].text, "xyz");
     EXPECT_EQ(read.rows[1][1].number, 3);
+    if (CheckerPresent(HavePythonModule("dbfread"), "python3-dbfread")) {
+        writeFileBytes(dir.file("check.py"), "import dbfread\n"
+                                             "table = dbfread.DBF('" + file + "', ignore_missing_memofile=True)\n"
+                                             "for r in table:\n"
+                                             "    print([v for f, v in zip(table.fields, r.values()) if f.length])\n");
+        std::string ours;
+        for (const auto &row : read.rows)
+            ours += "['" + row[0].text + "', " + std::to_string(static_cast<int>(row[1].number)) + "]\n";
+        EXPECT_EQ(RunCapture(std::string(DebianPython) + " " + dir.file("check.py").string()), ours);
+    }
 
     writeFileBytes(file, DbfTableBytes({{"GONE", 'C', 0}, {"NONE", 'N', 0}}, "   "));
     EXPECT_EQ(ReadOexFile(oftDBase, file).message, "Error reading dictionary");
-}
-
-// dbfread, which keeps a field of width 0, reads it as empty in every
-// record and the fields around it as we do.
-TEST(OexReadOutside, DbfreadFindsNothingInFieldsOfWidthZero)
-{
-    ZAV_NEED_CHECKER(HavePythonModule("dbfread"), "python3-dbfread");
-    TempDir dir;
-    const std::string file = dir.file("zero.dbf").string();
-    writeFileBytes(file, DbfTableBytes({{"A", 'C', 3}, {"GONE", 'C', 0}, {"NONE", 'N', 0}, {"B", 'N', 2}},
-                                       " abc12 xyz 3"));
-    writeFileBytes(dir.file("check.py"), "import dbfread\n"
-                                         "for r in dbfread.DBF('" + file + "'): print(list(r.values()))\n");
-    EXPECT_EQ(RunCapture(std::string(DebianPython) + " " + dir.file("check.py").string()),
-              "['abc', '', None, 12]\n['xyz', '', None, 3]\n");
 }
 
 TEST(OexRead, TextsHandedOutHoldAtMost255BytesCutAtACharacter)

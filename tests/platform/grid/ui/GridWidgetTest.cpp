@@ -1088,6 +1088,8 @@ protected:
     // skipped or failed).
     bool Print(const std::string &name, const TGridPrintOptions &options = {})
     {
+        if (!zavtest::NeedChecker(zavtest::HavePoppler(), "poppler-utils"))
+            return false;
         std::filesystem::create_directories("test-artifacts");
         const std::filesystem::path pdf = "test-artifacts/grid-" + name + ".pdf";
         QPrinter printer(QPrinter::HighResolution);
@@ -1096,13 +1098,8 @@ protected:
         const QRectF paint = printer.pageLayout().paintRect(QPageLayout::Inch);
         left = static_cast<int>((paint.left() + options.MarginLeft) * Dpi) - 1;
         right = static_cast<int>(std::ceil((paint.right() - options.MarginRight) * Dpi)) + 1;
-        auto images = zavtest::pdfImages(pdf, Dpi);
-        if (!images) {
-            zavtest::missingChecker("poppler-utils");
-            return false;
-        }
+        pages = zavtest::pdfImages(pdf, Dpi);
         sheets = zavtest::pdfPages(pdf);
-        pages = std::move(*images);
         EXPECT_EQ(sheets.size(), pages.size());
         return true;
     }

@@ -9,8 +9,12 @@ class QPushButton;
 
 namespace zav {
 
-// "Confirm File Replace" while several files are written: ends with 6
-// (Yes), 10 (Yes to All), 7 (No), 9 (No to All) or 2 (Cancel).
+// The answers of "Confirm File Replace"; Esc and the close button end it
+// with 0 (QDialog::Rejected).
+enum TOverwriteAnswer : int { oaCancel = 2, oaYes = 6, oaNo = 7, oaNoToAll = 9, oaYesToAll = 10 };
+
+// "Confirm File Replace" while several files are written: ends with one of
+// the answers above.
 class TOverwriteAllDialog : public TBaseDialog {
     Q_OBJECT
 public:

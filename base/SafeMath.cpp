@@ -1,4 +1,4 @@
-#include "stats/SafeMath.h"
+#include "base/SafeMath.h"
 
 #include <cmath>
 #include <cstdlib>

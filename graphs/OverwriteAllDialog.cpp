@@ -1,4 +1,4 @@
-#include "editor/OverwriteAllDialog.h"
+#include "graphs/OverwriteAllDialog.h"
 
 #include "base/StrFormat.h"
 
@@ -18,18 +18,18 @@ TOverwriteAllDialog::TOverwriteAllDialog(const std::string &fileName, QWidget *p
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     auto *buttons = new QHBoxLayout;
-    const auto add = [&](const char *name, const QString &caption, int result) {
+    const auto add = [&](const char *name, const QString &caption, TOverwriteAnswer result) {
         auto *button = new QPushButton(caption);
         button->setObjectName(QLatin1String(name));
         connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
         buttons->addWidget(button);
         return button;
     };
-    YesBtn = add("YesBtn", tr("&Yes"), 6);
-    YesAllBtn = add("YesAllBtn", tr("Yes to &All"), 10);
-    NoBtn = add("NoBtn", tr("&No"), 7);
-    NoAllBtn = add("NoAllBtn", tr("N&o to All"), 9);
-    CancelBtn = add("CancelBtn", tr("&Cancel"), 2);
+    YesBtn = add("YesBtn", tr("&Yes"), oaYes);
+    YesAllBtn = add("YesAllBtn", tr("Yes to &All"), oaYesToAll);
+    NoBtn = add("NoBtn", tr("&No"), oaNo);
+    NoAllBtn = add("NoAllBtn", tr("N&o to All"), oaNoToAll);
+    CancelBtn = add("CancelBtn", tr("&Cancel"), oaCancel);
     YesBtn->setDefault(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
