@@ -105,6 +105,19 @@ TEST(OexWrite, DBaseRecordsAbove4000BytesAreRefused)
     EXPECT_NE(message.find("4000 bytes"), std::string::npos) << message;
 }
 
+// pxlib divided by zero on a record wider than its largest block.
+TEST(OexWrite, ParadoxRecordsWiderThanABlockAreRefused)
+{
+    TempDir dir;
+    std::vector<OexFieldData> fields;
+    for (int i = 0; i < 129; ++i)
+        fields.push_back(Texts("T" + std::to_string(i), {"x"}, 255));
+    std::string message;
+    EXPECT_LT(WriteOexFile(oftParadox, dir.file("wide.db").string(), fields, &message), 0);
+    EXPECT_EQ(message, "A Paradox record holds at most 32762 bytes; these fields need 32895.");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("wide.db")));
+}
+
 TEST(OexWrite, CutTextsAndReplacedCharactersAreCounted)
 {
     const struct {
