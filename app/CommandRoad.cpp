@@ -55,9 +55,10 @@ TCommandRoad::TCommandRoad() : m_status(ProgramStatus())
 TCommandRoad::~TCommandRoad()
 {
     if (m_busy) {
-        m_status.ResetProgress();
-        // Idle again before the windows hear of the data.
+        // The text goes first, while the bar still shows how far the work
+        // got; idle again before the windows hear of the data.
         m_busy.reset();
+        m_status.ResetProgress();
     }
     if (m_restoreArmed) {
         m_data.reset();

@@ -344,6 +344,208 @@ struct TStatRow {
     std::function<void(const TZavBasicStats &sample, int col)> Write;
 };
 
+// The rows of the statistics page the options ask for, a group of them at
+// a time, and the notes their values call for under the page. The rows
+// write through this object: it lives while they are walked.
+class TStatPageRows {
+public:
+    // groupText gives the day, month or group an angle of a sample falls
+    // in; none when no sample has days or groups.
+    using TGroupText = std::function<std::string(const TZavBasicStats &sample, double angle)>;
+
+    TStatPageRows(TResultsWin &win, const TStatPageOptions &options, int decimals, TGroupText groupText)
+        : m_win(win), m_o(options), m_decimals(decimals), m_groupText(std::move(groupText))
+    {
+    }
+
+    std::vector<TStatRow> Rows;
+    bool NotCalc = false, Grouped = false, Unreliable = false;
+    std::uint8_t LowStyle = NoStyle; // of the sample being written
+
+    // Variable and subgroup: the rows frozen atop the page.
+    void AddNames(const TZavBasicStats &first)
+    {
+        Add("Variable", [&](const TZavBasicStats &s, int c) { Text(c, s.GetVarName(), Bold); });
+        if (first.GroupVar)
+            Add("Subgroup", [&](const TZavBasicStats &s, int c) { Text(c, SampleGroupName(s), Bold); });
+    }
+
+    // What the data are.
+    void AddDescription()
+    {
+        Add("Data Type", [&](const TZavBasicStats &s, int c) { Text(c, VarTypeName(s.DataVar->VarType)); });
+        Add("Number of Observations",
+            [&](const TZavBasicStats &s, int c) { m_win.WriteIntCell(c, s.GetN(), false, NoStyle); });
+        Add("Data Grouped?", [&](const TZavBasicStats &s, int c) { Text(c, s.WorkVar->IsGrouped() ? "Yes" : "No"); });
+        Add("Group Width (& Number of Groups)", [&](const TZavBasicStats &s, int c) {
+            TZavCircular &work = *s.WorkVar;
+            if (work.IsGrouped())
+                Text(c, FormatResultValue(m_decimals, false, work.GetGroupWidth()) + Degree + " (" +
+                            std::to_string(work.GetGroupCount()) + ")");
+        });
+    }
+
+    // Mean vector, its length, the weighted mean vector of vector pairs,
+    // and the median.
+    void AddCentre(bool pairs)
+    {
+        if (m_o.MeanAng) {
+            Add("Mean Vector (\xC2\xB5)", SampleValue(&TZavBasicStats::GetMeanAngle));
+            AddGroupRow("Mean Group", &TZavBasicStats::GetMeanAngle);
+        }
+        if (m_o.LenVect)
+            Add("Length of Mean Vector (r)",
+                [&](const TZavBasicStats &s, int c) { Value(c, 0, static_cast<double>(s.GetR())); });
+        if (m_o.MeanAng && pairs)
+            AddWeighted();
+        if (m_o.MedianAng) {
+            Add("Median", SampleValue(&TZavBasicStats::GetMedian));
+            AddGroupRow("Median Group", &TZavBasicStats::GetMedian);
+        }
+    }
+
+    // Concentration, variance, standard deviation and error, and the
+    // confidence intervals of the mean.
+    void AddSpread()
+    {
+        if (m_o.Conc)
+            Add("Concentration", [&](const TZavBasicStats &s, int c) { Value(c, 0, static_cast<double>(s.GetKappa())); });
+        if (m_o.Variance)
+            Add("Circular Variance",
+                [&](const TZavBasicStats &s, int c) { Value(c, 0, static_cast<double>(s.GetCircVariance())); });
+        if (m_o.StdDev)
+            Add("Circular Standard Deviation", SampleValue(&TZavBasicStats::GetCircStdDev));
+        if (m_o.StdErr)
+            Add("Standard Error of Mean", SampleValue(&TZavBasicStats::GetStdError, true));
+        if (m_o.ConfInt) {
+            Add("95% Confidence Interval (-/+) for \xC2\xB5", Limit(&TZavBasicStats::GetConfInt95, -1));
+            Add("", Limit(&TZavBasicStats::GetConfInt95, 1));
+            Add("99% Confidence Interval (-/+) for \xC2\xB5", Limit(&TZavBasicStats::GetConfInt99, -1));
+            Add("", Limit(&TZavBasicStats::GetConfInt99, 1));
+        }
+    }
+
+    // The tests of uniformity, and the V test of an expected mean.
+    void AddUniformityTests(const TZavBasicStats &first)
+    {
+        if (m_o.Rayl) {
+            Add("Rayleigh Test (Z)", [&](const TZavBasicStats &s, int c) { Value(c, 0, s.GetRayleighZ()); });
+            Add("Rayleigh Test (p)",
+                [&](const TZavBasicStats &s, int c) { Value(c, vtLinear, static_cast<double>(s.GetRayleighP())); });
+        }
+        if (m_o.RaoSpace) {
+            Add("Rao's Spacing Test (U)", [&](const TZavBasicStats &s, int c) { Value(c, 0, s.GetRaoU()); });
+            Add("Rao's Spacing Test (p)", [&](const TZavBasicStats &s, int c) { Text(c, s.GetRaoPText()); });
+        }
+        if (m_o.WatsonsU2) {
+            Add(Format("Watson's U\xC2\xB2 Test (%s, U\xC2\xB2)", first.GetTestDistName()),
+                [&](const TZavBasicStats &s, int c) { Value(c, 0, s.GetWatsonU2()); });
+            Add("Watson's U\xC2\xB2 Test (p)", [&](const TZavBasicStats &s, int c) { Text(c, s.GetWatsonPText()); });
+        }
+        if (m_o.Kuipers) {
+            Add(Format("Kuiper's Test (%s, V)", first.GetTestDistName()),
+                [&](const TZavBasicStats &s, int c) { Value(c, 0, s.GetKuiperV()); });
+            Add("Kuiper's Test (p)", [&](const TZavBasicStats &s, int c) { Text(c, s.GetKuiperPText()); });
+        }
+        if (m_o.ChiSq) {
+            Add("Chi-Squared Test (Uniform, X\xC2\xB2)", [&](const TZavBasicStats &s, int c) { Value(c, 0, s.GetChiSquare()); });
+            Add("Chi-Squared Test (p)", [&](const TZavBasicStats &s, int c) { Value(c, vtLinear, s.GetChiSquareP()); });
+        }
+        if (m_o.VTest) {
+            Add(Format("V Test (V; expected mean %s\xC2\xB0)", m_o.ExpMean),
+                [&](const TZavBasicStats &s, int c) { Value(c, 0, s.GetVTestV()); });
+            Add("V Test (u)", [&](const TZavBasicStats &s, int c) { Value(c, 0, s.GetVTestU()); });
+            Add("V Test (p)", [&](const TZavBasicStats &s, int c) { Value(c, vtLinear, s.GetVTestP()); });
+        }
+    }
+
+private:
+    using TWrite = std::function<void(const TZavBasicStats &, int)>;
+
+    void Add(std::string label, TWrite write) { Rows.push_back({std::move(label), std::move(write)}); }
+    void Value(int col, int type, double x, std::uint8_t style = NoStyle)
+    {
+        if (m_win.WriteValue(col, type, false, NotCalc, Grouped, style, x))
+            Unreliable = true;
+    }
+    void Text(int col, const std::string &text, std::uint8_t style = NoStyle)
+    {
+        m_win.WriteTextCell(col, text, false, style, TCellAlign::Right);
+    }
+
+    // One angle of each sample in the sample's own units; struck out with
+    // the sample's low concentration when asked.
+    TWrite SampleValue(long double (TZavBasicStats::*get)() const, bool lowStyle = false)
+    {
+        return [this, get, lowStyle](const TZavBasicStats &s, int c) {
+            Value(c, s.GetDataType(), static_cast<double>((s.*get)()), lowStyle ? LowStyle : NoStyle);
+        };
+    }
+
+    // The day, month or group an angle of each sample falls in.
+    void AddGroupRow(std::string label, long double (TZavBasicStats::*get)() const)
+    {
+        if (!m_groupText)
+            return;
+        Add(std::move(label), [this, get](const TZavBasicStats &s, int c) {
+            const std::string t = m_groupText(s, static_cast<double>((s.*get)()));
+            if (!t.empty())
+                Text(c, t);
+        });
+    }
+
+    // The weighted mean vector and the weighting variable of vector pairs.
+    void AddWeighted()
+    {
+        Add("Weighted Mean Vector (WMV)", SampleValue(&TZavBasicStats::GetWeightedMeanAngle));
+        Add("Length of WMV (in variable units)",
+            [&](const TZavBasicStats &s, int c) { Value(c, vtLinear, static_cast<double>(s.GetWeightedR())); });
+        Add("Length of WMV (r, scaled 0-1)",
+            [&](const TZavBasicStats &s, int c) { Value(c, vtLinear, static_cast<double>(s.GetWeightedRScaled())); });
+        Add("Weighting Variable", [&](const TZavBasicStats &s, int c) {
+            if (const TZavFloat *paired = s.DataVar->GetPairedVar())
+                Text(c, paired->Name);
+        });
+        const auto weight = [this](double TZavBasicStats::*member) -> TWrite {
+            return [this, member](const TZavBasicStats &s, int c) {
+                if (s.DataVar->GetPairedVar())
+                    Value(c, vtLinear, s.*member);
+            };
+        };
+        Add("Weighting Variable Mean", weight(&TZavBasicStats::WeightMean));
+        Add("Weighting Variable Standard Deviation", weight(&TZavBasicStats::WeightStdDev));
+        Add("Weighting Variable Maximum", weight(&TZavBasicStats::WeightMax));
+    }
+
+    // One end of a confidence interval about each sample's mean.
+    TWrite Limit(long double (TZavBasicStats::*half)() const, int sign)
+    {
+        return [this, half, sign](const TZavBasicStats &s, int c) {
+            if (s.GetStdError() == ResultNotCalculated) {
+                NotCalc = true;
+                Text(c, NotCalculatedText);
+                return;
+            }
+            const long double mean = s.GetMeanAngle();
+            Value(c, s.GetDataType(), static_cast<double>(PosMod(360, mean + sign * (s.*half)())), LowStyle);
+        };
+    }
+
+    TResultsWin &m_win;
+    const TStatPageOptions &m_o;
+    int m_decimals;
+    TGroupText m_groupText;
+};
+
+// Some sample holds days of the week or months, or is grouped.
+bool AnyDayOrGroup(const TStatsList &list)
+{
+    for (int32_t i = 1; i <= list.Count(); ++i)
+        if (list.Get(i)->GetDataType() >= vtDayOfWeek && list.Get(i)->GetDataType() <= vtCompass)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void TResultsWin::WriteBasicStats(const TStatPageOptions &o, const TStatsList &list)
@@ -356,147 +558,23 @@ void TResultsWin::WriteBasicStats(const TStatPageOptions &o, const TStatsList &l
         return;
     }
     grid->SetColsFrozen(1);
-    bool dayOrGroup = false;
-    for (int32_t i = 1; i <= list.Count(); ++i)
-        dayOrGroup = dayOrGroup || (list.Get(i)->GetDataType() >= vtDayOfWeek && list.Get(i)->GetDataType() <= vtCompass);
     WriteGroupingWarnings(list);
 
-    bool notCalc = false, grouped = false, unreliable = false;
-    std::uint8_t lowStyle = NoStyle;   // of the sample being written
-    const auto value = [&](int col, int type, double x, std::uint8_t style = NoStyle) {
-        if (WriteValue(col, type, false, notCalc, grouped, style, x))
-            unreliable = true;
-    };
-    const auto text = [&](int col, const std::string &t, std::uint8_t style = NoStyle) {
-        WriteTextCell(col, t, false, style, TCellAlign::Right);
-    };
+    TStatPageRows::TGroupText groupText;
+    if (AnyDayOrGroup(list))
+        groupText = [this](const TZavBasicStats &s, double angle) { return MeanGroupText(s, angle); };
+    TStatPageRows page(*this, o, Decimals3(), std::move(groupText));
     const TZavBasicStats &first = *list.Get(1);
-    const bool pairs = CurrentData && CurrentData->HasVectorPairs();
-
-    std::vector<TStatRow> rows;
-    const auto add = [&rows](std::string label, std::function<void(const TZavBasicStats &, int)> write) {
-        rows.push_back({std::move(label), std::move(write)});
-    };
-    add("Variable", [&](const TZavBasicStats &s, int c) { text(c, s.GetVarName(), Bold); });
-    if (first.GroupVar)
-        add("Subgroup", [&](const TZavBasicStats &s, int c) { text(c, SampleGroupName(s), Bold); });
-    const int frozenRows = static_cast<int>(rows.size());
-    add("Data Type", [&](const TZavBasicStats &s, int c) { text(c, VarTypeName(s.DataVar->VarType)); });
-    add("Number of Observations", [&](const TZavBasicStats &s, int c) { WriteIntCell(c, s.GetN(), false, NoStyle); });
-    add("Data Grouped?", [&](const TZavBasicStats &s, int c) { text(c, s.WorkVar->IsGrouped() ? "Yes" : "No"); });
-    add("Group Width (& Number of Groups)", [&](const TZavBasicStats &s, int c) {
-        TZavCircular &work = *s.WorkVar;
-        if (work.IsGrouped())
-            text(c, FormatResultValue(Decimals3(), false, work.GetGroupWidth()) + Degree + " (" +
-                        std::to_string(work.GetGroupCount()) + ")");
-    });
-    if (o.MeanAng) {
-        add("Mean Vector (\xC2\xB5)", [&](const TZavBasicStats &s, int c) {
-            value(c, s.GetDataType(), static_cast<double>(s.GetMeanAngle()));
-        });
-        if (dayOrGroup)
-            add("Mean Group", [&](const TZavBasicStats &s, int c) {
-                const std::string t = MeanGroupText(s, static_cast<double>(s.GetMeanAngle()));
-                if (!t.empty())
-                    text(c, t);
-            });
-    }
-    if (o.LenVect)
-        add("Length of Mean Vector (r)", [&](const TZavBasicStats &s, int c) { value(c, 0, static_cast<double>(s.GetR())); });
-    if (o.MeanAng && pairs) {
-        add("Weighted Mean Vector (WMV)", [&](const TZavBasicStats &s, int c) {
-            value(c, s.GetDataType(), static_cast<double>(s.GetWeightedMeanAngle()));
-        });
-        add("Length of WMV (in variable units)", [&](const TZavBasicStats &s, int c) {
-            value(c, vtLinear, static_cast<double>(s.GetWeightedR()));
-        });
-        add("Length of WMV (r, scaled 0-1)", [&](const TZavBasicStats &s, int c) {
-            value(c, vtLinear, static_cast<double>(s.GetWeightedRScaled()));
-        });
-        add("Weighting Variable", [&](const TZavBasicStats &s, int c) {
-            if (const TZavFloat *paired = s.DataVar->GetPairedVar())
-                text(c, paired->Name);
-        });
-        const auto weight = [&](double TZavBasicStats::*member) {
-            return [&, member](const TZavBasicStats &s, int c) {
-                if (s.DataVar->GetPairedVar())
-                    value(c, vtLinear, s.*member);
-            };
-        };
-        add("Weighting Variable Mean", weight(&TZavBasicStats::WeightMean));
-        add("Weighting Variable Standard Deviation", weight(&TZavBasicStats::WeightStdDev));
-        add("Weighting Variable Maximum", weight(&TZavBasicStats::WeightMax));
-    }
-    if (o.MedianAng) {
-        add("Median", [&](const TZavBasicStats &s, int c) { value(c, s.GetDataType(), static_cast<double>(s.GetMedian())); });
-        if (dayOrGroup)
-            add("Median Group", [&](const TZavBasicStats &s, int c) {
-                const std::string t = MeanGroupText(s, static_cast<double>(s.GetMedian()));
-                if (!t.empty())
-                    text(c, t);
-            });
-    }
-    if (o.Conc)
-        add("Concentration", [&](const TZavBasicStats &s, int c) { value(c, 0, static_cast<double>(s.GetKappa())); });
-    if (o.Variance)
-        add("Circular Variance", [&](const TZavBasicStats &s, int c) { value(c, 0, static_cast<double>(s.GetCircVariance())); });
-    if (o.StdDev)
-        add("Circular Standard Deviation", [&](const TZavBasicStats &s, int c) {
-            value(c, s.GetDataType(), static_cast<double>(s.GetCircStdDev()));
-        });
-    if (o.StdErr)
-        add("Standard Error of Mean", [&](const TZavBasicStats &s, int c) {
-            value(c, s.GetDataType(), static_cast<double>(s.GetStdError()), lowStyle);
-        });
-    if (o.ConfInt) {
-        const auto limit = [&](long double (TZavBasicStats::*half)() const, int sign) {
-            return [&, half, sign](const TZavBasicStats &s, int c) {
-                if (s.GetStdError() == ResultNotCalculated) {
-                    notCalc = true;
-                    text(c, NotCalculatedText);
-                    return;
-                }
-                const long double mean = s.GetMeanAngle();
-                value(c, s.GetDataType(), static_cast<double>(PosMod(360, mean + sign * (s.*half)())), lowStyle);
-            };
-        };
-        add("95% Confidence Interval (-/+) for \xC2\xB5", limit(&TZavBasicStats::GetConfInt95, -1));
-        add("", limit(&TZavBasicStats::GetConfInt95, 1));
-        add("99% Confidence Interval (-/+) for \xC2\xB5", limit(&TZavBasicStats::GetConfInt99, -1));
-        add("", limit(&TZavBasicStats::GetConfInt99, 1));
-    }
-    if (o.Rayl) {
-        add("Rayleigh Test (Z)", [&](const TZavBasicStats &s, int c) { value(c, 0, s.GetRayleighZ()); });
-        add("Rayleigh Test (p)", [&](const TZavBasicStats &s, int c) { value(c, vtLinear, static_cast<double>(s.GetRayleighP())); });
-    }
-    if (o.RaoSpace) {
-        add("Rao's Spacing Test (U)", [&](const TZavBasicStats &s, int c) { value(c, 0, s.GetRaoU()); });
-        add("Rao's Spacing Test (p)", [&](const TZavBasicStats &s, int c) { text(c, s.GetRaoPText()); });
-    }
-    if (o.WatsonsU2) {
-        add(Format("Watson's U\xC2\xB2 Test (%s, U\xC2\xB2)", first.GetTestDistName()),
-            [&](const TZavBasicStats &s, int c) { value(c, 0, s.GetWatsonU2()); });
-        add("Watson's U\xC2\xB2 Test (p)", [&](const TZavBasicStats &s, int c) { text(c, s.GetWatsonPText()); });
-    }
-    if (o.Kuipers) {
-        add(Format("Kuiper's Test (%s, V)", first.GetTestDistName()),
-            [&](const TZavBasicStats &s, int c) { value(c, 0, s.GetKuiperV()); });
-        add("Kuiper's Test (p)", [&](const TZavBasicStats &s, int c) { text(c, s.GetKuiperPText()); });
-    }
-    if (o.ChiSq) {
-        add("Chi-Squared Test (Uniform, X\xC2\xB2)", [&](const TZavBasicStats &s, int c) { value(c, 0, s.GetChiSquare()); });
-        add("Chi-Squared Test (p)", [&](const TZavBasicStats &s, int c) { value(c, vtLinear, s.GetChiSquareP()); });
-    }
-    if (o.VTest) {
-        add(Format("V Test (V; expected mean %s\xC2\xB0)", o.ExpMean),
-            [&](const TZavBasicStats &s, int c) { value(c, 0, s.GetVTestV()); });
-        add("V Test (u)", [&](const TZavBasicStats &s, int c) { value(c, 0, s.GetVTestU()); });
-        add("V Test (p)", [&](const TZavBasicStats &s, int c) { value(c, vtLinear, s.GetVTestP()); });
-    }
+    page.AddNames(first);
+    const int frozenRows = static_cast<int>(page.Rows.size());
+    page.AddDescription();
+    page.AddCentre(CurrentData && CurrentData->HasVectorPairs());
+    page.AddSpread();
+    page.AddUniformityTests(first);
 
     const int firstRow = GetRow();
     double labelWidth = 0;
-    for (const TStatRow &row : rows) {
+    for (const TStatRow &row : page.Rows) {
         if (!row.Label.empty()) {
             WriteTextCell(1, row.Label, false, NoStyle, TCellAlign::Left);
             labelWidth = std::max(labelWidth, grid->GetMaxTextCellWidth(1, GetRow()));
@@ -509,9 +587,9 @@ void TResultsWin::WriteBasicStats(const TStatPageOptions &o, const TStatsList &l
 
     for (int32_t i = 1; i <= list.Count(); ++i) {
         const TZavBasicStats &sample = *list.Get(i);
-        lowStyle = sample.IsLowConcentration() && (o.StdErr || o.ConfInt) ? StrikeOut : NoStyle;
+        page.LowStyle = sample.IsLowConcentration() && (o.StdErr || o.ConfInt) ? StrikeOut : NoStyle;
         SetRow(firstRow);
-        for (const TStatRow &row : rows) {
+        for (const TStatRow &row : page.Rows) {
             row.Write(sample, i + 1);
             NextRow(1);
         }
@@ -520,7 +598,7 @@ void TResultsWin::WriteBasicStats(const TStatPageOptions &o, const TStatsList &l
     }
     SetRow(endRow);
     NextRow(1);
-    WriteFootnotes(notCalc, grouped, unreliable);
+    WriteFootnotes(page.NotCalc, page.Grouped, page.Unreliable);
     FinishPage();
 }
 
@@ -552,12 +630,95 @@ std::string TResultsWin::WriteResultLabel(const TPairTestResult &result, int kin
                   samples.Get(2)->GetN());
 }
 
+namespace {
+
+// The notes a page of tests calls for under its rows.
+struct TTestNotes {
+    bool NotCalc = false, Grouped = false, Unreliable = false, MeansDiffer = false;
+};
+
+// The headings over a kind of test's columns, from column 2 on.
+std::vector<std::string> TestHeadings(int kind)
+{
+    static const char *const statistics[] = {"F", "Chi-Squared", "W", "U\xC2\xB2", "r", "r"};
+    std::vector<std::string> headings{statistics[kind - 2], "p"};
+    if (kind == ptkWatsonWilliams)
+        headings.insert(headings.end(), {"df", "df2", "Est. Mean"});
+    else if (kind == ptkChiSquare)
+        headings.insert(headings.end(), {"df", "Class width"});
+    else if (kind == ptkWatsonU2)
+        headings.insert(headings.end(), {"df", "df2"});
+    return headings;
+}
+
+// The statistic, its probability and the kind's own columns of one test
+// that was calculated.
+void WriteTestValues(TResultsWin &win, const TPairTestResult &result, int kind, int decimals, TTestNotes &notes)
+{
+    const std::uint8_t style =
+        (kind == ptkWatsonWilliams || kind == ptkChiSquare) && result.Unreliable() ? StrikeOut : NoStyle;
+    const auto value = [&](int col, int type, std::uint8_t valueStyle, double x) {
+        return win.WriteValue(col, type, false, notes.NotCalc, notes.Grouped, valueStyle, x);
+    };
+    if (value(2, 0, style, result.Statistic()))
+        notes.Unreliable = true;
+    if (result.P != -1) {
+        if (value(3, vtLinear, style, result.P))
+            notes.Unreliable = true;
+    } else {
+        win.WriteTextCell(3, result.PText, false, style, TCellAlign::Right);
+        notes.Unreliable = notes.Unreliable || style == StrikeOut;
+    }
+    if (kind == ptkWatsonWilliams || kind == ptkWatsonU2) {
+        win.WriteIntCell(4, result.Df1, false, NoStyle);
+        win.WriteIntCell(5, result.Df2, false, NoStyle);
+    }
+    if (kind == ptkWatsonWilliams) {
+        const auto &f = static_cast<const TFTestResult &>(result);
+        const bool differ = result.P >= 0 && result.P < 0.05;
+        if (value(6, 0, differ ? StrikeOut : NoStyle, f.GrandMean))
+            notes.MeansDiffer = true;
+    } else if (kind == ptkChiSquare) {
+        win.WriteIntCell(4, result.Df1, false, NoStyle);
+        value(5, vtAngles, NoStyle, RoundToDecimals(decimals, static_cast<const TChiTestResult &>(result).ClassWidth));
+    }
+}
+
+// The notes under a page of tests, each line in italics.
+void WriteTestNotes(TResultsWin &win, int kind, const TTestNotes &notes)
+{
+    const auto line = [&win](const std::string &text) { win.WriteTextCell(1, text, true, Italic, TCellAlign::Left); };
+    if (notes.NotCalc) {
+        win.NextRow(1);
+        line(NotCalculatedNote);
+    }
+    if (notes.Grouped)
+        line(GroupedNote);
+    if (notes.Unreliable) {
+        if (!notes.NotCalc)
+            win.NextRow(2);
+        line(UnreliableNote);
+        if (kind == ptkChiSquare) {
+            line("    because >20% of classes have frequencies less than 5.");
+            line("    Try using larger sample sizes, increasing class width, or ");
+            line("    dropping classes with no observations.");
+        } else {
+            line(LowConcentrationNote);
+        }
+    }
+    if (notes.MeansDiffer) {
+        line("    Warning: estimated overall means with a line through them may be ");
+        line("    unreliable because the means are significantly different.");
+    }
+}
+
+} // namespace
+
 void TResultsWin::WriteTestResults(const TPairTestList &list)
 {
     static const char *const headers[] = {"Watson-Williams F-Tests", "Chi-squared Tests", "Mardia-Watson-Wheeler Tests",
                                           "Watson's U\xC2\xB2 Tests", "Circular-Circular Correlation",
                                           "Circular-Linear Correlation"};
-    static const char *const statistics[] = {"F", "Chi-Squared", "W", "U\xC2\xB2", "r", "r"};
     const int kind = list.Kind;
     if (kind < ptkWatsonWilliams || kind > ptkCircLinCorrelation)
         return;
@@ -579,55 +740,22 @@ void TResultsWin::WriteTestResults(const TPairTestList &list)
     WriteTextCell(1, "Variables (& observations)", false, Bold, TCellAlign::Left);
     // Column 1 fits its bold heading as well as the labels below it.
     double labelWidth = grid->GetMaxTextCellWidth(1, GetRow());
-    std::vector<std::string> headings{statistics[kind - 2], "p"};
-    if (kind == ptkWatsonWilliams)
-        headings.insert(headings.end(), {"df", "df2", "Est. Mean"});
-    else if (kind == ptkChiSquare)
-        headings.insert(headings.end(), {"df", "Class width"});
-    else if (kind == ptkWatsonU2)
-        headings.insert(headings.end(), {"df", "df2"});
+    const std::vector<std::string> headings = TestHeadings(kind);
     for (std::size_t i = 0; i < headings.size(); ++i)
         WriteTextCell(static_cast<int>(i) + 2, headings[i], false, Bold, TCellAlign::Right);
     NextRow(1);
 
-    bool notCalc = false, grouped = false, unreliable = false, meansDiffer = false;
-    const int d = Decimals3();
+    TTestNotes notes;
     for (int32_t i = 1; i <= list.Count(); ++i) {
         if (i % 100 == 0 && StatusCtrls)
             StatusCtrls->ProcessMessages();
         const TPairTestResult &result = *list.Get(i);
-        const std::uint8_t style =
-            (kind == ptkWatsonWilliams || kind == ptkChiSquare) && result.Unreliable() ? StrikeOut : NoStyle;
         WriteTextCell(1, WriteResultLabel(result, kind), false, NoStyle, TCellAlign::Left);
         labelWidth = std::max(labelWidth, grid->GetMaxTextCellWidth(1, GetRow()));
-        if (result.Status != ptsCalculated) {
-            const std::string message = PairTestStatusText(result.Status);
-            if (!message.empty())
-                WriteTextCell(2, message, false, NoStyle, TCellAlign::Left);
-        } else {
-            if (WriteValue(2, 0, false, notCalc, grouped, style, result.Statistic()))
-                unreliable = true;
-            if (result.P != -1) {
-                if (WriteValue(3, vtLinear, false, notCalc, grouped, style, result.P))
-                    unreliable = true;
-            } else {
-                WriteTextCell(3, result.PText, false, style, TCellAlign::Right);
-                unreliable = unreliable || style == StrikeOut;
-            }
-            if (kind == ptkWatsonWilliams || kind == ptkWatsonU2) {
-                WriteIntCell(4, result.Df1, false, NoStyle);
-                WriteIntCell(5, result.Df2, false, NoStyle);
-            }
-            if (kind == ptkWatsonWilliams) {
-                const auto &f = static_cast<const TFTestResult &>(result);
-                const bool differ = result.P >= 0 && result.P < 0.05;
-                if (WriteValue(6, 0, false, notCalc, grouped, differ ? StrikeOut : NoStyle, f.GrandMean))
-                    meansDiffer = true;
-            } else if (kind == ptkChiSquare) {
-                WriteIntCell(4, result.Df1, false, NoStyle);
-                WriteValue(5, vtAngles, false, notCalc, grouped, NoStyle,
-                           RoundToDecimals(d, static_cast<const TChiTestResult &>(result).ClassWidth));
-            }
+        if (result.Status == ptsCalculated) {
+            WriteTestValues(*this, result, kind, Decimals3(), notes);
+        } else if (const std::string message = PairTestStatusText(result.Status); !message.empty()) {
+            WriteTextCell(2, message, false, NoStyle, TCellAlign::Left);
         }
         NextRow(1);
         if (!result.Message.empty()) {
@@ -636,32 +764,7 @@ void TResultsWin::WriteTestResults(const TPairTestList &list)
         }
     }
     SetFirstColWidth(labelWidth);
-
-    if (notCalc) {
-        NextRow(1);
-        WriteTextCell(1, NotCalculatedNote, true, Italic, TCellAlign::Left);
-    }
-    if (grouped)
-        WriteTextCell(1, GroupedNote, true, Italic, TCellAlign::Left);
-    if (unreliable) {
-        if (!notCalc)
-            NextRow(2);
-        WriteTextCell(1, UnreliableNote, true, Italic, TCellAlign::Left);
-        if (kind == ptkChiSquare) {
-            WriteTextCell(1, "    because >20% of classes have frequencies less than 5.", true, Italic, TCellAlign::Left);
-            WriteTextCell(1, "    Try using larger sample sizes, increasing class width, or ", true, Italic,
-                          TCellAlign::Left);
-            WriteTextCell(1, "    dropping classes with no observations.", true, Italic, TCellAlign::Left);
-        } else {
-            WriteTextCell(1, LowConcentrationNote, true, Italic, TCellAlign::Left);
-        }
-    }
-    if (meansDiffer) {
-        WriteTextCell(1, "    Warning: estimated overall means with a line through them may be ", true, Italic,
-                      TCellAlign::Left);
-        WriteTextCell(1, "    unreliable because the means are significantly different.", true, Italic,
-                      TCellAlign::Left);
-    }
+    WriteTestNotes(*this, kind, notes);
     NextRow(2);
     WriteTestMatrix(list);
     FinishPage();
@@ -721,6 +824,52 @@ void TResultsWin::WriteTestMatrix(const TPairTestList &list)
 
 // ---- frequency tables ----
 
+namespace {
+
+// The classes of a frequency table: one turn of the circle cut into equal
+// widths, starting half a width early when the bars are centred.
+struct TFreqClasses {
+    int VarType;
+    double Circle;
+    double Width;
+    double Offset;
+    bool ShowSeconds;
+
+    // What class i holds: its range, or the day, month, week, day of the
+    // year or compass point it stands for.
+    std::string Label(int i) const
+    {
+        const double from = Wrap(i * Width - Offset, false);
+        const double to = Wrap((i + 1) * Width - Offset, true);
+        switch (VarType) {
+        case vtTime:
+            return AngleToTimeStr(from, ShowSeconds) + " - <" + AngleToTimeStr(to, ShowSeconds);
+        case vtDayOfWeek:
+            return MondayFirstLongDayNames()[static_cast<std::size_t>(i % 7)];
+        case vtMonthOfYear:
+            return CurrentLocale().LongMonthNames[static_cast<std::size_t>(i % 12)];
+        case vtWeekOfYear:
+        case vtDayOfYear:
+            return std::to_string(i + 1);
+        case vtCompass:
+            return CompassObj ? CompassObj->AngleToAbbrev(i * Width) : std::string();
+        default:
+            return FloatToPlainStr(2, from) + " - <" + FloatToPlainStr(2, to);
+        }
+    }
+
+private:
+    double Wrap(double x, bool end) const
+    {
+        double v = static_cast<double>(PosModFloat(x, Circle));
+        if (end && v == 0)
+            v = Circle; // the last class ends at the full circle
+        return v;
+    }
+};
+
+} // namespace
+
 void TResultsWin::WriteFreqTable(TPlx2dDynArrayDouble counts, const std::vector<std::string> &groupNames,
                                  bool sqrtCounts, bool centred, bool doubled, bool newPage, const std::string &title,
                                  int varType)
@@ -748,33 +897,7 @@ void TResultsWin::WriteFreqTable(TPlx2dDynArrayDouble counts, const std::vector<
     const int listed = varType == vtAxial ? (perTurn + 1) / 2 : perTurn;
     const double circle = CircleOf(varType);
     const double width = circle / perTurn;
-    const double offset = centred ? width / 2 : 0;
-
-    const auto wrap = [circle](double x, bool end) {
-        double v = static_cast<double>(PosModFloat(x, circle));
-        if (end && v == 0)
-            v = circle;   // the last class ends at the full circle
-        return v;
-    };
-    const auto classLabel = [&](int i) -> std::string {
-        const double from = wrap(i * width - offset, false);
-        const double to = wrap((i + 1) * width - offset, true);
-        switch (varType) {
-        case vtTime:
-            return AngleToTimeStr(from, ShowSeconds) + " - <" + AngleToTimeStr(to, ShowSeconds);
-        case vtDayOfWeek:
-            return MondayFirstLongDayNames()[static_cast<std::size_t>(i % 7)];
-        case vtMonthOfYear:
-            return CurrentLocale().LongMonthNames[static_cast<std::size_t>(i % 12)];
-        case vtWeekOfYear:
-        case vtDayOfYear:
-            return std::to_string(i + 1);
-        case vtCompass:
-            return CompassObj ? CompassObj->AngleToAbbrev(i * width) : std::string();
-        default:
-            return FloatToPlainStr(2, from) + " - <" + FloatToPlainStr(2, to);
-        }
-    };
+    const TFreqClasses classes{varType, circle, width, centred ? width / 2 : 0, ShowSeconds};
     const auto percent = [](double count, double total) { return total == 0 ? ResultNotCalculated : count / total * 100; };
     bool notCalc = false, grouped = false;
     const auto heading = [&] {
@@ -788,7 +911,7 @@ void TResultsWin::WriteFreqTable(TPlx2dDynArrayDouble counts, const std::vector<
         for (int i = 0; i < listed; ++i)
             total += count(i);
         for (int i = 0; i < listed; ++i) {
-            WriteTextCell(1, classLabel(i), false, NoStyle, TCellAlign::Left);
+            WriteTextCell(1, classes.Label(i), false, NoStyle, TCellAlign::Left);
             WriteValue(2, 0, false, notCalc, grouped, NoStyle, count(i));
             WriteValue(3, 0, true, notCalc, grouped, NoStyle, percent(count(i), total));
         }

@@ -1,6 +1,7 @@
 // Workbooks of shapes that once cost far more than their size: the import
 // preview of a workbook of many one-cell sheets (every sheet a tab),
-// styles and shared strings of two million small entries each, styles of
+// styles and shared strings of two million small entries each, shared
+// strings of empty items as many as the file allows, styles of
 // hundreds of thousands of number formats, and a sheet's name of 60 MB.
 #include "ProgramHost.h"
 
@@ -115,7 +116,7 @@ TPartWriter Repeated(std::string head, int count, std::function<std::string(int)
 const char *const OneSheetBook = "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>";
 
 // An .xlsx of the workbook part and the one sheet it names, with the
-// parts given and bytes that do not pack, so that the parts lie within
+// parts given and 2 MB that do not pack, so that the parts lie within
 // what a file of this size may unpack to.
 std::string OneSheetFile(const std::string &name, TPartWriter workbook, const std::string &sheetXml,
                          std::vector<std::pair<std::string, TPartWriter>> parts)
@@ -128,7 +129,7 @@ std::string OneSheetFile(const std::string &name, TPartWriter workbook, const st
     parts.emplace_back("xl/sheet.xml", Text("<worksheet><sheetData><row>" + sheetXml + "</row></sheetData></worksheet>"));
     parts.emplace_back("docProps/noise.bin", [](const auto &put) {
         std::mt19937 random(3);
-        std::string noise(1 << 19, '\0');
+        std::string noise(2 << 20, '\0');
         for (char &c : noise)
             c = static_cast<char>(random());
         put(noise);
@@ -162,6 +163,17 @@ void BM_StylesAndSharedStrings(benchmark::State &state)
                                {"xl/sharedStrings.xml", twoMillion("<sst>", "<si><t>x</t></si>", "</sst>")}}));
 }
 BENCHMARK(BM_StylesAndSharedStrings)->Unit(benchmark::kMillisecond);
+
+// Shared strings of empty items, as many as the 2 MB of a file let the
+// parts read whole unpack to: the most such a file can cost.
+void BM_SharedStringsAtTheirAllowance(benchmark::State &state)
+{
+    const int items = ((16 << 20) + 32 * (2 << 20)) / 5 - 10;
+    ReadEachTime(state, OneSheetFile("allowance.xlsx", Text(OneSheetBook), "<c><v>1</v></c>",
+                                     {{"xl/sharedStrings.xml",
+                                       Repeated("<sst>", items, [](int) { return std::string("<si/>"); }, "</sst>")}}));
+}
+BENCHMARK(BM_SharedStringsAtTheirAllowance)->Unit(benchmark::kMillisecond);
 
 // Number formats by the hundred thousand, each of its own id, and a cell
 // of a date format after them.

@@ -69,6 +69,25 @@ std::string TrimBlanks(const std::string &text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// What the library left out of a table, each kind in one warning.
+void WarnOmissions(const TOexOmissions &omissions, const std::string &fileName)
+{
+    if (!omissions.fields.empty()) {
+        std::string fields;
+        for (const std::string &field : omissions.fields)
+            fields += (fields.empty() ? "" : ", ") + field;
+        TaskMessageDlg(Format("Error reading file\r\n\r\nThe file %s holds fields of kinds that cannot be imported; "
+                              "they have been left out: %s.",
+                              fileName, fields),
+                       mtWarning, mbOK);
+    }
+    if (omissions.cutMemos > 0)
+        TaskMessageDlg(Format("Error reading file\r\n\r\nThe memo file %s is damaged: memos run past its end (%s of "
+                              "them); they have been left empty.",
+                              omissions.memoFile, std::to_string(omissions.cutMemos)),
+                       mtWarning, mbOK);
+}
+
 bool IsDBaseTwo(const std::string &fileName)
 {
     std::ifstream in(fileName, std::ios::binary);
@@ -124,8 +143,10 @@ public:
     void WarnChangedValues(const std::string &fileName) const
     {
         m_impossible.Warn(fileName);
-        if (m_target)
+        if (m_target) {
             m_quotes.Warn(*m_target);
+            WarnOmissions(m_env->OEX_GetOmissions(), fileName);
+        }
     }
 
     // -1 names made up, else the 0-based row of the names.
@@ -138,6 +159,11 @@ public:
 
 private:
     bool Previewing() const { return m_target == nullptr; }
+
+    const std::string &ShownFileName() const
+    {
+        return m_options.ChosenFileName.empty() ? m_options.FileName : m_options.ChosenFileName;
+    }
 
     void OpenInput()
     {
@@ -234,7 +260,12 @@ private:
             // The count comes from the file's header: past the data set's
             // limits it is refused before anything is allocated.
             CheckDataSetGrowth(*m_target, rows, m_counts.ColCount);
-            CheckCellsInFile(rows, m_counts.ColCount, m_options.FileName);
+            // A sheet's cells may stand far apart, as in a workbook: it is
+            // held to the workbooks' bound of values to cells.
+            if (m_sheet)
+                CheckSparseTable(rows, m_counts.ColCount, m_env->OEX_CellGetNValuesInSheet(m_page), ShownFileName());
+            else
+                CheckCellsInFile(rows, m_counts.ColCount, m_options.FileName);
             InsertCases(*m_target, 1, rows);
         }
     }

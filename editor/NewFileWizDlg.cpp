@@ -141,6 +141,23 @@ TNewFileWizDlg::TNewFileWizDlg(QWidget *parent) : QWizard(parent)
 {
     setObjectName(QStringLiteral("NewFileWizDlg"));
     setWindowTitle(tr("New File Wizard"));
+    SetUpButtons();
+    AddStartPage();
+    AddDatePage();
+    AddSubgroupsPage();
+    AddNameGroupsPage();
+    AddCircVectPage();
+    AddNameCircPage();
+    AddNameCircVectPage();
+    AddFinishComplexPage();
+    AddFinishPage();
+    setStartId(StartPage);
+    resize(620, 420);
+}
+
+// Classic pages with the expert-mode button at the left of the row.
+void TNewFileWizDlg::SetUpButtons()
+{
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::HaveCustomButton1, true);
     setOption(QWizard::NoBackButtonOnStartPage, false);
@@ -153,16 +170,22 @@ TNewFileWizDlg::TNewFileWizDlg(QWidget *parent) : QWizard(parent)
     setButtonLayout({QWizard::CustomButton1, QWizard::Stretch, QWizard::BackButton, QWizard::NextButton,
                      QWizard::FinishButton, QWizard::CancelButton});
     connect(this, &QWizard::customButtonClicked, this, [this] { done(SwitchToExpert); });
+}
 
-    const auto page = [this](TPage id, const char *name) {
-        auto *p = new QWizardPage;
-        p->setObjectName(QLatin1String(name));
-        p->setPixmap(QWizard::WatermarkPixmap, WizardPicture());
-        setPage(id, p);
-        return new QVBoxLayout(p);
-    };
+// A page with the wizard's picture, its layout for the caller to fill.
+QVBoxLayout *TNewFileWizDlg::AddPage(TPage id, const char *name)
+{
+    auto *p = new QWizardPage;
+    p->setObjectName(QLatin1String(name));
+    p->setPixmap(QWizard::WatermarkPixmap, WizardPicture());
+    setPage(id, p);
+    return new QVBoxLayout(p);
+}
 
-    QVBoxLayout *start = page(StartPage, "StartPage");
+// The welcome and the primary data type.
+void TNewFileWizDlg::AddStartPage()
+{
+    QVBoxLayout *start = AddPage(StartPage, "StartPage");
     start->addWidget(Text("Label3", tr("Welcome to the Zavina file creation wizard. This will guide you through the "
                                        "steps of setting up a new  data file. Answer each question and press the "
                                        "\"Next\" button. You can press the \"Back\" button to go back to the "
@@ -175,8 +198,12 @@ TNewFileWizDlg::TNewFileWizDlg(QWidget *parent) : QWizard(parent)
                                        tr("&Proportion of circle (0-1)"), tr("P&ercentage of circle (0-100)")});
     PrimaryDataType->SetItemIndex(0);
     start->addWidget(PrimaryDataType);
+}
 
-    QVBoxLayout *date = page(DatePage, "DatePage");
+// How dates will be entered.
+void TNewFileWizDlg::AddDatePage()
+{
+    QVBoxLayout *date = AddPage(DatePage, "DatePage");
     date->addWidget(Text("Label4", tr("How will the dates be entered? You can enter them as full dates (e.g. "
                                       "06/05/2001); these can later be summarized into circular data (e.g. day of "
                                       "week) for circular analysis. \r\n \r\nAlternatively, you can directly enter "
@@ -187,8 +214,12 @@ TNewFileWizDlg::TNewFileWizDlg(QWidget *parent) : QWizard(parent)
     DateType->SetItemIndex(0);
     date->addWidget(DateType);
     date->addStretch();
+}
 
-    QVBoxLayout *subgroups = page(SubgroupsPage, "SubgroupsPage");
+// Whether subgrouping variables are added.
+void TNewFileWizDlg::AddSubgroupsPage()
+{
+    QVBoxLayout *subgroups = AddPage(SubgroupsPage, "SubgroupsPage");
     subgroups->addWidget(Text(
         "Label10",
         tr("How are your data organized? You can have one or more columns of circular data, each from different "
@@ -200,8 +231,12 @@ TNewFileWizDlg::TNewFileWizDlg(QWidget *parent) : QWizard(parent)
     AddSubgroups->setObjectName(QStringLiteral("AddSubgroups"));
     subgroups->addWidget(AddSubgroups);
     subgroups->addStretch();
+}
 
-    QVBoxLayout *nameGroups = page(NameGroupsPage, "NameGroupsPage");
+// The number and labels of the subgrouping variables.
+void TNewFileWizDlg::AddNameGroupsPage()
+{
+    QVBoxLayout *nameGroups = AddPage(NameGroupsPage, "NameGroupsPage");
     nameGroups->addWidget(Text("Label7", tr("Now please tell me how many subgrouping variables you have. Once you "
                                             "have set the number you can use the box below to type in the labels "
                                             "for each variable.")));
@@ -209,8 +244,12 @@ TNewFileWizDlg::TNewFileWizDlg(QWidget *parent) : QWizard(parent)
     GroupLabels = Memo("GroupLabels");
     AddCountAndLabels(nameGroups, tr("Number of sub&grouping variables:"), NumGroupVar,
                       tr("&Labels (one per line):"), GroupLabels);
+}
 
-    QVBoxLayout *circVect = page(CircVectPage, "CircVectPage");
+// Circular data, vectors or a more complex structure.
+void TNewFileWizDlg::AddCircVectPage()
+{
+    QVBoxLayout *circVect = AddPage(CircVectPage, "CircVectPage");
     circVect->addWidget(Text(
         "Label11",
         tr("Are your data vectors? Many studies just record circular data (e.g. the angle or compass direction of "
@@ -224,8 +263,12 @@ TNewFileWizDlg::TNewFileWizDlg(QWidget *parent) : QWizard(parent)
     DataOrg->SetItemIndex(0);
     circVect->addWidget(DataOrg);
     circVect->addStretch();
+}
 
-    QVBoxLayout *nameCirc = page(NameCircPage, "NameCircPage");
+// The number and labels of the circular columns.
+void TNewFileWizDlg::AddNameCircPage()
+{
+    QVBoxLayout *nameCirc = AddPage(NameCircPage, "NameCircPage");
     nameCirc->addWidget(Text(
         "Label16",
         tr("Now please tell me how many separate columns of circular data you wish to have. Remember that "
@@ -235,8 +278,12 @@ TNewFileWizDlg::TNewFileWizDlg(QWidget *parent) : QWizard(parent)
     NumCols = Count("NumCols", 1);
     ColLabels = Memo("ColLabels");
     AddCountAndLabels(nameCirc, tr("&Number of columns:"), NumCols, tr("&Labels (one per line):"), ColLabels);
+}
 
-    QVBoxLayout *nameVect = page(NameCircVectPage, "NameCircVectPage");
+// The linear and circular variables of vector data.
+void TNewFileWizDlg::AddNameCircVectPage()
+{
+    QVBoxLayout *nameVect = AddPage(NameCircVectPage, "NameCircVectPage");
     nameVect->addWidget(Text("Label17", tr("Now please tell me how many variables you have that are measured on a "
                                            "linear scale (the vector lengths). You can also specify the labels for "
                                            "each.")));
@@ -251,8 +298,12 @@ TNewFileWizDlg::TNewFileWizDlg(QWidget *parent) : QWizard(parent)
     DataColLabelsLin = Memo("DataColLabelsLin");
     AddCountAndLabels(nameVect, tr("Number of &data columns:"), NumDataColsLin, tr("L&abels (one per line):"),
                       DataColLabelsLin);
+}
 
-    QVBoxLayout *complex = page(FinishComplexPage, "FinishComplexPage");
+// The number of variables of a structure set up in the editor, and the title.
+void TNewFileWizDlg::AddFinishComplexPage()
+{
+    QVBoxLayout *complex = AddPage(FinishComplexPage, "FinishComplexPage");
     complex->addWidget(Text("Label12", tr("More complex structures can be defined directly in the data editing "
                                           "spreadsheet.\r\n \r\nFirst, please choose the number of columns "
                                           "(variables) you wish to have in the spreadsheet. You can easily add "
@@ -274,8 +325,12 @@ TNewFileWizDlg::TNewFileWizDlg(QWidget *parent) : QWizard(parent)
     Edit1->setObjectName(QStringLiteral("Edit1"));
     complex->addWidget(Edit1);
     complex->addStretch();
+}
 
-    QVBoxLayout *finish = page(FinishPage, "FinishPage");
+// The title, and Finish.
+void TNewFileWizDlg::AddFinishPage()
+{
+    QVBoxLayout *finish = AddPage(FinishPage, "FinishPage");
     finish->addWidget(Text("Label23", tr(TitleText)));
     Title = new QLineEdit;
     Title->setObjectName(QStringLiteral("Title"));
@@ -283,9 +338,6 @@ TNewFileWizDlg::TNewFileWizDlg(QWidget *parent) : QWizard(parent)
     finish->addWidget(Text("Label15", tr("Finally, to create your new data file press the \"Finish\" button "
                                          "below.")));
     finish->addStretch();
-
-    setStartId(StartPage);
-    resize(620, 420);
 }
 
 int TNewFileWizDlg::nextId() const

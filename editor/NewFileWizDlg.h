@@ -10,6 +10,7 @@ class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
+class QVBoxLayout;
 
 namespace zav {
 
@@ -85,6 +86,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void SetUpButtons();
+    QVBoxLayout *AddPage(TPage id, const char *name);
+    void AddStartPage();
+    void AddDatePage();
+    void AddSubgroupsPage();
+    void AddNameGroupsPage();
+    void AddCircVectPage();
+    void AddNameCircPage();
+    void AddNameCircVectPage();
+    void AddFinishComplexPage();
+    void AddFinishPage();
     void RestoreCounts();
     void StoreCounts() const;
     bool m_restored = false;

@@ -15,7 +15,7 @@
 #include "datamodel/SpreadsheetExport.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavVariable.h"
-#include "platform/conversion/CodePages.h"
+#include "platform/CodePages.h"
 #include "platform/conversion/DbfFile.h"
 #include "platform/conversion/OexTables.h"
 #include "platform/conversion/ParadoxFile.h"

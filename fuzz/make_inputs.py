@@ -74,6 +74,7 @@ def xlwt_seed():
 COMMA, TAB, SEMICOLON = b'\0', b'\1', b'\2'
 # The first byte of a conversion input picks the file type: 2 dBase.
 DBASE = b'\2'
+LOTUS, QUATTRO = b'\0', b'\4'
 
 
 def csv_seeds():
@@ -471,8 +472,112 @@ def regressions():
     write('regressions/DBaseMemo', 'one-memo-for-every-record', struct.pack('<I', len(table)) + bytes(table) + memo)
 
 
+# ---- field types, code pages and continued records
+
+def dbf_table(fields, records, driver=0x03, version=0x03):
+    """A dBase table of (name, type, length, decimals) fields whose records
+    are given as raw bytes, each with its deletion flag."""
+    record_size = 1 + sum(length for _, _, length, _ in fields)
+    header = bytearray(32)
+    header[0] = version
+    struct.pack_into('<IHH', header, 4, len(records), 32 + 32 * len(fields) + 1, record_size)
+    header[29] = driver
+    for name, kind, length, decimals in fields:
+        header += name.ljust(11, b'\0') + kind + b'\0' * 4 + bytes([length, decimals]) + b'\0' * 14
+    return bytes(header) + b'\r' + b''.join(records) + b'\x1A'
+
+
+def visual_foxpro_table():
+    """Integer, currency, double and date-time fields beside text and
+    digits, and the picture and object fields that are not read."""
+    fields = [(b'NAME', b'C', 6, 0), (b'COUNT', b'I', 4, 0), (b'PRICE', b'Y', 8, 0), (b'RATIO', b'B', 8, 0),
+              (b'SEEN', b'T', 8, 0), (b'SIZE', b'N', 5, 1), (b'LOGO', b'G', 4, 0), (b'PHOTO', b'P', 4, 0)]
+    record = lambda name, count, price, ratio, day, ms, size: (
+        b' ' + name + struct.pack('<iqdII', count, price, ratio, day, ms) + size + b'\0' * 8)
+    return dbf_table(fields, [record(b'Rose  ', 42, 123456, 2.5, 2459279, 45000000, b' 12.5'),
+                              record(b'Tulip ', -7, -50000, -0.125, 0, 0, b'  1.0')], version=0x30)
+
+
+CODE_PAGE_TEXTS = {0x26: b'\x8C\xAE\xE1\xAA\xA2\xA0', 0xC9: b'\xCC\xEE\xF1\xEA\xE2\xE0',
+                   0xC8: b'\xA3\xF3\x64\x9F  ', 0x7B: b'\x93\xFA\x96\x7B  '}
+
+
+def excel95_stream(code_page, sheet_name, text):
+    """A BIFF5 workbook whose CODEPAGE record names the page of its texts."""
+    bof = lambda kind: biff(0x0809, struct.pack('<HH', 0x0500, kind) + b'\0' * 4)
+    head = bof(5) + biff(0x0042, struct.pack('<H', code_page))
+    bound = lambda offset: biff(0x0085, struct.pack('<IHB', offset, 0, len(sheet_name)) + sheet_name)
+    sheet = bof(0x10) + biff(0x0204, struct.pack('<HHHH', 0, 0, 0, len(text)) + text) + biff(0x000A, b'')
+    size = len(head) + len(bound(0)) + 4
+    return head + bound(size) + biff(0x000A, b'') + sheet
+
+
+def continued_string_stream(length):
+    """A text formula whose STRING record goes on in CONTINUE records, each
+    beginning with its flags byte, as spreadsheet programs write a text of
+    more than 8,221 characters."""
+    text = bytes(ord('a') + i % 26 for i in range(length))
+    first = min(length, 8221) if length > 300 else length // 2
+    records = biff(0x0207, struct.pack('<HB', length, 0) + text[:first])
+    step = 8223 if length > 300 else length
+    for at in range(first, length, step):
+        records += biff(0x003C, b'\0' + text[at:at + step])
+    sheet = (biff(0x0809, struct.pack('<HH', 0x0600, 0x10) + b'\0' * 12) +
+             biff(0x0006, struct.pack('<HHH', 0, 0, 0) + b'\0' * 6 + b'\xFF\xFF' + b'\0' * 8) + records +
+             biff(0x000A, b''))
+    bof_globals = biff(0x0809, struct.pack('<HH', 0x0600, 5) + b'\0' * 12)
+    bound = lambda offset: biff(0x0085, struct.pack('<IH', offset, 0) + b'\x04\0Data')
+    size = len(bof_globals) + len(bound(0)) + 4
+    return bof_globals + bound(size) + biff(0x000A, b'') + sheet
+
+
+def lotus_sheet(version, cells):
+    """A Lotus-family worksheet of integer cells (column, row, value)."""
+    record = lambda kind, body: struct.pack('<HH', kind, len(body)) + body
+    return (record(0, struct.pack('<H', version)) +
+            b''.join(record(0x0D, struct.pack('<BHHh', 0xFF, c, r, v)) for c, r, v in cells) + record(1, b''))
+
+
+def field_type_and_code_page_seeds():
+    write('corpus/Conversion', 'visual-foxpro-binary-fields', DBASE + visual_foxpro_table())
+    for driver, text in CODE_PAGE_TEXTS.items():
+        write('corpus/Conversion', 'dbase-language-driver-%02x' % driver,
+              DBASE + dbf_table([(b'TEXT', b'C', 6, 0), (b'NUM', b'N', 5, 1)], [b' ' + text + b'  1.5'], driver))
+    write('corpus/BiffRecords', 'excel95-code-page-1251',
+          excel95_stream(1251, b'\xCB\xE8\xF1\xF2\x31', b'\xCC\xEE\xF1\xEA\xE2\xE0'))
+    write('corpus/BiffRecords', 'excel95-code-page-932', excel95_stream(932, b'\x93\xFA', b'\x93\xFA\x96\x7B'))
+    write('corpus/BiffRecords', 'string-with-continue', continued_string_stream(300))
+
+
+def field_type_and_code_page_regressions():
+    """Cells the readers lost or changed without a word."""
+    write('regressions/BiffRecords', 'formula-text-of-twenty-thousand-characters', continued_string_stream(20000))
+    write('regressions/BiffRecords', 'excel95-texts-in-code-page-1251',
+          excel95_stream(1251, b'\xCB\xE8\xF1\xF2\x31', b'\xCC\xEE\xF1\xEA\xE2\xE0'))
+    write('regressions/Conversion', 'visual-foxpro-integer-and-date-time-alone',
+          DBASE + dbf_table([(b'N', b'I', 4, 0), (b'AT', b'T', 8, 0)], [b' ' + struct.pack('<iII', 5, 2459279, 0)],
+                            version=0x30))
+    write('regressions/Conversion', 'dbase-language-driver-866',
+          DBASE + dbf_table([(b'TEXT', b'C', 6, 0)], [b' ' + CODE_PAGE_TEXTS[0x26]], 0x26))
+    write('regressions/Conversion', 'lotus-corners-a1-and-iv8192', LOTUS + lotus_sheet(0x0406, [(0, 0, 1), (255, 8191, 2)]))
+    write('regressions/Conversion', 'quattro-diagonal-of-256-cells',
+          QUATTRO + lotus_sheet(0x5120, [(i, i, i + 1) for i in range(256)]))
+    # A FoxPro memo whose length runs past the end of the memo file, after
+    # one that ends where it says.
+    table = dbf_table([(b'NOTE', b'M', 10, 0)], [b' ' + b'8'.rjust(10), b' ' + b'9'.rjust(10)], 0, 0xF5)
+    block = lambda length, text: struct.pack('>II', 1, length) + text.ljust(56, b'\0')
+    memo = struct.pack('>IHH', 10, 0, 64) + b'\0' * 504 + block(5, b'hello') + block(1000, b'next')
+    write('regressions/DBaseMemo', 'foxpro-memo-past-the-end-of-its-file',
+          struct.pack('<I', len(table)) + table + memo)
+    # UTF-16 without its byte-order mark, of an odd length.
+    write('regressions/DelimitedText', 'utf16-without-mark-of-odd-length',
+          COMMA + 'Angle,Site\r\n10.5,Z\u00fcrich\r\n'.encode('utf-16-le') + b'2')
+
+
 if __name__ == '__main__':
     for seed in (openpyxl_seed, xlwt_seed, csv_seeds, libreoffice_seed, dbf_seed, memo_table_seeds,
-                 legal_xlsx_seeds, many_tiny_sheets_seeds, padded_text_seed, biff_seeds):
+                 legal_xlsx_seeds, many_tiny_sheets_seeds, padded_text_seed, biff_seeds,
+                 field_type_and_code_page_seeds):
         seed()
     regressions()
+    field_type_and_code_page_regressions()

@@ -234,173 +234,16 @@ QWidget *TMadErrorDlg::buildWizardPanel()
     layout->addWidget(m_wizard);
     m_wizard->show(); // appears with the panel
 
-    auto routed = [this](PageId id, const char *name) {
-        auto *page = new RoutedPage([this, id] { return nextPageAfter(id); });
-        page->setObjectName(name);
-        return page;
-    };
-
-    QWizardPage *start = routed(StartPage, "StartPage");
-    {
-        auto *l = new QVBoxLayout(start);
-        l->addWidget(wrappedLabel("A problem, possibly due to a programming error, has occurred.", start));
-        l->addWidget(wrappedLabel("This wizard will help you to report this error to the program authors. We will "
-                                  "then investigate it and fix any problem found.",
-                                  start));
-        l->addWidget(wrappedLabel("To begin, press the button labeled \"Next\".", start));
-        l->addStretch();
-    }
-    addPage(StartPage, start);
-
-    QWizardPage *descr = routed(DescrPage, "DescrPage");
-    {
-        auto *l = new QVBoxLayout(descr);
-        l->addWidget(wrappedLabel(
-            "Please enter a description of what you were doing when the error occurred. To be most useful, this "
-            "should include exactly when the error occured (e.g. just after an OK button was pressed, or at a "
-            "certain point in an operation).",
-            descr));
-        m_memo = new QPlainTextEdit(descr);
-        m_memo->setObjectName("Memo1");
-        m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        m_memo->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(m_memo, &QPlainTextEdit::customContextMenuRequested, this, &TMadErrorDlg::showMemoMenu);
-        l->addWidget(m_memo, 1);
-    }
-    addPage(DescrPage, descr);
-
-    QWizardPage *method = routed(ReportMethodPage, "ReportMethodPage");
-    {
-        auto *l = new QVBoxLayout(method);
-        l->addWidget(wrappedLabel("Please choose the method you wish to use for reporting the error. The Internet "
-                                  "method is preferred, but you can also print an error report and mail or fax it. "
-                                  "Contact details will be given later.",
-                                  method));
-        auto *box = new QGroupBox("Method of reporting error", method);
-        box->setObjectName("ReportMethod");
-        m_reportMethodBox = box;
-        m_reportMethod = new QButtonGroup(box);
-        auto *boxLayout = new QVBoxLayout(box);
-        const char *captions[] = {"&Send over the Internet", "&Paste into an e-mail message",
-                                  "Send &hard copy by mail or fax"};
-        for (const char *caption : captions) {
-            auto *radio = new QRadioButton(caption, box);
-            boxLayout->addWidget(radio);
-            if (!m_internetMethod)
-                m_internetMethod = radio;
-        }
-        l->addWidget(box);
-        m_inclSS = new QCheckBox("&Include screenshot", method);
-        m_inclSS->setObjectName("InclSS");
-        m_inclSS->setChecked(true);
-        l->addWidget(m_inclSS);
-        auto *view = button("ViewReportButton", "View bug report", method);
-        connect(view, &QPushButton::clicked, this, &TMadErrorDlg::ViewReportButtonClick);
-        l->addWidget(view, 0, Qt::AlignLeft);
-        l->addStretch();
-    }
-    addPage(ReportMethodPage, method);
-
-    QWizardPage *attach = routed(AttachPage, "AttachPage");
-    {
-        auto *l = new QVBoxLayout(attach);
-        l->addWidget(wrappedLabel(
-            "It is often useful for us to have a copy of the data file you were analysing when the error occurred. "
-            "This can help us track down the problem. Please click the Attach Files button below to attach your "
-            "data file to your error report. \r\n \r\nPlease note that all data will be treated with the strictest "
-            "confidence. However, if you cannot share your data then you can skip this step by pressing Next.",
-            attach));
-        auto *buttons = new QHBoxLayout;
-        auto *add = button("AttachButton", "&Attach files", attach);
-        auto *remove = button("RemoveButton", "&Remove selected", attach);
-        buttons->addWidget(add);
-        buttons->addWidget(remove);
-        buttons->addStretch();
-        l->addLayout(buttons);
-        auto *group = new QGroupBox("Attached files", attach);
-        m_attachedFiles = new QListWidget(group);
-        m_attachedFiles->setObjectName("AttachedFiles");
-        m_attachedFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        (new QVBoxLayout(group))->addWidget(m_attachedFiles);
-        l->addWidget(group, 1);
-        connect(add, &QPushButton::clicked, this, &TMadErrorDlg::AttachButtonClick);
-        connect(remove, &QPushButton::clicked, this, &TMadErrorDlg::RemoveButtonClick);
-    }
-    addPage(AttachPage, attach);
-
-    QWizardPage *mail = routed(MailPage, "MailPage");
-    {
-        auto *l = new QVBoxLayout(mail);
-        l->addWidget(wrappedLabel("Please enter your e-mail address below, so we can reply to your report.", mail));
-        l->addWidget(wrappedLabel(
-            "Then press the \"Send\" button below to send the error report to Dravikon. ", mail));
-        m_userEmail = new QLineEdit(mail);
-        m_userEmail->setObjectName("UserEmail");
-        l->addWidget(m_userEmail);
-        auto *send = button("EmailButton", "&Send", mail);
-        connect(send, &QPushButton::clicked, this, &TMadErrorDlg::EmailButtonClick);
-        l->addWidget(send, 0, Qt::AlignLeft);
-        m_bytesSent = new QLabel(mail);
-        m_bytesSent->setObjectName("BytesSent");
-        l->addWidget(m_bytesSent);
-        l->addStretch();
-    }
-    addPage(MailPage, mail);
-
-    QWizardPage *print = routed(PrintPage, "PrintPage");
-    {
-        auto *l = new QVBoxLayout(print);
-        l->addWidget(wrappedLabel(
-            "Press the button below to print the error report. It will be sent to your default printer.", print));
-        l->addWidget(wrappedLabel("You may then send it to us through the mail or by fax. Contact details will be "
-                                  "printed at the end of the report.",
-                                  print));
-        l->addWidget(wrappedLabel("It would also be very useful if you could send a floppy disk containing a copy "
-                                  "of the data file that was being analysed at the time.",
-                                  print));
-        auto *printButton = button("PrintButton", "&Print", print);
-        connect(printButton, &QPushButton::clicked, this, &TMadErrorDlg::PrintButtonClick);
-        l->addWidget(printButton, 0, Qt::AlignLeft);
-        l->addStretch();
-    }
-    addPage(PrintPage, print);
-
-    QWizardPage *copy = routed(CopyPage, "CopyPage");
-    {
-        auto *l = new QVBoxLayout(copy);
-        l->addWidget(wrappedLabel(
-            "Press the \"Copy\" button below to copy the error report to the Windows clipboard. ", copy));
-        auto *address = new QLabel(QString("<a href=\"mailto:%1\">%1</a>").arg(MakerSupportEmail), copy);
-        address->setObjectName("EAddrLabel");
-        connect(address, &QLabel::linkActivated, this, [](const QString &link) { QDesktopServices::openUrl(QUrl(link)); });
-        l->addWidget(address);
-        l->addWidget(wrappedLabel("Next, click the e-mail address above to start a new e-mail message in your usual "
-                                  "e-mail program. You can then paste the error report into the message with "
-                                  "Edit|Paste",
-                                  copy));
-        l->addWidget(wrappedLabel("If clicking the address doesn't work, then simply start a new message in the "
-                                  "usual way.",
-                                  copy));
-        l->addWidget(wrappedLabel("Finally, please also e-mail a copy of the data file that you were analysing when "
-                                  "the error occurred.",
-                                  copy));
-        auto *copyButton = button("CopyButton", "&Copy", copy);
-        connect(copyButton, &QPushButton::clicked, this, &TMadErrorDlg::CopyBtnClick);
-        l->addWidget(copyButton, 0, Qt::AlignLeft);
-        l->addStretch();
-    }
-    addPage(CopyPage, copy);
+    addStartPage();
+    addDescriptionPage();
+    addReportMethodPage();
+    addAttachPage();
+    addMailPage();
+    addPrintPage();
+    addCopyPage();
 
     m_wizard->setStartId(StartPage);
-    // Wide enough for the whole button row of the last pages (Finish
-    // included) from the start, so the box neither clips them nor changes
-    // its width from page to page.
-    int buttonRowWidth = 0;
-    for (QWizard::WizardButton which : {QWizard::CustomButton1, QWizard::CustomButton2, QWizard::BackButton,
-                                        QWizard::NextButton, QWizard::FinishButton, QWizard::CancelButton,
-                                        QWizard::HelpButton})
-        buttonRowWidth += m_wizard->button(which)->sizeHint().width() + 6;
-    m_wizard->setMinimumWidth(buttonRowWidth + 60);
+    fitWizardToButtonRow();
     connect(m_wizard, &TReportWizard::customButtonClicked, this, [this](int which) {
         if (which == QWizard::CustomButton1)
             m_wizard->restart();
@@ -410,6 +253,192 @@ QWidget *TMadErrorDlg::buildWizardPanel()
     connect(m_wizard, &QWizard::helpRequested, this, &TMadErrorDlg::showHelp);
     connect(m_wizard, &TReportWizard::closeRequested, this, [this] { done(QDialog::Rejected); });
     return panel;
+}
+
+// Wide enough for the whole button row of the last pages (Finish
+// included) from the start, so the box neither clips them nor changes its
+// width from page to page.
+void TMadErrorDlg::fitWizardToButtonRow()
+{
+    int buttonRowWidth = 0;
+    for (QWizard::WizardButton which : {QWizard::CustomButton1, QWizard::CustomButton2, QWizard::BackButton,
+                                        QWizard::NextButton, QWizard::FinishButton, QWizard::CancelButton,
+                                        QWizard::HelpButton})
+        buttonRowWidth += m_wizard->button(which)->sizeHint().width() + 6;
+    m_wizard->setMinimumWidth(buttonRowWidth + 60);
+}
+
+// A page whose Next goes where nextPageAfter says.
+QWizardPage *TMadErrorDlg::routedPage(PageId id, const char *name)
+{
+    auto *page = new RoutedPage([this, id] { return nextPageAfter(id); });
+    page->setObjectName(name);
+    return page;
+}
+
+// The first page: what happened and what the wizard does.
+void TMadErrorDlg::addStartPage()
+{
+    QWizardPage *start = routedPage(StartPage, "StartPage");
+    auto *l = new QVBoxLayout(start);
+    l->addWidget(wrappedLabel("A problem, possibly due to a programming error, has occurred.", start));
+    l->addWidget(wrappedLabel("This wizard will help you to report this error to the program authors. We will "
+                              "then investigate it and fix any problem found.",
+                              start));
+    l->addWidget(wrappedLabel("To begin, press the button labeled \"Next\".", start));
+    l->addStretch();
+    addPage(StartPage, start);
+}
+
+// The user's description of what was being done.
+void TMadErrorDlg::addDescriptionPage()
+{
+    QWizardPage *descr = routedPage(DescrPage, "DescrPage");
+    auto *l = new QVBoxLayout(descr);
+    l->addWidget(wrappedLabel(
+        "Please enter a description of what you were doing when the error occurred. To be most useful, this "
+        "should include exactly when the error occured (e.g. just after an OK button was pressed, or at a "
+        "certain point in an operation).",
+        descr));
+    m_memo = new QPlainTextEdit(descr);
+    m_memo->setObjectName("Memo1");
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_memo, &QPlainTextEdit::customContextMenuRequested, this, &TMadErrorDlg::showMemoMenu);
+    l->addWidget(m_memo, 1);
+    addPage(DescrPage, descr);
+}
+
+// The choice of how to report, with the screenshot and the report view.
+void TMadErrorDlg::addReportMethodPage()
+{
+    QWizardPage *method = routedPage(ReportMethodPage, "ReportMethodPage");
+    auto *l = new QVBoxLayout(method);
+    l->addWidget(wrappedLabel("Please choose the method you wish to use for reporting the error. The Internet "
+                              "method is preferred, but you can also print an error report and mail or fax it. "
+                              "Contact details will be given later.",
+                              method));
+    auto *box = new QGroupBox("Method of reporting error", method);
+    box->setObjectName("ReportMethod");
+    m_reportMethodBox = box;
+    m_reportMethod = new QButtonGroup(box);
+    auto *boxLayout = new QVBoxLayout(box);
+    const char *captions[] = {"&Send over the Internet", "&Paste into an e-mail message",
+                              "Send &hard copy by mail or fax"};
+    for (const char *caption : captions) {
+        auto *radio = new QRadioButton(caption, box);
+        boxLayout->addWidget(radio);
+        if (!m_internetMethod)
+            m_internetMethod = radio;
+    }
+    l->addWidget(box);
+    m_inclSS = new QCheckBox("&Include screenshot", method);
+    m_inclSS->setObjectName("InclSS");
+    m_inclSS->setChecked(true);
+    l->addWidget(m_inclSS);
+    auto *view = button("ViewReportButton", "View bug report", method);
+    connect(view, &QPushButton::clicked, this, &TMadErrorDlg::ViewReportButtonClick);
+    l->addWidget(view, 0, Qt::AlignLeft);
+    l->addStretch();
+    addPage(ReportMethodPage, method);
+}
+
+// Files to send with the report.
+void TMadErrorDlg::addAttachPage()
+{
+    QWizardPage *attach = routedPage(AttachPage, "AttachPage");
+    auto *l = new QVBoxLayout(attach);
+    l->addWidget(wrappedLabel(
+        "It is often useful for us to have a copy of the data file you were analysing when the error occurred. "
+        "This can help us track down the problem. Please click the Attach Files button below to attach your "
+        "data file to your error report. \r\n \r\nPlease note that all data will be treated with the strictest "
+        "confidence. However, if you cannot share your data then you can skip this step by pressing Next.",
+        attach));
+    auto *buttons = new QHBoxLayout;
+    auto *add = button("AttachButton", "&Attach files", attach);
+    auto *remove = button("RemoveButton", "&Remove selected", attach);
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    l->addLayout(buttons);
+    auto *group = new QGroupBox("Attached files", attach);
+    m_attachedFiles = new QListWidget(group);
+    m_attachedFiles->setObjectName("AttachedFiles");
+    m_attachedFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    (new QVBoxLayout(group))->addWidget(m_attachedFiles);
+    l->addWidget(group, 1);
+    connect(add, &QPushButton::clicked, this, &TMadErrorDlg::AttachButtonClick);
+    connect(remove, &QPushButton::clicked, this, &TMadErrorDlg::RemoveButtonClick);
+    addPage(AttachPage, attach);
+}
+
+// The sender's address and the Send button.
+void TMadErrorDlg::addMailPage()
+{
+    QWizardPage *mail = routedPage(MailPage, "MailPage");
+    auto *l = new QVBoxLayout(mail);
+    l->addWidget(wrappedLabel("Please enter your e-mail address below, so we can reply to your report.", mail));
+    l->addWidget(wrappedLabel(
+        "Then press the \"Send\" button below to send the error report to Dravikon. ", mail));
+    m_userEmail = new QLineEdit(mail);
+    m_userEmail->setObjectName("UserEmail");
+    l->addWidget(m_userEmail);
+    auto *send = button("EmailButton", "&Send", mail);
+    connect(send, &QPushButton::clicked, this, &TMadErrorDlg::EmailButtonClick);
+    l->addWidget(send, 0, Qt::AlignLeft);
+    m_bytesSent = new QLabel(mail);
+    m_bytesSent->setObjectName("BytesSent");
+    l->addWidget(m_bytesSent);
+    l->addStretch();
+    addPage(MailPage, mail);
+}
+
+// The report on paper.
+void TMadErrorDlg::addPrintPage()
+{
+    QWizardPage *print = routedPage(PrintPage, "PrintPage");
+    auto *l = new QVBoxLayout(print);
+    l->addWidget(wrappedLabel(
+        "Press the button below to print the error report. It will be sent to your default printer.", print));
+    l->addWidget(wrappedLabel("You may then send it to us through the mail or by fax. Contact details will be "
+                              "printed at the end of the report.",
+                              print));
+    l->addWidget(wrappedLabel("It would also be very useful if you could send a floppy disk containing a copy "
+                              "of the data file that was being analysed at the time.",
+                              print));
+    auto *printButton = button("PrintButton", "&Print", print);
+    connect(printButton, &QPushButton::clicked, this, &TMadErrorDlg::PrintButtonClick);
+    l->addWidget(printButton, 0, Qt::AlignLeft);
+    l->addStretch();
+    addPage(PrintPage, print);
+}
+
+// The report copied for the user's own e-mail program.
+void TMadErrorDlg::addCopyPage()
+{
+    QWizardPage *copy = routedPage(CopyPage, "CopyPage");
+    auto *l = new QVBoxLayout(copy);
+    l->addWidget(wrappedLabel(
+        "Press the \"Copy\" button below to copy the error report to the Windows clipboard. ", copy));
+    auto *address = new QLabel(QString("<a href=\"mailto:%1\">%1</a>").arg(MakerSupportEmail), copy);
+    address->setObjectName("EAddrLabel");
+    connect(address, &QLabel::linkActivated, this, [](const QString &link) { QDesktopServices::openUrl(QUrl(link)); });
+    l->addWidget(address);
+    l->addWidget(wrappedLabel("Next, click the e-mail address above to start a new e-mail message in your usual "
+                              "e-mail program. You can then paste the error report into the message with "
+                              "Edit|Paste",
+                              copy));
+    l->addWidget(wrappedLabel("If clicking the address doesn't work, then simply start a new message in the "
+                              "usual way.",
+                              copy));
+    l->addWidget(wrappedLabel("Finally, please also e-mail a copy of the data file that you were analysing when "
+                              "the error occurred.",
+                              copy));
+    auto *copyButton = button("CopyButton", "&Copy", copy);
+    connect(copyButton, &QPushButton::clicked, this, &TMadErrorDlg::CopyBtnClick);
+    l->addWidget(copyButton, 0, Qt::AlignLeft);
+    l->addStretch();
+    addPage(CopyPage, copy);
 }
 
 void TMadErrorDlg::goToLastPage()

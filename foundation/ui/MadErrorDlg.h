@@ -97,6 +97,15 @@ protected:
 private:
     void buildForm();
     QWidget *buildWizardPanel();
+    QWizardPage *routedPage(PageId id, const char *name);
+    void fitWizardToButtonRow();
+    void addStartPage();
+    void addDescriptionPage();
+    void addReportMethodPage();
+    void addAttachPage();
+    void addMailPage();
+    void addPrintPage();
+    void addCopyPage();
     void addPage(PageId id, QWizardPage *page);
     int nextPageAfter(int id) const;
     void goToLastPage();

@@ -4,11 +4,12 @@
 #include "base/StrFormat.h"
 #include "base/Utf8.h"
 #include "platform/conversion/ByteReader.h"
-#include "platform/conversion/CodePages.h"
+#include "platform/CodePages.h"
 #include "platform/conversion/OexDates.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -60,24 +61,38 @@ struct TDbfTextCoding {
     {
         if (utf8Allowed && IsValidUtf8(bytes))
             return bytes;
-        return CodePageToUtf8(bytes.substr(0, keep), page);
+        // A character of several bytes (Shift-JIS, GBK) that a cut at
+        // `keep` would split is decoded whole.
+        return CodePageToUtf8(std::string_view(bytes).substr(0, keep + 3), page);
     }
+};
+
+// The code page of each language driver that names one; the others read
+// as a driver of 0 does.
+struct TDriverPage {
+    uint8_t driver;
+    TCodePage page;
+};
+
+constexpr TDriverPage DriverPages[] = {
+    {0x01, 437},   {0x02, 850},   {0x03, 1252},  {0x04, 10000}, {0x08, 865},   {0x09, 437},   {0x0A, 850},
+    {0x0B, 437},   {0x0D, 437},   {0x0E, 850},   {0x0F, 437},   {0x10, 850},   {0x11, 437},   {0x12, 850},
+    {0x13, 932},   {0x14, 850},   {0x15, 437},   {0x16, 850},   {0x17, 865},   {0x18, 437},   {0x19, 437},
+    {0x1A, 850},   {0x1B, 437},   {0x1C, 863},   {0x1D, 850},   {0x1F, 852},   {0x22, 852},   {0x23, 852},
+    {0x24, 860},   {0x25, 850},   {0x26, 866},   {0x37, 850},   {0x40, 852},   {0x4D, 936},   {0x4E, 949},
+    {0x4F, 950},   {0x50, 874},   {0x57, 1252},  {0x58, 1252},  {0x59, 1252},  {0x64, 852},   {0x65, 866},
+    {0x66, 865},   {0x67, 861},   {0x6A, 737},   {0x6B, 857},   {0x6C, 863},   {0x78, 950},   {0x79, 949},
+    {0x7A, 936},   {0x7B, 932},   {0x7C, 874},   {0x7D, 1255},  {0x7E, 1256},  {0x86, 737},   {0x87, 852},
+    {0x88, 857},   {0x96, 10007}, {0x97, 10029}, {0xC8, 1250},  {0xC9, 1251},  {0xCA, 1254},  {0xCB, 1253},
+    {0xCC, 1257},
 };
 
 TDbfTextCoding CodingOfDriver(uint8_t driver)
 {
-    switch (driver) {
-    case 0x01:
-        return {false, cpDos437};
-    case 0x02:
-        return {false, cpDos850};
-    case 0x03:
-    case 0x57:
-    case 0x58:
-        return {false, cpWindows1252};
-    default:
-        return {true, cpWindows1252};
-    }
+    for (const TDriverPage &entry : DriverPages)
+        if (entry.driver == driver)
+            return {false, entry.page};
+    return {true, cpWindows1252};
 }
 
 enum TMemoKind { mkNone, mkDBase3, mkDBase4, mkFoxPro };
@@ -150,20 +165,23 @@ public:
     }
 
     // The text of the memo at the block; empty when there is none or the
-    // memo file does not hold it.
-    std::string Text(uint64_t block) const
+    // memo file does not hold it. A memo whose length runs past the end
+    // of the file is damaged (pastEnd): what follows it is other memos,
+    // never its own text.
+    std::string Text(uint64_t block, bool &pastEnd) const
     {
+        pastEnd = false;
         const uint64_t start = block * m_blockSize;
         if (block == 0 || start >= m_bytes.size())
             return {};
         const std::size_t remaining = m_bytes.size() - static_cast<std::size_t>(start);
         const char *p = m_bytes.data() + start;
         if (m_kind == mkFoxPro)
-            return remaining < 8 ? std::string() : Take(p + 8, Big32(p + 4), remaining - 8);
+            return remaining < 8 ? std::string() : Declared(p + 8, Big32(p + 4), remaining - 8, pastEnd);
         if (m_kind == mkDBase4 && remaining >= 8 && static_cast<unsigned char>(p[0]) == 0xFF &&
             static_cast<unsigned char>(p[1]) == 0xFF) {
             const uint32_t length = Little32(p + 4);
-            return Take(p + 8, length < 8 ? 0 : length - 8, remaining - 8);
+            return Declared(p + 8, length < 8 ? 0 : length - 8, remaining - 8, pastEnd);
         }
         const auto at = static_cast<std::size_t>(start);
         return Take(p, TerminatorFrom(at) - at, remaining);
@@ -192,6 +210,13 @@ private:
         const std::size_t found =
             std::string_view(m_bytes).substr(position, (stretch + 1) * Stretch - position).find('\x1A');
         return found != std::string_view::npos ? position + found : m_terminatorAt[stretch + 1];
+    }
+
+    // A memo of the length its block declares.
+    static std::string Declared(const char *p, std::size_t length, std::size_t remaining, bool &pastEnd)
+    {
+        pastEnd = length > remaining;
+        return pastEnd ? std::string() : Take(p, length, remaining);
     }
 
     static std::string Take(const char *p, std::size_t length, std::size_t remaining)
@@ -226,6 +251,56 @@ struct TDbfColumn {
     // and FoxPro before it write 10 digits.
     bool binaryBlock = false;
 };
+
+// The field types read: text, numbers written in digits, dates, logicals
+// and memos; then the binary ones of Visual FoxPro and of the tables
+// whose descriptors dBase 7 types share, each of the width it always has:
+// integers and autoincrements of 4 bytes, currency, doubles, date-times
+// and timestamps of 8.
+bool IsReadType(char type, std::size_t width, uint8_t version)
+{
+    switch (type) {
+    case 'C':
+    case 'N':
+    case 'F':
+    case 'D':
+    case 'L':
+    case 'M':
+    case 'V':
+        return true;
+    case 'I':
+    case '+':
+        return width == 4;
+    case 'B':
+        // dBase IV keeps binary memos under B; Visual FoxPro doubles.
+        return width == 8 && version >= 0x30 && version <= 0x32;
+    case 'Y':
+    case 'O':
+    case 'T':
+    case '@':
+        return width == 8;
+    default:
+        return false;
+    }
+}
+
+// The kind of a field type that is not read, as the warning names it.
+std::string UnreadKind(char type)
+{
+    switch (type) {
+    case 'G':
+        return "OLE object";
+    case 'P':
+        return "picture";
+    case 'B':
+        return "binary memo";
+    case 'W':
+    case 'Q':
+        return "binary data";
+    default:
+        return Format("type %c", type);
+    }
+}
 
 // The table's fixed header and its field descriptors, checked against the
 // file's size; a dBase II file or a damaged header raises EOexError.
@@ -272,6 +347,8 @@ public:
     TDbfTextCoding coding;
     std::vector<TDbfColumn> columns;
     std::vector<TOexField> fields;
+    // The fields of types not read, by name and kind.
+    std::vector<std::string> skipped;
 
 private:
     // The fixed header and the field descriptors, at most the header size
@@ -315,10 +392,13 @@ private:
             // A field of no bytes holds nothing in any record: it makes no
             // column, so that a table's cells never outnumber the bytes of
             // its records.
-            if (width > 0 && std::string_view("CNFDLM").find(type) != std::string_view::npos) {
+            // Visual FoxPro's hidden field of null flags is no user's field.
+            if (width > 0 && IsReadType(type, width, version)) {
                 columns.push_back({type, offset, width, type == 'M' && width == 4});
                 fields.push_back({TrimBlanks(coding.Decode(name)), KindOfType(type), static_cast<int>(width),
-                                  type == 'C' ? 0 : decimals});
+                                  type == 'C' || type == 'V' ? 0 : decimals});
+            } else if (width > 0 && type != '0') {
+                skipped.push_back(Format("%s (%s)", TrimBlanks(coding.Decode(name)), UnreadKind(type)));
             }
             // Besides those read, the types the dBase and FoxPro programs
             // write (FoxPro's hidden null flags among them).
@@ -340,8 +420,15 @@ private:
         switch (type) {
         case 'N':
         case 'F':
+        case 'I':
+        case '+':
+        case 'B':
+        case 'Y':
+        case 'O':
             return okNumber;
         case 'D':
+        case 'T':
+        case '@':
             return okDate;
         default:
             return okText;
@@ -360,13 +447,19 @@ public:
     {
         m_fields = m_layout.fields;
         const TMemoKind memoKind = MemoKindOfVersion(m_layout.version);
-        m_memo = std::make_unique<TMemoFile>(FindMemoFile(fileName, memoKind), memoKind);
+        m_memoFile = FindMemoFile(fileName, memoKind);
+        m_memo = std::make_unique<TMemoFile>(m_memoFile, memoKind);
         m_file.open(fileName, std::ios::binary);
         m_file.seekg(static_cast<std::streamoff>(m_layout.headerSize));
         m_record.resize(m_layout.recordSize);
     }
 
     int32_t RecordCount() const override { return static_cast<int32_t>(m_layout.recordCount); }
+
+    TOexOmissions Omissions() const override
+    {
+        return {m_layout.skipped, m_cutMemos, fs::path(m_memoFile).filename().string()};
+    }
 
     int ReadRecord(std::vector<TOexValue> &values) override
     {
@@ -385,11 +478,26 @@ public:
     }
 
 private:
-    TOexValue FieldValue(const TDbfColumn &column) const
+    TOexValue FieldValue(const TDbfColumn &column)
     {
         const std::string bytes(m_record.data() + column.offset, column.length);
         if (column.binaryBlock)
             return MemoValue(BinaryBlock(bytes));
+        switch (column.type) {
+        case 'I':
+        case '+':
+            return {okNumber, static_cast<double>(static_cast<int32_t>(Little(bytes, 0, 4))), {}};
+        case 'Y':
+            return {okNumber, static_cast<double>(static_cast<int64_t>(Little(bytes, 0, 8))) / 10000, {}};
+        case 'B':
+        case 'O':
+            return DoubleValue(std::bit_cast<double>(Little(bytes, 0, 8)));
+        case 'T':
+        case '@':
+            return DateTimeValue(bytes);
+        default:
+            break;
+        }
         const std::string raw = TrimBlanks(bytes);
         if (raw.empty())
             return {};
@@ -406,6 +514,35 @@ private:
         default:
             return {okText, 0, m_layout.coding.Decode(raw)};
         }
+    }
+
+    static uint64_t Little(const std::string &bytes, std::size_t at, std::size_t count)
+    {
+        uint64_t value = 0;
+        for (std::size_t i = count; i-- > 0;)
+            value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    }
+
+    static TOexValue DoubleValue(double value)
+    {
+        if (!std::isfinite(value))
+            return {};
+        return {okNumber, value, {}};
+    }
+
+    // A Julian day number and the milliseconds since its midnight; day 0
+    // (or blanks) is no value.
+    static TOexValue DateTimeValue(const std::string &bytes)
+    {
+        constexpr double JulianDayOfDayZero = 2415019; // 30 December 1899
+        if (bytes.find_first_not_of(std::string_view(" \0", 2)) == std::string::npos)
+            return {};
+        const auto day = static_cast<double>(Little(bytes, 0, 4));
+        const auto milliseconds = static_cast<double>(Little(bytes, 4, 4));
+        if (day == 0)
+            return {};
+        return {okDate, day - JulianDayOfDayZero + milliseconds / 86400000.0, {}};
     }
 
     static TOexValue NumberValue(const std::string &raw)
@@ -469,9 +606,11 @@ private:
         return block;
     }
 
-    TOexValue MemoValue(uint64_t block) const
+    TOexValue MemoValue(uint64_t block)
     {
-        const std::string text = TrimBlanks(m_memo->Text(block));
+        bool pastEnd = false;
+        const std::string text = TrimBlanks(m_memo->Text(block, pastEnd));
+        m_cutMemos += pastEnd ? 1 : 0;
         if (text.empty())
             return {};
         return {okText, 0, m_layout.coding.DecodeStart(text, OexMaxTextBytes)};
@@ -479,7 +618,9 @@ private:
 
     std::string m_fileName;
     TDbfLayout m_layout;
+    std::string m_memoFile;
     std::unique_ptr<TMemoFile> m_memo;
+    int64_t m_cutMemos = 0;
     std::ifstream m_file;
     std::string m_record;
     uint64_t m_next = 0;
@@ -601,7 +742,7 @@ TDbfOutField NumberField(const TOexOutColumn &column, const std::string &name, i
         if (length > MaxNumberWidth)
             throw EOexError(Format("Variable %s, case %d: the value %s needs %d characters; a dBase number "
                                    "field holds at most %d.",
-                                   field.name, r + 1, text, length, MaxNumberWidth));
+                                   field.name, r + 1, ShortestNumberText(value), length, MaxNumberWidth));
         if (!ReadsBackAs(text, value))
             losses.roundedNumbers.Add(field.name);
     }

@@ -11,9 +11,13 @@
 namespace zav {
 
 // Opens the table; a dBase II file, a damaged header or a count that runs
-// past the end of the file raises EOexError. Memo texts come from the
-// .dbt or .fpt file beside it (missing when there is none). Fields of
-// width 0 hold nothing and are left out.
+// past the end of the file raises EOexError. Every field of text, digits,
+// a date, a logical, a memo, or Visual FoxPro's binary integers, currency,
+// doubles and date-times is read; texts in the code page the language
+// driver names. Memo texts come from the .dbt or .fpt file beside it
+// (missing when there is none). Fields of width 0 hold nothing and are
+// left out; so are the fields of other types, which the reader's
+// omissions name.
 std::unique_ptr<TOexTableReader> OpenDbfTable(const std::string &fileName);
 
 // The file is a dBase III, dBase IV or FoxPro table by its header: one the

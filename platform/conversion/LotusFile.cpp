@@ -2,7 +2,7 @@
 
 #include "base/StrFormat.h"
 #include "platform/conversion/ByteReader.h"
-#include "platform/conversion/CodePages.h"
+#include "platform/CodePages.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include <algorithm>

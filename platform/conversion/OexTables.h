@@ -4,7 +4,7 @@
 // a worksheet read whole, a database read record by record, and the
 // records of a file being written.
 
-#include "platform/conversion/CodePages.h"
+#include "platform/CodePages.h"
 #include "platform/conversion/OexTypes.h"
 #include "platform/spreadsheet/Workbook.h"
 
@@ -29,6 +29,8 @@ public:
     void Set(int32_t row, int32_t column, const TOexValue &value);
     // Last used row + 1.
     int32_t RowCount() const { return m_cells.RowSpan(); }
+    // The cells that hold a value.
+    int64_t ValueCount() const { return static_cast<int64_t>(m_cells.CellCount()); }
     // Last used column + 1 of the row; 0 for a row without cells.
     int32_t RowWidth(int32_t row) const;
     // Kind okAbsent where no cell is.
@@ -52,11 +54,24 @@ private:
     TSheet m_cells{std::string()};
 };
 
+// What a reader left out of a table, for one warning after the import:
+// the fields of types it does not read (each named with its kind,
+// "PHOTO (picture)"), and the memos that run past the end of their memo
+// file, left empty rather than filled with the memos after them.
+struct TOexOmissions {
+    std::vector<std::string> fields;
+    int64_t cutMemos = 0;
+    std::string memoFile;
+};
+
 // A database table read one record after another.
 class TOexTableReader {
 public:
     virtual ~TOexTableReader() = default;
     const std::vector<TOexField> &Fields() const { return m_fields; }
+    // What was left out so far: the fields at once, the memos as the
+    // records naming them are read.
+    virtual TOexOmissions Omissions() const { return {}; }
     virtual int32_t RecordCount() const = 0;
     // oexOK with one value per field (absent for a missing one),
     // oexPassedOver for a deleted record, oexEnd after the last record.

@@ -233,6 +233,11 @@ int TOexEnvironment::OEX_CellGetNRowsInSheet(int) const
     return std::max(0, Sheet().RowCount() - FirstDataRow());
 }
 
+int64_t TOexEnvironment::OEX_CellGetNValuesInSheet(int) const
+{
+    return IsWorksheet() ? Sheet().ValueCount() : 0;
+}
+
 int TOexEnvironment::OEX_CellGetRowHandle(int, int row) const
 {
     if (!IsWorksheet() || row < 0 || row >= Sheet().RowCount())

@@ -74,6 +74,8 @@ public:
     int OEX_GetVarType(int column) const;
     // The rows below the names row up to the last used one.
     int OEX_CellGetNRowsInSheet(int page) const;
+    // The cells of the page that hold a value.
+    int64_t OEX_CellGetNValuesInSheet(int page) const;
     // The row's handle; negative beyond the last used row.
     int OEX_CellGetRowHandle(int page, int row) const;
     int OEX_CellGetNColsInRow(int handle) const;
@@ -86,6 +88,8 @@ public:
     // oexOK or oexMissing, with the kind and the number or text.
     int OEX_GetVarData(int column, double &value, std::string &text, int &kind) const;
     static TOexDateParts OEX_FromIDate(double value) { return DecodeOexDate(value); }
+    // What the table read left out (nothing for a worksheet).
+    TOexOmissions OEX_GetOmissions() const { return m_table ? m_table->Omissions() : TOexOmissions{}; }
 
     // ---- writing ----
     int OEX_InitUserDict(int fieldCount);

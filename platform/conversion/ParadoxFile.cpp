@@ -2,7 +2,7 @@
 
 #include "base/StrFormat.h"
 #include "platform/conversion/ByteReader.h"
-#include "platform/conversion/CodePages.h"
+#include "platform/CodePages.h"
 #include "platform/spreadsheet/ByteOrder.h"
 
 // pxlib declares its functions without C linkage for C++.
@@ -167,18 +167,6 @@ void PutFlippedDouble(unsigned char *p, double value)
         p[i] = static_cast<unsigned char>(bits >> (56 - 8 * i));
 }
 
-TCodePage PageOf(int dosCodePage)
-{
-    switch (dosCodePage) {
-    case 437:
-        return cpDos437;
-    case 850:
-        return cpDos850;
-    default:
-        return cpWindows1252;
-    }
-}
-
 int KindOfType(char type)
 {
     switch (type) {
@@ -226,7 +214,7 @@ public:
         if (!m_doc || PX_open_file(m_doc.get(), fileName.c_str()) < 0)
             throw EOexError(DamagedText(fileName));
         m_damaged = DamagedText(fileName);
-        m_page = PageOf(m_doc->px_head->px_doscodepage);
+        m_page = m_doc->px_head->px_doscodepage;
         m_count = std::max(0, PX_get_num_records(m_doc.get()));
         const int fieldCount = PX_get_num_fields(m_doc.get());
         const pxfield_t *fields = PX_get_fields(m_doc.get());

@@ -446,9 +446,12 @@ TTextLines ReadDelimitedTextHead(const std::string &fileName, const TTextReadOpt
         const bool whole = in.eof();
         // Only whole lines are decoded: a cut through a character would
         // make stray bytes of it.
-        const size_t end = whole ? bytes.size() : bytes.find_last_of('\n');
+        size_t end = whole ? bytes.size() : bytes.find_last_of('\n');
         if (end == std::string::npos)
             continue;
+        // nor through a unit of UTF-16.
+        if (!whole && IsUtf16(coding) && end % 2 == 1)
+            ++end;
         TTextLines head;
         const TDecodedText decoded(std::string_view(bytes).substr(0, end), coding);
         more = TTextSplitter(options, whole).Split(head, decoded.Text(), {}, lines);

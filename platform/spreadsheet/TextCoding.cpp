@@ -17,6 +17,8 @@ constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 // The pieces in which a file's coding is tallied.
 constexpr size_t TallyBlock = 1 << 20;
 
+// A last byte that makes no whole unit is no character, but never
+// dropped: it stands as U+FFFD.
 std::string Utf16Text(std::string_view bytes, bool bigEndian)
 {
     std::u32string points;
@@ -35,10 +37,41 @@ std::string Utf16Text(std::string_view bytes, bool bigEndian)
         }
         points.push_back(c);
     }
+    if (bytes.size() % 2 == 1)
+        points.push_back(0xFFFD);
     return U32ToUtf8(points);
 }
 
-// The coding a byte-order mark of UTF-16 names, if the text begins with one.
+// The bytes of a text's start looked at for the zeros of UTF-16.
+constexpr size_t ZeroSample = 4096;
+
+// UTF-16 without a byte-order mark, by its zeros: a text of UTF-8 or
+// Windows-1252 holds none, while one of UTF-16 in a Latin script has a
+// zero in nearly every unit, always the same half of it (the high byte).
+// Its start is UTF-16 when at least half of its units have a zero in one
+// half and hardly any in the other.
+bool CodingByZeros(std::string_view bytes, TTextCoding &coding)
+{
+    const std::string_view sample = bytes.substr(0, ZeroSample);
+    size_t zerosFirst = 0, zerosSecond = 0;
+    const size_t units = sample.size() / 2;
+    for (size_t i = 0; i < units; ++i) {
+        zerosFirst += sample[2 * i] == '\0' ? 1 : 0;
+        zerosSecond += sample[2 * i + 1] == '\0' ? 1 : 0;
+    }
+    if (units == 0)
+        return false;
+    if (2 * zerosSecond >= units && 8 * zerosFirst <= zerosSecond)
+        coding = TTextCoding::Utf16LittleEndian;
+    else if (2 * zerosFirst >= units && 8 * zerosSecond <= zerosFirst)
+        coding = TTextCoding::Utf16BigEndian;
+    else
+        return false;
+    return true;
+}
+
+// The coding a byte-order mark of UTF-16 names, if the text begins with
+// one, or its zeros show.
 bool CodingByMark(std::string_view bytes, TTextCoding &coding)
 {
     if (bytes.starts_with(Utf16LittleEndianMark))
@@ -46,7 +79,7 @@ bool CodingByMark(std::string_view bytes, TTextCoding &coding)
     else if (bytes.starts_with(Utf16BigEndianMark))
         coding = TTextCoding::Utf16BigEndian;
     else
-        return false;
+        return CodingByZeros(bytes, coding);
     return true;
 }
 

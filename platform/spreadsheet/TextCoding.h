@@ -19,12 +19,20 @@ enum class TTextCoding {
     Utf16BigEndian,
 };
 
-// The coding of a whole text: UTF-16 by its byte-order mark; UTF-8 when it
-// begins with the UTF-8 mark or holds more characters of several bytes
-// than stray bytes (those that begin no valid UTF-8 sequence), a few
-// stray bytes in a UTF-8 file being slips; otherwise Windows-1252, whose
-// accented letters are nearly all stray bytes in UTF-8.
+// The coding of a whole text: UTF-16 by its byte-order mark, or without
+// one by the zeros of its first units (in every other byte, as nothing
+// but UTF-16 has them); UTF-8 when it begins with the UTF-8 mark or holds
+// more characters of several bytes than stray bytes (those that begin no
+// valid UTF-8 sequence), a few stray bytes in a UTF-8 file being slips;
+// otherwise Windows-1252, whose accented letters are nearly all stray
+// bytes in UTF-8. A last byte of UTF-16 that makes no whole unit reads as
+// U+FFFD.
 TTextCoding TextCodingOf(std::string_view bytes);
+
+inline bool IsUtf16(TTextCoding coding)
+{
+    return coding == TTextCoding::Utf16LittleEndian || coding == TTextCoding::Utf16BigEndian;
+}
 // The coding of a text file, read in blocks and not kept. Raises
 // EWorkbookError "Cannot open file %s" when it cannot be read.
 TTextCoding TextCodingOfFile(const std::string &fileName, const TReadProgress &progress = {});

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/WorkbookReader.h"
 
 #include "base/Utf8.h"
+#include "platform/CodePages.h"
 #include "platform/spreadsheet/ByteOrder.h"
 #include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/NumberFormat.h"
@@ -92,12 +93,18 @@ std::string Utf16ToUtf8(const std::u16string &units)
     return U32ToUtf8(points);
 }
 
-// Reads across a record and the CONTINUE records after it, as the shared
-// strings need: a string's characters that go on in the next record are
-// preceded there by a new flags byte.
+// Reads across a record and the CONTINUE records after it, which BIFF
+// writes wherever a record's data pass its limit of 8,224 bytes: the
+// shared strings, a formula's text result, a cell's text. A string's
+// characters that go on in the next record are preceded there by a new
+// flags byte (BIFF8). A lenient reader keeps what a record that ends too
+// early gives; a strict one finds the stream damaged.
 class TContinuedReader {
 public:
-    TContinuedReader(std::string_view first, TRecordReader &records) : m_data(first), m_records(records) {}
+    TContinuedReader(std::string_view first, TRecordReader &records, bool lenient = false)
+        : m_data(first), m_records(records), m_lenient(lenient)
+    {
+    }
 
     bool AtEnd()
     {
@@ -119,14 +126,18 @@ public:
     void Skip(uint64_t n)
     {
         while (n > 0) {
-            if (m_pos >= m_data.size() && !NextPart())
+            if (m_pos >= m_data.size() && !NextPart()) {
+                if (m_lenient)
+                    return;
                 Damaged();
+            }
             const size_t take = static_cast<size_t>(std::min<uint64_t>(n, m_data.size() - m_pos));
             m_pos += take;
             n -= take;
         }
     }
 
+    // A BIFF8 string with a 16-bit length.
     std::string String()
     {
         const uint32_t count = Read(2);
@@ -136,20 +147,45 @@ public:
         std::u16string units;
         while (units.size() < count) {
             if (m_pos >= m_data.size()) {
-                if (!NextPart())
+                if (!NextPart()) {
+                    if (m_lenient)
+                        break;
                     Damaged();
+                }
                 flags = static_cast<uint8_t>(Byte());
             }
             const size_t width = flags & 0x01 ? 2 : 1;
             const size_t available = (m_data.size() - m_pos) / width;
-            if (available == 0)
+            if (available == 0) {
+                if (m_lenient)
+                    break;
                 Damaged();
+            }
             const size_t take = std::min<size_t>(available, count - units.size());
             for (size_t i = 0; i < take; ++i, m_pos += width)
                 units.push_back(width == 2 ? Get16(m_data, m_pos) : static_cast<uint8_t>(m_data[m_pos]));
         }
         Skip(uint64_t{runs} * 4 + extended);
         return Utf16ToUtf8(units);
+    }
+
+    // A BIFF5 string of bytes with a 16-bit length: its bytes go on in the
+    // next record as they are.
+    std::string ByteString()
+    {
+        const uint32_t count = Read(2);
+        std::string bytes;
+        while (bytes.size() < count) {
+            if (m_pos >= m_data.size() && !NextPart()) {
+                if (m_lenient)
+                    break;
+                Damaged();
+            }
+            const size_t take = std::min<size_t>(m_data.size() - m_pos, count - bytes.size());
+            bytes.append(m_data.substr(m_pos, take));
+            m_pos += take;
+        }
+        return bytes;
     }
 
 private:
@@ -174,6 +210,7 @@ private:
     std::string_view m_data;
     size_t m_pos = 0;
     TRecordReader &m_records;
+    bool m_lenient;
 };
 
 struct TSheetEntry {
@@ -279,17 +316,15 @@ private:
         return Utf16ToUtf8(units);
     }
 
-    std::string CodePageText(std::string_view bytes) const
+    std::string CodePageText(std::string_view bytes) const { return CodePageToUtf8(bytes, m_codePage); }
+
+    // The text of a cell record from `at` on (a 16-bit length, then the
+    // characters), read on into the CONTINUE records after it.
+    std::string CellText(std::string_view d, size_t at, TRecordReader &records) const
     {
-        if (m_codePage == 1200) {
-            std::u16string units;
-            for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-                units.push_back(Get16(bytes, i));
-            return Utf16ToUtf8(units);
-        }
-        if (m_codePage == 65001 && IsValidUtf8(bytes))
-            return std::string(bytes);
-        return Windows1252ToUtf8(bytes);
+        Need(d, at + 2);
+        TContinuedReader reader(d.substr(at), records, true);
+        return m_biff8 ? reader.String() : CodePageText(reader.ByteString());
     }
 
     void ReadFormat(std::string_view d)
@@ -405,7 +440,7 @@ private:
         case rtLabel:
         case rtRString:
             Need(d, 8);
-            sheet.SetText(Get16(d, 0), Get16(d, 2), Text(d, 6, 2));
+            sheet.SetText(Get16(d, 0), Get16(d, 2), CellText(d, 6, records));
             break;
         case rtLabelSst: {
             Need(d, 10);
@@ -460,7 +495,7 @@ private:
             }
             records.Next(next);
             // A formula's empty text result is no value.
-            if (std::string text = Text(next.Data, 0, 2); !text.empty())
+            if (std::string text = CellText(next.Data, 0, records); !text.empty())
                 sheet.SetText(row, col, text);
             break;
         }

@@ -33,6 +33,13 @@ constexpr uint64_t MaxPartSize = uint64_t{1} << 31;
 // refused before they are read.
 constexpr uint64_t PartSizeFloor = uint64_t{16} << 20;
 constexpr uint64_t PartSizeRatio = 100;
+// The shared strings and the styles are read whole before any sheet, at
+// a cost of time and memory for each of their bytes, however few of them
+// the sheets use: together they may unpack to the floor and a third of
+// that multiple, which real workbooks, whose texts and formats differ from
+// one another, stay far below, and which keeps the cost of a file made of
+// nothing but empty entries within 2 s and 300 MB for each megabyte.
+constexpr uint64_t KeptPartsSizeRatio = 32;
 // The most bytes of a part unpacked at one call.
 constexpr uint64_t UnpackBlock = uint64_t{1} << 20;
 
@@ -96,6 +103,7 @@ public:
         if (!m_zip)
             throw EWorkbookError("The file is not a valid zip container of a workbook.");
         m_partCap = std::min(MaxPartSize, PartSizeFloor + PartSizeRatio * bytes.size());
+        m_keptPartsLeft = std::min(MaxPartSize, PartSizeFloor + KeptPartsSizeRatio * bytes.size());
         IndexEntries();
     }
     ~TZip() { unzClose(m_zip); }
@@ -127,7 +135,11 @@ public:
     // A part that unpacks to more than the file can hold, to other bytes
     // than the zip claims, or to bytes of another checksum is damaged.
     using TChunkFn = std::function<void(std::string_view chunk, uint64_t done, uint64_t size)>;
-    bool Stream(const std::string &name, const TChunkFn &take)
+    // How a part is read: streamed (a sheet), or kept whole before any
+    // sheet is (the shared strings and the styles), which share a smaller
+    // allowance.
+    enum TPartUse { puStreamed, puKeptWhole };
+    bool Stream(const std::string &name, const TChunkFn &take, TPartUse use = puStreamed)
     {
         const auto found = m_entries.find(EntryName(name));
         if (found == m_entries.end())
@@ -137,8 +149,10 @@ public:
             unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
             unzOpenCurrentFile(m_zip) != UNZ_OK)
             Damaged(name);
-        if (info.uncompressed_size > m_partCap)
+        if (info.uncompressed_size > (use == puKeptWhole ? m_keptPartsLeft : m_partCap))
             Damaged(name);
+        if (use == puKeptWhole)
+            m_keptPartsLeft -= info.uncompressed_size;
         std::string buffer(static_cast<size_t>(std::clamp<uint64_t>(info.uncompressed_size, 1, UnpackBlock)), '\0');
         uint64_t done = 0;
         uLong crc = crc32(0, nullptr, 0);
@@ -158,13 +172,18 @@ public:
         return true;
     }
 
-    // The part in pieces that each end just after an end marker (the
-    // last piece wherever the part ends), so that no copy of the whole
-    // part is kept; only the bytes new in each piece are searched for the
-    // marker. scan is also told how far the unpacking has come.
+    // The part in pieces that each end just after an end marker (or just
+    // before it: an element's start, for elements that may close
+    // themselves and so have no end tag to cut after), the last piece
+    // wherever the part ends, so that no copy of the whole part is kept;
+    // only the bytes new in each piece are searched for the marker. scan
+    // is also told how far the unpacking has come.
     using TPieceFn = std::function<void(std::string_view piece, uint64_t done, uint64_t size)>;
-    bool StreamPieces(const std::string &name, std::string_view endMarker, const TPieceFn &scan)
+    enum TCut { ctAfterMarker, ctBeforeMarker };
+    bool StreamPieces(const std::string &name, std::string_view marker, const TPieceFn &scan,
+                      TCut cut = ctAfterMarker, TPartUse use = puStreamed)
     {
+        const size_t kept = cut == ctAfterMarker ? marker.size() : 0;
         std::string pending;
         uint64_t done = 0, size = 0;
         const bool found = Stream(name, [&](std::string_view chunk, uint64_t doneNow, uint64_t sizeNow) {
@@ -172,23 +191,23 @@ public:
             size = sizeNow;
             if (pending.empty()) {
                 // The usual case: the piece is scanned where it was unpacked.
-                const size_t at = chunk.rfind(endMarker);
+                const size_t at = chunk.rfind(marker);
                 if (at != std::string_view::npos) {
-                    scan(chunk.substr(0, at + endMarker.size()), done, size);
-                    chunk.remove_prefix(at + endMarker.size());
+                    scan(chunk.substr(0, at + kept), done, size);
+                    chunk.remove_prefix(at + kept);
                 }
                 pending.assign(chunk);
                 return;
             }
-            const size_t searchFrom = pending.size() >= endMarker.size() ? pending.size() - endMarker.size() + 1 : 0;
+            const size_t searchFrom = pending.size() >= marker.size() ? pending.size() - marker.size() + 1 : 0;
             pending.append(chunk);
-            const size_t at = std::string_view(pending).substr(searchFrom).rfind(endMarker);
+            const size_t at = std::string_view(pending).substr(searchFrom).rfind(marker);
             if (at == std::string_view::npos)
                 return;
-            const size_t pieceEnd = searchFrom + at + endMarker.size();
+            const size_t pieceEnd = searchFrom + at + kept;
             scan(std::string_view(pending).substr(0, pieceEnd), done, size);
             pending.erase(0, pieceEnd);
-        });
+        }, use);
         if (found)
             scan(pending, done, size);
         return found;
@@ -234,6 +253,8 @@ private:
     std::string_view m_bytes;
     unzFile m_zip = nullptr;
     uint64_t m_partCap = MaxPartSize;
+    // What the parts kept whole may still unpack to.
+    uint64_t m_keptPartsLeft = MaxPartSize;
     std::unordered_map<std::string, TEntry> m_entries;
 };
 
@@ -395,8 +416,13 @@ std::vector<TNumberShape> ReadStyles(TZip &zip, const std::string &part)
     // Depth of the open elements, and the depth at which the number
     // formats and the cell formats were opened (0: not open).
     int depth = 0, numFmtsAt = 0, cellXfsAt = 0;
+    // A number holds no entity: its digits are read where they stand.
     auto formatId = [](const TXmlScanner &scan) {
-        return static_cast<unsigned>(std::atoi(AttributeText(scan, "numFmtId").c_str()));
+        std::string_view raw;
+        unsigned id = 0;
+        if (scan.Attribute("numFmtId", raw))
+            std::from_chars(raw.data(), raw.data() + raw.size(), id);
+        return id;
     };
     zip.StreamPieces(part, ">", [&](std::string_view xml, uint64_t, uint64_t) {
         TXmlScanner scan(xml);
@@ -421,7 +447,7 @@ std::vector<TNumberShape> ReadStyles(TZip &zip, const std::string &part)
             if (!scan.SelfClosing())
                 depth = at;
         }
-    });
+    }, TZip::ctAfterMarker, TZip::puKeptWhole);
     return custom.ShapesOf(formatIds);
 }
 
@@ -444,7 +470,9 @@ std::shared_ptr<TTextStore> ReadSharedStrings(TZip &zip, const std::string &part
 {
     auto shared = std::make_shared<TTextStore>();
     bool inItem = false;
-    zip.StreamPieces(part, "</si>", [&](std::string_view xml, uint64_t, uint64_t) {
+    // Pieces end where an item begins: an item that closes itself (<si/>)
+    // has no end tag, and no text holds a "<".
+    zip.StreamPieces(part, "<si", [&](std::string_view xml, uint64_t, uint64_t) {
         TXmlScanner scan(xml);
         for (TXmlScanner::TToken t = scan.Next(); t != TXmlScanner::xtEof; t = scan.Next()) {
             if (t == TXmlScanner::xtStart) {
@@ -460,7 +488,7 @@ std::shared_ptr<TTextStore> ReadSharedStrings(TZip &zip, const std::string &part
                 inItem = false;
             }
         }
-    });
+    }, TZip::ctBeforeMarker, TZip::puKeptWhole);
     return shared;
 }
 

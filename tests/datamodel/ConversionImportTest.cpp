@@ -13,6 +13,7 @@
 #include "platform/conversion/OpenEx.h"
 #include "tests/editor/SpreadTestSupport.h"
 #include "tests/platform/conversion/OexTestSupport.h"
+#include "tests/platform/conversion/ShapedFiles.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/TestSupport.h"
 
@@ -269,6 +270,63 @@ TEST_F(ConversionImportTest, DBaseTwoIsRefusedBeforeOpening)
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Error reading file\r\n\r\nThe file " + file +
                                                     " is in the older dBase II file format; Zavina cannot import "
                                                     "these files."}));
+}
+
+// Fields of kinds not read are left out with one warning naming them, on
+// the import and not on each preview; the others are read.
+TEST_F(ConversionImportTest, FieldsOfKindsNotReadAreNamedInOneWarning)
+{
+    const std::string file = dir.file("vfp.dbf").string();
+    writeFileBytes(file, DbfTableBytes({{"COUNT", 'I', 4}, {"LOGO", 'G', 4}, {"PHOTO", 'P', 4}},
+                                       " " + std::string("\xA4\x01\0\0", 4) + std::string(8, '\0'), 0x03, 0x30));
+    TZav2Dat data;
+    Import(oftDBase, file, &data);
+    ASSERT_EQ(data.GetVariableCount(), 1);
+    EXPECT_EQ(data.GetVariable(1)->Name, "COUNT");
+    EXPECT_EQ(data.GetVariable(1)->GetAsFloat(1), 420);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Error reading file\r\n\r\nThe file " + file +
+                                                   " holds fields of kinds that cannot be imported; they have been "
+                                                   "left out: LOGO (OLE object), PHOTO (picture)."});
+    sink.Clear();
+    Import(oftDBase, file, nullptr);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+// A worksheet's cells may stand far apart, as in a workbook, and are held
+// to the workbooks' bound: A1 and IV8192 in 32 bytes, or 256 cells on a
+// diagonal, import as they would from an .xlsx.
+TEST_F(ConversionImportTest, SparseWorksheetsImportAsWorkbooksDo)
+{
+    const auto integerCell = [](uint16_t column, uint16_t row, int16_t value) {
+        return WorksheetRecord(0x0D, LittleEndian(0xFF, 1) + LittleEndian(column, 2) + LittleEndian(row, 2) +
+                                         LittleEndian(static_cast<uint16_t>(value), 2));
+    };
+    const std::string corners = WorksheetRecord(0x00, LittleEndian(0x0406, 2)) + integerCell(0, 0, 1000) +
+                                integerCell(255, 8191, 2000) + WorksheetRecord(0x01, {});
+    ASSERT_EQ(corners.size(), 32u);
+    const std::string file = dir.file("corners.wk1").string();
+    writeFileBytes(file, corners);
+    TZav2Dat data;
+    Import(oftLotus12, file, &data, cnMakeUpNames);
+    ASSERT_EQ(data.GetVariableCount(), 256);
+    ASSERT_EQ(data.GetCaseCount(), 8192);
+    EXPECT_EQ(data.GetVariable(1)->GetAsFloat(1), 1000);
+    EXPECT_EQ(data.GetVariable(256)->GetAsFloat(8192), 2000);
+    EXPECT_TRUE(data.GetVariable(256)->IsMissing(1));
+
+    for (const auto &[version, name] : {std::pair<uint16_t, const char *>{0x0406, "diagonal.wk1"},
+                                        {0x5120, "diagonal.wq1"}, {0x0405, "diagonal.wrk"}}) {
+        SCOPED_TRACE(name);
+        std::string diagonal = WorksheetRecord(0x00, LittleEndian(version, 2));
+        for (uint16_t i = 0; i < 256; ++i)
+            diagonal += integerCell(i, i, static_cast<int16_t>(i + 1000));
+        const std::string path = dir.file(name).string();
+        writeFileBytes(path, diagonal + WorksheetRecord(0x01, {}));
+        TZav2Dat sheet;
+        Import(oftLotus12, path, &sheet, cnMakeUpNames);
+        ASSERT_EQ(sheet.GetVariableCount(), 256);
+        EXPECT_EQ(sheet.GetVariable(256)->GetAsFloat(256), 1255);
+    }
 }
 
 TEST_F(ConversionImportTest, ATableWithoutRecordsFindsNoData)

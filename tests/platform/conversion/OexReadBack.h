@@ -17,6 +17,7 @@ struct OexReadResult {
     std::vector<int> kinds;
     std::vector<std::vector<zav::TOexValue>> rows;
     std::vector<std::string> pages;
+    zav::TOexOmissions omissions;
 };
 
 inline bool IsWorksheetCode(int fileType)
@@ -88,6 +89,7 @@ inline OexReadResult ReadOexFile(int fileType, const std::string &fileName, int 
             fetch([&](int c, double &v, std::string &t, int &k) { return env->OEX_GetVarData(c, v, t, k); });
         }
     }
+    out.omissions = env->OEX_GetOmissions();
     env->OEX_CloseFiles();
     return out;
 }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 using namespace zav;
 using namespace zavtest;
 
@@ -235,18 +237,136 @@ TEST(OexRead, TextIsDecodedByTheLanguageDriver)
         {0x57, "\xE9", "é"},                 // Windows-1252
         {0x00, "\xC3\xA9t\xC3\xA9", "été"},  // valid UTF-8 (LibreOffice)
         {0x00, "\xE9t\xE9", "été"},          // not UTF-8: Windows-1252
+        {0x26, "\x8C\xAE\xE1\xAA\xA2\xA0", "Москва"}, // DOS 866
+        {0x65, "\x8C\xAE\xE1\xAA\xA2\xA0", "Москва"}, // DOS 866
+        {0xC9, "\xCC\xEE\xF1\xEA\xE2\xE0", "Москва"}, // Windows-1251
+        {0xC8, "\xA3\xF3\x64\x9F", "Łódź"},            // Windows-1250
+        {0x64, "\x9D\xA2\x64\xAB", "Łódź"},            // DOS 852
+        {0xCB, "\xC1\xE8\xDE\xED\xE1", "Αθήνα"},        // Windows-1253
+        {0x7B, "\x93\xFA\x96\x7B", "日本"},              // Shift-JIS (932)
     };
     TempDir dir;
+    const std::string file = dir.file("t.dbf").string();
+    // dbfread reads the texts of every driver that names a code page as we
+    // do (one of 0 it takes for ASCII).
+    const bool dbfread = CheckerPresent(HavePythonModule("dbfread"), "python3-dbfread");
+    writeFileBytes(dir.file("check.py"), "import dbfread, sys\n"
+                                         "for r in dbfread.DBF('" + file + "'):\n"
+                                         "    sys.stdout.buffer.write(r['TEXT'].encode('utf-8'))\n");
     for (const auto &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.driver));
-        const std::string file = dir.file("t.dbf").string();
         std::string field = c.bytes + std::string(6 - c.bytes.size(), ' ');
         writeFileBytes(file, SmallDbf(c.driver, {" " + field + "  1.5"}));
         const OexReadResult read = ReadOexFile(oftDBase, file);
         ASSERT_EQ(read.result, oexOK) << read.message;
         ASSERT_EQ(read.rows.size(), 1u);
         EXPECT_EQ(read.rows[0][0].text, c.expected);
+        if (dbfread && c.driver != 0) {
+            EXPECT_EQ(RunCapture(std::string(DebianPython) + " " + dir.file("check.py").string()), c.expected);
+        }
     }
+}
+
+// Visual FoxPro's binary fields beside text and digits: integer, currency
+// (four decimals), double, date-time (Julian day and milliseconds), and a
+// number of digits. The second record's date-time is empty.
+std::string VisualFoxProTable()
+{
+    const auto record = [](const std::string &name, int32_t count, int64_t currency, double ratio, uint32_t day,
+                           uint32_t milliseconds, const std::string &size) {
+        return " " + name + LittleEndian(static_cast<uint32_t>(count), 4) +
+               LittleEndian(static_cast<uint64_t>(currency), 8) + LittleEndian(std::bit_cast<uint64_t>(ratio), 8) +
+               LittleEndian(day, 4) + LittleEndian(milliseconds, 4) + size;
+    };
+    return DbfTableBytes({{"NAME", 'C', 6}, {"COUNT", 'I', 4}, {"PRICE", 'Y', 8}, {"RATIO", 'B', 8},
+                          {"SEEN", 'T', 8}, {"SIZE", 'N', 5, 1}},
+                         record("Rose  ", 42, 123456, 2.5, 2459279, 45000000, " 12.5") +
+                             record("Tulip ", -7, -50000, -0.125, 0, 0, "  1.0"),
+                         0x03, 0x30);
+}
+
+// Every field that holds a number, a date-time or a text is read: a table
+// of such fields alone has its columns, and dbfread reads the same values.
+TEST(OexRead, VisualFoxProNumbersAndDateTimesAreRead)
+{
+    TempDir dir;
+    const std::string file = dir.file("vfp.dbf").string();
+    writeFileBytes(file, VisualFoxProTable());
+    const OexReadResult read = ReadOexFile(oftDBase, file);
+    ASSERT_EQ(read.result, oexOK) << read.message;
+    EXPECT_EQ(read.names, (std::vector<std::string>{"NAME", "COUNT", "PRICE", "RATIO", "SEEN", "SIZE"}));
+    EXPECT_EQ(read.kinds, (std::vector<int>{okText, okNumber, okNumber, okNumber, okDate, okNumber}));
+    ASSERT_EQ(read.rows.size(), 2u);
+    EXPECT_EQ(read.rows[0][1].number, 42);
+    EXPECT_DOUBLE_EQ(read.rows[0][2].number, 12.3456);
+    EXPECT_EQ(read.rows[0][3].number, 2.5);
+    EXPECT_DOUBLE_EQ(read.rows[0][4].number, EncodeDateInt(2021, 3, 5) + 12.5 / 24);
+    EXPECT_EQ(read.rows[1][1].number, -7);
+    EXPECT_EQ(read.rows[1][2].number, -5);
+    EXPECT_EQ(read.rows[1][3].number, -0.125);
+    EXPECT_EQ(read.rows[1][4].kind, okAbsent);
+    EXPECT_TRUE(read.omissions.fields.empty());
+
+    const auto onlyIntegerAndTime = [](int32_t count) {
+        return LittleEndian(static_cast<uint32_t>(count), 4) + LittleEndian(2459279, 4) + LittleEndian(0, 4);
+    };
+    writeFileBytes(file, DbfTableBytes({{"N", 'I', 4}, {"AT", 'T', 8}}, " " + onlyIntegerAndTime(5), 0x03, 0x30));
+    const OexReadResult small = ReadOexFile(oftDBase, file);
+    ASSERT_EQ(small.result, oexOK) << small.message;
+    ASSERT_EQ(small.rows.size(), 1u);
+    EXPECT_EQ(small.rows[0][0].number, 5);
+    EXPECT_EQ(small.rows[0][1].number, EncodeDateInt(2021, 3, 5));
+
+    ZAV_NEED_CHECKER(HavePythonModule("dbfread"), "python3-dbfread");
+    writeFileBytes(file, VisualFoxProTable());
+    writeFileBytes(dir.file("check.py"), "import dbfread\n"
+                                         "for r in dbfread.DBF('" + file + "', ignore_missing_memofile=True): print([str(v) for v in r.values()])\n");
+    EXPECT_EQ(RunCapture(std::string(DebianPython) + " " + dir.file("check.py").string()),
+              "['Rose', '42', '12.3456', '2.5', '2021-03-05 12:30:00', '12.5']\n"
+              "['Tulip', '-7', '-5', '-0.125', 'None', '1.0']\n");
+}
+
+// Fields of pictures, objects and binary memos are not read; they are
+// named, each once, for the warning; FoxPro's hidden null flags are no
+// field of the user's and pass unnamed.
+TEST(OexRead, FieldsOfKindsNotReadAreNamed)
+{
+    TempDir dir;
+    const std::string file = dir.file("skip.dbf").string();
+    writeFileBytes(file, DbfTableBytes({{"NAME", 'C', 4}, {"LOGO", 'G', 4}, {"PHOTO", 'P', 4}, {"_NullFlags", '0', 1}},
+                                       " Rose" + std::string(9, '\0') + " Iris" + std::string(9, '\0'), 0x03, 0x30));
+    const OexReadResult read = ReadOexFile(oftDBase, file);
+    ASSERT_EQ(read.result, oexOK) << read.message;
+    EXPECT_EQ(read.names, std::vector<std::string>{"NAME"});
+    ASSERT_EQ(read.rows.size(), 2u);
+    EXPECT_EQ(read.rows[1][0].text, "Iris");
+    EXPECT_EQ(read.omissions.fields, (std::vector<std::string>{"LOGO (OLE object)", "PHOTO (picture)"}));
+
+    writeFileBytes(file, DbfTableBytes({{"NAME", 'C', 4}, {"SCAN", 'B', 10}}, " Rose         3", 0x03, 0x8B));
+    EXPECT_EQ(ReadOexFile(oftDBase, file).omissions.fields, std::vector<std::string>{"SCAN (binary memo)"});
+}
+
+// A FoxPro memo whose length runs past the end of the memo file is left
+// empty and counted: the bytes up to the end are other memos.
+TEST(OexRead, AFoxProMemoRunningPastTheEndOfItsFileIsLeftEmpty)
+{
+    TempDir dir;
+    writeFileBytes(dir.file("memo.dbf"), MemoTable(0xF5, {8, 9}));
+    const auto memo = [](uint32_t length, const std::string &text) {
+        std::string block = std::string("\0\0\0\1", 4);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            block.push_back(static_cast<char>((length >> shift) & 0xFF));
+        return block + text + std::string(56 - text.size(), '\0');
+    };
+    std::string fpt = std::string("\0\0\0\x0A\0\0\0\x40", 8) + std::string(504, '\0');
+    writeFileBytes(dir.file("memo.fpt"), fpt + memo(5, "hello") + memo(1000, "next"));
+    const OexReadResult read = ReadOexFile(oftDBase, dir.file("memo.dbf").string());
+    ASSERT_EQ(read.result, oexOK) << read.message;
+    ASSERT_EQ(read.rows.size(), 2u);
+    EXPECT_EQ(read.rows[0][0].text, "hello");
+    EXPECT_EQ(read.rows[1][0].kind, okAbsent);
+    EXPECT_EQ(read.omissions.cutMemos, 1);
+    EXPECT_EQ(read.omissions.memoFile, "memo.fpt");
 }
 
 TEST(OexRead, BlankStarredAndTwiceSignedNumbersAreMissingAndDeletedRecordsPassedOver)

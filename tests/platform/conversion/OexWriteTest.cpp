@@ -92,6 +92,10 @@ TEST(OexWrite, DBaseNumberFieldsWidenToTheLongestValueUpToNineteen)
     EXPECT_LT(WriteOexFile(oftDBase, dir.file("old.dbf").string(), {Numbers("Speed", {1.0, 1e30})}, &message), 0);
     EXPECT_NE(message.find("Variable Speed, case 2"), std::string::npos) << message;
     EXPECT_EQ(readFileBytes(dir.file("old.dbf")), bytes); // the old file stays
+    // The value is named as it reads, not in its 309 digits.
+    EXPECT_LT(WriteOexFile(oftDBase, dir.file("old.dbf").string(), {Numbers("Speed", {1.797e308})}, &message), 0);
+    EXPECT_EQ(message, "Variable Speed, case 1: the value 1.797e+308 needs 309 characters; a dBase number field holds "
+                       "at most 19.");
 }
 
 TEST(OexWrite, DBaseRecordsAbove4000BytesAreRefused)

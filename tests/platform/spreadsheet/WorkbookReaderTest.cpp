@@ -1,12 +1,15 @@
 // The workbook readers against files other programs wrote (see
 // tests/fixtures/import/make_fixtures.py), and against damaged files.
 
+#include "base/StrFormat.h"
+#include "base/Utf8.h"
 #include "platform/spreadsheet/CellText.h"
 #include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/NumberFormat.h"
 #include "platform/spreadsheet/TextCoding.h"
 #include "platform/spreadsheet/WorkbookReader.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
+#include "tests/platform/spreadsheet/ExternalReaders.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/TestSupport.h"
 
@@ -320,6 +323,12 @@ TEST(WorkbookReader, ATextTakesOneCodingForTheWholeOfIt)
         {"\xAB" "CAF\xC9\xBB Z\xFCrich", TTextCoding::Windows1252, "\u00abCAF\u00c9\u00bb Z\u00fcrich"},
         {"\xEF\xBB\xBF" "caf\xE9", TTextCoding::Utf8WithStrayBytes, "caf\u00e9"},
         {std::string("\xFF\xFEZ\0\xFC\0", 6), TTextCoding::Utf16LittleEndian, "Z\u00fc"},
+        // UTF-16 without a mark, by its zeros; a last byte that makes no
+        // unit is shown, not dropped.
+        {std::string("Z\0\xFC\0;\0" "1\0", 8), TTextCoding::Utf16LittleEndian, "Z\u00fc;1"},
+        {std::string("\0Z\0\xFC\0;\0" "1", 8), TTextCoding::Utf16BigEndian, "Z\u00fc;1"},
+        {std::string("\xFF\xFEZ\0\xFC", 5), TTextCoding::Utf16LittleEndian, "Z\ufffd"},
+        {std::string("\0Z\0;\0" "1\0", 7), TTextCoding::Utf16BigEndian, "Z;1\ufffd"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Bytes);
@@ -550,6 +559,131 @@ TEST(WorkbookReader, OtherFilesAreNoWorkbooks)
 {
     EXPECT_THROW(ReadWorkbookFile(Fixture("text_utf8_bom.csv")), EWorkbookError);
     EXPECT_THROW(ReadWorkbookFile(Fixture("no such file.xls")), EWorkbookError);
+}
+
+namespace {
+
+// A workbook stream of one sheet "name" (bytes as the version writes them)
+// holding the records; BIFF8 for version 6, BIFF5 for 5.
+std::string OneSheetStream(char version, const std::string &globals, const std::string &name,
+                           const std::string &sheetRecords)
+{
+    const std::string nameBytes = static_cast<char>(name.size()) + std::string(version == 6 ? 1 : 0, '\0') + name;
+    const auto boundSheet = [&](uint32_t offset) { return BiffRecord(0x0085, Little(offset, 4) + Little(0, 2) + nameBytes); };
+    const std::string head = BiffBof(version, 5) + globals;
+    const auto sheetAt = static_cast<uint32_t>(head.size() + boundSheet(0).size() + 4);
+    return head + boundSheet(sheetAt) + BiffRecord(0x000A, "") + BiffBof(version, 0x10) + sheetRecords +
+           BiffRecord(0x000A, "");
+}
+
+// A record whose data pass BIFF's limit of 8,224 bytes goes on in CONTINUE
+// records, a string's rest in each after a flags byte (BIFF8).
+std::string ContinuedStringRecords(unsigned type, const std::string &head, const std::string &text)
+{
+    constexpr size_t Limit = 8224;
+    std::string first = head + Little(text.size(), 2) + '\0';
+    const size_t inFirst = std::min(text.size(), Limit - first.size());
+    std::string out = BiffRecord(type, first + text.substr(0, inFirst));
+    for (size_t at = inFirst; at < text.size(); at += Limit - 1)
+        out += BiffRecord(0x003C, '\0' + text.substr(at, Limit - 1));
+    return out;
+}
+
+// Every sheet's name and text cells as xlrd reads them, one a line:
+// "sheet NAME", then "row,col:length:value" with a long value's middle
+// left out.
+const char *XlrdCells = R"(import sys, xlrd
+wb = xlrd.open_workbook(sys.argv[1])
+out = []
+for sh in wb.sheets():
+    out.append('sheet ' + sh.name)
+    for r in range(sh.nrows):
+        for c in range(sh.ncols):
+            cell = sh.cell(r, c)
+            if cell.ctype == xlrd.XL_CELL_TEXT:
+                v = cell.value
+                out.append('%d,%d:%d:%s' % (r, c, len(v), v if len(v) <= 40 else v[:20] + '...' + v[-20:]))
+sys.stdout.buffer.write('\n'.join(out).encode('utf-8'))
+)";
+
+// The same of our reader.
+std::string OurCells(const std::string &path)
+{
+    const TWorkbook book = ReadEverySheet(path);
+    std::string out;
+    for (size_t i = 0; i < book.SheetCount(); ++i) {
+        out += (out.empty() ? "" : "\n") + std::string("sheet ") + book.SheetName(i);
+        const TSheet &sheet = book.Sheet(i);
+        for (int32_t r = 0; r <= sheet.LastRow(); ++r)
+            for (int32_t c = 0; c <= sheet.LastCol(); ++c)
+                if (const TCellValue cell = sheet.Cell(r, c); cell.Kind == TCellKind::Text) {
+                    const std::u32string text = Utf8ToU32(std::string(cell.Text));
+                    const std::string shown = text.size() <= 40 ? std::string(cell.Text)
+                                                                : U32ToUtf8(text.substr(0, 20)) + "..." +
+                                                                      U32ToUtf8(text.substr(text.size() - 20));
+                    out += Format("\n%d,%d:%d:%s", r, c, static_cast<int>(text.size()), shown);
+                }
+    }
+    return out;
+}
+
+} // namespace
+
+// A formula's text result of 20,000 characters (STRING and CONTINUE, as
+// spreadsheet programs write it) is read whole, as xlrd reads it; so is a
+// cell's text of as many.
+TEST(WorkbookReader, ContinuedRecordsAreReadWhole)
+{
+    std::string text;
+    for (int i = 0; text.size() < 20000; ++i)
+        text += static_cast<char>('a' + i % 26);
+    text.resize(20000);
+    const std::string formula = BiffRecord(0x0006, Little(0, 2) + Little(0, 2) + Little(0, 2) + std::string(1, '\0') +
+                                                       std::string(5, '\0') + Little(0xFFFF, 2) + Little(0, 2) +
+                                                       Little(0, 4) + Little(3, 2) + "\x1E\x01\x00");
+    const std::string label = ContinuedStringRecords(0x0204, Little(1, 2) + Little(0, 2) + Little(0, 2), text);
+    const zavtest::TempDir dir;
+    const std::string path = dir.file("long.xls").string();
+    zavtest::writeFileBytes(path, CompoundFileBytes(OneSheetStream(6, {}, "Data", formula + ContinuedStringRecords(0x0207, "", text) + label)));
+    const TWorkbook book = ReadWorkbookFile(path);
+    EXPECT_EQ(book.Sheet(0).Cell(0, 0).Text, text);
+    EXPECT_EQ(book.Sheet(0).Cell(1, 0).Text, text);
+    ZAV_NEED_CHECKER(zavtest::HavePythonModule("xlrd"), "python3-xlrd");
+    // xlrd reads a cell's own text from its first record only.
+    zavtest::writeFileBytes(path, CompoundFileBytes(OneSheetStream(6, {}, "Data", formula + ContinuedStringRecords(0x0207, "", text))));
+    EXPECT_EQ(zavtest::RunPython(XlrdCells, path), OurCells(path));
+}
+
+// An Excel 95 workbook's texts and sheet names are in the code page its
+// CODEPAGE record names, whichever it is, as xlrd reads them.
+TEST(WorkbookReader, Excel95TextsAreInTheirCodePage)
+{
+    const struct {
+        int Page;
+        std::string Name, Text;
+        const char *Utf8Text;
+    } cases[] = {
+        {1251, "\xCB\xE8\xF1\xF2\x31", "\xCC\xEE\xF1\xEA\xE2\xE0", "\u041c\u043e\u0441\u043a\u0432\u0430"},
+        {1250, "\x8Alo", "\xA3\xF3\x64\x9F", "\u0141\u00f3d\u017a"},
+        {1253, "\xD6\xfd\xeb\xeb\xef", "\xC1\xE8\xDE\xED\xE1", "\u0391\u03b8\u03ae\u03bd\u03b1"},
+        {1252, "Caf\xE9", "Z\xFCrich \x80", "Z\u00fcrich \u20ac"},
+    };
+    const zavtest::TempDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Page);
+        const std::string label = BiffRecord(0x0204, Little(0, 2) + Little(0, 2) + Little(0, 2) +
+                                                         Little(c.Text.size(), 2) + c.Text);
+        const std::string path = dir.file(Format("page%d.xls", c.Page)).string();
+        zavtest::writeFileBytes(
+            path, CompoundFileBytes(OneSheetStream(5, BiffRecord(0x0042, Little(static_cast<uint64_t>(c.Page), 2)),
+                                                   c.Name, label)));
+        const TWorkbook book = ReadWorkbookFile(path);
+        EXPECT_EQ(book.Sheet(0).Cell(0, 0).Text, c.Utf8Text);
+        if (zavtest::HavePythonModule("xlrd")) {
+            EXPECT_EQ(zavtest::RunPython(XlrdCells, path), OurCells(path));
+        }
+    }
+    ZAV_NEED_CHECKER(zavtest::HavePythonModule("xlrd"), "python3-xlrd");
 }
 
 TEST(WorkbookReader, ProtectedAndUnknownWorkbooksAreClearErrors)
@@ -938,7 +1072,7 @@ TEST(WorkbookReader, StylesAndSharedStringsCostLessThanTheyUnpackTo)
         // Bytes that do not pack, so that the parts lie within what a
         // file of this size may unpack to.
         std::mt19937 random(3);
-        std::string noise(1 << 19, '\0');
+        std::string noise(2 << 20, '\0');
         for (char &c : noise)
             c = static_cast<char>(random());
         ASSERT_EQ(zipOpenNewFileInZip(zip, "docProps/noise.bin", nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0),
@@ -952,6 +1086,62 @@ TEST(WorkbookReader, StylesAndSharedStringsCostLessThanTheyUnpackTo)
     EXPECT_EQ(Show(book.Sheet(0).Cell(0, 0)), "s:last");
     EXPECT_EQ(Show(book.Sheet(0).Cell(0, 1)), "d:44260");
     EXPECT_LT(memory.GrowthMb(), static_cast<double>(unpacked) / (1 << 20));
+}
+
+// The parts read whole before any sheet (shared strings and styles) may
+// together unpack to 16 MB and 32 times the file: a file of a megabyte
+// whose shared strings are empty items up to that allowance is read in
+// far less memory than it unpacks to, and styles past what the shared
+// strings left of it are refused.
+TEST(WorkbookReader, PartsReadWholeShareAnAllowanceOfTheFilesSize)
+{
+    zavtest::TempDir dir;
+    const std::string path = dir.file("kept.xlsx").string();
+    constexpr size_t NoiseBytes = 1 << 20;
+    const auto write = [&](size_t sharedBytes, size_t stylesBytes) {
+        zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+        ASSERT_TRUE(zip);
+        const auto part = [&](const char *name, const std::string &head, const std::string &entry,
+                              const std::string &tail, size_t bytes) {
+            zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6);
+            std::string block = head;
+            for (size_t written = head.size() + tail.size(); !entry.empty() && written + entry.size() <= bytes;
+                 written += entry.size()) {
+                block += entry;
+                if (block.size() > (1 << 16)) {
+                    zipWriteInFileInZip(zip, block.data(), static_cast<unsigned>(block.size()));
+                    block.clear();
+                }
+            }
+            block += tail;
+            zipWriteInFileInZip(zip, block.data(), static_cast<unsigned>(block.size()));
+            zipCloseFileInZip(zip);
+        };
+        for (const auto &[name, xml] :
+             HandMadeParts("<worksheet><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>", "", "")) {
+            if (name != "xl/sharedStrings.xml" && name != "xl/styles.xml")
+                part(name.c_str(), xml, "", "", xml.size());
+        }
+        part("xl/sharedStrings.xml", "<sst>", "<si/>", "</sst>", sharedBytes);
+        part("xl/styles.xml", "<styleSheet><cellXfs>", "<xf/>", "</cellXfs></styleSheet>", stylesBytes);
+        std::mt19937 random(5);
+        std::string noise(NoiseBytes, '\0');
+        for (char &c : noise)
+            c = static_cast<char>(random());
+        zipOpenNewFileInZip(zip, "docProps/noise.bin", nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0);
+        zipWriteInFileInZip(zip, noise.data(), static_cast<unsigned>(noise.size()));
+        zipCloseFileInZip(zip);
+        zipClose(zip, nullptr);
+    };
+    const size_t allowance = (size_t{16} << 20) + 32 * NoiseBytes;
+    write(allowance - 1000, 100);
+    {
+        const zavtest::PeakMemory memory;
+        EXPECT_EQ(Show(ReadWorkbookFile(path).Sheet(0).Cell(0, 0)), "n:1");
+        EXPECT_LT(memory.GrowthMb(), 100);
+    }
+    write(allowance / 2, allowance / 2 + (8 << 20));
+    EXPECT_THROW(ReadWorkbookFile(path), EWorkbookError);
 }
 
 TEST(WorkbookModel, RowsWrittenInAnyOrderReadInOrderAndFarRowsCostNothing)
