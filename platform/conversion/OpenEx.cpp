@@ -7,11 +7,11 @@
 #include "platform/conversion/LotusFile.h"
 #include "platform/conversion/ParadoxFile.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace zav {
 
@@ -85,11 +85,13 @@ int TOexEnvironment::OEX_CloseFiles()
         if (outType == oftDBase)
             WriteFileAtomically(m_outName, WriteDbfTable(m_out, m_losses), false);
         else if (outType == oftParadox)
-            // pxlib writes to a named file: the write road's temporary one.
-            WriteFileSafely(m_outName,
-                            [this](TAtomicFile &file) { WriteParadoxTable(m_out, file.TempName(), m_losses); });
+            WriteFileAtomically(m_outName,
+                                WriteParadoxTable(m_out, std::filesystem::path(m_outName).filename().string(), m_losses),
+                                false);
         else
             WriteFileAtomically(m_outName, WriteLotusSheet(m_out, outType, m_losses), false);
+    } catch (const EAbort &) {
+        throw; // the user stopped the writing
     } catch (const Exception &e) {
         return Fail(e.what());
     }

@@ -23,6 +23,7 @@
 #include "platform/conversion/OexTables.h"
 #include "platform/conversion/WpsWorkbook.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,8 @@ public:
     // The last failure's text (UTF-8, at most 255 bytes).
     std::string OEX_CopyErrorMsg() const;
     // Ends reading and writing; a finished output file is put in place.
-    // oexFailed when it could not be written (the old file then stays).
+    // oexFailed when it could not be written (the old file then stays);
+    // what the write-progress function raised passes on.
     int OEX_CloseFiles();
 
     // ---- reading ----
@@ -107,6 +109,13 @@ public:
     int OEX_WriteRecord();
     // Drops the output: OEX_CloseFiles then leaves the old file.
     void OEX_CancelOutput();
+    // Told how many records OEX_CloseFiles has made into bytes, every
+    // TOexOutTable::WriteProgressStep of them; an exception it raises ends
+    // the writing with the old file in place. Set after OEX_InitUserDict.
+    void OEX_SetWriteProgress(std::function<void(int32_t written)> progress)
+    {
+        m_out.progress = std::move(progress);
+    }
     // Texts cut and characters replaced by "?" while writing.
     TOexLosses WriteLosses() const { return m_losses; }
 
