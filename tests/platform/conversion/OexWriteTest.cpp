@@ -177,7 +177,7 @@ TEST(OexWrite, AFullDiskFailsAndKeepsTheOldFile)
         disk.LeaveFree(32 * 1024);
         std::string message;
         EXPECT_EQ(WriteOexFile(code, file, {Texts("Label", labels, 32)}, &message), oexFailed);
-        EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+        EXPECT_NE(message.find("Error writing file; disk is full"), std::string::npos) << message;
         EXPECT_TRUE(readFileBytes(file) == "KEEP ME") << "the old file was replaced";
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()), {}), 2);
     }
