@@ -167,11 +167,31 @@ TDecodedText::TDecodedText(std::string_view bytes, TTextCoding coding)
         // The start of a text may hold none of its stray bytes.
         if (coding == TTextCoding::Utf8 || IsValidUtf8(bytes)) {
             m_text = bytes;
+            replaceZeros();
             return;
         }
         m_converted = Utf8WithStrayBytes(bytes);
         break;
     }
+    m_text = m_converted;
+    replaceZeros();
+}
+
+// A zero is no character of a text file: kept, it would be written back
+// into the cells' texts, and a text holding zeros reads as UTF-16.
+void TDecodedText::replaceZeros()
+{
+    if (m_text.find('\0') == std::string_view::npos)
+        return;
+    std::string replaced;
+    replaced.reserve(m_text.size() + 16);
+    for (const char c : m_text) {
+        if (c == '\0')
+            replaced += "\xEF\xBF\xBD";
+        else
+            replaced += c;
+    }
+    m_converted = std::move(replaced);
     m_text = m_converted;
 }
 

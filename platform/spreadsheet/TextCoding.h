@@ -49,6 +49,8 @@ public:
     std::string_view Text() const { return m_text; }
 
 private:
+    void replaceZeros();
+
     std::string m_converted;
     std::string_view m_text;
 };
