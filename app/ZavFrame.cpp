@@ -53,7 +53,6 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -678,7 +677,7 @@ void TZavFrame::showCaption()
         shown += QStringLiteral(" - [") + active->windowTitle() + QLatin1Char(']');
     if (windowTitle() == shown)
         return;
-    const QScopedValueRollback<bool> showing(m_showingCaption, true);
+    const TScopedFlag showing(m_showingCaption);
     setWindowTitle(shown);
 }
 

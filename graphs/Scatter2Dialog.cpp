@@ -3,6 +3,7 @@
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavScatterChart.h"
 #include "datamodel/ui/RadioGroup.h"
+#include "foundation/ScopedFlag.h"
 #include "graphs/GraphControls.h"
 
 #include <QCheckBox>
@@ -146,7 +147,7 @@ void TScatter2Dialog::BuildAxesPage()
 
 void TScatter2Dialog::FormShow()
 {
-    m_showing = true;
+    TScopedFlag showing(m_showing);
     TBaseNewGrDialog::FormShow();
     // An edited chart keeps its variables: the caller decides the minimum.
     if (!EditChart)
@@ -159,7 +160,7 @@ void TScatter2Dialog::FormShow()
     if (EditChart)
         LoadChart(*EditChart);
     SubgrSinglePlot->setEnabled(!EditChart && Grouping->isChecked());
-    m_showing = false;
+    showing.Restore();
     GraphTypeClick();
 }
 

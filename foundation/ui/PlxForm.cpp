@@ -3,6 +3,7 @@
 #include "base/Exceptions.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
@@ -178,10 +179,10 @@ void TPlxForm::closeEvent(QCloseEvent *event)
 
 bool TPlxForm::CloseApproved()
 {
-    m_closeApproved = true;
+    TScopedFlag approved(m_closeApproved);
     const bool closed = close();
-    if (!closed)
-        m_closeApproved = false;
+    if (closed)
+        approved.Keep();
     return closed;
 }
 
