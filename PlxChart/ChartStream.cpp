@@ -239,6 +239,7 @@ void TPlxBaseChart::WriteFields(TStream &stream, bool withData) const
     stream.WriteByte(static_cast<uint8_t>(StatsStyle));
     stream.WriteInt32(StatsWidth);
     writeBool(stream, AppendSubgroup);
+    writeBool(stream, YLabelsCentred);
 }
 
 void TPlxBaseChart::ReadFields(TStream &stream, bool withData, uint16_t version)
@@ -305,6 +306,8 @@ void TPlxBaseChart::ReadFields(TStream &stream, bool withData, uint16_t version)
         StatsWidth = readDrawingSize(stream);
         AppendSubgroup = readBool(stream);
     }
+    if (version > 7)
+        YLabelsCentred = readBool(stream);
 }
 
 // ---- TPlxBaseHistChart ----
@@ -343,6 +346,7 @@ void TPlxBaseHistChart::WriteFields(TStream &stream, bool withData) const
     stream.WriteDouble(CriticalP);
     stream.WriteInt32(SampleSize);
     writeDoubles(stream, {WeightedRScaled, WeightedR});
+    stream.WriteDouble(VarRange);
 }
 
 void TPlxBaseHistChart::ReadFields(TStream &stream, bool withData, uint16_t version)
@@ -398,6 +402,11 @@ void TPlxBaseHistChart::ReadFields(TStream &stream, bool withData, uint16_t vers
     }
     if (version > 5)
         readDoubles(stream, {&WeightedRScaled, &WeightedR});
+    if (version > 7) {
+        VarRange = stream.ReadDouble();
+        if (!(std::isfinite(VarRange) && VarRange > 0))
+            throw EReadError();
+    }
 }
 
 // ---- TPlxHistChart ----

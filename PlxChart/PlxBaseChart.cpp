@@ -3,13 +3,16 @@
 #include "PlxChart/ChartAxis.h"
 #include "base/Exceptions.h"
 #include "base/Rounding.h"
+#include "base/StrFormat.h"
 #include "datamodel/ZavMarkers.h"
 #include "foundation/GraphSymbols.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <set>
+#include <span>
 
 namespace zav {
 
@@ -55,6 +58,33 @@ int32_t entryOr0(const Table &table, int index)
     return index >= 0 && static_cast<size_t>(index) < table.size() ? table[static_cast<size_t>(index)] : 0;
 }
 
+// Series past a table start it again.
+template <typename Table>
+int32_t cycledEntry(const Table &table, int index)
+{
+    return index < 0 || table.empty() ? 0 : table[static_cast<size_t>(index) % table.size()];
+}
+
+TColor mixedColour(TColor colour, int target, double amount)
+{
+    const auto mix = [&](int shift) {
+        const int channel = static_cast<int>((colour >> shift) & 0xFF);
+        return static_cast<TColor>(std::lround(channel + (target - channel) * amount)) << shift;
+    };
+    return mix(0) | mix(8) | mix(16);
+}
+
+// A series colour of a later round through the table: darker in odd
+// rounds, lighter in even ones, a step further each second round; black
+// and white, which cannot go further, turn the other way.
+TColor shadedColour(TColor colour, int round)
+{
+    const double amount = std::min(0.8, 0.3 * ((round + 1) / 2));
+    const int target = round % 2 == 1 ? 0 : 255;
+    const TColor shaded = mixedColour(colour, target, amount);
+    return shaded != colour ? shaded : mixedColour(colour, 255 - target, amount);
+}
+
 struct TRange {
     double Min = 3.4E38;
     double Max = 1.5E-45;
@@ -82,12 +112,15 @@ int colourDistanceSquared(TColor a, TColor b)
 }
 
 // Of a few plain colours the one farthest from the nearer of the two.
-TColor contrastingColour(TColor first, TColor second)
+// Of the candidates, the colour farthest from both; a monochrome chart
+// takes black or white only.
+TColor contrastingColour(TColor first, TColor second, bool monochrome)
 {
     constexpr std::array<TColor, 6> Candidates = {clBlack, clWhite, clRed, clBlue, clLime, clYellow};
+    const size_t count = monochrome ? 2 : Candidates.size();
     TColor best = clBlack;
     int bestDistance = -1;
-    for (TColor candidate : Candidates) {
+    for (TColor candidate : std::span(Candidates.data(), count)) {
         const int distance =
             std::min(colourDistanceSquared(candidate, first), colourDistanceSquared(candidate, second));
         if (distance > bestDistance) {
@@ -531,17 +564,20 @@ void TPlxBaseChart::SetYLabels(TStringList labels)
 
 TColor TPlxBaseChart::GetSeriesColor(int index) const
 {
-    return static_cast<TColor>(entryOr0(SeriesColors, index));
+    if (index < 0 || SeriesColors.empty() || static_cast<size_t>(index) < SeriesColors.size())
+        return static_cast<TColor>(entryOr0(SeriesColors, index));
+    const auto count = static_cast<int>(SeriesColors.size());
+    return shadedColour(static_cast<TColor>(SeriesColors[static_cast<size_t>(index % count)]), index / count);
 }
 
 int32_t TPlxBaseChart::GetSeriesPattern(int index) const
 {
-    return entryOr0(SeriesPatterns, index);
+    return cycledEntry(SeriesPatterns, index);
 }
 
 int32_t TPlxBaseChart::GetSeriesSymbol(int index) const
 {
-    return entryOr0(SeriesSymbols, index);
+    return cycledEntry(SeriesSymbols, index);
 }
 
 // ---- Drawing helpers ----
@@ -577,7 +613,7 @@ TPen TPlxBaseChart::StandOutPen(TColor color, TColor under, TPenStyle style, int
         m_pictureInverts = true;
         return {color, style, width, TPenMode::pmNot};
     }
-    return {contrastingColour(under, GridBackgroundColor), style, width, TPenMode::pmCopy};
+    return {contrastingColour(under, GridBackgroundColor, PatternedBars), style, width, TPenMode::pmCopy};
 }
 
 TPlxBaseChart::TSeriesLook TPlxBaseChart::SeriesLook(int32_t g) const
@@ -640,8 +676,18 @@ void TPlxBaseChart::DrawSeriesLegend(TCanvas &canvas, const TStringList &names, 
         ShowLegendTitle = false;
     const int b = ShowLegendTitle ? 2 * t : 0;
     const int c = t + b;
-    const int n = static_cast<int>(names.size());
-    const TSize size{width + 4 * t, c + 2 * n * h2 + (firstLine.empty() ? 0 : 2 * h2)};
+    const int lines = firstLine.empty() ? 0 : 2 * h2;
+    // Entries the chart has no room for are counted on a last line.
+    int n = static_cast<int>(names.size());
+    const int room = (ChartHeight - c - lines) / std::max(1, 2 * h2);
+    std::string more;
+    if (n > room && room >= 1) {
+        more = Format("and %d more", n - (room - 1));
+        n = room - 1;
+        width = std::max(width, canvas.TextWidth(more) - 2 * t);
+    }
+    const int shown = n + (more.empty() ? 0 : 1);
+    const TSize size{width + 4 * t, c + 2 * shown * h2 + lines};
     const TLegendPlacement placement = DrawLegendBox(canvas, size);
     LegendRect = placement.Frame;
     const int left = placement.Position.x;
@@ -675,6 +721,8 @@ void TPlxBaseChart::DrawSeriesLegend(TCanvas &canvas, const TStringList &names, 
         canvas.TextOut(left + 3 * t, y, names[static_cast<size_t>(i)]);
         y += 2 * t;
     }
+    if (!more.empty())
+        canvas.TextOut(left + t, y, more);
     SelectFont(canvas, LegendFont);
     ResetCanvas(canvas);
 }

@@ -35,8 +35,10 @@ struct TLegendPlacement {
 };
 
 // The layout every chart stream is written in: from 7 on, point plots keep
-// whether their axes were reversed.
-inline constexpr uint16_t ChartStreamVersion = 7;
+// whether their axes were reversed; from 8 on, every chart keeps whether its
+// Y labels stand in their divisions and histograms the range of their
+// variable, so that a stored page draws and edits as it did.
+inline constexpr uint16_t ChartStreamVersion = 8;
 
 // Page margins in millimetres.
 struct TPrintMargins {
@@ -324,6 +326,8 @@ public:
 
     TColor GetPlotColor() const { return GetSeriesColor(0); }
     int32_t GetPlotPattern() const { return GetSeriesPattern(0); }
+    // Past the end of its table a series takes the table's entries again,
+    // colours shaded darker or lighter so that it stays told apart.
     TColor GetSeriesColor(int index) const;
     int32_t GetSeriesPattern(int index) const;
     int32_t GetSeriesSymbol(int index) const;
@@ -353,7 +357,8 @@ protected:
     // Of the same colour as under, it inverts what lies under it on the
     // screen and in bitmaps; on paper and in metafiles, where inverting
     // cannot be reproduced, it takes a colour that contrasts with the bars
-    // and with the plot background instead.
+    // and with the plot background instead: black or white on a monochrome
+    // chart.
     TPen StandOutPen(TColor color, TColor under, TPenStyle style, int width) const;
     // The series whose symbol and colour a point of group g takes.
     struct TSeriesLook {

@@ -34,7 +34,7 @@ public:
     int32_t WeeksInYear = 0;
     double WeightedMeanVector = 0;
     std::string WeightVarName;
-    double VarRange = 360; // kept for the builders only
+    double VarRange = 360; // set by the builders; the angle labels of the X axis run over it
     bool ShowAngularGrid = false;
     bool ShowRadialGrid = false;
     uint8_t LabelYGrid = 0; // 0 all, 1 top, 2 left, 3 right, 4 bottom, 5 vertical, 6 horizontal, 7 none

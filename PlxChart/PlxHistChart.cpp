@@ -48,8 +48,13 @@ double TPlxHistChart::ToPlotAngle(bool withClassWidth, double x) const
 
 void TPlxHistChart::CalcFrequencies()
 {
-    if (IsHistKind(HistType, hksCircLin))
+    if (IsHistKind(HistType, hksCircLin)) {
+        // The table holds the cases themselves; the range follows their
+        // linear values, which change between radius and area.
+        if (FreqTable.size() > 1)
+            CalcFrequencyRange(static_cast<int32_t>(FreqTable[1].size()), false, true, false);
         return;
+    }
     SeriesCount = SeriesCountValue;
     const double offset = CenterBars ? GetClassWidth() / 2 : 0;
     const bool doubled = IsHistKind(HistType, hksLinear) && LinHistOpt == lhoDouble;

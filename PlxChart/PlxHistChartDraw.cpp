@@ -181,6 +181,10 @@ private:
         int Ring = 0; // the sub-sample's place: its interval arc has a radius of its own
     };
     void drawCircStats(const TStatsValues &v, bool labelPass);
+    // Where the name of a mean at the bearing stands: at distance from the
+    // centre, or nearer along its line where names written before would
+    // meet it; it is then counted as written.
+    TPoint clearNamePoint(const std::string &name, double angle, double distance);
 
     // Primitives.
     TRealPoint centre() const { return {double(cx), double(cy)}; }
@@ -195,6 +199,10 @@ private:
     void drawArc(double radius, double end, double start);
     void drawConfArc(double radius, double halfWidth, double mean, int ring);
     void drawCircLabel(TPoint p, const std::string &text, double angle);
+    void selectCircLabelFont(double angle);
+    // The room from the centre to the nearest edge of the plot area (the
+    // chart below the title).
+    double roomOutside() const;
     void drawHatchedPolygon(const std::vector<TPoint> &points);
     void drawPointSymbol(TPoint p, int size, double bearing, int32_t group);
     void setSeriesBrush(int n, bool outline);
@@ -208,6 +216,9 @@ private:
     size_t series = 0;
     size_t classes = 0;
     int labelledRings = 0; // rings whose labels go over the bars
+    // Where the names of sub-sample means were written, so that the next
+    // keeps clear of them.
+    std::vector<TTextOutline> placedNames;
 };
 
 // ---- DrawChart ----
@@ -836,8 +847,13 @@ void THistDrawing::drawConfArc(double radius, double halfWidth, double mean, int
     const double b = m.ToPlotAngle(false, mean);
     const int tl = m.TickLength;
     // Each sub-sample's arc lies a little farther out than the one before,
-    // so that overlapping intervals stay apart.
-    radius += ring * std::max(tl / 4, 2 + m.StatsWidth);
+    // so that overlapping intervals stay apart; with many sub-samples they
+    // close up, so that the outermost stays within the plot area.
+    double step = std::max(tl / 4, 2 + m.StatsWidth);
+    const int rings = m.SubStats.Count() - 1;
+    if (ring > 0 && rings > 0)
+        step = std::min(step, std::max(0.0, (roomOutside() - radius - (tl / 6) * 3) / rings));
+    radius += ring * step;
     for (double d : {b, m.Axial ? b + 180 : std::nan("")}) {
         if (std::isnan(d))
             continue;
@@ -847,12 +863,10 @@ void THistDrawing::drawConfArc(double radius, double halfWidth, double mean, int
     }
 }
 
-void THistDrawing::drawCircLabel(TPoint p, const std::string &text, double angle)
+// A name stands away from the centre on the side of its bearing.
+void THistDrawing::selectCircLabelFont(double angle)
 {
-    const TFont keptFont = c.Font;
-    const TBrush keptBrush = c.Brush;
     m.SelectFont(c, m.AxisSmallFont);
-    c.Brush = {m.GridBackgroundColor, TBrushStyle::bsSolid};
     const double d = m.ToPlotAngle(false, angle);
     if (d > 270)
         c.TextAlign = {THorzTextAlign::taRight, TVertTextAlign::taBottom};
@@ -862,10 +876,23 @@ void THistDrawing::drawCircLabel(TPoint p, const std::string &text, double angle
         c.TextAlign = {THorzTextAlign::taLeft, TVertTextAlign::taTop};
     else
         c.TextAlign = {THorzTextAlign::taLeft, TVertTextAlign::taBottom};
+}
+
+void THistDrawing::drawCircLabel(TPoint p, const std::string &text, double angle)
+{
+    const TFont keptFont = c.Font;
+    const TBrush keptBrush = c.Brush;
+    selectCircLabelFont(angle);
+    c.Brush = {m.GridBackgroundColor, TBrushStyle::bsSolid};
     c.TextOut(p.x, p.y, text);
     c.TextAlign = {};
     c.Font = keptFont;
     c.Brush = keptBrush;
+}
+
+double THistDrawing::roomOutside() const
+{
+    return std::min({double(cx), double(m.ChartWidth - cx), double(cy - m.TitleHeight), double(m.ChartHeight - cy)});
 }
 
 // ---- Statistics ----
@@ -907,6 +934,9 @@ void THistDrawing::drawCriticalCircle()
     if (!(m.CriticalP > 0 && m.CriticalP < 1) || m.SampleSize < 1)
         return;
     const double f = RayleighCriticalR(m.SampleSize, m.CriticalP);
+    // One or two cases can never reach the critical length: no circle.
+    if (!(f <= 1))
+        return;
     const double radius = IsOuterRawKind(m.HistType) ? innerR * f : innerR + (m.Radius - innerR) * f;
     if (!std::isfinite(radius) || radius > 1e6)
         return;
@@ -1064,7 +1094,7 @@ void THistDrawing::drawCircStats(const TStatsValues &v, bool labelPass)
     if (labelPass) {
         if (!outer)
             length = s + (m.Radius - s) / m.Radius * length;
-        drawCircLabel(at(m.ToPlotAngle(false, a), length + m.TickLength / 8), v.Name, a);
+        drawCircLabel(clearNamePoint(v.Name, a, length + m.TickLength / 8), v.Name, a);
         return;
     }
     const int head = plainLine ? 0 : m.ArrowPx;
@@ -1081,6 +1111,34 @@ void THistDrawing::drawCircStats(const TStatsValues &v, bool labelPass)
             drawConfArc(outer ? 0.85 * innerR : m.Radius, h, a, v.Ring);
         }
     }
+}
+
+TPoint THistDrawing::clearNamePoint(const std::string &name, double angle, double distance)
+{
+    const TFont keptFont = c.Font;
+    const TTextAlign keptAlign = c.TextAlign;
+    selectCircLabelFont(angle);
+    const double bearing = m.ToPlotAngle(false, angle);
+    const double level = c.MeasureFont(c.Font).height;
+    const double margin = std::max(1.0, level / 8);
+    // Never beyond the plot area, never nearer than the basal circle.
+    distance = std::min(distance, roomOutside() - level);
+    const double nearest = std::max(innerR, level);
+    TPoint p = at(bearing, distance);
+    TTextOutline outline = textOutline(c, p, name, margin);
+    const auto meets = [&](const TTextOutline &o) {
+        return std::any_of(placedNames.begin(), placedNames.end(),
+                           [&](const TTextOutline &other) { return outlinesMeet(o, other); });
+    };
+    while (meets(outline) && distance - level >= nearest) {
+        distance -= level;
+        p = at(bearing, distance);
+        outline = textOutline(c, p, name, margin);
+    }
+    placedNames.push_back(outline);
+    c.Font = keptFont;
+    c.TextAlign = keptAlign;
+    return p;
 }
 
 // ---- Legend ----

@@ -13,6 +13,7 @@
 #include "foundation/ScopedFlag.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
+#include "foundation/WriteRoad.h"
 #include "foundation/ui/DocumentWindows.h"
 #include "foundation/ui/MainForm.h"
 #include "foundation/ui/PlxForm.h"
@@ -82,10 +83,18 @@ TDesktop::TDesktop()
 {
     if (ZavFrame)
         MainCaption = ZavFrame->Caption().toStdString();
+    // The documents this manager opens are the ones no other write may
+    // replace.
+    SetHeldFileName([this](TWriteKind kind) {
+        if (kind == TWriteKind::Desktop)
+            return DesktopName;
+        return CurrentData ? CurrentData->FileName : std::string();
+    });
 }
 
 TDesktop::~TDesktop()
 {
+    SetHeldFileName(nullptr);
     Unlock();
 }
 
@@ -279,18 +288,22 @@ bool TDesktop::CloseAllWindows()
 bool TDesktop::SaveDesktopAsDialog(std::string &fileName) const
 {
     fileName.clear();
-    TSavePlxFileDialog dialog(MainForm());
-    if (AppSettings)
-        dialog.RegistryRoot = AppSettings->GetFileName();
-    dialog.OnFileInfo = FilePreview;
-    dialog.setDirectory(QString::fromStdString(LastDirOrDefault()));
-    dialog.setWindowTitle(QStringLiteral("Save desktop as"));
-    dialog.setDefaultSuffix(QStringLiteral("zdk"));
-    dialog.SetFilter("Desktop files (*.zdk)|*.zdk");
-    if (!dialog.Execute())
-        return false;
-    fileName = dialog.FileName();
-    return true;
+    return ChooseSaveName(fileName, TWriteKind::Desktop, [](std::string &chosen) {
+        TSavePlxFileDialog dialog(MainForm());
+        if (AppSettings)
+            dialog.RegistryRoot = AppSettings->GetFileName();
+        dialog.OnFileInfo = FilePreview;
+        dialog.setDirectory(QString::fromStdString(LastDirOrDefault()));
+        dialog.setWindowTitle(QStringLiteral("Save desktop as"));
+        dialog.setDefaultSuffix(QStringLiteral("zdk"));
+        dialog.SetFilter("Desktop files (*.zdk)|*.zdk");
+        if (!chosen.empty())
+            dialog.SetFileName(chosen);
+        if (!dialog.Execute())
+            return false;
+        chosen = dialog.FileName();
+        return true;
+    });
 }
 
 void TDesktop::SaveDesktopAs()

@@ -90,8 +90,9 @@ private:
     bool standsInForMissingData() const;
     std::string dataFileNameToStore() const;
     bool saveDataFirst(const std::string &desktopName) const;
-    void writeDesktopFile(const std::string &temporary, const TDesktopHeader &header) const;
-    void replaceByTemporary(const std::string &name, const std::string &temporary) const;
+    // Writes the desktop file through the write road; a failure is shown
+    // and ends the save silently, the old file kept.
+    void writeDesktopFile(const std::string &name, const TDesktopHeader &header) const;
     void checkDesktopAccess(const std::string &fileName, bool &readOnly, bool &dataInUse);
     void readDesktopBody(TVersionFileStream &stream, const std::string &fileName,
                          const TDesktopHeader &header, bool dataInUse);

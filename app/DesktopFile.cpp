@@ -18,9 +18,11 @@
 #include "foundation/StatusCtrls.h"
 #include "foundation/StreamHelpers.h"
 #include "foundation/VersionFileStream.h"
+#include "foundation/WriteRoad.h"
 #include "foundation/ui/MainForm.h"
 #include "foundation/ui/PlxForm.h"
 #include "foundation/ui/RecentFileList.h"
+#include "platform/AtomicFile.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,7 +30,6 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -39,6 +40,7 @@ namespace {
 constexpr const char *ProgramSection = "Zavina";
 constexpr uint16_t FirstNewerVersion = TDesktopHeader::CurrentVersion + 1;
 constexpr int StandInCases = 20;
+constexpr const char *DesktopBackupExtension = ".~zd";
 
 // The order of the body: the notes come between the data editor's and the
 // notepad's sections.
@@ -205,13 +207,6 @@ void markRestoredWindowsUnmodified()
             window->SetModified(false);
 }
 
-void syncToDisk(TFileStream &stream)
-{
-    stream.Flush();
-    if (::fsync(stream.Handle()) != 0)
-        throw EWriteError("Stream write error", errno);
-}
-
 } // namespace
 
 // ---- writing ----
@@ -245,9 +240,7 @@ void TDesktop::SaveDesktop(const std::string &fileName)
     if (!dataSaved)
         return;
     Unlock();
-    const std::string temporary = fs::path(name).replace_extension(".%$%").string();
-    writeDesktopFile(temporary, header);
-    replaceByTemporary(name, temporary);
+    writeDesktopFile(name, header);
     DesktopName = name;
     Lock();
     addToRecentFiles(name);
@@ -257,23 +250,8 @@ void TDesktop::SaveDesktop(const std::string &fileName)
 
 bool TDesktop::chooseWritableDesktopName(std::string &name) const
 {
-    for (;;) {
-        if (!CanWriteFile(name)) {
-            if (TaskMessageDlg(Format("The file %s is read-only. Save to another filename?", name), mtWarning,
-                               mbYesNo) != mrYes ||
-                !SaveDesktopAsDialog(name))
-                return false;
-            continue;
-        }
-        if (!CanWriteToFolder(name)) {
-            if (TaskMessageDlg("The current directory is not writeable; please choose a new one.", mtWarning,
-                               mbOKCancel) != mrOk ||
-                !SaveDesktopAsDialog(name))
-                return false;
-            continue;
-        }
-        return true;
-    }
+    return SettleSaveTarget(name, TWriteKind::Desktop,
+                            [this](std::string &other) { return SaveDesktopAsDialog(other); });
 }
 
 bool TDesktop::standsInForMissingData() const
@@ -302,13 +280,13 @@ bool TDesktop::saveDataFirst(const std::string &desktopName) const
     return false;
 }
 
-void TDesktop::writeDesktopFile(const std::string &temporary, const TDesktopHeader &header) const
+void TDesktop::writeDesktopFile(const std::string &name, const TDesktopHeader &header) const
 {
     const TScopedFlag saving(DesktopSaving);
     const std::string dataFile = dataFileNameToStore();
-    try {
+    const auto writeSections = [&](TAtomicFile &file) {
         TDesktopProgress progress(progressTotal(header));
-        TFileStream stream(temporary, fmCreate);
+        TFileStream stream(file.TempName(), TFileStream::TAdopted{file.Handle()});
         const std::string headerBytes = header.ToBytes();
         stream.WriteBuffer(headerBytes.data(), static_cast<int64_t>(headerBytes.size()));
         WriteStrToStream(stream, dataFile);
@@ -319,29 +297,18 @@ void TDesktop::writeDesktopFile(const std::string &temporary, const TDesktopHead
             writeSection(slot, stream, progress);
         WriteWindowOrder(stream);
         stream.WriteDouble(FileDateOrDefault(dataFile));
-        syncToDisk(stream);
+        stream.Flush();
+    };
+    try {
+        WriteFileSafely(name, writeSections, DesktopBackupExtension, GlobalPrefs && GlobalPrefs->GetCreateBAKFiles());
     } catch (const EAbort &) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
         throw;
+    } catch (const EFileNotWritten &error) {
+        writeLastDesk("");
+        ErrorMsg(error.what(), 0, true);
     } catch (const std::exception &) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
         writeLastDesk("");
         ErrorMsg("Error writing file; the disk may be full", 0, true);
-        throw EAbort();
-    }
-}
-
-void TDesktop::replaceByTemporary(const std::string &name, const std::string &temporary) const
-{
-    if (fs::exists(name) && GlobalPrefs && GlobalPrefs->GetCreateBAKFiles())
-        MakeBackupFile(name, ".~zd", false);
-    std::error_code failed;
-    fs::rename(temporary, name, failed);
-    if (failed) {
-        ErrorMsg(Format("Error renaming file; the data have been saved in the temporary file %s", temporary), 0, true);
-        throw EAbort();
     }
 }
 

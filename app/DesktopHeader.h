@@ -16,7 +16,7 @@ class TStream;
 struct TDesktopHeader {
     // The chart stream's layout (ChartStreamVersion), which the graphics
     // window's section follows.
-    static constexpr uint16_t CurrentVersion = 7;
+    static constexpr uint16_t CurrentVersion = 8;
     static constexpr int Size = 26;
 
     std::array<bool, DesktopSlotCount> Sections{};

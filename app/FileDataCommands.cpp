@@ -22,6 +22,7 @@
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
+#include "foundation/WriteRoad.h"
 #include "foundation/ui/AppNotifier.h"
 #include "foundation/ui/MainForm.h"
 #include "foundation/ui/PlxFileDialogs.h"
@@ -226,7 +227,9 @@ void FileExportExecute()
     if (AppSettings)
         AppSettings->WriteInteger(ImportExportSection, "ExFileType", index);
     Desktop->StoreLastDir(fileName);
-    ExportDataFile(*CurrentData, ExportFileName(fileName, index), ExportTypeCode(index));
+    const std::string target = ExportFileName(fileName, index);
+    if (MayExportTo(target))
+        ExportDataFile(*CurrentData, target, ExportTypeCode(index));
 }
 
 // ---------------------------------------------------------------- data descriptions

@@ -10,6 +10,7 @@
 #include "foundation/PlxIniFile.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/StreamHelpers.h"
+#include "foundation/WriteRoad.h"
 #include "foundation/ui/FontHelpers.h"
 #include "foundation/ui/HelpContext.h"
 #include "foundation/ui/MainForm.h"
@@ -570,8 +571,8 @@ void TNotepad::Save()
         bytes += line + "\r\n";
     try {
         WriteFileAtomically(FileName, bytes, false);
-    } catch (const EInOutError &error) {
-        ErrorMsg(IOErrorText(error));
+    } catch (const EFileNotWritten &error) {
+        ErrorMsg(error.what());
         return;
     }
     SetModified(false);
@@ -586,16 +587,18 @@ void TNotepad::SaveAs()
     dialog.setWindowTitle(tr("Export notes"));
     dialog.SetFilter("Text files (*.txt)|*.txt");
     dialog.SetFileName(SuggestedExportName());
-    if (!dialog.Execute())
-        return;
-    std::filesystem::path chosen = dialog.FileName();
+    if (dialog.Execute())
+        ExportTo(dialog.FileName());
+}
+
+void TNotepad::ExportTo(const std::string &chosenName)
+{
+    std::filesystem::path chosen = chosenName;
     // Notes never take the place of a data or desktop file.
     if (!isTextFileExtension(chosen))
         chosen.replace_extension(".txt");
-    if (!CanWriteFile(chosen.string())) {
-        ShowInfoMsg("Cannot write to file; it may be read-only, on a read-only network drive, or already in use.");
+    if (!MayExportTo(chosen.string()))
         return;
-    }
     FileName = chosen.string();
     Save();
 }

@@ -49,6 +49,10 @@ public:
     void SetModified(bool value) override;
     void Save() override;
     void SaveAs() override;
+    // The export of the notes to the name chosen in the export dialog:
+    // never a data or desktop file's extension, and through the write
+    // road's questions.
+    void ExportTo(const std::string &chosenName);
     void PrintContents() override;
     void ChooseFont() override;
     void CutToClipboard() override;

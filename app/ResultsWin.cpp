@@ -15,6 +15,7 @@
 #include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
 #include "foundation/StreamHelpers.h"
+#include "foundation/WriteRoad.h"
 #include "foundation/ui/HelpContext.h"
 #include "foundation/ui/MainForm.h"
 #include "foundation/ui/PendingClose.h"
@@ -41,8 +42,6 @@ namespace zav {
 
 namespace {
 
-constexpr const char *CannotWriteText =
-    "Cannot write to file; it may be read-only, on a read-only network drive, or already in use.";
 constexpr const char *ExportFilter =
     "Excel 97|*.xls|Excel 2007/10|*.xlsx|Tab-delimited text (*.txt)|*.txt|Comma-delimited text (*.csv)|*.csv";
 constexpr const char *CloseQuestion = "Do you want to close this window?\r\n\r\n";
@@ -492,10 +491,8 @@ void TResultsWin::SaveAs()
 
 void TResultsWin::ExportResults(const std::string &fileName, int filterIndex, bool allPages)
 {
-    if (!CanWriteFile(fileName)) {
-        ShowInfoMsg(CannotWriteText);
+    if (!MayExportTo(fileName))
         return;
-    }
     TBusyScope busy;
     switch (filterIndex) {
     case 1:
@@ -531,11 +528,7 @@ void TResultsWin::SaveToFile(const std::string &fileName, int textKind, bool all
         const TGridStore &store = GetSheet(index)->Store();
         bytes += textKind == 0 ? store.TabText() : store.QuotedText();
     }
-    try {
-        WriteFileAtomically(fileName, bytes, false);
-    } catch (const EInOutError &) {
-        throw EWriteError(CannotWriteText);
-    }
+    WriteFileAtomically(fileName, bytes, false);
 }
 
 TWorkbook TResultsWin::ResultsWorkbook(bool allPages) const

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace zav {
 
@@ -122,23 +123,31 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// A field of a written date: its number and how many digits wrote it
+// (0: the text held no such field).
+struct TDateField {
+    int Value = 0;
+    int Digits = 0;
+};
+
 // Reads up to n leading digits (fewer when a separator comes within the
 // first five characters) and removes them with the separators after them.
-int takeDateField(std::string &s, int n, char sep)
+TDateField takeDateField(std::string &s, int n, char sep)
 {
     const auto p = s.find(sep);
     if (p != std::string::npos && p + 1 >= 1 && p + 1 <= 5)
         n = static_cast<int>(p + 1);
-    int value = 0;
+    TDateField field;
     std::size_t i = 0;
     while (i < s.size() && static_cast<int>(i) < n && isDigit(s[i])) {
-        value = value * 10 + (s[i] - '0');
+        field.Value = field.Value * 10 + (s[i] - '0');
         ++i;
     }
+    field.Digits = static_cast<int>(i);
     s.erase(0, i);
     while (!s.empty() && s[0] == sep)
         s.erase(0, 1);
-    return value;
+    return field;
 }
 
 // Replaces the first occurrence of a short month name by its two-digit
@@ -160,9 +169,24 @@ void replaceMonthName(std::string &s, const std::string &name, int month, char s
         s.insert(b, 1, sep);
 }
 
-double parseDate(const std::string &text)
+bool isCalendarDay(int year, int month, int day)
 {
-    const char sep = dateSeparator();
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
+}
+
+// The year a field wrote: a year of one or two digits by the two-digit
+// rule (00 is 2000), one of three or four digits as written, none the
+// year of the clock.
+int writtenYear(const TDateField &year)
+{
+    if (year.Digits == 0)
+        return LocalYear();
+    return year.Digits <= 2 ? ExpandTwoDigitYear(year.Value) : year.Value;
+}
+
+std::optional<double> parseDate(const std::string &text, const TDateTextRules &rules)
+{
+    const char sep = rules.Separator;
     // 1: trim blanks and control characters, plain upper case.
     std::size_t first = 0;
     std::size_t last = text.size();
@@ -173,7 +197,7 @@ double parseDate(const std::string &text)
     std::string s = asciiUpper(text.substr(first, last - first));
     int order = -1;
 
-    // 2: every separator becomes the locale's one.
+    // 2: every separator becomes the one of the rules.
     for (char &c : s)
         if (c == ' ' || c == '-' || c == '/' || c == '\\')
             c = sep;
@@ -182,22 +206,20 @@ double parseDate(const std::string &text)
     while (!s.empty() && s.back() == sep)
         s.pop_back();
     if (s.empty())
-        return 0;
+        return std::nullopt;
 
     // 3: month names.
-    const TLocale &locale = CurrentLocale();
     for (int i = 1; i <= 12; ++i)
-        replaceMonthName(s, asciiUpper(locale.ShortMonthNames[static_cast<std::size_t>(i - 1)]), i, sep, order);
+        replaceMonthName(s, asciiUpper(rules.ShortMonthNames[i - 1]), i, sep, order);
 
     // 4: only digits and separators remain.
+    const bool compact = std::all_of(s.begin(), s.end(), isDigit);
     std::erase_if(s, [sep](char c) { return !isDigit(c) && c != sep; });
 
-    // 5, 6: the fields in the locale's order.
+    // 5, 6: the fields in the order of the rules.
     if (order < 0)
-        order = GetDateOrder(locale.ShortDateFormat);
-    int year = 0;
-    int month = 0;
-    int day = 0;
+        order = rules.Order;
+    TDateField year, month, day;
     switch (order) {
     case 0:
         month = takeDateField(s, 2, sep);
@@ -215,29 +237,27 @@ double parseDate(const std::string &text)
         day = takeDateField(s, 2, sep);
         break;
     }
-
-    // 7: missing month or year from the clock.
-    if (month == 0)
-        month = LocalMonth();
-    if (year == 0)
-        year = LocalYear();
-    // 8: a four-digit number read as day or month was the year.
-    if (day > 1000 && year <= 31)
+    // 8: a day or month written as a year of three or four digits, where
+    // the year field wrote at most two, was the year.
+    if (day.Digits >= 3 && day.Value > 31 && year.Digits <= 2 && year.Value <= 31)
         std::swap(day, year);
-    if (month > 1000 && year <= 12)
+    if (month.Digits >= 3 && month.Value > 12 && year.Digits <= 2 && year.Value <= 12)
         std::swap(month, year);
-    // 9
-    year = ExpandTwoDigitYear(year);
-    // 10: year and day-month read the wrong way round.
-    if ((year < 1900 || year > 2100) && day * 100 + month >= 1900 && day * 100 + month <= 2100) {
-        const int oldYear = year;
-        const int oldDay = day;
-        const int oldMonth = month;
-        month = oldYear / 100;
-        day = oldYear % 100;
-        year = oldDay * 100 + oldMonth;
+
+    // 7, 9: a missing month or year from the clock; a written year as
+    // written, a two-digit one by the two-digit rule.
+    const int y = writtenYear(year);
+    const int m = month.Digits == 0 ? LocalMonth() : month.Value;
+    const int d = day.Value;
+    // 10: where the fields read so give no date, or ran together without
+    // a separator (yyyymmdd), the year and day-month may have been read
+    // the wrong way round.
+    if (!isCalendarDay(y, m, d) || compact) {
+        const int swappedYear = d * 100 + m;
+        if (swappedYear >= 1900 && swappedYear <= 2100 && isCalendarDay(swappedYear, y / 100, y % 100))
+            return EncodeDateInt(swappedYear, y / 100, y % 100);
     }
-    return EncodeDateInt(year, month, day);
+    return EncodeDateInt(y, m, d);
 }
 
 // Hours, minutes and optional seconds, with optional AM/PM designators
@@ -263,6 +283,9 @@ double parseTime(std::string s, char sep)
     stripDesignator(locale.TimePMString, 2);
     stripDesignator("AM", 1);
     stripDesignator("PM", 2);
+    // The designators' first letters alone, as in 6:30p.
+    stripDesignator("A", 1);
+    stripDesignator("P", 2);
 
     auto trim = [](std::string &t) {
         while (!t.empty() && t.front() == ' ')
@@ -297,6 +320,16 @@ double parseTime(std::string s, char sep)
     if (hour > 23 || parts[1] > 59 || parts[2] > 59)
         return -1;
     return TimeOfDayFraction(hour, parts[1], parts[2]);
+}
+
+// A time of day with "." and ":" read as the separator and a trailing
+// separator ignored; -1 when the text is no time.
+double timeFraction(const std::string &text, char sep)
+{
+    std::string s = ReplaceChar(ReplaceChar(text, '.', sep), ':', sep);
+    if (!s.empty() && s.back() == sep)
+        s.pop_back();
+    return s.empty() ? -1 : parseTime(s, sep);
 }
 
 } // namespace
@@ -570,27 +603,39 @@ void DateToISOWeek(double date, uint8_t &week, uint16_t &year)
     year = static_cast<uint16_t>(y);
 }
 
-double ParseDateStr(const std::string &text)
+std::optional<double> ReadDateText(const std::string &text, const TDateTextRules &rules)
 {
     try {
-        return parseDate(text);
+        // A time of day after the date is the word holding the time
+        // separator and what follows it (an AM or PM); a blank or the T
+        // of ISO 8601 parts them.
+        const std::size_t colon = text.find(rules.TimeSeparator);
+        if (colon == std::string::npos || rules.TimeSeparator == rules.Separator)
+            return parseDate(text, rules);
+        const std::size_t blank = text.find_last_of(" \tTt", colon);
+        if (blank == std::string::npos)
+            return std::nullopt;
+        const double time = timeFraction(text.substr(blank + 1), rules.TimeSeparator);
+        const std::optional<double> date = parseDate(text.substr(0, blank), rules);
+        if (time < 0 || !date)
+            return std::nullopt;
+        return withTimeOf(*date, time);
     } catch (const Exception &) {
-        return 0;
+        return std::nullopt;
     }
+}
+
+double ParseDateStr(const std::string &text)
+{
+    const TLocale &locale = CurrentLocale();
+    return ReadDateText(text, {GetDateOrder(locale.ShortDateFormat), dateSeparator(), timeSeparator(),
+                               locale.ShortMonthNames.data()})
+        .value_or(0);
 }
 
 double TimeStrToTime(const std::string &text)
 {
-    if (text.empty())
-        return 0;
-    const char sep = timeSeparator();
-    std::string s = ReplaceChar(ReplaceChar(text, '.', sep), ':', sep);
-    if (s.back() == sep)
-        s.pop_back();
-    if (s.empty())
-        return 0;
-    const double t = parseTime(s, sep);
-    return t < 0 ? 0 : t;
+    return std::max(timeFraction(text, timeSeparator()), 0.0);
 }
 
 int GetDateOrder(const std::string &format)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zav {
@@ -76,13 +77,32 @@ double StartOfISOWeek(double date);
 int ISOWeeksInYear(int year);
 void DateToISOWeek(double date, uint8_t &week, uint16_t &year);
 
-// Reads a date typed in almost any form: day, month and year in the
-// locale's order (or month first when the text starts with a month name),
-// month names, any of blank, "-", "/", a backslash or the locale's
-// separator between fields, two-digit years. 0 when the text is no date.
+// How ReadDateText reads a date: the field order (GetDateOrder), the
+// separator that blanks, "-", "/" and backslashes stand for, and the 12
+// short month names, January first.
+struct TDateTextRules {
+    int Order = 1;
+    char Separator = '/';
+    char TimeSeparator = ':';
+    const std::string *ShortMonthNames = nullptr;
+};
+// The one reader of a date written as text, which every road that turns a
+// text into a date takes: day, month and year in the order of the rules
+// (or month first when the text starts with a month name), month names,
+// any separator. A year written in three or four digits is that year; one
+// of one or two digits goes by the two-digit rule (00 is 2000); a missing
+// month or year is the clock's. A day or month written as a year of three
+// or four digits changes place with a year of one or two, and a year and
+// day-month read the wrong way round (yyyymmdd) are put right only where
+// the fields give no date as read, or ran together without separators.
+// A time of day may follow the date after a blank or a T ("15/3/2024
+// 10:29:30", "15 Mar 2024 6:30 PM", "2024-03-15T10:29"). None when the
+// text is no date.
+std::optional<double> ReadDateText(const std::string &text, const TDateTextRules &rules);
+// ReadDateText by the current locale, 0 when the text is no date.
 double ParseDateStr(const std::string &text);
-// Reads a time of day ("6:30", "6.30", "18:05:10", "6:30 PM"); 0 when the
-// text is no time.
+// Reads a time of day ("6:30", "6.30", "18:05:10", "6:30 PM", "6:30p"); 0
+// when the text is no time.
 double TimeStrToTime(const std::string &text);
 // Field order of a date format: 0 month-day-year, 1 day-month-year,
 // 2 year-month-day.

@@ -42,4 +42,11 @@ private:
     int m_code;
 };
 
+// A file the program was to write that was not written; the message says
+// why in the user's words and that the file on disk was left as it was.
+class EFileNotWritten : public EInOutError {
+public:
+    using EInOutError::EInOutError;
+};
+
 } // namespace zav

@@ -308,6 +308,15 @@ std::size_t TUtf8Tally::Add(std::string_view piece, bool last)
     return i;
 }
 
+std::string TextAsUtf8(std::string_view text)
+{
+    TUtf8Tally tally;
+    tally.Add(text, true);
+    if (tally.StrayBytes == 0)
+        return std::string(text);
+    return tally.ReadsAsUtf8() ? Utf8WithStrayBytes(text) : Windows1252ToUtf8(text);
+}
+
 std::string Utf8WithStrayBytes(std::string_view text)
 {
     return WithWindows1252Bytes(text, text.size() / 8, [&](size_t i) { return MultiByteSequenceAt(text, i); });

@@ -51,7 +51,21 @@ struct TUtf8Tally {
     // the text's last piece, else all but a character the piece's end
     // cuts, which belongs to the start of the next piece.
     std::size_t Add(std::string_view piece, bool last);
+
+    // The rule every reader of our text follows: a text is UTF-8 when it
+    // holds no stray byte, begins with the UTF-8 mark, or holds more
+    // characters of several bytes than stray bytes (a few stray bytes in a
+    // UTF-8 text being slips, each read as its Windows-1252 character);
+    // otherwise it is Windows-1252, whose accented letters are nearly all
+    // stray bytes in UTF-8.
+    bool ReadsAsUtf8(bool utf8Mark = false) const
+    {
+        return StrayBytes == 0 || utf8Mark || MultiByteChars > StrayBytes;
+    }
 };
+
+// A text whose coding is not known, as UTF-8 by TUtf8Tally::ReadsAsUtf8.
+std::string TextAsUtf8(std::string_view text);
 
 // A text that is UTF-8 but for stray bytes, each stray byte read as its
 // Windows-1252 character.

@@ -47,6 +47,9 @@ public:
     std::string GetFileText(int32_t i) const override;
     void SetFileText(int32_t i, const std::string &token) override;
     void Assign(const TZavVariable &source) override;
+    // The unit a text names: a unit number or the start of a unit's name,
+    // the first name that matches winning (T is Tuesday, M March).
+    std::optional<int> UnitOfText(const std::string &text) const { return UnitFromText(text); }
 
 protected:
     TZavNamedCycle(TZavVarOwner *owner, int32_t capacity, const std::string &name, TZavVarType type,

@@ -235,13 +235,13 @@ int TZavCompassObj::EntryToPoint(const std::string &text) const
 
 double TZavCompassObj::CompassStrToAngle(const std::string &text) const
 {
-    const int point = MatchAbbrev(text);
+    const int point = EntryToPoint(text);
     return point == 0 ? MissingValue : CompassToAngle(point);
 }
 
 int TZavCompassObj::CompassStrToCompass(const std::string &text) const
 {
-    const int point = MatchAbbrev(text);
+    const int point = EntryToPoint(text);
     if (point == 0)
         throw Exception(Format("Invalid compass direction string (%s) passed to CompassStrToCompass", text));
     return point;
@@ -250,6 +250,11 @@ int TZavCompassObj::CompassStrToCompass(const std::string &text) const
 bool TZavCompassObj::IsAbbrev(const std::string &text) const
 {
     return MatchAbbrev(text) != 0;
+}
+
+bool TZavCompassObj::NamesPoint(const std::string &text) const
+{
+    return EntryToPoint(text) != 0;
 }
 
 void MakeCompassTabList()

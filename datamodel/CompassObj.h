@@ -44,12 +44,17 @@ public:
 
     double SortedIndexToAngle(int index) const;
     int AngleToSortedIndex(double angle) const;
-    // The angle of the point whose abbreviation matches the text in any
-    // case, MissingValue when none does.
+    // The angle of the point the text names (EntryToPoint), MissingValue
+    // when it names none: paste, Replace, Fill, filters and imports read a
+    // compass text as typing does.
     double CompassStrToAngle(const std::string &text) const;
-    // The point 1..16; raises Exception when no abbreviation matches.
+    // The point 1..16 the text names (EntryToPoint); raises Exception
+    // when it names none.
     int CompassStrToCompass(const std::string &text) const;
+    // The text is an abbreviation (all a type guess takes for a compass
+    // column); it names a point by its abbreviation or full name.
     bool IsAbbrev(const std::string &text) const;
+    bool NamesPoint(const std::string &text) const;
     // The point a typed entry names, by its abbreviation or its full name
     // in any case; 0 when it names none.
     int EntryToPoint(const std::string &text) const;

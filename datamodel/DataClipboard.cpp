@@ -2,12 +2,14 @@
 
 #include "base/RandomDeviates.h"
 #include "base/StrFormat.h"
+#include "datamodel/DateTimeText.h"
 #include "datamodel/EntryValidation.h"
 #include "datamodel/NumberText.h"
 #include "datamodel/Zav2DatEditing.h"
 #include "datamodel/ZavFloat.h"
 #include "foundation/MessageSink.h"
 #include "foundation/StatusCtrls.h"
+#include "platform/spreadsheet/WorkbookWriter.h"
 
 #include <cmath>
 #include <cstring>
@@ -43,17 +45,66 @@ int32_t GetInt32(const std::string &bytes, size_t at)
     return value;
 }
 
+// Where a field that opens with a double quote at text[start] ends: past
+// its closing quote, the first one that is not doubled and stands before a
+// tab, a line end or the end of the text; npos when nothing closes it, and
+// the quote is then a character like any other, as spreadsheets take it.
+// Once nothing closed a quote, no later one is sought (unclosed is set):
+// the search ran to the end of the text, and running there again for
+// every field would take time that grows with the square of the text.
+size_t QuotedFieldEnd(const std::string &text, size_t start, bool &unclosed)
+{
+    if (unclosed)
+        return std::string::npos;
+    for (size_t q = start + 1; (q = text.find('"', q)) != std::string::npos;) {
+        if (q + 1 < text.size() && text[q + 1] == '"') {
+            q += 2;
+            continue;
+        }
+        if (q + 1 == text.size() || text[q + 1] == '\t' || text[q + 1] == '\r' || text[q + 1] == '\n')
+            return q + 1;
+        ++q;
+    }
+    unclosed = true;
+    return std::string::npos;
+}
+
+// A pasted line's fields: split at tabs, a field in double quotes (as Copy
+// and spreadsheets write a text holding a tab, a line end or a quote)
+// taken without its quotes and with its doubled quotes single.
 std::vector<std::string> SplitAtTabs(const std::string &line)
 {
     std::vector<std::string> fields;
     size_t start = 0;
+    bool unclosed = false;
     for (;;) {
-        const size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos)
+        size_t end =
+            start < line.size() && line[start] == '"' ? QuotedFieldEnd(line, start, unclosed) : std::string::npos;
+        if (end != std::string::npos) {
+            std::string field;
+            for (size_t i = start + 1; i + 1 < end; ++i) {
+                field.push_back(line[i]);
+                if (line[i] == '"')
+                    ++i;
+            }
+            fields.push_back(std::move(field));
+        } else {
+            end = line.find('\t', start);
+            fields.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        }
+        if (end >= line.size())
             return fields;
-        start = tab + 1;
+        start = end + 1;
     }
+}
+
+// The text Copy writes for a case: what the cell shows, but a date with
+// its time of day as the text exports write it.
+std::string CopiedCaseText(const TShownDecimals &shown, const TZavVariable &variable, int32_t i)
+{
+    if (variable.VarType == vtDate && !variable.IsMissing(i) && !variable.IsEmpty(i))
+        return DateExportText(variable.GetAsDateTime(i));
+    return shown.DisplayText(variable, i);
 }
 
 const std::string &FieldOf(const std::vector<std::string> &fields, size_t k)
@@ -254,11 +305,11 @@ std::string BlockText(const TZav2Dat &data, int32_t firstCol, int32_t lastCol, i
             if (!variable)
                 continue;
             if (r == 0)
-                text += variable->Name;
+                text += DelimitedField(variable->Name, '\t');
             else if (r > variable->Count)
                 text += ' ';
             else
-                text += shown.DisplayText(*variable, r);
+                text += DelimitedField(CopiedCaseText(shown, *variable, r), '\t');
         }
         text += "\r\n";
         if (StatusCtrls)
@@ -283,15 +334,29 @@ std::vector<std::string> SplitClipboardLines(const std::string &text)
 {
     std::vector<std::string> lines;
     size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
+    bool fieldStart = true;
+    bool unclosed = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (fieldStart && c == '"') {
+            if (const size_t end = QuotedFieldEnd(text, i, unclosed); end != std::string::npos) {
+                i = end;
+                fieldStart = false;
+                continue;
+            }
         }
-        lines.push_back(text.substr(start, end - start));
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        fieldStart = c == '\t';
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        lines.push_back(text.substr(start, i - start));
+        i += text.compare(i, 2, "\r\n") == 0 ? 2 : 1;
+        start = i;
+        fieldStart = true;
     }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
     return lines;
 }
 

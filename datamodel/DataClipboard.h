@@ -78,13 +78,15 @@ private:
 
 // Columns firstCol..lastCol, rows firstRow..lastRow (row 0: the names) as
 // tab-separated text, each row ending in CR LF, with the private block of
-// their types; both go onto the clipboard together.
+// their types; both go onto the clipboard together. A text holding a tab,
+// a line end or a double quote is quoted as spreadsheets quote it, and a
+// date carries its time of day: paste reads both back whole.
 void CopyToClipboard(const TZav2Dat &data, int32_t firstCol, int32_t lastCol, int32_t firstRow, int32_t lastRow);
 // The text of such a copy.
 std::string BlockText(const TZav2Dat &data, int32_t firstCol, int32_t lastCol, int32_t firstRow, int32_t lastRow);
 
-// Clipboard text split at CR LF, LF or CR; the line end after the last
-// line starts no further line.
+// Clipboard text split at CR LF, LF or CR outside quoted fields; the line
+// end after the last line starts no further line.
 std::vector<std::string> SplitClipboardLines(const std::string &text);
 
 // Writes pasted lines into columns firstCol..lastCol from row firstRow on

@@ -21,12 +21,13 @@
 #include "foundation/PlxIniFile.h"
 #include "foundation/QuotedList.h"
 #include "foundation/TextStream.h"
+#include "foundation/WriteRoad.h"
+#include "platform/AtomicFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
-#include <unistd.h>
 
 namespace zav {
 
@@ -35,6 +36,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int ReadErrorHelpContext = 1000;
+constexpr const char *DataFileBackupExtension = ".~za";
+constexpr const char *Version1BackupExtension = ".~z1";
 
 bool CreateBackupsPreferred()
 {
@@ -86,58 +89,15 @@ std::string FileNameOnly(const std::string &path)
     return fs::path(path).filename().string();
 }
 
-std::string WithExtension(const std::string &path, const std::string &extension)
+// Every variable padded with missing cases up to the count of cases.
+void PadWithMissingCases(TZav2Dat &data, int32_t cases)
 {
-    return fs::path(path).replace_extension(extension).string();
+    for (int32_t v = 1; v <= data.GetVariableCount(); ++v) {
+        TZavVariable &variable = *data.GetVariable(v);
+        for (int32_t j = variable.Count + 1; j <= cases; ++j)
+            variable.SetMissingValue(j);
+    }
 }
-
-// Writes a text file through a temporary file in the target's folder that
-// replaces the target only when it is complete on disk.
-class TSafeFileWriter {
-public:
-    explicit TSafeFileWriter(const std::string &target)
-        : m_target(target), m_temp(WithExtension(target, ".$%$")),
-          m_stream(std::make_unique<TTextStream>(m_temp, fmCreate))
-    {
-    }
-    ~TSafeFileWriter()
-    {
-        m_stream.reset();
-        std::error_code ignored;
-        fs::remove(m_temp, ignored);
-    }
-    TSafeFileWriter(const TSafeFileWriter &) = delete;
-    TSafeFileWriter &operator=(const TSafeFileWriter &) = delete;
-
-    TTextStream &Stream() { return *m_stream; }
-
-    // Flushes and syncs the temporary file, keeps the old target as a
-    // backup when asked, and renames the temporary file over the target.
-    void Commit(bool backup)
-    {
-        m_stream->Flush();
-        if (::fsync(m_stream->Handle()) != 0)
-            throw EWriteError(Format("Cannot write file \"%s\"", m_temp), errno);
-        m_stream.reset();
-        std::error_code error;
-        if (fs::exists(m_target, error)) {
-            // The new file keeps the old one's permissions; the backup is
-            // a copy, so the target never goes missing.
-            fs::permissions(m_temp, fs::status(m_target, error).permissions(), error);
-            if (backup)
-                MakeBackupFile(m_target, ".~za", false);
-        }
-        fs::rename(m_temp, m_target, error);
-        if (error)
-            throw EInOutError(Format("Cannot rename \"%s\" to \"%s\". %s", m_temp, m_target, error.message()),
-                              error.value());
-    }
-
-private:
-    std::string m_target;
-    std::string m_temp;
-    std::unique_ptr<TTextStream> m_stream;
-};
 
 } // namespace
 
@@ -161,8 +121,9 @@ void TZav2Dat::ReadDataFile(const std::string &fileName, const TZavDataHeader &h
     TFileProgress progress("Loading data...");
     try {
         Title = header.Title;
-        // Names and labels are taken as UTF-8 first; a file of older
-        // versions, which is none, is read once more as Windows-1252.
+        // Names and labels are taken as UTF-8 first (a stray byte as its
+        // Windows-1252 character); a file of older versions, which is
+        // Windows-1252 throughout, is read once more as such.
         if (!ReadDataBody(fileName, header, false, progress))
             ReadDataBody(fileName, header, true, progress);
         FileName = fileName;
@@ -189,6 +150,7 @@ bool TZav2Dat::ReadVersion2(TDataFileStream &stream, const TZavDataHeader &heade
 {
     CheckCountFitsFile(header.Variables, "variables", stream.Remaining(), stream.Size());
     CheckVariableCountOfFile(header.Variables);
+    CheckCaseCountOfFile(header.Cases, header.Variables, stream.Size());
     progress.SetTotal(header.Cases);
     std::vector<std::string> names;
     for (int32_t i = 0; i < header.Variables; ++i) {
@@ -232,8 +194,9 @@ bool TZav2Dat::ReadVersion2(TDataFileStream &stream, const TZavDataHeader &heade
     bool converted = false;
     for (int32_t i = 1; i <= header.Cases; ++i) {
         if (stream.EndOfStream()) {
-            // The file ends early: the cases it holds are kept, the rest
-            // never existed.
+            // The file ends early: the cases its header counts and its
+            // bytes lack are missing.
+            PadWithMissingCases(*this, header.Cases);
             converted = true;
             break;
         }
@@ -243,7 +206,7 @@ bool TZav2Dat::ReadVersion2(TDataFileStream &stream, const TZavDataHeader &heade
     }
     // The texts are all read: what follows names no text, so it does not
     // decide how they are taken.
-    if (!windows1252 && !stream.AllReadWasUtf8())
+    if (!windows1252 && !stream.ReadAsUtf8())
         return false;
     ReadVersion2Trailer(stream);
     TrimStorage();
@@ -322,29 +285,26 @@ bool TZav2Dat::WriteDataFile(const std::string &fileName, int mode)
         return false;
     };
     std::string target = fileName;
-    while (!CanWriteFile(target)) {
-        if (TaskMessageDlg(Format("The file %s is read-only. Save to another filename?", target), mtWarning,
-                           mbYesNo) != mrYes ||
-            !ExecuteSaveDialog(target))
-            return giveUp();
-    }
-    while (!CanWriteToFolder(target)) {
-        if (TaskMessageDlg("The current directory is not writeable; please choose a new one.", mtWarning,
-                           mbOKCancel) != mrOk ||
-            !ExecuteSaveDialog(target))
-            return giveUp();
-    }
+    if (!SettleSaveTarget(target, TWriteKind::DataFile, [this](std::string &name) { return ExecuteSaveDialog(name); }))
+        return giveUp();
     ReadOnly = 0;
     TFileProgress progress("Writing data...");
     std::string leftOut;
     try {
-        TSafeFileWriter writer(target);
-        if (mode == 1)
-            leftOut = WriteVersion1(writer.Stream(), progress);
-        else
-            WriteVersion2(writer.Stream(), progress);
-        progress.Reset();
-        writer.Commit(CreateBackupsPreferred());
+        // Each kind keeps its own backup: an export never takes the place
+        // of a data file's.
+        WriteFileSafely(
+            target,
+            [&](TAtomicFile &file) {
+                TTextStream stream(file.TempName(), TFileStream::TAdopted{file.Handle()});
+                if (mode == 1)
+                    leftOut = WriteVersion1(stream, progress);
+                else
+                    WriteVersion2(stream, progress);
+                stream.Flush();
+                progress.Reset();
+            },
+            mode == 1 ? Version1BackupExtension : DataFileBackupExtension, CreateBackupsPreferred());
     } catch (...) {
         giveUp();
         throw;
@@ -494,7 +454,8 @@ bool TZav2Dat::ExecuteSaveDialog(std::string &name)
 {
     if (!SaveDialog)
         return false;
-    return SaveDialog(FileNameOnly(FileName), name);
+    return ChooseSaveName(name, TWriteKind::DataFile,
+                          [this](std::string &chosen) { return SaveDialog(FileNameOnly(FileName), chosen); });
 }
 
 int TZav2Dat::QuerySave()

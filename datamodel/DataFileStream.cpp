@@ -35,13 +35,13 @@ bool TDataFileStream::ReadPlainDecimalToken(double &value)
 
 void TDataFileStream::Check(std::string_view text)
 {
-    // Bytes between tokens are ASCII, so valid tokens make a valid file.
+    // Bytes between tokens are ASCII, so the tokens tell the file's coding.
     // Nearly every token is a short ASCII number, passed without a call.
     unsigned char high = 0;
     for (const char c : text)
         high |= static_cast<unsigned char>(c);
-    if (m_utf8 && high >= 0x80 && !IsValidUtf8(text))
-        m_utf8 = false;
+    if (high >= 0x80)
+        m_tally.Add(text, true);
 }
 
 } // namespace zav

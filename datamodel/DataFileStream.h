@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Utf8.h"
 #include "foundation/TextStream.h"
 
 #include <string>
@@ -7,9 +8,10 @@
 
 namespace zav {
 
-// The text stream of the data file reader. It notes, on the way, whether
-// every line and token it gave was valid UTF-8, so that the reader learns
-// the file's text encoding without a pass of its own over the file.
+// The text stream of the data file reader. It tallies, on the way, the
+// characters of several bytes and the stray bytes of the lines and tokens
+// it gave, so that the reader learns the file's text coding without a
+// pass of its own over the file.
 class TDataFileStream : public TTextStream {
 public:
     using TTextStream::TTextStream;
@@ -42,7 +44,9 @@ public:
     // only the bytes before the token are taken, and false.
     bool ReadPlainDecimalToken(double &value);
 
-    bool AllReadWasUtf8() const { return m_utf8; }
+    // What was read is UTF-8 by the rule of every text reader
+    // (TUtf8Tally::ReadsAsUtf8), odd stray bytes and all.
+    bool ReadAsUtf8() const { return m_tally.ReadsAsUtf8(); }
 
 private:
     // A byte from '!' to '~'.
@@ -51,7 +55,7 @@ private:
     std::string_view ReadCheckedTokenView();
     void Check(std::string_view text);
 
-    bool m_utf8 = true;
+    TUtf8Tally m_tally;
 };
 
 } // namespace zav

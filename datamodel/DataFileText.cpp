@@ -129,13 +129,7 @@ std::string VisibleText(const std::string &text)
 
 std::string FileTokenText(std::string_view token, bool windows1252)
 {
-    const std::string text(token);
-    return VisibleText(windows1252 ? Windows1252ToUtf8(text) : text);
-}
-
-std::string TextAsUtf8(const std::string &text)
-{
-    return IsValidUtf8(text) ? text : Windows1252ToUtf8(text);
+    return VisibleText(windows1252 ? Windows1252ToUtf8(token) : Utf8WithStrayBytes(token));
 }
 
 } // namespace zav

@@ -53,10 +53,8 @@ std::string FileSafeText(const std::string &text);
 std::string VisibleText(const std::string &text);
 
 // A name or label token of a data file as UTF-8 text that shows every
-// byte it held (VisibleText), the token taken as Windows-1252 when asked.
+// byte it held (VisibleText): the token taken as Windows-1252 when asked,
+// else as UTF-8 whose stray bytes are their Windows-1252 characters.
 std::string FileTokenText(std::string_view token, bool windows1252);
-
-// The text as it is when it is valid UTF-8, else taken as Windows-1252.
-std::string TextAsUtf8(const std::string &text);
 
 } // namespace zav

@@ -279,7 +279,7 @@ bool TZav2Dat::ReadVersion1(TDataFileStream &stream, const TZavDataHeader &heade
             for (int32_t j = GetVariable(v)->Count + 1; j <= longest; ++j)
                 GetVariable(v)->SetMissingValue(j);
     TrimStorage();
-    return windows1252 || stream.AllReadWasUtf8();
+    return windows1252 || stream.ReadAsUtf8();
 }
 
 std::string TZav2Dat::WriteVersion1(TTextStream &stream, TFileProgress &progress)

@@ -54,6 +54,19 @@ void CheckVariableCountOfFile(int64_t variables)
                                       std::to_string(variables), std::to_string(MaxDataVariables)));
 }
 
+void CheckCaseCountOfFile(int64_t cases, int64_t variables, int64_t fileBytes)
+{
+    if (cases > MaxCellsOfFile(fileBytes) / std::max<int64_t>(variables, 1))
+        throw EErrorReadingZavFile(Format("The data file is damaged: %s cases of %s variables cannot come from %s bytes.",
+                                          std::to_string(cases), std::to_string(variables),
+                                          std::to_string(fileBytes)));
+    if (cases > MaxDataCases || cases * variables > MaxDataCells)
+        throw EErrorReadingZavFile(Format("The data file is too large: it holds %s cases of %s variables, and a data "
+                                          "set at most %s cases and %s values.",
+                                          std::to_string(cases), std::to_string(variables),
+                                          std::to_string(MaxDataCases), std::to_string(MaxDataCells)));
+}
+
 int64_t MaxCellsOfValues(int64_t storedValues)
 {
     return SparseCellsFloor +

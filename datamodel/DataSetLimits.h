@@ -35,6 +35,12 @@ void CheckCellsInFile(int64_t cases, int64_t variables, const std::string &fileN
 // EErrorReadingZavFile, before anything is read or built.
 void CheckCountFitsFile(int64_t count, const char *what, int64_t bytesLeft, int64_t fileBytes);
 void CheckVariableCountOfFile(int64_t variables);
+// The header's count of cases: a file that ends early leaves the rest of
+// its cases missing, so the bytes left need not hold them, but no file
+// of those bytes makes more cells than MaxCellsOfFile (else damaged), and
+// no data set passes MaxDataCases or MaxDataCells (else too large). Both
+// raise EErrorReadingZavFile, before anything is read or built.
+void CheckCaseCountOfFile(int64_t cases, int64_t variables, int64_t fileBytes);
 
 // The most cells of a table that a file holding storedValues values may
 // make, where the file leaves the rest of the table empty (a sheet's

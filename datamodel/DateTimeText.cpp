@@ -153,4 +153,34 @@ std::string WithoutSeconds(const std::string &pattern)
     return pattern;
 }
 
+namespace {
+
+// The locale's date format with every year written in four digits: a
+// two-digit year cannot say its century to the program reading it.
+std::string FourDigitYears(const std::string &format)
+{
+    std::string result;
+    for (std::size_t pos = 0; pos < format.size();) {
+        if (format[pos] != 'y') {
+            result.push_back(format[pos++]);
+            continue;
+        }
+        while (pos < format.size() && format[pos] == 'y')
+            ++pos;
+        result += "yyyy";
+    }
+    return result;
+}
+
+} // namespace
+
+std::string DateExportText(double dateTime)
+{
+    const TLocale &locale = CurrentLocale();
+    std::string format = FourDigitYears(locale.ShortDateFormat);
+    if (dateTime != std::floor(dateTime))
+        format += " " + locale.LongTimeFormat;
+    return FormatDateTimeText(format, dateTime);
+}
+
 } // namespace zav

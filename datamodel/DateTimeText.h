@@ -12,6 +12,12 @@ namespace zav {
 // current locale.
 std::string FormatDateTimeText(const std::string &pattern, double dateTime);
 
+// A date as the text exports and Copy write it: the locale's short date
+// with a four-digit year, and the long time after it where the date holds
+// a time of day, so that a text keeps what a date-time cell would and the
+// date reader reads it back whole.
+std::string DateExportText(double dateTime);
+
 // A time pattern without its seconds and the separator before them
 // ("h:mm:ss AP" gives "h:mm AP"); a pattern without seconds is returned
 // as it is.

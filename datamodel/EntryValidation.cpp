@@ -41,8 +41,9 @@ bool Report(bool valid, const std::string &labelCaption, const std::string &text
 
 double StrToShortDate(const std::string &text)
 {
-    const TLocale &locale = CurrentLocale();
-    const std::string &sep = locale.DateSeparator;
+    // The short form: two or three whole numbers between the locale's
+    // separators. Its fields are read as every other road reads a date.
+    const std::string &sep = CurrentLocale().DateSeparator;
     std::vector<std::string> fields(1);
     for (std::size_t i = 0; i < text.size();) {
         if (!sep.empty() && text.compare(i, sep.size(), sep) == 0) {
@@ -54,48 +55,10 @@ double StrToShortDate(const std::string &text)
     }
     if (fields.size() < 2 || fields.size() > 3)
         return 0;
-    std::vector<int32_t> numbers;
-    for (const std::string &field : fields) {
-        const auto number = TextToInteger(field);
-        if (!number || field.find_first_of("+-") != std::string::npos)
+    for (const std::string &field : fields)
+        if (field.empty() || field.find_first_not_of("0123456789") != std::string::npos)
             return 0;
-        numbers.push_back(*number);
-    }
-    int32_t year = CurrentYear();
-    int32_t month = 0;
-    int32_t day = 0;
-    const bool withYear = numbers.size() == 3;
-    switch (GetDateOrder(locale.ShortDateFormat)) {
-    case 1: // day-month-year
-        day = numbers[0];
-        month = numbers[1];
-        if (withYear)
-            year = numbers[2];
-        break;
-    case 2: // year-month-day
-        if (withYear) {
-            year = numbers[0];
-            month = numbers[1];
-            day = numbers[2];
-        } else {
-            month = numbers[0];
-            day = numbers[1];
-        }
-        break;
-    default: // month-day-year
-        month = numbers[0];
-        day = numbers[1];
-        if (withYear)
-            year = numbers[2];
-        break;
-    }
-    if (withYear && year < 100)
-        year = ExpandTwoDigitYear(year);
-    try {
-        return EncodeDateInt(year, month, day);
-    } catch (const Exception &) {
-        return 0;
-    }
+    return ParseDateStr(text);
 }
 
 bool IsDateStr(const std::string &text)
@@ -223,8 +186,8 @@ bool CheckDayEntry(const std::string &text, const std::string &labelCaption, con
 bool CheckCompassEntry(const std::string &text, const std::string &labelCaption, const std::string &varName)
 {
     const std::string example = CompassObj ? CompassObj->GetAbbrev(3) : std::string("NE");
-    return Report(IsCompassStr(text), labelCaption, text, "compass direction (e.g. '" + example + "')",
-                  varName);
+    return Report(CompassObj && CompassObj->NamesPoint(text), labelCaption, text,
+                  "compass direction (e.g. '" + example + "')", varName);
 }
 
 } // namespace zav

@@ -36,6 +36,16 @@ std::string ToChars(double value, std::chars_format format, int precision)
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
 }
 
+// Fixed notation of a value that is zero as written (-0, or a small
+// negative value rounded away) carries no minus sign.
+std::string FixedChars(double value, int decimals)
+{
+    std::string text = ToChars(value, std::chars_format::fixed, decimals);
+    if (text.starts_with('-') && text.find_first_not_of("0.", 1) == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
 } // namespace
 
 std::optional<double> TextToFloat(const std::string &text)
@@ -93,7 +103,7 @@ std::string FloatToFixedText(double value, int decimals)
     double significant = value;
     const std::string rounded = ToChars(value, std::chars_format::scientific, 14);
     std::from_chars(rounded.data(), rounded.data() + rounded.size(), significant);
-    return LocalisePoint(ToChars(significant, std::chars_format::fixed, decimals));
+    return LocalisePoint(FixedChars(significant, decimals));
 }
 
 std::string FloatToGeneralText(double value, int precision)
@@ -113,7 +123,7 @@ std::string FloatToGeneralText(double value, int precision)
 
 std::string FloatToFileText(double value, int decimals)
 {
-    return ToChars(value, std::chars_format::fixed, decimals);
+    return FixedChars(value, decimals);
 }
 
 } // namespace zav

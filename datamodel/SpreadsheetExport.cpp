@@ -5,8 +5,10 @@
 #include "datamodel/DataPreparation.h"
 #include "datamodel/DateTimeText.h"
 #include "datamodel/Zav2Dat.h"
+#include "foundation/WriteRoad.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 
+#include <cerrno>
 #include <cmath>
 
 namespace zav {
@@ -25,34 +27,6 @@ bool IsNumberCell(int type)
            type == vtWeekOfYear || type == vtDayOfYear || type == vtLinear;
 }
 
-// The locale's date format with every year written in four digits: a
-// two-digit year cannot say its century to the program reading it.
-std::string FourDigitYears(const std::string &format)
-{
-    std::string result;
-    for (std::size_t pos = 0; pos < format.size();) {
-        if (format[pos] != 'y') {
-            result.push_back(format[pos++]);
-            continue;
-        }
-        while (pos < format.size() && format[pos] == 'y')
-            ++pos;
-        result += "yyyy";
-    }
-    return result;
-}
-
-// A date as text, with its time of day where it holds one, so that a
-// text file keeps what a workbook's date-time cell would.
-std::string DateCellText(double value)
-{
-    const TLocale &locale = CurrentLocale();
-    std::string format = FourDigitYears(locale.ShortDateFormat);
-    if (value != std::floor(value))
-        format += " " + locale.LongTimeFormat;
-    return FormatDateTimeText(format, value);
-}
-
 void PutCase(TSheet &sheet, int32_t row, int32_t col, const TZavVariable &variable, int32_t i, bool dateCells)
 {
     if (variable.IsMissing(i) || variable.IsEmpty(i))
@@ -66,7 +40,7 @@ void PutCase(TSheet &sheet, int32_t row, int32_t col, const TZavVariable &variab
         const double value = variable.GetAsDateTime(i);
         sheet.SetNumber(row, col, value, value == std::floor(value) ? TNumberShape::Date : TNumberShape::DateTime);
     } else if (type == vtDate) {
-        sheet.SetText(row, col, DateCellText(variable.GetAsDateTime(i)));
+        sheet.SetText(row, col, DateExportText(variable.GetAsDateTime(i)));
     } else {
         sheet.SetText(row, col, variable.GetAsString(i));
     }
@@ -123,6 +97,10 @@ void ExportSpreadsheet(TZav2Dat &data, const std::string &fileName, int code)
 
 void ExportDataFile(TZav2Dat &data, const std::string &fileName, int code)
 {
+    // The open data file, or a file the user protected, is never replaced
+    // by an export, whoever asks for it.
+    if (const std::string refusal = WriteRefusal(fileName, TWriteKind::Export); !refusal.empty())
+        throw EFileNotWritten(refusal, EACCES);
     if (code != secVersion1)
         PrepareForAnalysis(data);
     switch (code) {

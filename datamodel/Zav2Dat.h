@@ -160,10 +160,10 @@ public:
 private:
     void AdjustIndexesAfterInsert(int32_t position);
     void AdjustIndexesAfterDelete(int32_t index);
-    // windows1252: the file is no valid UTF-8, so its names and labels are
-    // taken as Windows-1252 text (files of older versions). Read as UTF-8,
-    // a file found to be none gives false before anything else happens,
-    // so that it can be read again.
+    // windows1252: the file is no UTF-8 (TUtf8Tally::ReadsAsUtf8), so its
+    // names and labels are taken as Windows-1252 text (files of older
+    // versions). Read as UTF-8, a file found to be none gives false before
+    // anything else happens, so that it can be read again.
     bool ReadDataBody(const std::string &fileName, const TZavDataHeader &header, bool windows1252,
                       TFileProgress &progress);
     bool ReadVersion2(TDataFileStream &stream, const TZavDataHeader &header, const std::string &fileName,

@@ -2,6 +2,7 @@
 
 #include "base/DateUtils.h"
 #include "base/Exceptions.h"
+#include "datamodel/CalendarVariables.h"
 #include "datamodel/CircText.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/DataClipboard.h"
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace zav {
 
@@ -470,6 +472,24 @@ void TDataEditor::Redo()
         LoadGrid();
 }
 
+namespace {
+
+// The drop-down item of a day, month or compass cell that a typed text
+// names, by the reader of the variable's type; none for other cells.
+std::optional<int> ListItemOfEntry(const TZavVariable &variable, const std::string &text)
+{
+    if (variable.VarType == vtCompass && CompassObj) {
+        if (const int point = CompassObj->EntryToPoint(text))
+            return CompassObj->AngleToSortedIndex(CompassToAngle(point));
+        return std::nullopt;
+    }
+    if (const auto *cycle = dynamic_cast<const TZavNamedCycle *>(&variable))
+        return cycle->UnitOfText(text);
+    return std::nullopt;
+}
+
+} // namespace
+
 void TDataEditor::SheetEditError(int col, int row, int editError)
 {
     if (editError == 1) {
@@ -491,10 +511,11 @@ void TDataEditor::SheetEditError(int col, int row, int editError)
         }
     }
     const TZavVariable *variable = m_dataSet ? m_dataSet->GetVariable(col) : nullptr;
-    if (variable && variable->VarType == vtCompass && row > HeaderRows && CompassObj) {
-        // A full point name is as good as its abbreviation.
-        if (const int point = CompassObj->EntryToPoint(text)) {
-            Sheet->SetValue(col, row, std::to_string(CompassObj->AngleToSortedIndex(CompassToAngle(point))));
+    if (variable && row > HeaderRows) {
+        // A list cell takes only whole item texts; any other entry is
+        // read by the variable's own reader, as paste and Replace read it.
+        if (const std::optional<int> item = ListItemOfEntry(*variable, text)) {
+            Sheet->SetValue(col, row, std::to_string(*item));
             SheetChange(col, row);
             return;
         }

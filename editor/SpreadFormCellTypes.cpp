@@ -61,13 +61,21 @@ TGridCellType ListType(const std::string &tabItems, int rows)
     return type;
 }
 
+// A list that takes only whole item texts: any other entry goes to the
+// host, which reads it by the variable's own reader (the first day or
+// month name that a start matches, a compass point's full name).
+TGridCellType WholeEntryList(const std::string &tabItems, int rows)
+{
+    TGridCellType type = ListType(tabItems, rows);
+    type.Style |= kGridComboWholeEntries;
+    return type;
+}
+
 // Compass points are named by an abbreviation or a full name, never by
 // the start of one: "ws" is no point, though only WSW begins with it.
 TGridCellType CompassList()
 {
-    TGridCellType type = ListType(CompassTabList, 17);
-    type.Style |= kGridComboWholeEntries;
-    return type;
+    return WholeEntryList(CompassTabList, 17);
 }
 
 TGridCellType VarTypeList()
@@ -170,22 +178,22 @@ void SetRangeTypeTime(TPlxSpreadDLL *grid, int col, int row, int col2, int row2,
 
 void SetCellTypeDayOfWeek(TPlxSpreadDLL *grid, int col, int row)
 {
-    Apply(grid, col, row, col, row, ListType(DayNameList, 8));
+    Apply(grid, col, row, col, row, WholeEntryList(DayNameList, 8));
 }
 
 void SetRangeTypeDayOfWeek(TPlxSpreadDLL *grid, int col, int row, int col2, int row2)
 {
-    Apply(grid, col, row, col2, row2, ListType(DayNameList, 8));
+    Apply(grid, col, row, col2, row2, WholeEntryList(DayNameList, 8));
 }
 
 void SetCellTypeMonth(TPlxSpreadDLL *grid, int col, int row)
 {
-    Apply(grid, col, row, col, row, ListType(MonthNameList, 13));
+    Apply(grid, col, row, col, row, WholeEntryList(MonthNameList, 13));
 }
 
 void SetRangeTypeMonth(TPlxSpreadDLL *grid, int col, int row, int col2, int row2)
 {
-    Apply(grid, col, row, col2, row2, ListType(MonthNameList, 13));
+    Apply(grid, col, row, col2, row2, WholeEntryList(MonthNameList, 13));
 }
 
 void SetCellTypeCompass(TPlxSpreadDLL *grid, int col, int row)

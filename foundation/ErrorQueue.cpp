@@ -2,6 +2,7 @@
 
 #include "base/Exceptions.h"
 #include "foundation/PlxDLib.h"
+#include "platform/AtomicFile.h"
 
 #include <cerrno>
 #include <cxxabi.h>
@@ -18,39 +19,14 @@ std::vector<std::unique_ptr<TBugRec>> &BugList()
     return list;
 }
 
-namespace {
-
-// The plain message for a failed write whose cause the user can mend, or
-// empty. The codes are the operating system's error numbers.
-std::string plainWriteFailure(int code)
-{
-    switch (code) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return "Error writing file; disk is full";
-    case EACCES:
-    case EPERM:
-    case ETXTBSY:
-    case EBUSY:
-        return "Cannot write to file; it may be read-only, on a read-only network drive, or already in use.";
-    case EROFS:
-        return "Cannot write to disk; it is write-protected.";
-    case ENOMEDIUM:
-        return "Cannot write to disk; there is no disk in the drive.";
-    default:
-        return {};
-    }
-}
-
-} // namespace
-
 TMappedError MapUnexpectedException(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const EFileNotWritten &e) {
+        return {e.what(), bkPlainMessage};
     } catch (const EInOutError &e) {
-        const std::string plain = plainWriteFailure(e.code());
+        const std::string plain = PlainWriteFailure(e.code());
         if (!plain.empty())
             return {plain, bkPlainMessage};
         return {IOErrorText(e), bkFullReport};

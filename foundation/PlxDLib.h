@@ -21,18 +21,21 @@ enum : int {
 };
 
 // Whether the file can be opened for reading and writing; never raises.
+// A file without any write permission counts as read-only whoever runs
+// the program (TargetWriteError, platform/AtomicFile.h).
 int GetFileAccessCode(const std::string &fileName);
 // True when the file opens for writing or does not exist yet.
 bool CanWriteFile(const std::string &fileName);
 // Whether a new file can be created in the folder of fileName.
 bool CanWriteToFolder(const std::string &fileName);
 // Keeps the previous version of fileName under the extension newExt
-// (".~za"): moved there, or copied with its date kept. Failures of the
-// delete and the move are ignored; callers test what they need afterwards.
+// (".~za"): moved there, or kept beside it through the write road (its
+// date kept). Failures of the delete and the move are ignored; callers
+// test what they need afterwards.
 void MakeBackupFile(const std::string &fileName, const std::string &newExt, bool move);
-// Copies source over dest (through a temporary file beside dest) and gives
-// dest the modification time of source. Returns 0, or the errno of setting
-// the time.
+// Copies source over dest through the write road and gives dest the
+// modification time of source. Returns 0; a failure raises
+// EFileNotWritten.
 int CopyFileKeepDate(const std::string &source, const std::string &dest);
 // Appends the separator byte and then the whole of source to target.
 void AppendFileToFile(const std::string &target, const std::string &source, uint8_t separator);

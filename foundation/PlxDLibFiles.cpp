@@ -3,6 +3,7 @@
 
 #include "base/StrFormat.h"
 #include "foundation/Stream.h"
+#include "platform/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -70,22 +71,19 @@ double toDateTime(const struct timespec &when)
 
 int GetFileAccessCode(const std::string &fileName)
 {
-    struct stat info {};
-    if (::stat(fileName.c_str(), &info) != 0)
-        return faNotFound;
-    const int fd = ::open(fileName.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        const int code = errno;
-        if (code == EACCES || code == EPERM || code == EROFS)
-            return faAccessDenied;
-        if (code == ETXTBSY)
-            return faInUse;
+    switch (const int code = TargetWriteError(fileName)) {
+    case 0:
+        return fs::exists(fileName) ? faReadWrite : faNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return faAccessDenied;
+    case ETXTBSY:
+    case EWOULDBLOCK:
+        return faInUse;
+    default:
         return code;
     }
-    // Another holder that keeps the file to itself has it locked.
-    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return locked ? faInUse : faReadWrite;
 }
 
 bool CanWriteFile(const std::string &fileName)
@@ -108,49 +106,20 @@ bool CanWriteToFolder(const std::string &fileName)
 
 void MakeBackupFile(const std::string &fileName, const std::string &newExt, bool move)
 {
-    const std::string target = fs::path(fileName).replace_extension(newExt).string();
+    const fs::path target = BackupName(fileName, newExt);
+    std::error_code ignored;
     if (move) {
-        std::error_code ignored;
         fs::remove(target, ignored);
         fs::rename(fileName, target, ignored);
         return;
     }
-    CopyFileKeepDate(fileName, target);
+    KeepBackup(fileName, target);
 }
 
 int CopyFileKeepDate(const std::string &source, const std::string &dest)
 {
-    TFileStream from(source, fmOpenRead | fmShareDenyNone);
-    fs::path folder = fs::path(dest).parent_path();
-    if (folder.empty())
-        folder = ".";
-    const std::string temp = createUniqueFile(folder.string(), "~Plx");
-    if (temp.empty()) {
-        const int code = errno;
-        throw EFOpenError(Format("Cannot create file \"%s\". %s", dest, std::strerror(code)), code);
-    }
-    try {
-        TFileStream to(temp, fmOpenReadWrite);
-        copyStream(from, to);
-        to.Flush();
-        // mkstemp makes the file private; the copy takes the source's mode.
-        struct stat info {};
-        if (::fstat(from.Handle(), &info) == 0)
-            ::fchmod(to.Handle(), info.st_mode & 07777);
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
-    }
-    if (::rename(temp.c_str(), dest.c_str()) != 0) {
-        const int code = errno;
-        ::unlink(temp.c_str());
-        throw EWriteError(Format("Cannot create file \"%s\". %s", dest, std::strerror(code)), code);
-    }
-    struct stat info {};
-    if (::stat(source.c_str(), &info) != 0)
-        return errno;
-    const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    return ::utimensat(AT_FDCWD, dest.c_str(), times, 0) == 0 ? 0 : errno;
+    CopyFileSafely(source, dest);
+    return 0;
 }
 
 void AppendFileToFile(const std::string &target, const std::string &source, uint8_t separator)

@@ -147,6 +147,17 @@ TFileStream::TFileStream(const std::string &fileName, unsigned mode) : m_fileNam
         m_fileSize = 0;
 }
 
+TFileStream::TFileStream(const std::string &fileName, TAdopted file) : m_fileName(fileName)
+{
+    m_fd = ::fcntl(file.Handle, F_DUPFD_CLOEXEC, 0);
+    if (m_fd < 0) {
+        const int code = errno;
+        throw EFOpenError(Format("Cannot open file \"%s\". %s", fileName, std::strerror(code)), code);
+    }
+    struct stat info {};
+    m_fileSize = ::fstat(m_fd, &info) == 0 ? info.st_size : 0;
+}
+
 TFileStream::~TFileStream()
 {
     if (m_fd < 0)

@@ -92,6 +92,13 @@ enum TFileMode : unsigned {
 class TFileStream : public TStream {
 public:
     TFileStream(const std::string &fileName, unsigned mode);
+    // A stream over a file its owner opened and keeps locked (the write
+    // road's temporary file): a second descriptor of it, from its start,
+    // taking no lock of its own.
+    struct TAdopted {
+        int Handle;
+    };
+    TFileStream(const std::string &fileName, TAdopted file);
     ~TFileStream() override;
     TFileStream(const TFileStream &) = delete;
     TFileStream &operator=(const TFileStream &) = delete;

@@ -2,14 +2,13 @@
 
 #include "PlxChart/ZavHistChart.h"
 #include "base/Locale.h"
-#include "base/StrFormat.h"
 #include "datamodel/CircText.h"
 #include "datamodel/CompassObj.h"
 #include "datamodel/ZavVarType.h"
-#include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "graphs/ApplyCommonOptions.h"
 #include "graphs/AxisLabelText.h"
+#include "graphs/GraphBuilderSupport.h"
 
 #include <cmath>
 
@@ -178,8 +177,7 @@ TStringList XLabelsFor(TPlxHistChart &chart, const THistOptions &o)
     switch (LabelTypeOf(chart)) {
     case vtTime: {
         TStringList labels = TimeLabels(chart, run);
-        if (linear)
-            chart.SetCenterBars(o.CenterBars);
+        chart.SetCenterBars(o.CenterBars);
         return labels;
     }
     case vtDayOfWeek: {
@@ -204,8 +202,7 @@ TStringList XLabelsFor(TPlxHistChart &chart, const THistOptions &o)
     }
     default: {
         TStringList labels = AngleLabels(chart, run);
-        if (linear)
-            chart.SetCenterBars(o.CenterBars);
+        chart.SetCenterBars(o.CenterBars);
         return labels;
     }
     }
@@ -315,10 +312,10 @@ void ApplyHistOptions(TPlxHistChart &chart, const THistOptions &o)
 void ApplyHistScale(TPlxHistChart &chart, const THistOptions &o)
 {
     chart.SetYDivisions(chart.AutoYDivisions ? 0 : o.NumGridLinesY + 1);
+    // Only a circular-linear plot can hold such values: those of its
+    // second variable, whose name the chart keeps.
     if (o.LogScale && chart.HasNonPositiveLogData())
-        ShowInfoMsg(Format("A negative or zero data value was found in variable \"%s\".\r\n\r\nThese cannot be "
-                           "plotted on log scale graphs,so they will be ignored.",
-                           chart.YAxisTitle));
+        ShowLogScaleMessage(chart.WeightVarName);
     chart.SetYMin(0);
     if (!o.ManScale) {
         chart.SetAutoScaleY(true);

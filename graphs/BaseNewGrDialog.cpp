@@ -4,6 +4,7 @@
 #include "foundation/GraphSymbols.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/ui/FontHelpers.h"
+#include "graphs/ChartOptionsOf.h"
 #include "graphs/ColorBox.h"
 #include "graphs/GraphControls.h"
 #include "graphs/StyleCombos.h"
@@ -31,8 +32,6 @@ constexpr std::array<const char *, 5> FontKeys = {"TitleFont", "AxesFont", "Larg
                                                   "LegendFont"};
 // The tags that pair each font button with its example label.
 constexpr std::array<int, 5> FontTags = {6, 2, 3, 4, 5};
-constexpr int PatternCount = 8;
-constexpr int SymbolCount = 12;
 const char *const TagProperty = "tag";
 
 QWidget *InsertPage(QTabWidget &pager, QWidget *before, const QString &name, const QString &caption, int help)
@@ -485,10 +484,12 @@ void TBaseNewGrDialog::FormShow()
 {
     TBaseNewSelDialog::FormShow();
     RepairIndexes();
-    if (EditChart)
-        LoadFromChart(*EditChart);
-    else
+    if (EditChart) {
+        LoadCommonOptions(CommonOptionsOf(*EditChart));
+        AppendSubgroup->setEnabled(false);
+    } else {
         LoadForNewGraph();
+    }
     ChooseFirstPage();
     MonoPlotClick();
     for (QListWidget *list : {PlotSeries, PatternSeries, SymbolSeries})
@@ -522,63 +523,54 @@ void TBaseNewGrDialog::ChooseFirstPage()
     AdvOfficePager1->setCurrentIndex(page);
 }
 
-void TBaseNewGrDialog::LoadFromChart(const TPlxBaseChart &chart)
+void TBaseNewGrDialog::LoadCommonOptions(const TGraphOptions &o)
 {
-    SetExampleFont(0, chart.TitleFont);
-    SetExampleFont(1, chart.AxesLabelFont);
-    SetExampleFont(2, chart.AxisLargeFont);
-    SetExampleFont(3, chart.AxisSmallFont);
-    SetExampleFont(4, chart.LegendFont);
-    MainTitle->setText(QString::fromStdString(chart.Title));
-    ShowMainTitle->setChecked(chart.ShowMainTitle);
-    ShowXTitle->setChecked(chart.ShowXTitle);
-    ShowYTitle->setChecked(chart.ShowYTitle);
-    ShowLegendTitle->setChecked(chart.ShowLegendTitle);
-    LegendTitle->setText(QString::fromStdString(chart.LegendTitle));
-    XAxisTitle->setText(QString::fromStdString(chart.XAxisTitle));
-    YAxisTitle->setText(QString::fromStdString(chart.YAxisTitle));
-    AppendSubgroup->setEnabled(false);
+    SetExampleFont(0, o.TitleFont);
+    SetExampleFont(1, o.AxesFont);
+    SetExampleFont(2, o.LargeAxFont);
+    SetExampleFont(3, o.SmallAxFont);
+    SetExampleFont(4, o.LegendFont);
+    MainTitle->setText(QString::fromStdString(o.MainTitle));
+    ShowMainTitle->setChecked(o.ShowMainTitle);
+    ShowXTitle->setChecked(o.ShowXTitle);
+    ShowYTitle->setChecked(o.ShowYTitle);
+    ShowLegendTitle->setChecked(o.ShowLegendTitle);
+    LegendTitle->setText(QString::fromStdString(o.LegendTitle));
+    XAxisTitle->setText(QString::fromStdString(o.XAxisTitle));
+    YAxisTitle->setText(QString::fromStdString(o.YAxisTitle));
+    AppendSubgroup->setChecked(o.AppendSubgroup);
     auto setIndex = [](QComboBox *combo, int index, int fallback) {
         combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : fallback);
     };
-    setIndex(LegendPos, chart.LegendPosition, 1);
-    setIndex(LegendBox, chart.LegendBoxStyle, 1);
-    setIndex(TitleBox, chart.TitleBoxStyle, 0);
-    ChartBack->SetSelected(chart.BackgroundColor);
-    GridBack->SetSelected(chart.GridBackgroundColor);
-    LegendBack->SetSelected(chart.LegendBackgroundColor);
-    TitleBack->SetSelected(chart.TitleBackgroundColor);
-    StatsColor->SetSelected(chart.StatsLinesColor);
-    InaccStatsColor->SetSelected(chart.InaccStatsColor);
-    GridColor->SetSelected(chart.GridColor);
-    AxesColor->SetSelected(chart.AxesColor);
-    std::vector<TColor> colors;
-    std::vector<int> patterns;
-    std::vector<int> symbols;
-    for (int i = 0; i < 20; ++i)
-        colors.push_back(chart.GetSeriesColor(i));
-    for (int i = 0; i < PatternCount; ++i)
-        patterns.push_back(chart.GetSeriesPattern(i) & 0xFF);
-    for (int i = 0; i < SymbolCount; ++i)
-        symbols.push_back(chart.GetSeriesSymbol(i));
-    FillPlotSeries(colors);
-    FillPatternSeries(patterns);
-    FillSymbolSeries(symbols);
+    setIndex(LegendPos, o.LegendPos, 1);
+    setIndex(LegendBox, o.LegendBox, 1);
+    setIndex(TitleBox, o.TitleBox, 0);
+    ChartBack->SetSelected(o.ChartBack);
+    GridBack->SetSelected(o.GridBack);
+    LegendBack->SetSelected(o.LegendBack);
+    TitleBack->SetSelected(o.TitleBack);
+    StatsColor->SetSelected(o.StatsColor);
+    InaccStatsColor->SetSelected(o.InaccStatsColor);
+    GridColor->SetSelected(o.GridColor);
+    AxesColor->SetSelected(o.AxesColor);
+    FillPlotSeries(o.PlotSeries);
+    FillPatternSeries(o.PatternSeries);
+    FillSymbolSeries(o.SymbolSeries);
     // Width before style: the pen coupling must not undo a loaded pair.
-    AxesWidth->SetPenWidth(chart.AxesWidth);
-    AxesStyle->SetPenStyle(static_cast<int>(chart.AxesStyle));
-    GridWidth->SetPenWidth(chart.GridWidth);
-    GridStyle->SetPenStyle(static_cast<int>(chart.GridStyle));
-    StatsWidth->SetPenWidth(chart.StatsWidth);
-    StatsStyle->SetPenStyle(static_cast<int>(chart.StatsStyle));
+    AxesWidth->SetPenWidth(o.AxesWidth);
+    AxesStyle->SetPenStyle(o.AxesStyle);
+    GridWidth->SetPenWidth(o.GridWidth);
+    GridStyle->SetPenStyle(o.GridStyle);
+    StatsWidth->SetPenWidth(o.StatsWidth);
+    StatsStyle->SetPenStyle(o.StatsStyle);
     RepairIndexes();
-    MonoPlot->setChecked(chart.PatternedBars);
-    OutlineShapes->setChecked(chart.OutlineShapes);
-    OutlineSymbols->setChecked(chart.OutlineSymbols);
-    DrawGrid->setChecked(chart.DrawGrid);
-    AltHatchPrint->setChecked(!chart.UseAPIHatching);
-    SymbSize->setValue(chart.SymbolSize);
-    setIndex(RepreSubgroups, chart.Representation, 0);
+    MonoPlot->setChecked(o.MonoPlot);
+    OutlineShapes->setChecked(o.OutlineShapes);
+    OutlineSymbols->setChecked(o.OutlineSymbols);
+    DrawGrid->setChecked(o.DrawGrid);
+    AltHatchPrint->setChecked(o.AltHatchPrint);
+    SymbSize->setValue(o.SymbSize);
+    setIndex(RepreSubgroups, o.RepreSubgroups, 0);
 }
 
 void TBaseNewGrDialog::LoadForNewGraph()

@@ -40,6 +40,8 @@ public:
 
     // The choices shared by every graph dialog, for ApplyCommonOptions.
     TGraphOptions CommonOptions() const;
+    // Shows the shared options, as a chart being edited has them.
+    void LoadCommonOptions(const TGraphOptions &options);
 
     // Asks for a font; by default the platform's font dialog. Tests put a
     // scripted answer here.
@@ -130,7 +132,6 @@ private:
     void BuildSymbolsPage();
     void BuildTitlesPage();
     void BuildFontsPage();
-    void LoadFromChart(const TPlxBaseChart &chart);
     void LoadForNewGraph();
     void RepairIndexes();
     void ChooseFirstPage();

@@ -2,6 +2,7 @@
 
 #include "PlxChart/PlxUniformChart.h"
 #include "datamodel/ui/RadioGroup.h"
+#include "graphs/ChartOptionsOf.h"
 #include "graphs/GraphControls.h"
 
 #include <QCheckBox>
@@ -94,18 +95,24 @@ void TDistGrDialog::FormShow()
     if (ExtAxesBox->ItemIndex() < 0)
         ExtAxesBox->SetItemIndex(0);
     if (auto *chart = dynamic_cast<TPlxUniformChart *>(EditChart)) {
-        ExtAxesBox->SetItemIndex(chart->ExtendedAxes ? 1 : 0);
-        DistType->SetItemIndex(chart->DistKind == dkVonMises ? 1 : 0);
-        DeciPlacesX->setCurrentIndex(std::clamp(chart->XDecimals, 0, 4));
-        DeciPlacesY->setCurrentIndex(std::clamp(chart->YDecimals, 0, 4));
-        XLabRot->setValue(ShownLabelAngle(chart->XLabelRotation));
-        YLabRot->setValue(ShownLabelAngle(chart->YLabelRotation));
-        NumGridLines->setCurrentIndex(chart->AutoScaleX ? 0 : std::clamp(chart->XDivisions - 1, 0, 13));
+        LoadDistOptions(DistOptionsOf(*chart));
         SubgrSinglePlot->setEnabled(false);
     } else {
         SubgrSinglePlot->setEnabled(Grouping->isChecked());
     }
     DistTypeClick();
+}
+
+void TDistGrDialog::LoadDistOptions(const TDistOptions &o)
+{
+    SubgrSinglePlot->setChecked(o.SubgrSinglePlot);
+    DistType->SetItemIndex(o.DistType);
+    NumGridLines->setCurrentIndex(o.NumGridLines);
+    ExtAxesBox->SetItemIndex(o.ExtAxesBox);
+    DeciPlacesX->setCurrentIndex(o.DeciPlacesX);
+    DeciPlacesY->setCurrentIndex(o.DeciPlacesY);
+    XLabRot->setValue(o.XLabRot);
+    YLabRot->setValue(o.YLabRot);
 }
 
 void TDistGrDialog::DistTypeClick()

@@ -9,6 +9,8 @@ namespace zav {
 class TDistGrDialog : public TBaseNewGrDialog {
     Q_OBJECT
 public:
+    // Shows the options, as a chart being edited has them.
+    void LoadDistOptions(const TDistOptions &options);
     explicit TDistGrDialog(QWidget *parent = nullptr);
 
     TDistOptions DistOptions() const;

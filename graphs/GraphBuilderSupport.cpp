@@ -121,4 +121,12 @@ void ShowLogScaleMessage(const std::string &varName)
     ShowInfoMsg(LogScaleMessage(varName));
 }
 
+void WarnNonPositiveLogData(const TPlxBaseChart &chart, const std::string &xName, const std::string &yName)
+{
+    if (!chart.HasNonPositiveLogData())
+        return;
+    const bool xAxis = chart.LogX && !chart.XData.empty() && chart.XDataMin <= 0;
+    ShowLogScaleMessage(xAxis ? xName : yName);
+}
+
 } // namespace zav

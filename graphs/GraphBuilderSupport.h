@@ -79,5 +79,8 @@ double CaseValue(const TZavVariable &variable, int32_t i);
 void ShowLogScaleMessage(const std::string &varName);
 // The same text, for callers that raise it.
 std::string LogScaleMessage(const std::string &varName);
+// The message for the first log axis of a point plot that leaves out
+// data at or below zero, named after that axis' variable.
+void WarnNonPositiveLogData(const TPlxBaseChart &chart, const std::string &xName, const std::string &yName);
 
 } // namespace zav

@@ -123,14 +123,6 @@ TScatterPoints ScatterPoints(const TZavFloat &xVar, const TZavFloat &yVar, const
     return points;
 }
 
-void WarnNonPositiveLogData(const TPlxBaseChart &chart, const TZavFloat &xVar, const TZavFloat &yVar)
-{
-    if (!chart.HasNonPositiveLogData())
-        return;
-    const bool xAxis = chart.LogX && !chart.XData.empty() && chart.XDataMin <= 0;
-    ShowLogScaleMessage(xAxis ? xVar.Name : yVar.Name);
-}
-
 } // namespace
 
 void TGraphicsWin::BuildDistributionPlot(const TZavBasicStats &sample, const TDistOptions &options)
@@ -221,7 +213,7 @@ void TGraphicsWin::BuildScatterplot(TZavFloat &xVar, TZavFloat &yVar, const TSca
         chart.SetData(&points.X, &points.Y, -1, static_cast<int32_t>(points.X.size()), singlePlot ? &names : nullptr,
                       &points.Groups, nullptr);
         chart.SetPlotStyle(0);
-        WarnNonPositiveLogData(chart, xVar, yVar);
+        WarnNonPositiveLogData(chart, xVar.Name, yVar.Name);
 
         const std::string shownGroup = groupName == MissingGroupName ? NoGroupName : groupName;
         std::string title = chart.Title.empty() ? "Scatterplot" : chart.Title;

@@ -176,7 +176,7 @@ void TGraphicsWin::BuildCircLinPlot(const TZavBasicStats &sample, TZavFloat &sec
         AddStatsLines(sample, secondVar.Name, false);
         if (chart.LegendTitle.empty() && grouping)
             chart.SetLegendTitle(grouping->Name);
-        chart.CalcFrequencyRange(entries, false, true, false);
+        chart.CalcFrequencies();
         ApplyHistScale(chart, options);
         chart.SetValid(true);
         return true;

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <utility>
 
 namespace zav {
 
@@ -89,6 +90,15 @@ inline QLabel *MakeLabel(const QString &caption, QWidget *buddy)
 inline QLabel *LabelOf(QWidget *buddy)
 {
     return buddy->parentWidget()->findChild<QLabel *>(buddy->objectName() + QStringLiteral("Label"));
+}
+
+// Chooses the radio button marked chosen; a chosen button cannot be
+// unchosen, only another one chosen.
+inline void ChooseRadio(std::initializer_list<std::pair<QRadioButton *, bool>> buttons)
+{
+    for (auto [button, chosen] : buttons)
+        if (chosen)
+            button->setChecked(true);
 }
 
 inline void SetEnabledAll(std::initializer_list<QWidget *> widgets, bool enabled)

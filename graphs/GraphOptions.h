@@ -10,6 +10,11 @@
 
 namespace zav {
 
+// The lengths of the dialogs' series lists: colours, patterns and symbols.
+inline constexpr int SeriesColorCount = 20;
+inline constexpr int PatternCount = 8;
+inline constexpr int SymbolCount = 12;
+
 // The dialog the options came from; some choices mean different things
 // in different dialogs.
 enum class TGraphDialogClass { Hist, Raw, Hist2, TwoVarVect, Scatter2, DistGr };
@@ -67,6 +72,8 @@ struct TGraphOptions {
     std::vector<TColor> PlotSeries;
     std::vector<int> PatternSeries;
     std::vector<int> SymbolSeries;
+
+    friend bool operator==(const TGraphOptions &, const TGraphOptions &) = default;
 };
 
 } // namespace zav
@@ -149,6 +156,8 @@ struct THistOptions : TGraphOptions {
     bool WedgeBtn = false;
     bool ScatterBtn = true;
     bool SubgrSinglePlot = false;
+
+    friend bool operator==(const THistOptions &, const THistOptions &) = default;
 };
 
 // The options of the two-sample plots (scatterplot and Q-Q plot).
@@ -171,6 +180,8 @@ struct TScatterOptions : TGraphOptions {
     bool LogScaleY = false;
     bool ManScaleX = false;
     bool ManScaleY = false;
+
+    friend bool operator==(const TScatterOptions &, const TScatterOptions &) = default;
 };
 
 // The options of the distribution plots.
@@ -183,6 +194,8 @@ struct TDistOptions : TGraphOptions {
     int DeciPlacesY = 0;
     int XLabRot = 0;
     int YLabRot = 0;
+
+    friend bool operator==(const TDistOptions &, const TDistOptions &) = default;
 };
 
 } // namespace zav

@@ -109,11 +109,6 @@ void TGRDelGroupUndoItem::Undo()
 
 namespace {
 
-TGREditGraphUndoItem::TUnstreamedFlags FlagsOf(const TPlxBaseChart &chart)
-{
-    return {chart.YLabelsCentred};
-}
-
 void WriteChartState(const std::string &fileName, const TPlxBaseChart &chart)
 {
     TSnapshotStream stream(fileName, fmCreate);
@@ -129,7 +124,6 @@ TGREditGraphUndoItem::TGREditGraphUndoItem(int32_t pageIndex, int32_t /*itemInde
     TPlxBaseChart *chart = Chart();
     if (!chart)
         throw Exception("The graph to edit is gone");
-    FlagsBefore = FlagsOf(*chart);
     WriteChartState(BeforeFile.FileName(), *chart);
 }
 
@@ -139,22 +133,20 @@ void TGREditGraphUndoItem::Execute()
     if (!chart)
         throw Exception("The graph to edit is gone");
     CaptionAfter = Window().GetPageCaption(PageIndex);
-    FlagsAfter = FlagsOf(*chart);
     WriteChartState(AfterFile.FileName(), *chart);
 }
 
 void TGREditGraphUndoItem::Undo()
 {
-    Restore(BeforeFile.FileName(), CaptionBefore, FlagsBefore);
+    Restore(BeforeFile.FileName(), CaptionBefore);
 }
 
 void TGREditGraphUndoItem::Redo()
 {
-    Restore(AfterFile.FileName(), CaptionAfter, FlagsAfter);
+    Restore(AfterFile.FileName(), CaptionAfter);
 }
 
-void TGREditGraphUndoItem::Restore(const std::string &fileName, const std::string &caption,
-                                   const TUnstreamedFlags &flags)
+void TGREditGraphUndoItem::Restore(const std::string &fileName, const std::string &caption)
 {
     TPlxBaseChart *current = Chart();
     if (!current)
@@ -164,7 +156,6 @@ void TGREditGraphUndoItem::Restore(const std::string &fileName, const std::strin
     std::unique_ptr<TPlxBaseChart> chart = CreateChartByClassName(current->ClassName());
     TSnapshotStream stream(fileName, fmOpenRead);
     chart->LoadFromStream(stream, true);
-    chart->YLabelsCentred = flags.YLabelsCentred;
     TGraphicsWin &window = Window();
     if (auto *uniform = dynamic_cast<TPlxUniformChart *>(chart.get())) {
         uniform->SetVonMisesSides(window.VonMisesSides());

@@ -12,7 +12,7 @@ class TPlxBaseChart;
 
 // The undoable commands of the graphics window (the window in GraphicsWin).
 // A page or a chart state needed later lives in a temporary file, written
-// in the version-6 chart layout, which goes with the item.
+// in the chart layout this program writes, which goes with the item.
 class TGRBaseUndoItem : public TUndoItem {
 public:
     explicit TGRBaseUndoItem(int32_t pageIndex) : PageIndex(pageIndex) {}
@@ -66,8 +66,7 @@ public:
     int32_t PageCount = 0;
 };
 
-// New options of a graph (Edit Graph): the chart before and after, with
-// the flags the chart stream does not keep.
+// New options of a graph (Edit Graph): the chart before and after.
 class TGREditGraphUndoItem : public TGRBaseUndoItem {
 public:
     // Stores the page's present state; made before the new options apply.
@@ -83,20 +82,13 @@ public:
     void Undo() override;
     void Redo() override;
 
-    // What the chart stream leaves out.
-    struct TUnstreamedFlags {
-        bool YLabelsCentred = false;
-    };
-
     TTempFile BeforeFile;
     TTempFile AfterFile;
     std::string CaptionBefore;
     std::string CaptionAfter;
-    TUnstreamedFlags FlagsBefore;
-    TUnstreamedFlags FlagsAfter;
 
 private:
-    void Restore(const std::string &fileName, const std::string &caption, const TUnstreamedFlags &flags);
+    void Restore(const std::string &fileName, const std::string &caption);
 };
 
 } // namespace zav

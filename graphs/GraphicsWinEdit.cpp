@@ -8,10 +8,12 @@
 #include "graphs/ApplyDistOptions.h"
 #include "graphs/ApplyHistOptions.h"
 #include "graphs/ApplyScatterOptions.h"
+#include "graphs/ChartOptionsOf.h"
 #include "graphs/DistGrDialog.h"
 #include "graphs/Hist2Dialog.h"
 #include "graphs/Scatter2Dialog.h"
 #include "graphs/TwoVarVectDialog.h"
+#include "graphs/GraphBuilderSupport.h"
 #include "graphs/GraphUndo.h"
 #include "graphs/HistDialog.h"
 #include "graphs/RawDialog.h"
@@ -71,6 +73,8 @@ void ApplyTwoSampleChoices(TPlxBaseChart &chart, const TScatterOptions &options)
     ApplyScatterOptions(dynamic_cast<TPlxScatterChart &>(chart), options);
     if (options.ReverseXY != chart.ReversedXY)
         SwapChartXY(chart);
+    // The axis titles name the variables, as the builder made them.
+    WarnNonPositiveLogData(chart, chart.XAxisTitle, chart.YAxisTitle);
 }
 
 template <class TDialog>
@@ -108,18 +112,16 @@ TGraphEditor EditorOf(TPlxBaseChart &chart, QWidget *parent)
     auto *histogram = dynamic_cast<TPlxHistChart *>(&chart);
     if (!histogram)
         return editor;
-    if (IsHistKind(histogram->HistType, hksRaw)) {
-        auto dialog = std::make_unique<TRawDialog>(parent);
-        TRawDialog *raw = dialog.get();
-        editor.Apply = [raw](TPlxBaseChart &target) { ApplyHistogramChoices(target, raw->RawOptions()); };
-        editor.Dialog = std::move(dialog);
-        return editor;
-    }
-    if (IsHistKind(histogram->HistType, hksCircLin))
+    switch (HistDialogClassOf(*histogram)) {
+    case TGraphDialogClass::Raw:
+        return HistogramEditor<TRawDialog>(parent);
+    case TGraphDialogClass::TwoVarVect:
         return HistogramEditor<TTwoVarVectDialog>(parent);
-    if (histogram->TwoVariable)
+    case TGraphDialogClass::Hist2:
         return HistogramEditor<THist2Dialog>(parent);
-    return HistogramEditor<THistDialog>(parent);
+    default:
+        return HistogramEditor<THistDialog>(parent);
+    }
 }
 
 } // namespace

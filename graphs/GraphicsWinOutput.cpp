@@ -11,6 +11,7 @@
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
+#include "foundation/WriteRoad.h"
 #include "foundation/ui/PlxFileDialogs.h"
 #include "foundation/ui/PrinterSelection.h"
 #include "graphs/OverwriteAllDialog.h"
@@ -34,8 +35,6 @@ namespace {
 constexpr const char *ExportFilter =
     "Enhanced Metafile (*.emf)|*.emf|Windows Metafile (*.wmf)|*.wmf|Windows Bitmap (*.bmp)|*.bmp|Portable Network "
     "Graphics (*.png)|*.png|JPEG (*.jpg)|*.jpg|Compuserve GIF (*.gif)|*.gif";
-constexpr const char *CannotWriteText =
-    "Cannot write to file; it may be read-only, on a read-only network drive, or already in use.";
 constexpr const char *ExportSection = "ImportExport";
 
 std::string LowerCase(std::string text)
@@ -64,6 +63,15 @@ std::string NumberedName(const std::string &fileName, int number)
     const fs::path name(fileName);
     fs::path numbered = name.parent_path() / (name.stem().string() + std::to_string(number) + name.extension().string());
     return numbered.string();
+}
+
+// Shows why a page may not be written to name, if it may not.
+bool RefusedTarget(const std::string &name)
+{
+    const std::string refusal = WriteRefusal(name, TWriteKind::Export);
+    if (!refusal.empty())
+        ShowInfoMsg(refusal);
+    return !refusal.empty();
 }
 
 // "Confirm File Replace" for one existing file.
@@ -135,7 +143,6 @@ void TGraphicsWin::SaveAs()
     dialog.ShowExportAll = true;
     dialog.SetFilter(ExportFilter);
     dialog.setDefaultSuffix(QStringLiteral("emf"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.SetFileName(chart->FileName);
     const int byName = ImageFileExtIndex(LowerCase(fs::path(chart->FileName).extension().string())) + 1;
     const int stored = ReadIntegerOrDefault(ExportSection, "ExGraphType", 1);
@@ -152,10 +159,11 @@ void TGraphicsWin::ExportGraphs(const std::string &fileName, int filterIndex, bo
 {
     if (!ActiveChart())
         return;
-    if (!CanWriteFile(fileName)) {
-        ShowInfoMsg(CannotWriteText);
+    const auto pageFileName = [&](int page) {
+        return WithTypeExtension(allPages ? NumberedName(fileName, page + 1) : fileName, filterIndex);
+    };
+    if (RefusedTarget(pageFileName(0)))
         return;
-    }
     if (AppSettings) {
         AppSettings->WriteInteger(ExportSection, "ExGraphType", filterIndex);
         AppSettings->WriteBool(ExportSection, "ExGraAllPages", allPages);
@@ -165,7 +173,7 @@ void TGraphicsWin::ExportGraphs(const std::string &fileName, int filterIndex, bo
 
     if (!allPages) {
         TPlxBaseChart &chart = ChartAtPageSize(ActivePageIndex());
-        chart.SetFileName(WithTypeExtension(fileName, filterIndex));
+        chart.SetFileName(pageFileName(0));
         if (!fs::exists(chart.FileName) || AskOverwrite(chart.FileName, false, this) == oaYes)
             SaveChartFile(chart);
         return;
@@ -173,8 +181,11 @@ void TGraphicsWin::ExportGraphs(const std::string &fileName, int filterIndex, bo
     bool yesToAll = false;
     bool noToAll = false;
     for (int page = 0; page < PageCount(); ++page) {
+        const std::string pageName = pageFileName(page);
+        if (RefusedTarget(pageName))
+            return;
         TPlxBaseChart &chart = ChartAtPageSize(page);
-        chart.SetFileName(WithTypeExtension(NumberedName(fileName, page + 1), filterIndex));
+        chart.SetFileName(pageName);
         if (fs::exists(chart.FileName) && !yesToAll) {
             if (noToAll)
                 continue;

@@ -248,26 +248,14 @@ void THist2Dialog::FormShow()
     UpdateTitleChecks();
 }
 
-void THist2Dialog::LoadHistChart(const TPlxHistChart &chart)
+void THist2Dialog::LoadHistOptions(const THistOptions &options)
 {
-    THistDialog::LoadHistChart(chart);
-    ExcludeZeros->setChecked(chart.ExcludeZeros);
-    switch (chart.HistType) {
-    case htStackLin:
-        StackLinear2->setChecked(true);
-        break;
-    case htStackCirc:
-        StackCirc2->setChecked(true);
-        break;
-    case htStepCirc:
-        StepCirc2->setChecked(true);
-        break;
-    case htStackRose:
-        StackRose2->setChecked(true);
-        break;
-    default:
-        break;
-    }
+    THistDialog::LoadHistOptions(options);
+    ExcludeZeros->setChecked(options.ExcludeZeros);
+    ChooseRadio({{StackRose2, options.StackRose2},
+                 {StackCirc2, options.StackCirc2},
+                 {StepCirc2, options.StepCirc2},
+                 {StackLinear2, options.StackLinear2}});
 }
 
 // One variable is histogrammed: the one the data set remembers from the
@@ -506,7 +494,6 @@ void THist2Dialog::UpdateTitleChecks()
 void THist2Dialog::FillHistOptions(THistOptions &options) const
 {
     THistDialog::FillHistOptions(options);
-    options.DialogClass = TGraphDialogClass::Hist2;
     options.StackRose2 = StackRose2->isChecked();
     options.StackCirc2 = StackCirc2->isChecked();
     options.StepCirc2 = StepCirc2->isChecked();

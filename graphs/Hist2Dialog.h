@@ -50,7 +50,8 @@ protected:
     void FormClose(int result) override;
     void UpdateControls() override;
     void UpdateTitleChecks() override;
-    void LoadHistChart(const TPlxHistChart &chart) override;
+    void LoadHistOptions(const THistOptions &options) override;
+    TGraphDialogClass HistDialogClass() const override { return TGraphDialogClass::Hist2; }
     void FillHistOptions(THistOptions &options) const override;
 
 private:

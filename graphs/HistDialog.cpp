@@ -1,13 +1,15 @@
 #include "graphs/HistDialog.h"
 
-#include "PlxChart/PlxHistChart.h"
+#include "PlxChart/ZavHistChart.h"
 #include "datamodel/ui/RadioGroup.h"
 #include "datamodel/CircConvert.h"
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ZavCircular.h"
+#include "datamodel/ZavVarType.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/ScopedFlag.h"
+#include "graphs/ChartOptionsOf.h"
 #include "graphs/GraphControls.h"
 #include "graphs/StyleCombos.h"
 
@@ -38,6 +40,13 @@ QStringList CircleItems()
     return items;
 }
 
+// Days of the week, months, weeks and days of the year: classes with
+// names, whose bars always stand in their divisions.
+bool IsNamedClassType(int type)
+{
+    return type >= vtDayOfWeek && type <= vtDayOfYear;
+}
+
 // The type of the variables when every circular one shares it, else 0.
 int SharedCircularType()
 {
@@ -45,16 +54,6 @@ int SharedCircularType()
 }
 
 } // namespace
-
-std::optional<int> BarsForWidth(double width)
-{
-    if (!std::isfinite(width) || width <= 0)
-        return std::nullopt;
-    const double bars = std::round(360.0 / width);
-    if (!(bars >= 1 && bars <= 360))
-        return std::nullopt;
-    return static_cast<int>(bars);
-}
 
 THistDialog::THistDialog(QWidget *parent) : THistDialog(QStringLiteral("HistDialog"), tr("Histograms"), parent) {}
 
@@ -290,6 +289,7 @@ void THistDialog::FormShow()
     } else {
         const int shared = SharedCircularType();
         m_fixedWidth = shared >= 6 && shared <= 10;
+        m_namedClasses = IsNamedClassType(shared);
         if (!m_fixedWidth && CurrentData)
             for (int32_t v = 1; v <= CurrentData->GetVariableCount(); ++v)
                 if (auto *circular = dynamic_cast<TZavCircular *>(CurrentData->GetVariable(v));
@@ -313,61 +313,57 @@ void THistDialog::FormShow()
     LabelMinDiv->setEnabled(MinorDiv->currentIndex() > 0);
 }
 
+void THistDialog::LoadHistOptions(const THistOptions &o)
+{
+    ChooseRadio({{Circ, o.Circ}, {Rose, o.Rose}, {Linear, o.Linear}, {Arrow, o.Arrow}, {StackCirc, o.StackCirc},
+            {StackRose, o.StackRose}, {StepCirc, o.StepCirc}, {StackLinear, o.StackLinear}});
+    RoseType->SetItemIndex(o.RoseType);
+    LinType->SetItemIndex(o.LinType);
+    ChooseRadio({{Mean, o.Mean}, {NoStats, o.NoStats}, {RVect, o.RVect}});
+    ConfInt->setChecked(o.ConfInt);
+    ChooseRadio({{Conf95, o.Conf95}, {Conf99, o.Conf99}});
+    WeightedMean->setChecked(o.WeightedMean);
+    SubgroupMeans->setChecked(o.SubgroupMeans);
+    PlotCritical->setChecked(o.PlotCritical);
+    PValue->setValue(o.PValue);
+    PrintFreqTab->setChecked(o.PrintFreqTab);
+    NPlacement->setCurrentIndex(std::clamp(o.NPlacement, 0, NPlacement->count() - 1));
+    Rotation->setCurrentIndex(std::clamp(o.Rotation, 0, 1));
+    MinorDiv->setCurrentIndex(std::clamp(o.MinorDiv, 0, MinorDiv->count() - 1));
+    AngDeciPlaces->setCurrentIndex(o.AngDeciPlaces);
+    XLabRot->setValue(o.XLabRot);
+    CenterBars->setChecked(o.CenterBars);
+    CompassAlways->setChecked(o.CompassAlways);
+    LabelMinDiv->setChecked(o.LabelMinDiv);
+    MaxY->setValue(o.MaxY);
+    NumGridLinesY->setCurrentIndex(o.NumGridLinesY);
+    CircleDiam->setCurrentIndex(o.CircleDiam);
+    CircDeciPlaces->setCurrentIndex(o.CircDeciPlaces);
+    NumBars->setValue(o.NumBars);
+    YLabRot->setValue(o.YLabRot);
+    ManScale->setChecked(o.ManScale);
+    PercentScale->setChecked(o.PercentScale);
+    LogScale->setChecked(o.LogScale);
+    LabelYGrid->setCurrentIndex(std::clamp(o.LabelYGrid, 0, LabelYGrid->count() - 1));
+    ArrowSize->setValue(o.ArrowSize);
+    VarArrowhead->setChecked(o.VarArrowhead);
+    RotateSymb->setChecked(o.RotateSymb);
+}
+
 void THistDialog::LoadHistChart(const TPlxHistChart &chart)
 {
-    const std::array<QRadioButton *, HistTypeCount> buttons = {
-        Linear, StackLinear, Rose, Circ, nullptr, Arrow, StackCirc, StackRose, StepCirc};
-    if (chart.HistType < buttons.size() && buttons[chart.HistType])
-        buttons[chart.HistType]->setChecked(true);
-    RoseType->SetItemIndex(chart.CircHistOpt);
-    LinType->SetItemIndex(chart.LinHistOpt);
-    const int kind = chart.StatsKind;
-    // A chosen radio button cannot be unchosen, only another one chosen.
-    if (kind == skRVector || kind == skWeightedRVector)
-        RVect->setChecked(true);
-    else if (kind == skNone)
-        NoStats->setChecked(true);
-    else
-        Mean->setChecked(true);
-    ConfInt->setChecked(kind == skMean95 || kind == skMean99);
-    if (kind == skMean95 || kind == skMean99) {
-        (kind == skMean95 ? Conf95 : Conf99)->setChecked(true);
-    } else {
+    LoadHistOptions(HistOptionsOf(chart, HistDialogClass()));
+    // Without an interval the choice between them is the one last made.
+    if (!ConfInt->isChecked()) {
         const bool ci95 = AppSettings->ReadBool("HistGraph", "CI95", Conf95->isChecked());
         const bool ci99 = AppSettings->ReadBool("HistGraph", "CI99", Conf99->isChecked());
         if (ci95 != ci99)
             (ci95 ? Conf95 : Conf99)->setChecked(true);
     }
-    WeightedMean->setChecked(kind == skWeightedMean || kind == skWeightedRVector);
     m_fixedWidth = chart.FixedClassWidth;
+    const auto *labelled = dynamic_cast<const TZavHistChart *>(&chart);
+    m_namedClasses = labelled && IsNamedClassType(labelled->LabelType);
     m_editStacked = IsHistKind(chart.HistType, hksStacked);
-    if (!m_fixedWidth)
-        if (const std::optional<int> bars = BarsForWidth(chart.GetClassWidth()))
-            NumBars->setValue(*bars);
-    VarArrowhead->setChecked(chart.VarArrowhead);
-    SubgroupMeans->setChecked(chart.ShowSubgroupMeans);
-    CenterBars->setChecked(chart.CenterBars);
-    LabelYGrid->setCurrentIndex(std::min<int>(chart.LabelYGrid, LabelYGrid->count() - 1));
-    NPlacement->setCurrentIndex(chart.NPlacement);
-    MinorDiv->setCurrentIndex(std::min<int>(chart.MinorDivisions, MinorDiv->count() - 1));
-    LabelMinDiv->setChecked(chart.LabelMinorDivisions);
-    CompassAlways->setChecked(chart.CompassLabels);
-    RotateSymb->setChecked(chart.RotateSymbols);
-    ManScale->setChecked(!chart.AutoScaleY);
-    PercentScale->setChecked(chart.PercentScale);
-    double maxY = chart.CircHistOpt == choArea ? chart.YMax * chart.YMax : chart.YMax;
-    if (chart.PercentScale && chart.YDataMax > 0)
-        maxY = maxY / chart.YDataMax * 100;
-    MaxY->setValue(maxY);
-    NumGridLinesY->setCurrentIndex(chart.AutoYDivisions ? 0 : std::clamp(chart.YDivisions - 1, 0, NumGridLinesY->count() - 1));
-    CircDeciPlaces->setCurrentIndex(std::clamp(chart.YDecimals, 0, 4));
-    AngDeciPlaces->setCurrentIndex(std::clamp(chart.XDecimals, 0, 4));
-    XLabRot->setValue(ShownLabelAngle(chart.XLabelRotation));
-    YLabRot->setValue(ShownLabelAngle(chart.YLabelRotation));
-    Rotation->setCurrentIndex(chart.Clockwise ? 0 : 1);
-    LogScale->setChecked(chart.LogY);
-    CircleDiam->setCurrentIndex(chart.CircleDiameter > 2 ? std::min(chart.CircleDiameter - 2, CircleDiam->count() - 1)
-                                                         : 0);
     PrintFreqTab->setEnabled(false);
 }
 
@@ -403,7 +399,10 @@ void THistDialog::UpdateControls()
     if (EditChart)
         SetEnabledAll({NumBars, LabelOf(NumBars), WidthLabel}, !m_fixedWidth);
     SetEnabledAll({XLabRot, LabelOf(XLabRot), YLabRot, LabelOf(YLabRot)}, linear);
-    SetEnabledAll({NPlacement, LabelOf(NPlacement), Rotation, LabelOf(Rotation), CenterBars}, !linear);
+    SetEnabledAll({NPlacement, LabelOf(NPlacement), Rotation, LabelOf(Rotation)}, !linear);
+    // Named classes (days, months, weeks, days of the year) stand in their
+    // divisions already.
+    CenterBars->setEnabled(!linear && !m_namedClasses);
     SetEnabledAll({CircleDiam, LabelOf(CircleDiam)},
                   Circ->isChecked() || StackCirc->isChecked() || StepCirc->isChecked());
     MonoPlot->setEnabled(!Arrow->isChecked());
@@ -515,7 +514,7 @@ void THistDialog::NumBarsChange()
 void THistDialog::FillHistOptions(THistOptions &options) const
 {
     static_cast<TGraphOptions &>(options) = CommonOptions();
-    options.DialogClass = TGraphDialogClass::Hist;
+    options.DialogClass = HistDialogClass();
     options.Circ = Circ->isChecked();
     options.Rose = Rose->isChecked();
     options.Linear = Linear->isChecked();

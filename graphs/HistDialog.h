@@ -18,6 +18,9 @@ public:
     // The choices of every control, for the appliers and builders; each
     // descendant adds its own and names its class.
     THistOptions HistOptions() const;
+    // Shows the options, as a chart being edited has them; descendants add
+    // their own.
+    virtual void LoadHistOptions(const THistOptions &options);
 
     QGroupBox *TypeGroup;
     QRadioButton *Circ;
@@ -74,8 +77,10 @@ protected:
     void FormShow() override;
     virtual void UpdateControls();
     virtual void UpdateTitleChecks();
-    // Loads the chart's histogram options; descendants add their own.
+    // Shows the options of the chart being edited.
     virtual void LoadHistChart(const TPlxHistChart &chart);
+    // Which of the histogram dialogs this is.
+    virtual TGraphDialogClass HistDialogClass() const { return TGraphDialogClass::Hist; }
     virtual void FillHistOptions(THistOptions &options) const;
     // Enables a title box with its edit; a box that becomes enabled takes
     // its remembered check, a disabled one is unchecked.
@@ -86,7 +91,7 @@ protected:
     // True while the dialog fills its controls on showing.
     bool Showing() const { return m_showing; }
     // Whether the chosen type stacks the subgroups.
-    bool StackedTypeChosen() const;
+    virtual bool StackedTypeChosen() const;
     bool LinearTypeChosen() const;
     void TypeClick();
     void StatsClick();
@@ -103,12 +108,10 @@ private:
     // The class width is fixed by the data (or the edited chart).
     bool m_fixedWidth = false;
     bool m_showing = false;
+    // The classes are named days, months, weeks or days of the year.
+    bool m_namedClasses = false;
     // The edited chart shows subgroups stacked.
     bool m_editStacked = false;
 };
-
-// 360 / width as a number of bars: rounded, within 1..360; none for a
-// width that gives no such number.
-std::optional<int> BarsForWidth(double width);
 
 } // namespace zav

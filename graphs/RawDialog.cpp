@@ -93,24 +93,24 @@ void TRawDialog::FormShow()
     UpdateControls();
 }
 
+void TRawDialog::LoadHistOptions(const THistOptions &options)
+{
+    THistDialog::LoadHistOptions(options);
+    ChooseRadio({{RawMarginIn, options.RawMarginIn},
+                 {RawMarginOut, options.RawMarginOut},
+                 {RawCenterOut, options.RawCenterOut}});
+    Stacked->setChecked(options.Stacked);
+}
+
 void TRawDialog::LoadHistChart(const TPlxHistChart &chart)
 {
     THistDialog::LoadHistChart(chart);
-    switch (chart.HistType) {
-    case htRawOuter:
-    case htStackRawOuter:
-        RawMarginOut->setChecked(true);
-        break;
-    case htRawCenter:
-    case htStackRawCenter:
-        RawCenterOut->setChecked(true);
-        break;
-    default:
-        RawMarginIn->setChecked(true);
-        break;
-    }
-    Stacked->setChecked(IsHistKind(chart.HistType, hksStacked));
     Stacked->setEnabled(false);
+}
+
+bool TRawDialog::StackedTypeChosen() const
+{
+    return Stacked->isChecked();
 }
 
 void TRawDialog::UpdateControls()
@@ -144,7 +144,6 @@ THistOptions TRawDialog::RawOptions() const
 void TRawDialog::FillHistOptions(THistOptions &options) const
 {
     THistDialog::FillHistOptions(options);
-    options.DialogClass = TGraphDialogClass::Raw;
     options.Stacked = Stacked->isChecked();
     options.RawMarginIn = RawMarginIn->isChecked();
     options.RawMarginOut = RawMarginOut->isChecked();

@@ -22,7 +22,11 @@ public:
 protected:
     void FormShow() override;
     void UpdateControls() override;
+    void LoadHistOptions(const THistOptions &options) override;
     void LoadHistChart(const TPlxHistChart &chart) override;
+    // Raw data plots stack their subgroups by their own box.
+    bool StackedTypeChosen() const override;
+    TGraphDialogClass HistDialogClass() const override { return TGraphDialogClass::Raw; }
     void FillHistOptions(THistOptions &options) const override;
 
 private:

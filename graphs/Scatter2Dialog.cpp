@@ -4,6 +4,7 @@
 #include "PlxChart/ZavScatterChart.h"
 #include "datamodel/ui/RadioGroup.h"
 #include "foundation/ScopedFlag.h"
+#include "graphs/ChartOptionsOf.h"
 #include "graphs/GraphControls.h"
 
 #include <QCheckBox>
@@ -30,11 +31,6 @@ QDoubleSpinBox *MakeBound(const QString &name, double value, QWidget *parent)
     spin->setRange(-1e9, 1e9);
     spin->setValue(value);
     return spin;
-}
-
-int GridLinesIndex(bool automatic, int divisions, const QComboBox &list)
-{
-    return automatic ? 0 : std::clamp(divisions - 1, 0, list.count() - 1);
 }
 
 // The controls of one axis, in the order of the group.
@@ -157,35 +153,35 @@ void TScatter2Dialog::FormShow()
             combo->setCurrentIndex(0);
     if (GraphType->ItemIndex() < 0)
         GraphType->SetItemIndex(0);
-    if (EditChart)
-        LoadChart(*EditChart);
+    if (EditChart) {
+        LoadScatterOptions(ScatterOptionsOf(*EditChart));
+        GraphType->setEnabled(false);
+    }
     SubgrSinglePlot->setEnabled(!EditChart && Grouping->isChecked());
     showing.Restore();
     GraphTypeClick();
 }
 
-void TScatter2Dialog::LoadChart(const TPlxBaseChart &chart)
+void TScatter2Dialog::LoadScatterOptions(const TScatterOptions &o)
 {
-    GraphType->SetItemIndex(dynamic_cast<const TPlxUniformChart *>(&chart) ? 1 : 0);
-    GraphType->setEnabled(false);
-    SubgrSinglePlot->setEnabled(false);
-    if (const auto *scatter = dynamic_cast<const TZavScatterChart *>(&chart))
-        Scale360->setChecked(scatter->Scale360);
-    DeciPlacesX->setCurrentIndex(std::clamp(chart.XDecimals, 0, 4));
-    DeciPlacesY->setCurrentIndex(std::clamp(chart.YDecimals, 0, 4));
-    LogScaleX->setChecked(chart.LogX);
-    LogScaleY->setChecked(chart.LogY);
-    ReverseXY->setChecked(chart.ReversedXY);
-    NumGridLinesX->setCurrentIndex(GridLinesIndex(chart.AutoXDivisions, chart.XDivisions, *NumGridLinesX));
-    NumGridLinesY->setCurrentIndex(GridLinesIndex(chart.AutoYDivisions, chart.YDivisions, *NumGridLinesY));
-    ManScaleX->setChecked(!chart.AutoScaleX);
-    ManScaleY->setChecked(!chart.AutoScaleY);
-    MinX->setValue(chart.XMin);
-    MaxX->setValue(chart.XMax);
-    MinY->setValue(chart.YMin);
-    MaxY->setValue(chart.YMax);
-    XLabRot->setValue(ShownLabelAngle(chart.XLabelRotation));
-    YLabRot->setValue(ShownLabelAngle(chart.YLabelRotation));
+    GraphType->SetItemIndex(o.GraphType);
+    SubgrSinglePlot->setChecked(o.SubgrSinglePlot);
+    Scale360->setChecked(o.Scale360);
+    DeciPlacesX->setCurrentIndex(o.DeciPlacesX);
+    DeciPlacesY->setCurrentIndex(o.DeciPlacesY);
+    LogScaleX->setChecked(o.LogScaleX);
+    LogScaleY->setChecked(o.LogScaleY);
+    ReverseXY->setChecked(o.ReverseXY);
+    NumGridLinesX->setCurrentIndex(o.NumGridLinesX);
+    NumGridLinesY->setCurrentIndex(o.NumGridLinesY);
+    ManScaleX->setChecked(o.ManScaleX);
+    ManScaleY->setChecked(o.ManScaleY);
+    MinX->setValue(o.MinX);
+    MaxX->setValue(o.MaxX);
+    MinY->setValue(o.MinY);
+    MaxY->setValue(o.MaxY);
+    XLabRot->setValue(o.XLabRot);
+    YLabRot->setValue(o.YLabRot);
 }
 
 void TScatter2Dialog::ListVariables(bool includeLinear)

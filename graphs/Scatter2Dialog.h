@@ -11,6 +11,8 @@ namespace zav {
 class TScatter2Dialog : public TBaseNewGrDialog {
     Q_OBJECT
 public:
+    // Shows the options, as a chart being edited has them.
+    void LoadScatterOptions(const TScatterOptions &options);
     explicit TScatter2Dialog(QWidget *parent = nullptr);
 
     TScatterOptions ScatterOptions() const;
@@ -44,7 +46,6 @@ protected:
 private:
     void BuildMainPage();
     void BuildAxesPage();
-    void LoadChart(const TPlxBaseChart &chart);
     void GraphTypeClick();
     void ScaleClick();
     // Lists the linear variables too for the scatterplot, keeping the

@@ -72,23 +72,13 @@ void TTwoVarVectDialog::SubgroupingClick()
     SubgrSinglePlot->setEnabled(!EditChart && Grouping->isChecked());
 }
 
-void TTwoVarVectDialog::LoadHistChart(const TPlxHistChart &chart)
+void TTwoVarVectDialog::LoadHistOptions(const THistOptions &options)
 {
-    THist2Dialog::LoadHistChart(chart);
-    switch (chart.HistType) {
-    case htCircLinArrow:
-        ArrowBtn->setChecked(true);
-        break;
-    case htCircLinBar:
-        BarBtn->setChecked(true);
-        break;
-    case htCircLinWedge:
-        WedgeBtn->setChecked(true);
-        break;
-    default:
-        ScatterBtn->setChecked(true);
-        break;
-    }
+    THist2Dialog::LoadHistOptions(options);
+    ChooseRadio({{ArrowBtn, options.ArrowBtn},
+                 {BarBtn, options.BarBtn},
+                 {WedgeBtn, options.WedgeBtn},
+                 {ScatterBtn, options.ScatterBtn}});
 }
 
 void TTwoVarVectDialog::UpdateControls()
@@ -110,7 +100,6 @@ void TTwoVarVectDialog::UpdateControls()
 void TTwoVarVectDialog::FillHistOptions(THistOptions &options) const
 {
     THist2Dialog::FillHistOptions(options);
-    options.DialogClass = TGraphDialogClass::TwoVarVect;
     options.ArrowBtn = ArrowBtn->isChecked();
     options.BarBtn = BarBtn->isChecked();
     options.WedgeBtn = WedgeBtn->isChecked();

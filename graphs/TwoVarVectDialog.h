@@ -22,7 +22,8 @@ public:
 protected:
     void FormShow() override;
     void UpdateControls() override;
-    void LoadHistChart(const TPlxHistChart &chart) override;
+    void LoadHistOptions(const THistOptions &options) override;
+    TGraphDialogClass HistDialogClass() const override { return TGraphDialogClass::TwoVarVect; }
     void FillHistOptions(THistOptions &options) const override;
 
 private:

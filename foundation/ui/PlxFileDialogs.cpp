@@ -394,6 +394,9 @@ TSavePlxFileDialog::TSavePlxFileDialog(QWidget *parent) : TOpenPlxFileDialog(par
     setObjectName(QStringLiteral("SavePlxFileDialog"));
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
+    // The name chosen here may still get its type's extension: the write
+    // road asks before replacing, about the file really written.
+    setOption(QFileDialog::DontConfirmOverwrite, true);
     HideReadOnlyChoice();
 
     ExportAllPanel = new QWidget;

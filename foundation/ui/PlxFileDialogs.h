@@ -96,9 +96,10 @@ private:
     bool m_shownOnce = false;
 };
 
-// The save and export dialog: overwrite prompt, the "Export all pages"
-// choice on request, and the typed name's extension following the chosen
-// file type.
+// The save and export dialog: the "Export all pages" choice on request,
+// and the typed name's extension following the chosen file type. It asks
+// nothing about an existing file: the write road does, once the final name
+// is known (foundation/WriteRoad.h).
 class TSavePlxFileDialog : public TOpenPlxFileDialog {
     Q_OBJECT
 public:

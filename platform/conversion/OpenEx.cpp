@@ -7,13 +7,9 @@
 #include "platform/conversion/LotusFile.h"
 #include "platform/conversion/ParadoxFile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,30 +41,6 @@ int CombineKinds(int sofar, int kind)
     if ((sofar == okDate && kind == okTime) || (sofar == okTime && kind == okDate))
         return okDate;
     return okText;
-}
-
-// pxlib writes to a named file: a unique temporary name in the target's
-// folder, renamed over the target once complete.
-void WriteParadoxInPlace(const TOexOutTable &table, const std::string &target, TOexLosses &losses)
-{
-    std::string temp;
-    try {
-        temp = MakeTemporaryBeside(target);
-    } catch (const Exception &error) {
-        throw EOexError(error.what());
-    }
-    try {
-        WriteParadoxTable(table, temp, losses);
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(temp.c_str(), 0666 & ~mask);
-        if (std::rename(temp.c_str(), target.c_str()) != 0)
-            throw EOexError(Format("Cannot write file \"%s\": %s", target, std::string(std::strerror(errno))));
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
-    }
-    RemoveStaleTemporaries(target);
 }
 
 } // namespace
@@ -113,7 +85,9 @@ int TOexEnvironment::OEX_CloseFiles()
         if (outType == oftDBase)
             WriteFileAtomically(m_outName, WriteDbfTable(m_out, m_losses), false);
         else if (outType == oftParadox)
-            WriteParadoxInPlace(m_out, m_outName, m_losses);
+            // pxlib writes to a named file: the write road's temporary one.
+            WriteFileSafely(m_outName,
+                            [this](TAtomicFile &file) { WriteParadoxTable(m_out, file.TempName(), m_losses); });
         else
             WriteFileAtomically(m_outName, WriteLotusSheet(m_out, outType, m_losses), false);
     } catch (const Exception &e) {

@@ -1,5 +1,6 @@
 #include "platform/grid/GridCellType.h"
 
+#include "base/DateUtils.h"
 #include "base/Utf8.h"
 
 #include <algorithm>
@@ -251,14 +252,6 @@ std::string GridFormatTime(const TGridTime &t, bool showSeconds, const TGridLoca
 
 std::optional<TGridDate> GridParseDate(const std::string &text, const TGridLocaleSettings &loc)
 {
-    // The order of day, month and year is that of the short date pattern.
-    std::string order;
-    for (char ch : Lower(loc.ShortDateFormat))
-        if ((ch == 'd' || ch == 'm' || ch == 'y') && order.find(ch) == std::string::npos)
-            order += ch;
-    if (order.size() != 3)
-        order = "mdy";
-
     // Parts are separated only by the separators the pattern uses: a date
     // typed in another form is refused, so the host can read it leniently.
     std::string separators;
@@ -297,28 +290,18 @@ std::optional<TGridDate> GridParseDate(const std::string &text, const TGridLocal
     }
     if (numbers.size() + (namedMonth ? 1 : 0) != 3 || numbers.size() < 2)
         return std::nullopt;
-
-    TGridDate d;
-    size_t next = 0;
-    for (char part : order) {
-        if (part == 'm' && namedMonth) {
-            d.Month = namedMonth;
-            continue;
-        }
-        const std::string &num = numbers[next++];
-        if (num.size() > 4)
-            return std::nullopt;
-        const int v = std::stoi(num);
-        if (part == 'd')
-            d.Day = v;
-        else if (part == 'm')
-            d.Month = v;
-        else
-            d.Year = num.size() <= 2 ? (v < 20 ? 2000 + v : 1900 + v) : v;
-    }
-    if (!ValidDate(d))
+    if (std::any_of(numbers.begin(), numbers.end(), [](const std::string &n) { return n.size() > 4; }))
         return std::nullopt;
-    return d;
+
+    // The fields are read as every other road reads a date.
+    const TDateTextRules rules{GetDateOrder(loc.ShortDateFormat), separators.empty() ? '/' : separators[0],
+                               loc.TimeSeparator, loc.ShortMonthNames.data()};
+    const std::optional<double> date = ReadDateText(t, rules);
+    if (!date)
+        return std::nullopt;
+    uint16_t year = 0, month = 0, day = 0;
+    DecodeDateParts(*date, year, month, day);
+    return TGridDate{year, month, day};
 }
 
 std::optional<TGridTime> GridParseTime(const std::string &text)
@@ -458,15 +441,18 @@ std::string TGridCellType::DisplayText(const TGridCell &cell, const TGridLocaleS
         const int decimals = std::clamp(Decimals, 0, 255);
         std::string s(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", decimals, *v)), '\0');
         std::snprintf(s.data(), s.size() + 1, "%.*f", decimals, *v);
+        // A value shown as zero (-0, or a small negative one rounded
+        // away) carries no minus sign.
         const bool negative = !s.empty() && s[0] == '-';
         if (negative)
             s.erase(0, 1);
+        const bool shownNegative = negative && s.find_first_not_of("0.") != std::string::npos;
         const size_t dot = s.find('.');
         std::string whole = s.substr(0, dot);
         std::string frac = dot == std::string::npos ? std::string() : s.substr(dot + 1);
         if (Separators)
             whole = InsertThousands(whole, ThousandSeparator(loc));
-        std::string out = (negative ? "-" : "") + whole;
+        std::string out = (shownNegative ? "-" : "") + whole;
         if (!frac.empty())
             out += DecimalSeparator(loc) + frac;
         return out;

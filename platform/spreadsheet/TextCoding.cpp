@@ -87,7 +87,7 @@ TTextCoding CodingByTally(const TUtf8Tally &tally, bool utf8Mark)
 {
     if (tally.StrayBytes == 0)
         return TTextCoding::Utf8;
-    if (utf8Mark || tally.MultiByteChars > tally.StrayBytes)
+    if (tally.ReadsAsUtf8(utf8Mark))
         return TTextCoding::Utf8WithStrayBytes;
     return TTextCoding::Windows1252;
 }

@@ -9,23 +9,6 @@ namespace zav {
 
 namespace {
 
-// A field that begins with a byte-order mark is quoted too: at the start
-// of the text, readers take an unquoted one for the file's own mark.
-std::string QuotedField(std::string_view text, char delimiter)
-{
-    if (text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string_view::npos &&
-        !text.starts_with("\xEF\xBB\xBF"))
-        return std::string(text);
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            quoted.push_back('"');
-        quoted.push_back(c);
-    }
-    quoted.push_back('"');
-    return quoted;
-}
-
 std::string FieldText(const TSheet &sheet, const TCell &cell)
 {
     switch (cell.Kind) {
@@ -43,6 +26,24 @@ std::string FieldText(const TSheet &sheet, const TCell &cell)
 }
 
 } // namespace
+
+std::string DelimitedField(std::string_view text, char delimiter)
+{
+    // A field that begins with a byte-order mark is quoted too: at the
+    // start of the text, readers take an unquoted one for the file's own
+    // mark.
+    if (text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string_view::npos &&
+        !text.starts_with("\xEF\xBB\xBF"))
+        return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted.push_back('"');
+        quoted.push_back(c);
+    }
+    quoted.push_back('"');
+    return quoted;
+}
 
 const char *WorkbookFormatName(TWorkbookFormat format)
 {
@@ -94,7 +95,7 @@ std::string DelimitedTextBytes(const TSheet &sheet, char delimiter)
         for (const TCell &cell : sheet.RowCells(row)) {
             for (; col < cell.Col; ++col)
                 bytes.push_back(delimiter);
-            bytes += QuotedField(FieldText(sheet, cell), delimiter);
+            bytes += DelimitedField(FieldText(sheet, cell), delimiter);
         }
         for (; col < sheet.LastCol(); ++col)
             bytes.push_back(delimiter);

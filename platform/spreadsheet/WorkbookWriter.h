@@ -29,6 +29,11 @@ void CheckWorkbookFits(const TWorkbook &workbook, TWorkbookFormat format);
 // once the new file is complete.
 void WriteWorkbook(const TWorkbook &workbook, const std::string &fileName, TWorkbookFormat format);
 
+// One field of delimited text as spreadsheets write it: a text holding
+// the delimiter, a double quote or a line end between double quotes, its
+// quotes doubled; any other text as it is.
+std::string DelimitedField(std::string_view text, char delimiter);
+
 // The writers behind WriteWorkbook: the bytes of the file.
 std::string XlsBytes(const TWorkbook &workbook);
 std::string XlsxBytes(const TWorkbook &workbook);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 using namespace zav;
@@ -93,10 +94,21 @@ TEST(BaseChartTest, SeriesTablesAndFontsStartWithTheirDefaults)
     TPlxScatterChart chart;
     EXPECT_EQ(chart.GetSeriesColor(0), clBlue);
     EXPECT_EQ(chart.GetSeriesColor(19), clMedGray);
-    EXPECT_EQ(chart.GetSeriesColor(25), clBlack);
     EXPECT_EQ(chart.GetSeriesPattern(7), 7);
     EXPECT_EQ(chart.GetSeriesPattern(8), 0);
     EXPECT_EQ(chart.GetSeriesSymbol(11), 11);
+    // Series past the 20 slots of the tables: patterns and symbols start
+    // again, colours come back darker, then lighter, so that no two
+    // series look alike.
+    EXPECT_EQ(chart.GetSeriesPattern(21), 1);
+    EXPECT_EQ(chart.GetSeriesSymbol(21), 1);
+    EXPECT_EQ(chart.GetSeriesColor(25), 0x00B300u) << "lime, darker";
+    EXPECT_EQ(chart.GetSeriesColor(45), 0x4DFF4Du) << "lime, lighter";
+    std::set<TColor> colours;
+    for (int i = 0; i < 40; ++i)
+        colours.insert(chart.GetSeriesColor(i));
+    EXPECT_EQ(colours.size(), 40u);
+    EXPECT_NE(chart.GetSeriesColor(50), chart.GetSeriesColor(51)) << "weeks 51 and 52";
     chart.SetSeriesColor(25, clRed);
     EXPECT_EQ(chart.SeriesColors.size(), 26u);
     EXPECT_EQ(chart.GetSeriesColor(25), clRed);

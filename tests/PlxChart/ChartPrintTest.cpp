@@ -226,6 +226,28 @@ TEST(ChartStatsLines, OfThePlotColourStandOutOnPaperAndInMetafiles)
     }
 }
 
+// A monochrome chart prints its statistics lines in black or white, never
+// in a colour.
+TEST(ChartStatsLines, OfAMonochromeChartPrintInBlackOrWhite)
+{
+    for (const THistType type : {htRose, htLin}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        TPlxHistChart chart;
+        chart.SetPatternedBars(true);
+        drawWithStatistics(chart, type, type == htRose ? skRVector : skMean95);
+        RecordingPrinter printer;
+        chart.Print(printer, 1, TPrintMargins{10, 10, 10, 10});
+        int lines = 0;
+        for (const TCanvasOp &op : printer.canvas.Ops()) {
+            if (op.kind != TCanvasOpKind::Line && op.kind != TCanvasOpKind::Ellipse && op.kind != TCanvasOpKind::Polygon)
+                continue;
+            ++lines;
+            EXPECT_TRUE(op.pen.color == clBlack || op.pen.color == clWhite) << std::hex << op.pen.color;
+        }
+        EXPECT_GT(lines, 0);
+    }
+}
+
 // Pens keep their weight on paper as the fonts do: a line of w screen
 // pixels (96 per inch) prints w x 0.95 (the chart's share of the page) x
 // 300 / 96 printer pixels wide, and a one-pixel line (the frame, the

@@ -70,6 +70,7 @@ void fillBase(TPlxBaseChart &c)
     c.SymbolSize = 7, c.AutoXDivisions = c.AutoYDivisions = true, c.Representation = 2;
     c.ArrowSize = 4, c.InaccStatsColor = 0x123456, c.StatsStyle = TPenStyle::psDash, c.StatsWidth = 2;
     c.AppendSubgroup = true;
+    c.YLabelsCentred = true;
 }
 
 void fillHist(TZavHistChart &c)
@@ -91,6 +92,7 @@ void fillHist(TZavHistChart &c)
     c.ZeroAngle = 45, c.NPlacement = nptTopRight, c.Clockwise = false, c.MinorDivisions = 3;
     c.LabelMinorDivisions = c.CyclicLabels = true, c.LabelledDivisions = -4;
     c.FixedClassWidth = c.CompassLabels = true, c.CircleDiameter = 15, c.LabelType = 10;
+    c.VarRange = 24;
 }
 
 void fillScatter(TPlxScatterChart &c)
@@ -128,13 +130,13 @@ std::unique_ptr<TPlxBaseChart> filledChart(const std::string &className)
 
 } // namespace
 
-TEST(ChartStreamTest, FreshHistogramIs790Bytes)
+TEST(ChartStreamTest, FreshHistogramIs799Bytes)
 {
     TZavHistChart chart;
-    EXPECT_EQ(streamOf(chart).size(), 790u);
+    EXPECT_EQ(streamOf(chart).size(), 799u);
     TPlxScatterChart scatter;
-    EXPECT_EQ(streamOf(scatter).size(), 627u + 12 + 1);
-    EXPECT_EQ(streamOf(scatter, false).size(), 627u - 120 + 12 + 1) << "without data: no arrays, ranges or count";
+    EXPECT_EQ(streamOf(scatter).size(), 628u + 12 + 1);
+    EXPECT_EQ(streamOf(scatter, false).size(), 628u - 120 + 12 + 1) << "without data: no arrays, ranges or count";
 }
 
 TEST(ChartStreamTest, EveryClassRoundTripsEveryField)
@@ -331,10 +333,41 @@ TEST(ChartStreamTest, PointPlotsKeepReversedAxesFromVersion7)
     std::string bytes = streamOf(reversed);
     ASSERT_EQ(bytes.back(), 1) << "the flag ends the point plot's fields";
     bytes.pop_back();
+    // The base's label-centring flag of version 8 goes too: it stands
+    // before the point plot's 12 bytes.
+    ASSERT_EQ(bytes[bytes.size() - 13], 1);
+    bytes.erase(bytes.size() - 13, 1);
     TPlxScatterChart older;
     loadFrom(older, bytes, 6);
     EXPECT_FALSE(older.ReversedXY);
     EXPECT_EQ(older.PointCount, 3);
+}
+
+// From version 8 on every chart keeps whether its Y labels stand in their
+// divisions, and a histogram the range of its variable; older streams read
+// without them and keep the defaults.
+TEST(ChartStreamTest, LabelCentringAndVariableRangeFromVersion8)
+{
+    TZavHistChart original;
+    original.YLabelsCentred = true;
+    original.VarRange = 24;
+    TZavHistChart loaded;
+    loadFrom(loaded, streamOf(original));
+    EXPECT_TRUE(loaded.YLabelsCentred);
+    EXPECT_EQ(loaded.VarRange, 24);
+
+    // Version 7 without the two: the flag ends the 628 bytes of an empty
+    // chart's base, the range stands before the 42 bytes of the histogram
+    // classes.
+    std::string bytes = streamOf(original);
+    ASSERT_EQ(bytes[627], 1);
+    bytes.erase(bytes.size() - 42 - 8, 8);
+    bytes.erase(627, 1);
+    TZavHistChart older;
+    loadFrom(older, bytes, 7);
+    EXPECT_FALSE(older.YLabelsCentred);
+    EXPECT_EQ(older.VarRange, 360);
+    EXPECT_EQ(older.HistType, original.HistType);
 }
 
 TEST(ChartStreamTest, VersionComesFromTheVersionFileStream)

@@ -369,6 +369,34 @@ TEST(HistChartTest, LegendMarksExcludedZerosWithoutTouchingTheNames)
     }
 }
 
+// A legend of more series than the chart has room for counts the ones it
+// leaves out on its last line and stays on the chart.
+TEST(HistChartTest, LegendSaysHowManyEntriesItLeavesOut)
+{
+    TPlxHistChart chart;
+    chart.SetHistType(htStackRose);
+    chart.SetLegendPosition(1);
+    TStringList names;
+    TPlxDynArrayDouble angles;
+    TPlxDynArrayInt groups;
+    for (int week = 1; week <= 52; ++week) {
+        names.push_back("Week " + std::to_string(week));
+        angles.push_back(week * 6.0);
+        groups.push_back(week - 1);
+    }
+    chart.SetData(&angles, nullptr, -1, 52, &names, &groups, nullptr);
+    chart.SetSeriesCountValue(52);
+    chart.CalcFrequencies();
+    drawAt400x300(chart);
+    EXPECT_LE(chart.LegendRect.bottom, 300);
+    int shown = 0;
+    while (shown < 52 && findText(chart, names[static_cast<size_t>(shown)]))
+        ++shown;
+    ASSERT_GT(shown, 0);
+    ASSERT_LT(shown, 52);
+    EXPECT_TRUE(findText(chart, "and " + std::to_string(52 - shown) + " more"));
+}
+
 TEST(HistChartTest, CircularLinearCasesReadTheirGroupsWithinBounds)
 {
     TPlxHistChart chart;

@@ -116,7 +116,7 @@ TEST_F(DesktopFileTest, TheHeaderDescribesTheWindowsWithSections)
     const std::string bytes = zavtest::readFileBytes(desktopFile());
     ASSERT_GE(bytes.size(), 26u);
     EXPECT_EQ(bytes.substr(0, 13), std::string("\x0C") + "ZAV2 Desktop");
-    EXPECT_EQ(bytes.substr(13, 13), std::string("\x01\x01\x03\x00\x00\x00\x00\x00\x01\x03\x00\x07\x00", 13));
+    EXPECT_EQ(bytes.substr(13, 13), std::string("\x01\x01\x03\x00\x00\x00\x00\x00\x01\x03\x00\x08\x00", 13));
     EXPECT_EQ(AppSettings->ReadString("Zavina", "LastDesk", ""), desktopFile());
     EXPECT_EQ(Desktop->DesktopName, desktopFile());
 }

@@ -113,7 +113,7 @@ TEST_F(ResultsWinTest, AnUnwritableTargetIsRefusedAndNothingIsWritten)
                                     "or already in use."}));
     EXPECT_TRUE(std::filesystem::is_empty(target));
     // A folder that vanished after the check is the same file error, not a success.
-    EXPECT_THROW(win->SaveToFile((dir.path() / "gone" / "x.txt").string(), 0, true), EWriteError);
+    EXPECT_THROW(win->SaveToFile((dir.path() / "gone" / "x.txt").string(), 0, true), EFileNotWritten);
     EXPECT_EQ(status.text, "");
     EXPECT_FALSE(StatusCtrls->Busy());
 }

@@ -2,10 +2,13 @@
 #include "base/DateUtils.h"
 #include "base/Exceptions.h"
 #include "base/Locale.h"
+#include "tests/support/Checkers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 
 using namespace zav;
 
@@ -253,6 +256,20 @@ TEST_F(DateUtilsTest, ParseDateStrExamples)
         {"2024/3/15", march15}, // day 2024 and year 15 change places
         {"3/2024/12", EncodeDateInt(2024, 12, 3)}, // month 2024 and year 12 change places
         {"20/24/0315", march15}, // year 315 and day-month 2024 were read the wrong way round
+        {"20240315", march15},   // so were digits run together as yyyymmdd
+        // A written year is that year; the swap is only for fields that
+        // give no date as read.
+        {"20/05/1215", EncodeDateInt(1215, 5, 20)},
+        {"19/7/1850", EncodeDateInt(1850, 7, 19)},
+        {"01/01/0001", EncodeDateInt(1, 1, 1)},
+        {"31/12/999", EncodeDateInt(999, 12, 31)},
+        {"15/3/00", EncodeDateInt(2000, 3, 15)},
+        // A time of day after the date is read with it.
+        {"15/3/2024 10:29:30", march15 + (10 * 3600 + 29 * 60 + 30) / 86400.0},
+        {"15 Mar 2024 6:30 PM", march15 + 18.5 / 24},
+        {"2024-03-15T06:30", march15 + 6.5 / 24},
+        {"15/3/2024 25:00", 0},
+        {"10:29", 0},
         {"31/2/2024", 0},
         {"", 0},
         {" / - ", 0},
@@ -262,6 +279,50 @@ TEST_F(DateUtilsTest, ParseDateStrExamples)
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(ParseDateStr(c.text), c.expected);
     }
+}
+
+// Every year from 1 to 9999 written in each field order reads as the
+// date Python's calendar gives, and a 29 February of a common year is
+// refused.
+TEST_F(DateUtilsTest, ParseDateStrAgreesWithPythonsCalendarOverEveryYear)
+{
+    ZAV_NEED_CHECKER(zavtest::HaveProgram(zavtest::DebianPython), "python3");
+    const char *script = R"(
+import calendar, datetime
+zero = datetime.date(1899, 12, 30)
+forms = {"dmy": "{d}/{m}/{y:04d}", "mdy": "{m}/{d}/{y:04d}", "ymd": "{y:04d}-{m:02d}-{d:02d}"}
+for y in range(1, 10000):
+    for m, d in ((y % 12 + 1, calendar.monthrange(y, y % 12 + 1)[1]), (y % 7 + 1, y % 28 + 1), (2, 29)):
+        valid = d <= calendar.monthrange(y, m)[1]
+        serial = (datetime.date(y, m, d) - zero).days if valid else "none"
+        for order, form in forms.items():
+            print(order, form.format(d=d, m=m, y=y), serial)
+)";
+    const std::string command = std::string(zavtest::DebianPython) + " -c '" + script + "'";
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0);
+
+    TLocale dmy = EnglishLocale();
+    TLocale mdy = EnglishLocale();
+    mdy.ShortDateFormat = "M/d/yyyy";
+    TLocale ymd = EnglishLocale();
+    ymd.ShortDateFormat = "yyyy-MM-dd";
+    ymd.DateSeparator = "-";
+    std::istringstream lines(output);
+    std::string order, text, serial;
+    int checked = 0;
+    while (lines >> order >> text >> serial) {
+        TScopedLocale pinned(order == "dmy" ? dmy : order == "mdy" ? mdy : ymd);
+        const double expected = serial == "none" ? 0 : std::stod(serial);
+        ASSERT_EQ(ParseDateStr(text), expected) << order << " " << text;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 9999 * 3 * 3);
 }
 
 TEST_F(DateUtilsTest, ParseDateStrFollowsTheLocaleOrder)

@@ -91,6 +91,10 @@ TEST_F(CompassTest, NamesAndLookUps)
     EXPECT_EQ(compass->CompassStrToAngle(""), MissingValue);
     EXPECT_EQ(compass->CompassStrToAngle("NX"), MissingValue);
     EXPECT_EQ(compass->CompassStrToCompass("nw"), 15);
+    // Full names are read on every road, as typing reads them.
+    EXPECT_DOUBLE_EQ(compass->CompassStrToAngle("West-southwest"), 247.5);
+    EXPECT_EQ(compass->CompassStrToCompass("north-northeast"), 2);
+
     try {
         compass->CompassStrToCompass("NX");
         ADD_FAILURE();
@@ -98,12 +102,15 @@ TEST_F(CompassTest, NamesAndLookUps)
         EXPECT_EQ(std::string(e.what()), "Invalid compass direction string (NX) passed to CompassStrToCompass");
     }
     EXPECT_TRUE(IsCompassStr("wnw"));
+    // A type guess takes abbreviations alone for compass points; an entry
+    // check takes full names as typing does.
     EXPECT_FALSE(IsCompassStr("North"));
 
     ScriptedMessageSink sink;
     ScopedMessageSink scoped(sink);
     EXPECT_TRUE(CheckCompassEntry("sw", "&Value:", "Wind"));
     EXPECT_FALSE(CheckCompassEntry("SWW", "&Value:", "Wind"));
+    EXPECT_TRUE(CheckCompassEntry("West-southwest", "&Value:", "Wind"));
     EXPECT_EQ(sink.Texts(), std::vector<std::string>{
                                 "Invalid data\r\n\r\nThe value in the 'Value' box (currently 'SWW') must be a "
                                 "valid compass direction (e.g. 'NE') (variable 'Wind')."});

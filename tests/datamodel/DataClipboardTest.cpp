@@ -269,3 +269,54 @@ TEST_F(Clipboard, TheBlockSetsOnlyEmptyColumns)
     EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"Monday", ""}));
     EXPECT_EQ(Cells(*data, 2), (std::vector<std::string>{"5.000", "2.000"}));
 }
+
+// Texts holding a tab, a line break or a quote go out quoted, as
+// spreadsheets write them, and come back whole: no extra field, no extra
+// case.
+TEST_F(Clipboard, TextsWithTabsAndLineBreaksTravelQuoted)
+{
+    auto data = MakeData({{vtLinear, "N", {"1", "2", "3"}}, {vtLabel, "Note", {"a\tb", "two\r\nlines", "plain"}}});
+    CopyToClipboard(*data, 1, 2, 0, 3);
+    EXPECT_EQ(clipboard.GetText(), "N\tNote\r\n1.000\t\"a\tb\"\r\n2.000\t\"two\r\nlines\"\r\n3.000\tplain\r\n");
+
+    auto target = MakeData({{vtLinear, "X", {}}, {vtLabel, "Y", {}}});
+    PasteText(*target, SplitClipboardLines(clipboard.GetText()), 1, 2, 0);
+    EXPECT_EQ(target->GetCaseCount(), 3);
+    EXPECT_EQ(Cells(*target, 2), (std::vector<std::string>{"a\tb", "two\r\nlines", "plain"}));
+    EXPECT_EQ(Names(*target), (std::vector<std::string>{"N", "Note"}));
+    EXPECT_TRUE(Messages().empty());
+
+    // A spreadsheet's doubled quotes are one quote (which a label keeps as
+    // an apostrophe).
+    PasteText(*target, SplitClipboardLines("4\t\"say \"\"hi\"\"\"\r\n"), 1, 2, 4);
+    EXPECT_EQ(target->GetVariable(2)->GetAsString(4), "say 'hi'");
+
+    // A quote that nothing closes is a character like any other.
+    EXPECT_EQ(SplitClipboardLines("\"open\t1\r\n2\r\n"), (std::vector<std::string>{"\"open\t1", "2"}));
+}
+
+// Dates go out with their time of day, as the text exports write them,
+// and paste reads them back whole.
+TEST_F(Clipboard, DatesTravelWithTheirTimesOfDay)
+{
+    auto data = MakeData({{vtDate, "D", {"12/04/2023", "13/04/2023"}}});
+    const double morning = data->GetVariable(1)->GetAsDateTime(1) + (10 * 60 + 29) / 1440.0;
+    data->GetVariable(1)->SetAsDateTime(1, morning);
+    CopyToClipboard(*data, 1, 1, 1, 2);
+    EXPECT_EQ(clipboard.GetText(), "12/04/2023 10:29:00\r\n13/04/2023\r\n");
+
+    auto target = MakeData({{vtDate, "E", {}}});
+    PasteText(*target, SplitClipboardLines(clipboard.GetText()), 1, 1, 1);
+    EXPECT_DOUBLE_EQ(target->GetVariable(1)->GetAsDateTime(1), morning);
+    EXPECT_TRUE(Messages().empty());
+}
+
+// A compass column pasted from a spreadsheet reads full names as typing
+// does.
+TEST_F(Clipboard, CompassNamesArePastedAsTheyAreTyped)
+{
+    auto data = MakeData({{vtCompass, "C", {"N", "N", "N"}}});
+    PasteText(*data, {"West-southwest", "north-northeast", "WSW"}, 1, 1, 1);
+    EXPECT_EQ(Cells(*data, 1), (std::vector<std::string>{"WSW", "NNE", "WSW"}));
+    EXPECT_TRUE(Messages().empty());
+}

@@ -317,6 +317,22 @@ TEST_F(DataFile, FilesOfOlderVersionsInWindows1252ReadAsUtf8)
     EXPECT_TRUE(sink.Requests().empty());
 }
 
+// One stray byte in a UTF-8 file is read as its Windows-1252 character;
+// the rest of the file stays UTF-8.
+TEST_F(DataFile, AStrayByteInAUtf8FileGarblesNothingElse)
+{
+    TZav2Dat data;
+    Load(data, WriteFile("stray.zav", "*ZAV2 1 3 Z\xC3\xBCrich\r\n\"Z\xC3\xBCrich\"\r\n\"Label\"\r\n"
+                                      "\"M\xC3\xBCnchen\"\r\n\"Caf\xE9\"\r\n\"\xC3\x85s\"\r\n"));
+    ASSERT_EQ(data.GetCaseCount(), 3);
+    EXPECT_EQ(data.Title, "Z\xC3\xBCrich");
+    EXPECT_EQ(data.GetVarName(1), "Z\xC3\xBCrich");
+    EXPECT_EQ(data.GetVariable(1)->GetAsString(1), "M\xC3\xBCnchen");
+    EXPECT_EQ(data.GetVariable(1)->GetAsString(2), "Caf\xC3\xA9");
+    EXPECT_EQ(data.GetVariable(1)->GetAsString(3), "\xC3\x85s");
+    EXPECT_TRUE(sink.Requests().empty());
+}
+
 // A number is written with its variable's decimals, and never with fewer
 // than the data editor shows it with.
 TEST_F(DataFile, NumbersAreWrittenWithTheVariablesDecimalsOrTheEditors)
@@ -584,6 +600,12 @@ TEST_F(DataFile, CorruptBodiesGiveAMessageAndNoData)
         {"*ZAV2 2000000000 1 T\r\n\"A\"\r\n",
          "The data file is damaged: 2000000000 variables cannot come from 27 bytes."},
         {ManyVariables(100001), "The data file is too large: it holds 100001 variables, and a data set at most 100000."},
+        // So are cases past what such a file could make, or a data set hold.
+        {"*ZAV2 2 2000000000 T\r\n\"A\"\t\"B\"\r\n\"Linear\"\t\"Linear\"\r\n1\t2\r\n3",
+         "The data file is damaged: 2000000000 cases of 2 variables cannot come from 56 bytes."},
+        {"*ZAV2 1 100000001 T\r\n" + std::string(2'000'000, ' ') + "\"A\"\r\n\"Linear\"\r\n1\r\n",
+         "The data file is too large: it holds 100000001 cases of 1 variables, and a data set at most 100000000 "
+         "cases and 400000000 values."},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -606,16 +628,23 @@ TEST_F(DataFile, CorruptBodiesGiveAMessageAndNoData)
     EXPECT_EQ(data.GetVariableCount(), 0);
 }
 
-TEST_F(DataFile, AFileThatEndsEarlyKeepsWhatItHolds)
+TEST_F(DataFile, AFileThatEndsEarlyHasTheRestOfItsCasesMissing)
 {
-    TZav2Dat data;
-    // The header claims two billion cases; the body holds one and a half.
-    Load(data, WriteFile("short.zav", "*ZAV2 2 2000000000 T\r\n\"A\"\t\"B\"\r\n\"Linear\"\t\"Linear\"\r\n1\t2\r\n3"));
-    ASSERT_EQ(data.GetCaseCount(), 2);
-    EXPECT_DOUBLE_EQ(data.GetVariable(1)->GetAsFloat(2), 3);
-    EXPECT_TRUE(data.GetVariable(2)->IsMissing(2));
-    EXPECT_LT(data.GetVariable(1)->GetCapacity(), 100);
-    EXPECT_EQ(sink.Texts(), std::vector<std::string>{ConversionWarning});
+    // The header claims three cases; the body holds one value, with or
+    // without a line end after it.
+    for (const char *end : {"", "\r\n"}) {
+        SCOPED_TRACE(end);
+        TZav2Dat data;
+        Load(data, WriteFile("short.zav", "*ZAV2 2 3 T\r\n\"A\"\t\"B\"\r\n\"Linear\"\t\"Label\"\r\n7"s + end));
+        ASSERT_EQ(data.GetCaseCount(), 3);
+        EXPECT_DOUBLE_EQ(data.GetVariable(1)->GetAsFloat(1), 7);
+        for (int32_t i = 1; i <= 3; ++i)
+            EXPECT_TRUE(data.GetVariable(2)->IsMissing(i));
+        EXPECT_TRUE(data.GetVariable(1)->IsMissing(2));
+        EXPECT_TRUE(data.GetVariable(1)->IsMissing(3));
+        EXPECT_EQ(sink.Texts(), std::vector<std::string>{ConversionWarning});
+        sink.Clear();
+    }
 }
 
 namespace {

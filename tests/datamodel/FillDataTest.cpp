@@ -66,6 +66,7 @@ TEST_F(Fill, IncrementingValuesOfEveryTypeWrapRoundTheirCycle)
         {vtDayOfYear, fkIncrementing, "2", "-2", 2, {"2", "365"}},
         {vtCompass, fkIncrementing, "N", "4", 5, {"N", "E", "S", "W", "N"}},
         {vtCompass, fkIncrementing, "nne", "-2", 2, {"NNE", "NNW"}},
+        {vtCompass, fkIncrementing, "West-southwest", "1", 2, {"WSW", "W"}},
         {vtDate, fkIncrementing, "30/12/2020", "1.5", 3, {"30/12/2020", "31/12/2020", "02/01/2021"}},
         {vtLabel, fkIncrementing, "Site9", "1", 3, {"Site9", "Site10", "Site11"}},
         {vtLabel, fkIncrementing, "Site09", "1", 3, {"Site09", "Site10", "Site11"}},

@@ -95,6 +95,34 @@ TEST_F(DataEditorTest, DatesAndTimesTheLenientReadersAcceptAreStored)
     EXPECT_EQ(data->ModifiedCount, 2);
 }
 
+// The editor's date cells read dates as every other road does: a written
+// year is that year; and a time cell takes a lower-case p for PM.
+TEST_F(DataEditorTest, DatesAndTimesAreReadAsEveryRoadReadsThem)
+{
+    Open(MakeEditorData({{vtDate, "When", {"01/02/2020"}}, {vtTime, "Clock", {"06:00"}}}));
+    for (const auto &[typed, date] : {std::pair{"19/7/1850", EncodeDateParts(1850, 7, 19)},
+                                      std::pair{"20/05/1215", EncodeDateParts(1215, 5, 20)},
+                                      std::pair{"20 05 1215", EncodeDateParts(1215, 5, 20)},
+                                      std::pair{"15/3/00", EncodeDateParts(2000, 3, 15)},
+                                      std::pair{"01/01/0001", EncodeDateParts(1, 1, 1)}}) {
+        SCOPED_TRACE(typed);
+        TypeInto(Sheet(), 1, 3, typed);
+        EXPECT_DOUBLE_EQ(data->GetVariable(1)->GetAsFloat(1), date);
+    }
+    TypeInto(Sheet(), 2, 3, "6:30p");
+    EXPECT_EQ(data->GetVariable(2)->GetAsString(1), "18:30:00");
+}
+
+// A number typed as -0 shows and is kept without a minus sign.
+TEST_F(DataEditorTest, NegativeZeroShowsAsZero)
+{
+    Open(MakeEditorData({{vtLinear, "L", {"1"}}}));
+    TypeInto(Sheet(), 1, 3, "-0");
+    EXPECT_EQ(Sheet().GetData(1, 3), "0.000");
+    EXPECT_EQ(data->GetVariable(1)->GetAsString(1), "0.000");
+    EXPECT_EQ(data->GetVariable(1)->GetFileText(1), "0.000");
+}
+
 TEST_F(DataEditorTest, TextThatIsNoNumberIsRefused)
 {
     Open(FiveAngles());
@@ -129,9 +157,10 @@ TEST_F(DataEditorTest, ACompassEntryIsMatchedWholeByAbbreviationOrName)
     }
 }
 
-// Only compass points must be named whole: day and month cells still take
-// the start of a single name.
-TEST_F(DataEditorTest, DayAndMonthCellsStillTakeTheStartOfAName)
+// Only compass points must be named whole: day and month cells take the
+// start of a name, the first name that matches winning, short names before
+// long ones and Sunday first, as every other road reads them.
+TEST_F(DataEditorTest, DayAndMonthCellsTakeTheFirstNameAStartMatches)
 {
     Open(MakeEditorData({{vtDayOfWeek, "Day", {"Monday"}}, {vtMonthOfYear, "Month", {"January"}}}));
     struct Case {
@@ -139,7 +168,9 @@ TEST_F(DataEditorTest, DayAndMonthCellsStillTakeTheStartOfAName)
         const char *typed, *shown;
     };
     for (const Case &c : {Case{1, "fri", "Friday"}, Case{1, "SU", "Sunday"}, Case{2, "dec", "December"},
-                          Case{2, "Au", "August"}}) {
+                          Case{2, "Au", "August"}, Case{1, "t", "Tuesday"}, Case{1, "s", "Sunday"},
+                          Case{1, "3", "Wednesday"}, Case{2, "m", "March"}, Case{2, "ju", "June"},
+                          Case{2, "J", "January"}}) {
         SCOPED_TRACE(c.typed);
         TypeInto(Sheet(), c.col, 3, c.typed);
         EXPECT_EQ(Sheet().GetData(c.col, 3), c.shown);

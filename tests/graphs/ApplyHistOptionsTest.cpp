@@ -169,7 +169,7 @@ void NegativeLinearValues(TZavHistChart &chart)
     chart.SetHistType(htCircLinScatter);
     chart.FreqTable = {{10, 20}, {-1, 4}};
     chart.FreqTabMin = -1;
-    chart.SetYAxisTitle("Depth");
+    chart.SetWeightVarName("Depth"); // the second variable, as the builder names it
 }
 
 TEST(ApplyHistScale, LogScaleOfNonPositiveDataIsReportedOnce)

@@ -7,6 +7,7 @@
 #include "PlxChart/ZavHistChart.h"
 #include "datamodel/ui/RadioGroup.h"
 #include "foundation/PlxIniFile.h"
+#include "graphs/ChartOptionsOf.h"
 #include "graphs/ColorBox.h"
 #include "graphs/DistGrDialog.h"
 #include "graphs/ApplyHistOptions.h"

@@ -102,7 +102,7 @@ TEST_F(GraphUndoTest, AnEmptyGroupIsRemovedAndComesBackOnce)
     EXPECT_EQ(win->GroupCount(), 3);
 }
 
-TEST_F(GraphUndoTest, EditGraphUndoRestoresKindCaptionAndUnstreamedFlags)
+TEST_F(GraphUndoTest, EditGraphUndoRestoresKindCaptionAndLabelCentring)
 {
     fill(*win, {1});
     TPlxBaseChart *chart = win->ActiveChart();

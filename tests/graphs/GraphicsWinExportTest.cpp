@@ -3,10 +3,12 @@
 
 #include "tests/graphs/GraphicsWinTestSupport.h"
 
+#include "foundation/GraphConsts.h"
 #include "graphs/OverwriteAllDialog.h"
 #include "graphs/PlxPrintDialog.h"
 #include "platform/ui/QtPrinterDevice.h"
 #include "tests/support/Checkers.h"
+#include "tests/support/FullDisk.h"
 
 #include <QImage>
 #include <QLabel>
@@ -307,3 +309,37 @@ TEST_F(GraphicsExportTest, ScreenshotOfTwoGroups)
 }
 
 } // namespace
+
+// Every image type through the write road: a file the user made read-only
+// is refused and kept with its mode; a full disk keeps the old file and
+// says so.
+TEST_F(GraphicsExportTest, EveryImageTypeKeepsAProtectedFileAndOneOnAFullDisk)
+{
+    for (int type = 1; type <= 6; ++type) {
+        const std::string written = name(std::string("old") + ImageFileExts[static_cast<std::size_t>(type - 1)]);
+        writeFileBytes(written, "KEEP ME");
+        fs::permissions(written, fs::perms(0444));
+        messages.Clear();
+        win->ExportGraphs(name("old.txt"), type, false);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Cannot write to file; it may be read-only, on a "
+                                                             "read-only network drive, or already in use.\r\n\r\n"
+                                                             "The file " +
+                                                             written + " was left as it was."})
+            << written;
+        EXPECT_EQ(fs::status(written).permissions(), fs::perms(0444));
+
+        fs::permissions(written, fs::perms(0644));
+        OverwriteScript script({"YesBtn"});
+        try {
+            const FullDisk full(1024); // every picture is larger
+            win->ExportGraphs(name("old.txt"), type, false);
+            ADD_FAILURE() << written << " written on a full disk";
+        } catch (const EFileNotWritten &error) {
+            EXPECT_EQ(std::string(error.what()), "Error writing file; disk is full\r\n\r\nThe file " + written +
+                                                     " on disk was left as it was.");
+        }
+        EXPECT_EQ(readFileBytes(written), "KEEP ME");
+        for (const auto &entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
+    }
+}

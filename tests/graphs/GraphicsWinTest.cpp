@@ -310,7 +310,7 @@ protected:
     }
 
     // A new window reading the bytes from a file of the given version.
-    TGraphicsWin *read(const std::string &bytes, uint16_t version = 6)
+    TGraphicsWin *read(const std::string &bytes, uint16_t version = ChartStreamVersion)
     {
         const auto file = dir.file("section.bin");
         writeFileBytes(file, bytes);
@@ -384,7 +384,8 @@ std::string VersionThreeScatterStream(const std::string &pageTitle)
     // Without the reversed-axes flag that ends the stream from version 7.
     const std::string bytes = current.Bytes().substr(0, current.Bytes().size() - 1);
     const std::size_t scatterFields = 12;
-    const std::size_t laterBaseFields = 70 + 4 * chart.SeriesSymbols.size();
+    // The base's fields of versions 4, 5 and 8.
+    const std::size_t laterBaseFields = 71 + 4 * chart.SeriesSymbols.size();
     return bytes.substr(0, bytes.size() - scatterFields - laterBaseFields) +
            bytes.substr(bytes.size() - scatterFields);
 }

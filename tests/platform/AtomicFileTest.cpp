@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 using namespace zav;
 namespace fs = std::filesystem;
@@ -82,26 +88,112 @@ TEST(AtomicFile, KeepsTheReplacedFilesPermissions)
     EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0644));
 }
 
-TEST(AtomicFile, TheNextWriteRemovesTheTemporariesOfAKilledOne)
+// A killed write leaves its temporary file unlocked: the next write of the
+// same target (or of its backup) removes it whatever its age, while a
+// write under way keeps its own locked, and nothing else is touched.
+TEST(AtomicFile, TheNextWriteRemovesWhatKilledWritesOfTheTargetLeft)
 {
     zavtest::TempDir dir;
-    const auto target = dir.file("data.xlsx");
-    const auto old = std::filesystem::file_time_type::clock::now() - StaleTemporaryAge - std::chrono::minutes(1);
+    const auto target = dir.file("data.zav");
+    zavtest::writeFileBytes(target, "old");
     const struct {
         const char *Name;
-        bool Old, Removed;
+        bool Held, Removed;
     } files[] = {
-        {"data.xlsx.~a1B2c3", true, true},
-        {"data.xlsx.~d4E5f6", false, false}, // another write may be under way
-        {"data.xlsx.~toolong", true, false},
-        {"other.xlsx.~a1B2c3", true, false},
+        {"data.zav.~a1B2c3", false, true},
+        {"data.~za.~b1B2c3", false, true}, // a part-copy of the backup
+        {"data.zav.~d4E5f6", true, false}, // another write is under way
+        {"data.zav.~toolong", false, false},
+        {"other.zav.~a1B2c3", false, false},
+        {"~PlxA1b2C3", false, false},
     };
+    std::vector<int> held;
     for (const auto &f : files) {
         zavtest::writeFileBytes(dir.file(f.Name), "left");
-        if (f.Old)
-            std::filesystem::last_write_time(dir.file(f.Name), old);
+        if (f.Held) {
+            held.push_back(::open(dir.file(f.Name).c_str(), O_RDONLY));
+            ASSERT_EQ(::flock(held.back(), LOCK_EX), 0);
+        }
     }
-    WriteFileAtomically(target, "new");
+    WriteFileSafely(target, [](TAtomicFile &file) { file.Write("new"); }, ".~za", true);
     for (const auto &f : files)
-        EXPECT_EQ(std::filesystem::exists(dir.file(f.Name)), !f.Removed) << f.Name;
+        EXPECT_EQ(fs::exists(dir.file(f.Name)), !f.Removed) << f.Name;
+    EXPECT_EQ(zavtest::readFileBytes(target), "new");
+    EXPECT_EQ(zavtest::readFileBytes(dir.file("data.~za")), "old");
+    for (int fd : held)
+        ::close(fd);
+}
+
+// A file the user made read-only is refused, whoever runs the program, and
+// stays as it was, mode included; so is a file another holder keeps.
+TEST(AtomicFile, AProtectedTargetIsRefusedAndKept)
+{
+    zavtest::TempDir dir;
+    const fs::path target = dir.file("kept.xls");
+    zavtest::writeFileBytes(target, "KEEP ME");
+    fs::permissions(target, fs::perms(0444));
+    try {
+        WriteFileAtomically(target, "new");
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const EFileNotWritten &error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot write to file; it may be read-only, on a read-only network drive, or already in use.\r\n\r\n"
+                  "The file " + target.string() + " on disk was left as it was.");
+    }
+    EXPECT_EQ(zavtest::readFileBytes(target), "KEEP ME");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0444));
+
+    fs::permissions(target, fs::perms(0644));
+    const int holder = ::open(target.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(holder, LOCK_SH), 0);
+    EXPECT_THROW(WriteFileAtomically(target, "new"), EFileNotWritten);
+    ::close(holder);
+    EXPECT_EQ(zavtest::readFileBytes(target), "KEEP ME");
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+// A full disk, as the system reports it, reaches the user in the words of
+// the error display, saying that the file on disk was kept.
+TEST(AtomicFile, AFailedWriteSaysTheFileWasKept)
+{
+    zavtest::TempDir dir;
+    const fs::path target = dir.file("data.zav");
+    zavtest::writeFileBytes(target, "old");
+    try {
+        WriteFileSafely(target, [](TAtomicFile &file) {
+            file.Write("half");
+            throw EInOutError("Stream write error (No space left on device)", ENOSPC);
+        });
+        ADD_FAILURE() << "no failure reported";
+    } catch (const EFileNotWritten &error) {
+        EXPECT_EQ(std::string(error.what()), "Error writing file; disk is full\r\n\r\nThe file " + target.string() +
+                                                 " on disk was left as it was.");
+        EXPECT_EQ(error.code(), ENOSPC);
+    }
+    EXPECT_EQ(zavtest::readFileBytes(target), "old");
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+// A backup that cannot be replaced stops the save before the target is
+// touched, and the message names both files.
+TEST(AtomicFile, ABackupThatCannotBeReplacedKeepsTheTarget)
+{
+    zavtest::TempDir dir;
+    const fs::path target = dir.file("data.zav");
+    const fs::path backup = dir.file("data.~za");
+    zavtest::writeFileBytes(target, "old");
+    zavtest::writeFileBytes(backup, "older");
+    fs::permissions(backup, fs::perms(0444));
+    try {
+        WriteFileSafely(target, [](TAtomicFile &file) { file.Write("new"); }, ".~za", true);
+        ADD_FAILURE() << "saved over a backup that cannot be replaced";
+    } catch (const EFileNotWritten &error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot write to file; it may be read-only, on a read-only network drive, or already in use.\r\n\r\n"
+                  "The file " + backup.string() + " on disk was left as it was.\r\nThe file " + target.string() +
+                      " on disk was left as it was.");
+    }
+    EXPECT_EQ(zavtest::readFileBytes(target), "old");
+    EXPECT_EQ(zavtest::readFileBytes(backup), "older");
+    EXPECT_EQ(entriesIn(dir.path()), 2u);
 }
