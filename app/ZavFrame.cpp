@@ -32,6 +32,7 @@
 #include "foundation/ui/PendingClose.h"
 #include "foundation/ui/PlxFileDialogs.h"
 #include "foundation/ui/PlxForm.h"
+#include "foundation/ui/PrinterSetupDlg.h"
 #include "foundation/ui/RecentFileList.h"
 #include "foundation/ui/StatusBarAdapter.h"
 #include "foundation/ui/ThemeColor.h"
@@ -51,8 +52,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -252,7 +251,11 @@ void TZavFrame::buildMenus()
             QAction *item = WindowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(window->windowTitle()));
             item->setCheckable(true);
             item->setChecked(window == m_mdiArea->activeSubWindow());
-            connect(item, &QAction::triggered, m_mdiArea, [this, window] { m_mdiArea->setActiveSubWindow(window); });
+            connect(item, &QAction::triggered, m_mdiArea, [this, window] {
+                if (auto *form = qobject_cast<TPlxForm *>(window))
+                    form->ShowAsBeforeMinimized();
+                m_mdiArea->setActiveSubWindow(window);
+            });
         }
     });
     addMenu("&Help", {ActHelpIndex, ActHelpUpdates, ActHelpWebsite, ActHelpAbout});
@@ -717,9 +720,8 @@ void TZavFrame::wireOwnActions()
                                    {}, {}});
     table.Wire(ActFilePrint, forward(&TPlxForm::PrintContents));
     table.Wire(ActFilePrintSetup, {[this] {
-                                       QPrinter printer;
-                                       QPrintDialog dialog(&printer, this);
-                                       if (dialog.exec() == QDialog::Accepted)
+                                       TPrinterSetupDlg dialog(this);
+                                       if (dialog.Execute())
                                            forwardToActive(&TPlxForm::PrinterChanged);
                                    },
                                    {}, {}});

@@ -1,12 +1,14 @@
 // A million-case data set of angles, a linear variable, dates and labels
-// exported through the conversion library as dBase III and imported
-// again into a data set; and files whose shape once cost far more than
+// exported as dBase III, as a Paradox table and, for the yardstick, as an
+// Excel 97 workbook, and imported from dBase again into a data set; and files whose shape once cost far more than
 // their size: worksheets whose every row holds one number in the last
 // column (.wk1, .wk3, .wb1), and a dBase IV table whose memo file
 // has blocks of one byte.
 #include "datamodel/ConversionExport.h"
 #include "datamodel/ConversionImport.h"
 #include "datamodel/ImportData.h"
+#include "datamodel/SpreadsheetExport.h"
+#include "platform/conversion/OexTypes.h"
 #include "datamodel/Zav2Dat.h"
 #include "foundation/MessageSink.h"
 #include "tests/platform/conversion/ShapedFiles.h"
@@ -30,14 +32,14 @@ public:
     }
 };
 
-std::unique_ptr<zav::TZav2Dat> MillionCases()
+std::unique_ptr<zav::TZav2Dat> MillionCases(int32_t cases = kCases)
 {
     auto data = std::make_unique<zav::TZav2Dat>();
     zav::TZavVariable *angles = data->AddVariable(zav::vtAngles, "Bearing");
     zav::TZavVariable *linear = data->AddVariable(zav::vtLinear, "Speed");
     zav::TZavVariable *dates = data->AddVariable(zav::vtDate, "Day");
     zav::TZavVariable *labels = data->AddVariable(zav::vtLabel, "Site");
-    for (int32_t i = 1; i <= kCases; ++i) {
+    for (int32_t i = 1; i <= cases; ++i) {
         angles->SetAsFloat(i, (i * 37) % 360);
         linear->SetAsFloat(i, i * 0.125);
         dates->SetAsDateTime(i, 40000 + i % 3000);
@@ -46,9 +48,9 @@ std::unique_ptr<zav::TZav2Dat> MillionCases()
     return data;
 }
 
-std::string TableFile()
+std::string TableFile(const char *extension = ".dbf")
 {
-    return (std::filesystem::temp_directory_path() / "zavina-conversion-bench.dbf").string();
+    return (std::filesystem::temp_directory_path() / (std::string("zavina-conversion-bench") + extension)).string();
 }
 
 void BM_ExportDBase(benchmark::State &state)
@@ -57,10 +59,36 @@ void BM_ExportDBase(benchmark::State &state)
     zav::ScopedMessageSink scoped(sink);
     auto data = MillionCases();
     for (auto _ : state)
-        zav::ExportThroughConversion(*data, TableFile(), 6);
+        zav::ExportThroughConversion(*data, TableFile(), zav::oftDBase);
     state.SetItemsProcessed(state.iterations() * kCases);
 }
 BENCHMARK(BM_ExportDBase)->Unit(benchmark::kMillisecond);
+
+void BM_ExportParadox(benchmark::State &state)
+{
+    SilentSink sink;
+    zav::ScopedMessageSink scoped(sink);
+    auto data = MillionCases();
+    for (auto _ : state)
+        zav::ExportThroughConversion(*data, TableFile(".db"), zav::oftParadox);
+    state.SetItemsProcessed(state.iterations() * kCases);
+    std::filesystem::remove(TableFile(".db"));
+}
+BENCHMARK(BM_ExportParadox)->Unit(benchmark::kMillisecond);
+
+// The Excel 97 export of as many of the cases as a sheet holds (65,535):
+// the other two keep within three times its time per case.
+void BM_ExportXls(benchmark::State &state)
+{
+    SilentSink sink;
+    zav::ScopedMessageSink scoped(sink);
+    auto data = MillionCases(65535);
+    for (auto _ : state)
+        zav::ExportSpreadsheet(*data, TableFile(".xls"), zav::secExcel97);
+    state.SetItemsProcessed(state.iterations() * data->GetCaseCount());
+    std::filesystem::remove(TableFile(".xls"));
+}
+BENCHMARK(BM_ExportXls)->Unit(benchmark::kMillisecond);
 
 void BM_ImportDBase(benchmark::State &state)
 {

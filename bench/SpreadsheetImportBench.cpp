@@ -206,16 +206,22 @@ std::string StrayQuoteCsv()
     return file;
 }
 
-// One case in 16,384 columns, each a type change of the import.
-std::string OneCaseOfManyColumnsCsv()
+// Names and one case in the columns, the value of each the function's.
+std::string OneCaseOfColumnsCsv(int columns, int (*value)(int col))
 {
     const std::string file = BenchFile(".csv");
     std::ofstream out(file, std::ios::binary);
-    for (int col = 1; col <= 16384; ++col)
-        out << "V" << col << (col < 16384 ? "," : "\r\n");
-    for (int col = 1; col <= 16384; ++col)
-        out << (col * 7) % 360 + 100 << (col < 16384 ? "," : "\r\n");
+    for (int col = 1; col <= columns; ++col)
+        out << "V" << col << (col < columns ? "," : "\r\n");
+    for (int col = 1; col <= columns; ++col)
+        out << value(col) << (col < columns ? "," : "\r\n");
     return file;
+}
+
+// One case in 16,384 columns, each a type change of the import.
+std::string OneCaseOfManyColumnsCsv()
+{
+    return OneCaseOfColumnsCsv(16384, [](int col) { return (col * 7) % 360 + 100; });
 }
 
 class TNoGrid : public zav::TImportGrid {
@@ -298,6 +304,13 @@ void BM_CsvOneCaseOfManyColumns(benchmark::State &state)
     TimeCsvImport(state, OneCaseOfManyColumnsCsv(), false, true);
 }
 BENCHMARK(BM_CsvOneCaseOfManyColumns)->Unit(benchmark::kMillisecond);
+
+// 100,000 columns of days of the week: one question for all of them.
+void BM_CsvColumnsOfOneRange(benchmark::State &state)
+{
+    TimeCsvImport(state, OneCaseOfColumnsCsv(100000, [](int col) { return col % 7 + 1; }), false, true);
+}
+BENCHMARK(BM_CsvColumnsOfOneRange)->Unit(benchmark::kMillisecond);
 
 // The last pass of an import over a million labels that are all month
 // names, which makes the column months of the year.

@@ -136,7 +136,8 @@ void ExportThroughConversion(TZav2Dat &data, const std::string &fileName, int co
     LoadOpenExDll();
     TFileProgress progress("Exporting data...");
     const int32_t cases = data.GetCaseCount();
-    progress.SetTotal(cases);
+    // The cases handed to the library, then the records it writes.
+    progress.SetTotal(2 * int64_t{cases});
     auto env = OEX_OpenEnvironment();
     const int32_t variables = data.GetVariableCount();
     const int decimals = std::min(EditorDecimals(), MaxDecimals);
@@ -149,6 +150,10 @@ void ExportThroughConversion(TZav2Dat &data, const std::string &fileName, int co
         env->OEX_TxtWriteVnames(1);
         if (env->OEX_OpenOutFile(code, fileName) < 0)
             ErrorMsg(env->OEX_CopyErrorMsg(), 0, true);
+        env->OEX_SetWriteProgress([](int32_t) {
+            if (StatusCtrls)
+                StatusCtrls->StepProgress(TOexOutTable::WriteProgressStep);
+        });
         for (int32_t i = 1; i <= cases; ++i) {
             for (int32_t v = 1; v <= variables; ++v)
                 PassCase(*env, v - 1, *data.GetVariable(v), i);

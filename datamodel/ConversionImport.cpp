@@ -149,12 +149,16 @@ public:
         }
     }
 
-    // -1 names made up, else the 0-based row of the names.
+    // -1 names made up, else the 0-based row of the names: the one chosen,
+    // or, guessing, the one the library found by the rule for every
+    // reader of sheets.
     int NamesOffset() const
     {
         if (m_options.MakeUpNames)
             return -1;
-        return m_options.NamesChoice == cnNamesAtRow ? std::max(0, m_options.NamesRow - 1) : 0;
+        if (m_options.NamesChoice == cnNamesAtRow)
+            return std::max(0, m_options.NamesRow - 1);
+        return m_sheet && m_env ? std::max(0, m_env->OEX_GetWksNamesRow()) : 0;
     }
 
 private:
@@ -220,7 +224,7 @@ private:
         m_target->ClearVariables();
         for (int32_t c = 0; c < columns; ++c) {
             TZavVariable *variable = m_target->AddVariable(VariableTypeOfKind(m_env->OEX_GetVarType(c)), " ");
-            const std::string name = m_env->OEX_CopyVarName(c);
+            const std::string name = ColumnName(c);
             variable->SetName(name);
             m_quotes.Note(*m_target, c + 1, name, true);
         }
@@ -230,8 +234,23 @@ private:
     {
         for (int32_t c = 0; c < m_counts.ColCount; ++c) {
             m_view->SetColumnKind(c + 1, GridKindOf(m_env->OEX_GetVarType(c)));
-            m_view->SetGridText(c + 1, 0, m_env->OEX_CopyVarName(c));
+            m_view->SetGridText(c + 1, 0, ColumnName(c));
         }
+    }
+
+    // The name of the 0-based column: a names cell holding a date or a
+    // time names it by the text a workbook's cell gives (DateCellText),
+    // not by its day number.
+    std::string ColumnName(int32_t c) const
+    {
+        const int namesRow = m_env->OEX_GetWksNamesRow();
+        double value = 0;
+        std::string text;
+        int kind = okText;
+        if (namesRow >= 0 && m_env->OEX_CellGetData(namesRow, c, value, text, kind) == oexOK &&
+            (kind == okDate || kind == okTime || kind == okTimeOther))
+            return DateCellText(value, kind != okDate);
+        return m_env->OEX_CopyVarName(c);
     }
 
     // The preview has shown MaxPreview rows: say so once, and stop.

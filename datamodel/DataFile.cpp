@@ -50,6 +50,20 @@ bool GroupVersion1Preferred()
 }
 
 
+// What a save tells of the tabs and line breaks it wrote as blanks: in
+// the title, and in the names and texts of the variables named.
+std::string BlankedTextsWarning(bool title, const std::vector<std::string> &variables)
+{
+    if (!title && variables.empty())
+        return {};
+    std::string where = title ? "the title" : "";
+    if (!variables.empty())
+        where += (title ? " and in the texts of " : "the texts of ") + QuotedList(variables);
+    return Format("The tabs and line breaks in %s were saved as blanks: a text in a Zavina data file cannot hold "
+                  "one.",
+                  where);
+}
+
 std::string Quoted(const std::string &text)
 {
     std::string safe = FileSafeText(text);
@@ -297,10 +311,7 @@ bool TZav2Dat::WriteDataFile(const std::string &fileName, int mode)
             target,
             [&](TAtomicFile &file) {
                 TTextStream stream(file.TempName(), TFileStream::TAdopted{file.Handle()});
-                if (mode == 1)
-                    leftOut = WriteVersion1(stream, progress);
-                else
-                    WriteVersion2(stream, progress);
+                leftOut = mode == 1 ? WriteVersion1(stream, progress) : WriteVersion2(stream, progress);
                 stream.Flush();
                 progress.Reset();
             },
@@ -342,11 +353,14 @@ void TZav2Dat::TellTimesOfDayNotSaved()
                    mtWarning, mbOK);
 }
 
-void TZav2Dat::WriteVersion2(TTextStream &stream, TFileProgress &progress)
+std::string TZav2Dat::WriteVersion2(TTextStream &stream, TFileProgress &progress)
 {
     const int32_t cases = GetCaseCount();
     const int32_t variables = GetVariableCount();
     progress.SetTotal(cases);
+    // The variables whose name, subgroup labels or label cases held a tab
+    // or line break, by index.
+    std::vector<bool> blanked(static_cast<std::size_t>(variables) + 1, false);
     // Joined, not formatted: a title is written whole whatever it holds.
     stream.WriteLine("*ZAV2 " + std::to_string(variables) + " " + std::to_string(cases) + " " +
                      FileSafeText(Title));
@@ -355,6 +369,7 @@ void TZav2Dat::WriteVersion2(TTextStream &stream, TFileProgress &progress)
     for (int32_t v = 1; v <= variables; ++v) {
         const TZavVariable &variable = *GetVariable(v);
         names += (v > 1 ? "\t" : "") + Quoted(variable.Name);
+        blanked[static_cast<std::size_t>(v)] = HoldsTabOrLineBreak(variable.Name);
         std::string type = variable.GetTypeName();
         const auto *circular = dynamic_cast<const TZavCircular *>(&variable);
         if (circular && IsGroupableType(variable.VarType) && circular->GroupingAsked)
@@ -369,8 +384,11 @@ void TZav2Dat::WriteVersion2(TTextStream &stream, TFileProgress &progress)
         if (!group || GetVariable(v)->VarType != vtSubgroup)
             continue;
         std::string line = Format("SubgroupLabels\t%d\t%d", v, group->GetLabelCount());
-        for (const std::string &label : group->Labels)
+        for (const std::string &label : group->Labels) {
             line += "\t" + Quoted(label);
+            if (HoldsTabOrLineBreak(label))
+                blanked[static_cast<std::size_t>(v)] = true;
+        }
         stream.WriteLine(line);
     }
 
@@ -381,7 +399,8 @@ void TZav2Dat::WriteVersion2(TTextStream &stream, TFileProgress &progress)
         for (int32_t v = 1; v <= variables; ++v) {
             if (v > 1)
                 line.push_back('\t');
-            AppendFileSafeText(line, shown.FileText(*GetVariable(v), i));
+            if (AppendFileSafeText(line, shown.FileText(*GetVariable(v), i)))
+                blanked[static_cast<std::size_t>(v)] = true;
         }
         stream.WriteLine(line);
         progress.Done(i);
@@ -404,6 +423,11 @@ void TZav2Dat::WriteVersion2(TTextStream &stream, TFileProgress &progress)
         }
         stream.WriteLine(pairs + "-1");
     }
+    std::vector<std::string> struck;
+    for (int32_t v = 1; v <= variables; ++v)
+        if (blanked[static_cast<std::size_t>(v)])
+            struck.push_back(FileSafeText(GetVariable(v)->Name));
+    return BlankedTextsWarning(HoldsTabOrLineBreak(Title), struck);
 }
 
 // ------------------------------------------------------------ save commands

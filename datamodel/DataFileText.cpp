@@ -102,12 +102,19 @@ std::string FileSafeText(const std::string &text)
     return safe;
 }
 
-void AppendFileSafeText(std::string &out, const std::string &text)
+bool AppendFileSafeText(std::string &out, const std::string &text)
 {
-    if (std::none_of(text.begin(), text.end(), IsControlByte))
+    if (std::none_of(text.begin(), text.end(), IsControlByte)) {
         out += text;
-    else
-        out += FileSafeText(text);
+        return false;
+    }
+    out += FileSafeText(text);
+    return HoldsTabOrLineBreak(text);
+}
+
+bool HoldsTabOrLineBreak(std::string_view text)
+{
+    return text.find_first_of("\t\r\n") != std::string_view::npos;
 }
 
 std::string VisibleText(const std::string &text)

@@ -35,8 +35,11 @@ double LeadingNumber(const std::string &text);
 void AppendPaddedNumber(std::string &out, int value, int digits);
 
 // Appends a name or label as FileSafeText gives it, without a copy when it
-// needs no change.
-void AppendFileSafeText(std::string &out, const std::string &text);
+// needs no change. True when a tab or line break in it became a blank.
+bool AppendFileSafeText(std::string &out, const std::string &text);
+
+// The text holds a tab or line break, which the file keeps as a blank.
+bool HoldsTabOrLineBreak(std::string_view text);
 
 // The text without trailing blanks.
 std::string TrimRightBlanks(const std::string &text);

@@ -1,6 +1,7 @@
 #include "datamodel/DataSnapshot.h"
 
 #include "datamodel/Zav2DatEditing.h"
+#include "datamodel/ZavCircular.h"
 #include "datamodel/ZavExceptions.h"
 #include "datamodel/ZavFloat.h"
 #include "foundation/StreamHelpers.h"
@@ -95,6 +96,30 @@ void LoadFilters(TZav2Dat &data, TStream &stream)
     }
 }
 
+// The circular variables whose grouping the user has settled, so that
+// undoing an edit never asks the grouped-data question again.
+void SaveGroupingAnswers(const TZav2Dat &data, TStream &stream)
+{
+    std::vector<int32_t> settled;
+    for (int32_t i = 1; i <= data.GetVariableCount(); ++i)
+        if (const auto *circular = dynamic_cast<const TZavCircular *>(data.GetVariable(i));
+            circular && circular->GroupingAsked)
+            settled.push_back(i);
+    stream.WriteInt32(static_cast<int32_t>(settled.size()));
+    for (const int32_t i : settled)
+        stream.WriteInt32(i);
+}
+
+void LoadGroupingAnswers(TZav2Dat &data, TStream &stream)
+{
+    if (stream.Remaining() < 4)
+        return;
+    const int32_t count = stream.ReadCheckedCount(4);
+    for (int32_t k = 0; k < count; ++k)
+        if (auto *circular = dynamic_cast<TZavCircular *>(data.GetVariable(stream.ReadInt32())))
+            circular->SetGroupingAsked(true);
+}
+
 // A whole-variable block keeps the pair of each copy: a partner inside
 // the block by its position there, one outside by its index in the data
 // set, negated.
@@ -139,6 +164,7 @@ void SaveToStream(const TZav2Dat &data, TStream &stream)
     }
     SavePairs(data, stream);
     SaveFilters(data, stream);
+    SaveGroupingAnswers(data, stream);
 }
 
 void LoadFromStream(TZav2Dat &data, TStream &stream)
@@ -160,6 +186,7 @@ void LoadFromStream(TZav2Dat &data, TStream &stream)
     }
     LoadPairs(staged, stream);
     LoadFilters(staged, stream);
+    LoadGroupingAnswers(staged, stream);
     data.TakeVariables(staged);
     data.Title = staged.Title;
 }

@@ -75,9 +75,9 @@ std::string CellText(const TCellValue &cell)
             return ShortestNumberText(cell.Number); // no calendar has it: the preview shows the number
         switch (cell.Shape) {
         case TNumberShape::Date:
-            return FormatDateTimeText(locale.ShortDateFormat, cell.Number);
+            return DateCellText(cell.Number, false);
         case TNumberShape::Time:
-            return FormatDateTimeText(locale.LongTimeFormat, cell.Number);
+            return DateCellText(cell.Number, true);
         case TNumberShape::DateTime:
             return FormatDateTimeText(locale.ShortDateFormat + " " + locale.LongTimeFormat, cell.Number);
         case TNumberShape::General:
@@ -155,6 +155,7 @@ public:
     // The used area of the whole sheet.
     const TUsedArea &Area() const { return m_sheet.Area(); }
     const std::string &SheetName() const { return m_sheet.Name(); }
+    int32_t GuessedNamesRow() const { return GuessNamesRow(m_sheet); }
     // The cells of the row, valid until the next call.
     std::span<const TCell> Cells(int32_t row)
     {
@@ -274,17 +275,31 @@ private:
     bool m_textGoesOn = true;
 };
 
+// Sheet columns from First to Last; none where Last lies before First.
+struct TColumnSpan {
+    int32_t First = 0;
+    int32_t Last = -1;
+
+    int32_t Count() const { return std::max(0, Last - First + 1); }
+    bool Holds(int64_t col) const { return col >= First && col <= Last; }
+};
+
+TColumnSpan AreaColumns(const TUsedArea &area)
+{
+    return area.IsEmpty() ? TColumnSpan{} : TColumnSpan{area.FirstCol, area.LastCol};
+}
+
 // The types of the columns from their first rows, settled before any
 // value is stored: a number taken in before its column turned into a
 // label would reach the label through its rounded display text. Indexed
 // by variable number.
 template <typename TRows>
-std::vector<int> DetectTypes(TRows &rows, int32_t columns, int32_t firstRow, int32_t lastRow)
+std::vector<int> DetectTypes(TRows &rows, const TColumnSpan &columns, int32_t firstRow, int32_t lastRow)
 {
-    std::vector<int> types(static_cast<size_t>(columns) + 1, vtLinear);
+    std::vector<int> types(static_cast<size_t>(columns.Count()) + 1, vtLinear);
     for (int32_t d = firstRow; d <= lastRow; ++d)
         for (const auto &cell : rows.Cells(d)) {
-            int &type = types[static_cast<size_t>(cell.Col - rows.Area().FirstCol + 1)];
+            int &type = types[static_cast<size_t>(cell.Col - columns.First + 1)];
             type = DetectedType(type, rows.ValueOf(cell));
         }
     return types;
@@ -346,40 +361,53 @@ EWorkbookError CannotReadError(const TImportRequest &request, const EWorkbookErr
                                  ShownFileName(request), error.what()));
 }
 
-// The row to take the names from when guessing: the first used row, or,
-// with two columns or more, the first row holding more than one value.
-template <typename TRows>
-int32_t GuessNamesRow(TRows &rows)
+// The row of the names: a text's names are at its first line, the one row
+// its page of the preview offers ("Names at row 1"), whatever choice an
+// earlier import of a sheet left behind; a sheet's where the user chose
+// or, guessing, where the rule for every reader of sheets finds them.
+int32_t NamesRowOf(const TSheetRows &rows, const TImportRequest &request)
 {
-    const TUsedArea &area = rows.Area();
-    if (area.LastCol == area.FirstCol)
-        return area.FirstRow;
-    for (int32_t row = area.FirstRow; row <= area.LastRow; ++row) {
-        const auto cells = rows.Cells(row);
-        const auto values = std::count_if(cells.begin(), cells.end(), [&](const auto &cell) {
-            return !CellText(rows.ValueOf(cell)).empty();
-        });
-        if (values > 1)
-            return row;
-    }
-    return area.FirstRow;
+    return request.NamesChoice == cnGuessNames ? rows.GuessedNamesRow() : std::max(request.NamesRow, 1) - 1;
 }
 
-// Lines a text preview reads beyond its rows and names row, for a names
-// row that has to be guessed below a few title lines.
-constexpr int32_t PreviewSpareLines = 64;
+int32_t NamesRowOf(const TTextRows &, const TImportRequest &)
+{
+    return 0;
+}
 
-// The used area of the sheet, the names row and the rows of data.
+// The lines of a text the preview shows: the names line and MaxPreview
+// lines of data. Their fields decide the columns, for the preview and the
+// import alike; the import's fields outside them are fields the preview
+// never showed.
+int64_t ShownLines(const TImportRequest &request)
+{
+    return (request.MakeUpNames ? 0 : 1) + int64_t{std::max(request.MaxPreview, 1)};
+}
+
+// The columns the fields of the first lines of a text take.
+TColumnSpan ColumnsOfLines(TTextRows &rows, int64_t lines)
+{
+    const TUsedArea &area = rows.Area();
+    if (lines > area.LastRow) // every line: no pass over them is needed
+        return AreaColumns(area);
+    TColumnSpan span{area.LastCol, area.FirstCol};
+    for (int32_t row = area.FirstRow; row < lines; ++row)
+        if (const auto fields = rows.Cells(row); !fields.empty()) {
+            span.First = std::min<int32_t>(span.First, static_cast<int32_t>(fields.front().Col));
+            span.Last = std::max<int32_t>(span.Last, static_cast<int32_t>(fields.back().Col));
+        }
+    return span.Last < span.First ? TColumnSpan{} : span;
+}
+
+// The names row and the rows of data in the used area of the sheet (the
+// columns come with the read).
 template <typename TRows>
 void MeasureSheet(TRows &rows, const TImportRequest &request, TImportResult &result)
 {
     const TUsedArea &area = rows.Area();
     if (area.IsEmpty())
         return;
-    result.ColCount = area.LastCol - area.FirstCol + 1;
-    result.FirstRow = request.MakeUpNames                        ? 0
-                      : request.NamesChoice == cnGuessNames ? GuessNamesRow(rows)
-                                                              : std::max(request.NamesRow, 1) - 1;
+    result.FirstRow = request.MakeUpNames ? 0 : NamesRowOf(rows, request);
     result.LastRow = area.LastRow;
     result.RowCount = std::max(0, result.LastRow - result.FirstRow + (request.MakeUpNames ? 1 : 0));
 }
@@ -450,18 +478,54 @@ int32_t CasesToMake(const TTextRows &, const TImportRequest &request, const TImp
                            fs::path(ShownFileName(request)).filename().string(), std::to_string(bytes)));
 }
 
+// The columns a read takes, and the columns the preview shows of them:
+// the same but where the later lines of a text hold fields outside the
+// lines the preview shows.
+struct TReadColumns {
+    TColumnSpan Read;
+    TColumnSpan Shown;
+
+    explicit TReadColumns(const TColumnSpan &read, const TColumnSpan &shown) : Read(read), Shown(shown) {}
+    explicit TReadColumns(const TColumnSpan &both) : Read(both), Shown(both) {}
+};
+
+// The types of the columns the preview does not show, whose first cases
+// hold nothing: each from its first values, wherever they stand, as the
+// others are from theirs. Read up to the last row only while a column
+// still lacks them.
+template <typename TRows>
+void DetectUnshownTypes(TRows &rows, const TReadColumns &columns, int32_t firstRow, int32_t lastRow,
+                        std::vector<int> &types)
+{
+    int32_t open = columns.Read.Count() - columns.Shown.Count();
+    std::vector<int> seen(types.size(), 0);
+    for (int32_t d = firstRow; d <= lastRow && open > 0; ++d)
+        for (const auto &cell : rows.Cells(d)) {
+            const auto s = static_cast<size_t>(cell.Col - columns.Read.First + 1);
+            if (columns.Shown.Holds(cell.Col) || seen[s] == FirstTypeDetectionCases)
+                continue;
+            if (seen[s] == 0)
+                types[s] = vtLinear;
+            types[s] = DetectedType(types[s], rows.ValueOf(cell));
+            if (++seen[s] == FirstTypeDetectionCases)
+                --open;
+        }
+}
+
 // The variables of the data set, each of the type its first cases
 // suggest, and its cases, or the preview grid's size and header, for the
 // measured rows; the data set is refused past its limits before anything
 // is allocated.
 template <typename TRows>
-void MakeRoomForRows(TRows &rows, const TImportRequest &request, const TImportResult &result, int32_t dataStart)
+void MakeRoomForRows(TRows &rows, const TImportRequest &request, const TImportResult &result, int32_t dataStart,
+                     const TReadColumns &columns)
 {
     auto madeUpName = [&](int32_t s) { return request.MakeUpNames ? "C" + std::to_string(s) : std::string(" "); };
     if (TZav2Dat *data = request.Target) {
         const int32_t cases = CasesToMake(rows, request, result, dataStart);
-        const std::vector<int> types = DetectTypes(
-            rows, result.ColCount, dataStart, std::min(result.LastRow, dataStart + FirstTypeDetectionCases - 1));
+        std::vector<int> types = DetectTypes(rows, columns.Read, dataStart,
+                                             std::min(result.LastRow, dataStart + FirstTypeDetectionCases - 1));
+        DetectUnshownTypes(rows, columns, dataStart, result.LastRow, types);
         data->ClearVariables();
         for (int32_t s = 1; s <= result.ColCount; ++s)
             data->AddVariable(types[static_cast<size_t>(s)], madeUpName(s));
@@ -477,6 +541,9 @@ void MakeRoomForRows(TRows &rows, const TImportRequest &request, const TImportRe
 struct TReadFindings {
     // Values did not suit their variables.
     bool Converted = false;
+    // The first row holding a field outside the columns the preview
+    // shows, or -1.
+    int64_t FirstUnshownRow = -1;
     TImpossibleDates Impossible;
     TQuotesReplaced Quotes;
 };
@@ -485,11 +552,11 @@ struct TReadFindings {
 // the preview grid, with the status bar following.
 template <typename TRows>
 void ReadCells(TRows &rows, const TImportRequest &request, const TImportResult &result, int32_t dataStart,
-               TImportStatus &status, TReadFindings &findings)
+               const TReadColumns &columns, TImportStatus &status, TReadFindings &findings)
 {
     TZav2Dat *data = request.Target;
     const bool skipEmptyRows = data && TRows::SkipsEmptyRows;
-    const int32_t firstCol = rows.Area().FirstCol;
+    const int32_t firstCol = columns.Read.First;
     // The preview reads no further than the rows it shows.
     const int32_t toRead = result.LastRow - dataStart + 1;
     const int32_t step = ProgressStep(toRead);
@@ -501,6 +568,9 @@ void ReadCells(TRows &rows, const TImportRequest &request, const TImportResult &
             ++r;
         if (d % step == 0 && status.Due())
             status.Show(Format("Importing data, case %d of %d", d, toRead), r);
+        if (!cells.empty() && findings.FirstUnshownRow < 0 &&
+            (!columns.Shown.Holds(cells.front().Col) || !columns.Shown.Holds(cells.back().Col)))
+            findings.FirstUnshownRow = d;
         for (const auto &cell : cells) {
             const auto s = static_cast<int32_t>(cell.Col - firstCol + 1);
             if (d >= dataStart && !linear.empty() && linear[static_cast<size_t>(s)] && IsPlainNumber(cell)) {
@@ -549,6 +619,12 @@ void FinishImport(const TRows &rows, const TImportRequest &request, const TImpor
                                 request.MaxPreview),
                          "MaxPreview", mtWarning, mbOK);
     const std::string shownName = ShownFileName(request);
+    if (findings.FirstUnshownRow >= 0)
+        TaskMessageDlg(Format("More columns than previewed\r\n\r\nThe file %s holds fields in its later lines (the "
+                              "first in line %lld) outside the columns the preview shows; they have been "
+                              "imported as columns of their own.",
+                              shownName, static_cast<long long>(findings.FirstUnshownRow) + 1),
+                       mtWarning, mbOK);
     findings.Impossible.Warn(shownName);
     if (data) {
         WarnOfLostCells(rows, shownName);
@@ -562,8 +638,11 @@ void FinishImport(const TRows &rows, const TImportRequest &request, const TImpor
 
 // The measured rows into the data set or the preview grid.
 template <typename TRows>
-void ReadRows(TRows &rows, const TImportRequest &request, TImportResult &result, TImportStatus &status)
+void ReadRows(TRows &rows, const TImportRequest &request, TImportResult &result, TImportStatus &status,
+              const TReadColumns &columns)
 {
+    result.ColCount = columns.Read.Count();
+    result.FirstCol = columns.Read.First;
     TZav2Dat *data = request.Target;
     if (data && result.RowCount < 1)
         ErrorMsg(NoDataFoundMessage, 0, true);
@@ -573,15 +652,17 @@ void ReadRows(TRows &rows, const TImportRequest &request, TImportResult &result,
     const int32_t dataStart = result.FirstRow + (request.MakeUpNames ? 0 : 1);
     const int32_t rowsRead = data ? result.RowCount : std::min(result.RowCount, request.MaxPreview);
     result.LastRow = dataStart + rowsRead - 1;
-    MakeRoomForRows(rows, request, result, dataStart);
+    MakeRoomForRows(rows, request, result, dataStart, columns);
     if (StatusCtrls)
         StatusCtrls->SetMaxProgress(rowsRead);
     TReadFindings findings;
-    ReadCells(rows, request, result, dataStart, status, findings);
+    ReadCells(rows, request, result, dataStart, columns, status, findings);
     FinishImport(rows, request, result, findings);
 }
 
-// A whole text file into the data set, read a window of lines at a time.
+// A whole text file into the data set, read a window of lines at a time,
+// in the columns the lines the preview shows decide; fields outside them
+// become more columns, of which the user is told.
 void ImportText(const TImportRequest &request, TImportResult &result, TImportStatus &status)
 {
     std::unique_ptr<TDelimitedTextLines> text;
@@ -593,17 +674,18 @@ void ImportText(const TImportRequest &request, TImportResult &result, TImportSta
     TTextRows rows(*text);
     result.PageNames = {rows.SheetName()};
     MeasureSheet(rows, request, result);
-    ReadRows(rows, request, result, status);
+    const TReadColumns columns(AreaColumns(rows.Area()), ColumnsOfLines(rows, ShownLines(request)));
+    ReadRows(rows, request, result, status, columns);
 }
 
-// A text preview reads the lines it shows (and a few for guessing the
-// names row), more only when they hold too few rows to fill it. A text
-// whose first lines already pass the data set's limits is too large.
+// A text preview reads the lines it shows, more only when they hold too
+// few rows to fill it, and shows the columns of the lines it shows. A
+// text whose first lines already pass the data set's limits is too large.
 void PreviewText(const TImportRequest &request, TImportResult &result, TImportStatus &status)
 {
     constexpr int64_t MostLines = std::numeric_limits<int32_t>::max();
-    int64_t lines = std::min(
-        int64_t{std::max(request.NamesRow, 1)} + std::max(request.MaxPreview, 1) + PreviewSpareLines, MostLines);
+    const int64_t shownLines = ShownLines(request);
+    int64_t lines = std::min(shownLines, MostLines);
     for (;;) {
         bool goesOn = false;
         TTextLines head;
@@ -617,8 +699,9 @@ void PreviewText(const TImportRequest &request, TImportResult &result, TImportSt
         result.PageNames = {rows.SheetName()};
         MeasureSheet(rows, request, result);
         if (!goesOn || result.RowCount >= request.MaxPreview || lines == MostLines) {
-            CheckDataSetSize(result.RowCount, result.ColCount);
-            ReadRows(rows, request, result, status);
+            const TReadColumns columns(ColumnsOfLines(rows, shownLines));
+            CheckDataSetSize(result.RowCount, columns.Read.Count());
+            ReadRows(rows, request, result, status, columns);
             return;
         }
         lines = std::min(lines * 4, MostLines);
@@ -626,6 +709,14 @@ void PreviewText(const TImportRequest &request, TImportResult &result, TImportSt
 }
 
 } // namespace
+
+std::string DateCellText(double value, bool timeOfDay)
+{
+    if (!IsCalendarDate(value))
+        return ShortestNumberText(value);
+    const TLocale &locale = CurrentLocale();
+    return FormatDateTimeText(timeOfDay ? locale.LongTimeFormat : locale.ShortDateFormat, value);
+}
 
 std::string SheetCellPlace(const std::string &sheet, int32_t col, int32_t row)
 {
@@ -779,7 +870,7 @@ void TSpreadsheetImport::Read(const TImportRequest &request, TImportResult &resu
     }
     TSheetRows rows(Sheet(request, result));
     MeasureSheet(rows, request, result);
-    ReadRows(rows, request, result, status);
+    ReadRows(rows, request, result, status, TReadColumns(AreaColumns(rows.Area())));
 }
 
 } // namespace zav

@@ -90,6 +90,8 @@ struct TImportResult {
     // Data rows (cases) and columns found.
     int32_t RowCount = 0;
     int32_t ColCount = 0;
+    // The 0-based sheet column of the first column read.
+    int32_t FirstCol = 0;
     // 0-based sheet rows from the names row (or first data row) to the last row read.
     int32_t FirstRow = 0;
     int32_t LastRow = 0;
@@ -115,8 +117,12 @@ const TImportReader &ConversionImportReader();
 // each read, as many lines and fields as the data set holds (a text that
 // passes its limits, even in the lines a preview reads, is refused as too
 // large). The sheet's used area gives the columns; the names row is
-// guessed, chosen or made up; a preview stops after MaxPreview rows with
-// the "MaxPreview" warning. Into a data set every column becomes a
+// guessed (GuessNamesRow), chosen or made up. A text's names are at its
+// first line or made up, and the lines the preview shows decide its
+// columns: the import makes the fields of later lines outside them
+// columns of their own, each typed by its first ten values, and says so
+// once. A preview stops after MaxPreview rows with the "MaxPreview"
+// warning. Into a data set every column becomes a
 // variable: linear at first, a date or time once one of its first ten
 // cases is a date or time cell, a label once one is a text or truth
 // value. Number cells store their values, labels the cells' text;
@@ -172,6 +178,11 @@ public:
 private:
     std::vector<bool> m_columns;
 };
+
+// A date cell's text (a time cell's with timeOfDay), as the preview shows
+// it and as it names a column from the names row: the locale's short date
+// or long time form; a day no calendar has as its number.
+std::string DateCellText(double value, bool timeOfDay);
 
 // "Sheet Data, cell B7" for the 0-based column and row.
 std::string SheetCellPlace(const std::string &sheet, int32_t col, int32_t row);

@@ -4,6 +4,7 @@
 #include "platform/conversion/DbfFile.h"
 #include "platform/conversion/ParadoxFile.h"
 #include "platform/spreadsheet/CompoundFile.h"
+#include "platform/spreadsheet/WorkbookReader.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -82,15 +83,22 @@ int ImportTypeForContent(int chosenType, const std::string &fileName)
 
     if (head.starts_with("PK\x03\x04"))
         return IsExcelKind(chosenType) ? chosenType : iftExcel;
-    // Quattro Pro keeps its later notebooks in compound files as well.
-    if (IsCompoundFile(head))
-        return IsExcelKind(chosenType) || IsWorksheetKind(chosenType) ? chosenType : iftExcel;
+    // Quattro Pro keeps its later notebooks in compound files as well: the
+    // streams in the file tell a workbook from them.
+    if (IsCompoundFile(head)) {
+        if (IsExcelKind(chosenType))
+            return chosenType;
+        return IsWorksheetKind(chosenType) && !HoldsWorkbookStream(ReadWholeFile(fileName)) ? chosenType : iftExcel;
+    }
     if (const std::optional<uint16_t> version = WorksheetVersion(head))
         return IsWorksheetKind(chosenType) ? chosenType : WorksheetType(*version);
     if (IsText(head))
         return IsTextKind(chosenType) ? chosenType : iftCommaText;
     if (IsDbfTable(fileName))
         return chosenType == iftDBase2 || chosenType == iftDBase ? chosenType : iftDBase;
+    // Its reader tells the user that such a table cannot be read.
+    if (IsDBase2Table(head))
+        return chosenType == iftDBase2 || chosenType == iftDBase ? chosenType : iftDBase2;
     if (IsParadoxTable(fileName))
         return iftParadox;
     return chosenType;

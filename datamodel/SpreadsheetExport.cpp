@@ -5,6 +5,7 @@
 #include "datamodel/DataPreparation.h"
 #include "datamodel/DateTimeText.h"
 #include "datamodel/Zav2Dat.h"
+#include "foundation/MessageSink.h"
 #include "foundation/WriteRoad.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 
@@ -62,6 +63,17 @@ TWorkbookFormat FormatOf(int code)
     }
 }
 
+// The cases missing in every variable that an export left out, told once
+// it is written.
+void TellBlankCasesLeftOut(int32_t count)
+{
+    if (count == 1)
+        TaskMessageDlg("1 case missing in every variable was left out of the file.", mtWarning, mbOK);
+    else if (count > 1)
+        TaskMessageDlg(Format("%d cases missing in every variable were left out of the file.", count),
+                       mtWarning, mbOK);
+}
+
 } // namespace
 
 TWorkbook DataSetWorkbook(TZav2Dat &data, bool dateCells)
@@ -101,6 +113,9 @@ void ExportDataFile(TZav2Dat &data, const std::string &fileName, int code)
     // by an export, whoever asks for it.
     if (const std::string refusal = WriteRefusal(fileName, TWriteKind::Export); !refusal.empty())
         throw EFileNotWritten(refusal, EACCES);
+    // The preparation (here, or the version-1 writer's own) removes the
+    // blank rows.
+    const int32_t cases = data.GetCaseCount();
     if (code != secVersion1)
         PrepareForAnalysis(data);
     switch (code) {
@@ -119,6 +134,7 @@ void ExportDataFile(TZav2Dat &data, const std::string &fileName, int code)
         ConversionExport()(data, fileName, code);
         break;
     }
+    TellBlankCasesLeftOut(cases - data.GetCaseCount());
 }
 
 void SetConversionExport(TConversionExport writer)

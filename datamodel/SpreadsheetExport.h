@@ -36,7 +36,9 @@ void ExportSpreadsheet(TZav2Dat &data, const std::string &fileName, int code);
 // The data export: the data set is prepared for analysis first (not for
 // the version-1 data file, code 20); codes 7, 18, 19 and 22 go to
 // ExportSpreadsheet, 20 to the version-1 writer, the others to the
-// conversion library's writer.
+// conversion library's writer. The cases missing in every variable, which
+// the preparation removes, are counted in one warning once the file is
+// written.
 void ExportDataFile(TZav2Dat &data, const std::string &fileName, int code);
 
 // The conversion library's writer of Lotus, Quattro, Symphony, dBase and

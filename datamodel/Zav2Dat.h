@@ -173,7 +173,9 @@ private:
     void ReadVersion2Trailer(TDataFileStream &stream);
     bool ReadVersion1(TDataFileStream &stream, const TZavDataHeader &header, bool grouped, bool windows1252,
                       TFileProgress &progress);
-    void WriteVersion2(TTextStream &stream, TFileProgress &progress);
+    // Returns the warning that the texts whose tabs and line breaks were
+    // written as blanks call for, or nothing.
+    std::string WriteVersion2(TTextStream &stream, TFileProgress &progress);
     // Returns the warning that names what the file could not take; empty
     // when it took everything.
     std::string WriteVersion1(TTextStream &stream, TFileProgress &progress);

@@ -63,6 +63,9 @@ private:
 
 // The name without folder and extension.
 std::string FileNameWithoutExt(const std::string &fileName);
+// Whether two names name the same file as the file system sees names:
+// letter case tells files apart.
+bool SameFileName(const std::string &a, const std::string &b);
 // Last-write time as a local date-time (days since 30 December 1899);
 // 0 when it cannot be read.
 double FileDateOrDefault(const std::string &fileName);

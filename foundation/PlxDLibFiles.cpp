@@ -168,6 +168,11 @@ TTempFile &TTempFile::operator=(TTempFile &&other) noexcept
     return *this;
 }
 
+bool SameFileName(const std::string &a, const std::string &b)
+{
+    return a == b;
+}
+
 std::string FileNameWithoutExt(const std::string &fileName)
 {
     return fs::path(fileName).stem().string();

@@ -1,6 +1,6 @@
 // Delimited text read by the workbook layer and imported. The first byte
-// picks the delimiter, blank runs and the decimal comma; the rest is the
-// text. The sheet read holds the fields in its used area, which the
+// picks the delimiter, blank runs and the decimal comma, made-up names
+// (bit 5) and a preview of two rows (bit 6); the rest is the text. The sheet read holds the fields in its used area, which the
 // import's measure of the text finds too; a sheet refuses a text only
 // where that area passes it. The text file is shown in the import preview
 // and imported into a data set where its area allows, also where no sheet
@@ -10,7 +10,9 @@
 // decode the text alike. Bit 7 of the first byte pads the text at its
 // first NUL (PaddedText), so that a small input reaches past the bytes the
 // preview reads first; a padded text is only read and compared, its round
-// trips would take longer than they tell.
+// trips would take longer than they tell. The import takes the columns
+// and names the preview showed; only lines past those the preview shows
+// may add columns.
 
 #include "ImportSupport.h"
 
@@ -142,16 +144,22 @@ void CheckPreviewReadsAsImport(const std::filesystem::path &file, const zav::TTe
     }
 }
 
-void Import(const std::filesystem::path &file, const zav::TTextReadOptions &options, const zav::TTextArea &area)
+void Import(const std::filesystem::path &file, std::uint8_t choice, const zav::TTextReadOptions &options,
+            const zav::TTextArea &area)
 {
     zav::TImportRequest request;
     request.FileType = options.Delimiter == '\t' ? zav::iftTabText : zav::iftCommaText;
     request.FileName = file.string();
     request.Delimiter = options.Delimiter;
     request.BlankRuns = options.BlankRuns;
+    request.MakeUpNames = (choice & 0x20) != 0;
+    if ((choice & 0x40) != 0)
+        request.MaxPreview = 2;
+    const int64_t shownLines = (request.MakeUpNames ? 0 : 1) + request.MaxPreview;
     zav::TSpreadsheetImport reader;
     const bool empty = area.IsEmpty();
-    zavfuzz::PreviewThenImport(reader, request, empty ? 0 : area.LastLine + 1, empty ? 0 : area.LastCol + 1);
+    zavfuzz::PreviewThenImport(reader, request, empty ? 0 : area.LastLine + 1, empty ? 0 : area.LastCol + 1,
+                               area.LastLine < shownLines);
 }
 
 } // namespace
@@ -184,6 +192,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         RoundTrip(workbook.Sheet(0), '\t');
     }
     if (!padded)
-        Import(file, options, area);
+        Import(file, data[0], options, area);
     return 0;
 }

@@ -27,7 +27,8 @@
 
 namespace zavfuzz {
 
-// Holds the grid's size only; every text set lies inside it.
+// Holds the grid's size and its header (the names) only; every text set
+// lies inside it.
 class NullImportGrid : public zav::TImportGrid {
 public:
     void ResetGrid() override { SetGridSize(20, 20); }
@@ -36,17 +37,28 @@ public:
         FUZZ_CHECK(cols >= 0 && rows >= 0);
         m_cols = cols;
         m_rows = rows;
+        m_names.assign(static_cast<std::size_t>(cols), std::string());
     }
     int32_t GridRows() const override { return m_rows; }
-    void SetGridText(int32_t col, int32_t row, const std::string &) override
+    void SetGridText(int32_t col, int32_t row, const std::string &text) override
     {
         FUZZ_CHECK(col >= 1 && col <= m_cols && row >= 0 && row <= m_rows);
+        if (row == 0)
+            m_names[static_cast<std::size_t>(col - 1)] = text;
     }
     void SetColumnKind(int32_t col, TColumnKind) override { FUZZ_CHECK(col >= 1 && col <= m_cols); }
+    // The header of column col, from 1, as a variable's name keeps it.
+    std::string Name(int32_t col) const
+    {
+        std::string name = m_names[static_cast<std::size_t>(col - 1)];
+        std::replace(name.begin(), name.end(), '"', '\'');
+        return name;
+    }
 
 private:
     int32_t m_cols = 0;
     int32_t m_rows = 0;
+    std::vector<std::string> m_names;
 };
 
 // Areas this large are imported in the fuzzer's memory in good time.
@@ -70,15 +82,40 @@ inline void CheckImported(const zav::TZav2Dat &data)
         FUZZ_CHECK(data.GetVariable(v)->Count == data.GetVariable(1)->Count);
 }
 
+// The import of what the preview showed takes its columns under the names
+// it showed. Only the later lines of a text, which the preview does not
+// read (wholeInPreview false), may add columns around them, which the
+// import tells of; made-up names then count from the first column added.
+inline void CheckImportAsPreviewed(const NullImportGrid &grid, const zav::TImportResult &shown,
+                                   const zav::TZav2Dat &data, const zav::TImportResult &imported, bool madeUpNames,
+                                   bool wholeInPreview)
+{
+    FUZZ_CHECK(data.GetVariableCount() == imported.ColCount);
+    if (wholeInPreview)
+        FUZZ_CHECK(imported.ColCount == shown.ColCount && imported.FirstCol == shown.FirstCol);
+    if (shown.ColCount == 0)
+        return;
+    const int32_t offset = shown.FirstCol - imported.FirstCol;
+    FUZZ_CHECK(offset >= 0 && offset + shown.ColCount <= imported.ColCount);
+    if (madeUpNames && offset != 0)
+        return;
+    for (int32_t col = 1; col <= shown.ColCount; ++col)
+        FUZZ_CHECK(data.GetVariable(offset + col)->Name == grid.Name(col));
+}
+
 // Reads the file as the import preview does and then, where its used area
-// of rows x cols is worth it, into a data set whose variables are checked.
-inline void PreviewThenImport(zav::TSpreadsheetImport &reader, zav::TImportRequest request, int64_t rows, int64_t cols)
+// of rows x cols is worth it, into a data set whose variables are checked,
+// and checked against what the preview showed where both reads succeed.
+inline void PreviewThenImport(zav::TSpreadsheetImport &reader, zav::TImportRequest request, int64_t rows, int64_t cols,
+                              bool wholeInPreview = true)
 {
     NullImportGrid grid;
     request.Grid = &grid;
-    zav::TImportResult result;
+    zav::TImportResult shown;
+    bool previewed = false;
     try {
-        reader.Read(request, result);
+        reader.Read(request, shown);
+        previewed = true;
     } catch (const zav::Exception &) {
     }
     if (rows <= 0 || cols <= 0 || !WorthImporting(rows, cols, request.FileName))
@@ -86,11 +123,16 @@ inline void PreviewThenImport(zav::TSpreadsheetImport &reader, zav::TImportReque
     zav::TZav2Dat data;
     request.Grid = nullptr;
     request.Target = &data;
+    zav::TImportResult imported;
     try {
-        reader.Read(request, result);
+        reader.Read(request, imported);
     } catch (const zav::Exception &) {
+        CheckImported(data);
+        return;
     }
     CheckImported(data);
+    if (previewed)
+        CheckImportAsPreviewed(grid, shown, data, imported, request.MakeUpNames, wholeInPreview);
 }
 
 // The text as the conversion library's files keep it: characters their

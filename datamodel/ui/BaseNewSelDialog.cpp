@@ -380,20 +380,23 @@ void TBaseNewSelDialog::FormClose(int result)
         s_handle = nullptr;
 }
 
+// The variables' selection changes only with an OK that is taken: a
+// refused one leaves it for Cancel to keep.
 bool TBaseNewSelDialog::CheckSelection()
 {
+    const auto checked = [this](int row) { return VarSelect->item(row)->checkState() == Qt::Checked; };
     SelectedCount = 0;
-    for (int row = 0; row < VarSelect->count(); ++row) {
-        const bool checked = VarSelect->item(row)->checkState() == Qt::Checked;
-        SelectedCount += checked ? 1 : 0;
-        if (TZavVariable *variable = CurrentData->GetVariable(RowVarIndex(row)))
-            variable->SetSelected(checked);
+    for (int row = 0; row < VarSelect->count(); ++row)
+        SelectedCount += checked(row) ? 1 : 0;
+    if (SelectedCount < MinSelected) {
+        AdvOfficePager1->setCurrentWidget(SelectPage);
+        ShowInfoMsg(TooFewSelectedMessage(MinSelected));
+        return false;
     }
-    if (SelectedCount >= MinSelected)
-        return true;
-    AdvOfficePager1->setCurrentWidget(SelectPage);
-    ShowInfoMsg(TooFewSelectedMessage(MinSelected));
-    return false;
+    for (int row = 0; row < VarSelect->count(); ++row)
+        if (TZavVariable *variable = CurrentData->GetVariable(RowVarIndex(row)))
+            variable->SetSelected(checked(row));
+    return true;
 }
 
 void TBaseNewSelDialog::done(int result)

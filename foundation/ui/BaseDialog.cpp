@@ -9,11 +9,14 @@
 #include "foundation/ui/ThemeColor.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -34,6 +37,27 @@ bool fitsOnAScreen(const QRect &rect)
 bool isFixedSize(const QWidget *widget)
 {
     return widget->minimumSize() == widget->maximumSize();
+}
+
+// The width a window needs for its caption whole in a title bar: the
+// caption in bold, as title bars commonly show it, beside the window's icon
+// and the title bar's three buttons.
+int captionWidth(const QWidget &window)
+{
+    QFont font = window.font();
+    font.setBold(true);
+    const int buttons = 4 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + buttons;
+}
+
+// A caption cut short hides what the dialog is about.
+void widenForCaption(QWidget &window)
+{
+    const int needed = captionWidth(window);
+    if (window.width() >= needed)
+        return;
+    window.setMaximumWidth(std::max(window.maximumWidth(), needed));
+    window.setMinimumWidth(needed);
 }
 
 // Booleans may also be stored as words by other tools.
@@ -179,6 +203,7 @@ void TBaseDialog::showEvent(QShowEvent *event)
 {
     if (!m_restored) {
         m_restored = true;
+        widenForCaption(*this);
         CentreOnMainForm(this);
         RestoreStoredSettings();
         FormShow();

@@ -1,5 +1,6 @@
 #include "foundation/ui/PlxFileDialogs.h"
 
+#include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
 
 #include <QCheckBox>
@@ -32,11 +33,6 @@ TPlxIniFile openSettings(const std::string &key)
 {
     const auto file = AppSettings && AppSettings->Store() ? AppSettings->Store()->File() : TRegistryStore::DefaultFile();
     return TPlxIniFile(key, TPlxIniFile::RegistryMode, file);
-}
-
-bool sameFolder(const std::string &a, const std::string &b)
-{
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
 
 bool folderExists(const std::string &folder)
@@ -328,7 +324,7 @@ void TOpenPlxFileDialog::SaveRecentDirs() const
 void TOpenPlxFileDialog::AddRecentDir(const std::string &folder)
 {
     m_recentDirs.erase(std::remove_if(m_recentDirs.begin(), m_recentDirs.end(),
-                                      [&](const std::string &known) { return sameFolder(known, folder); }),
+                                      [&](const std::string &known) { return SameFileName(known, folder); }),
                        m_recentDirs.end());
     m_recentDirs.insert(m_recentDirs.begin(), folder);
     if (static_cast<int>(m_recentDirs.size()) > MaxRecentDirs)

@@ -55,7 +55,7 @@ public:
     bool Execute();
 
     const std::vector<std::string> &RecentDirs() const { return m_recentDirs; }
-    // Puts a folder at the top of the list (once, whatever its case), keeping ten.
+    // Puts a folder at the top of the list (once), keeping ten.
     void AddRecentDir(const std::string &folder);
 
     QComboBox *RecDirCombo = nullptr;

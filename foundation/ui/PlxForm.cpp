@@ -115,6 +115,16 @@ QRect PlacementRectOnScreens(const TWindowPlacement &placement)
     return QRect(left, top, width, height);
 }
 
+void TPlxForm::ShowAsBeforeMinimized()
+{
+    if (!isMinimized())
+        return;
+    if (m_maximizedBeforeMinimized)
+        showMaximized();
+    else
+        showNormal();
+}
+
 void TPlxForm::applyStoredState(const TWindowPlacement &placement)
 {
     if (showsMinimized(placement.ShowCmd))
@@ -177,6 +187,16 @@ void TPlxForm::closeEvent(QCloseEvent *event)
         FormClose();
 }
 
+void TPlxForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        const Qt::WindowStates before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+        if (!(before & Qt::WindowMinimized))
+            m_maximizedBeforeMinimized = before & Qt::WindowMaximized;
+    }
+    QMdiSubWindow::changeEvent(event);
+}
+
 bool TPlxForm::CloseApproved()
 {
     TScopedFlag approved(m_closeApproved);
@@ -210,10 +230,12 @@ bool TPlxForm::eventFilter(QObject *watched, QEvent *event)
     return QMdiSubWindow::eventFilter(watched, event);
 }
 
+// While a desktop loads, the window still takes its print settings and
+// the rest of its class's settings; the desktop file then gives it its
+// placement and whatever else it holds.
 void TPlxForm::FormShow()
 {
-    if (!DesktopLoading)
-        LoadWindowSettings();
+    LoadWindowSettings();
 }
 
 void TPlxForm::FormResize()
@@ -337,16 +359,17 @@ void TPlxForm::ReadPrinterFromStream(TStream *stream)
     if (!stream)
         return;
     PrinterName = ReadStrFromStream(*stream);
-    if (!PrintersInstalled())
-        return;
-    SelectPrinter(-1);
-    const int found = FindPrinter(PrinterName);
-    if (found >= 0) {
-        SelectPrinter(found);
-        PrinterName = InstalledPrinters()[static_cast<std::size_t>(found)];
+    if (PrintersInstalled()) {
+        SelectPrinter(-1);
+        const int found = FindPrinter(PrinterName);
+        if (found >= 0) {
+            SelectPrinter(found);
+            PrinterName = InstalledPrinters()[static_cast<std::size_t>(found)];
+        }
+        ResetPrinterMode();
+        PrinterChanged();
     }
-    ResetPrinterMode();
-    PrinterChanged();
+    // Without a printer the window prints to PDF files, within its margins.
     if (AppSettings)
         loadMarginsAndBorder();
 }

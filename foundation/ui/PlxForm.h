@@ -59,6 +59,8 @@ public:
     // Where the window sits now, and putting it somewhere.
     TWindowPlacement CurrentPlacement() const;
     void ApplyPlacement(const TWindowPlacement &placement);
+    // A minimised window shown again as it was before: maximised or normal.
+    void ShowAsBeforeMinimized();
 
     virtual bool GetModified() const { return false; }
     virtual void SetModified(bool /*value*/) {}
@@ -140,6 +142,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -150,6 +153,7 @@ private:
     void applyStoredState(const TWindowPlacement &placement);
 
     QRect m_normalGeometry;
+    bool m_maximizedBeforeMinimized = false;
     bool m_shown = false;
     bool m_closeApproved = false;
     TActiveWindowKind m_slotKind = awNone;

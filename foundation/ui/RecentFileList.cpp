@@ -2,6 +2,7 @@
 
 #include "base/Exceptions.h"
 #include "base/StrFormat.h"
+#include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
 #include "foundation/SettingsFallback.h"
 
@@ -16,11 +17,6 @@ namespace zav {
 namespace {
 
 constexpr const char *Section = "RecentFiles";
-
-bool sameFileName(const std::string &a, const std::string &b)
-{
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
 
 // The settings under the list's key, in the same store as the program's.
 TPlxIniFile openSettings(const std::string &key)
@@ -165,7 +161,7 @@ void TRecentFileList2::AddFile(const std::string &fileName)
     if (m_maxRecFiles <= 0)
         return;
     const auto found = std::find_if(m_entries.begin(), m_entries.end(),
-                                    [&](const Entry &entry) { return sameFileName(entry.fileName, fileName); });
+                                    [&](const Entry &entry) { return SameFileName(entry.fileName, fileName); });
     if (found == m_entries.end()) {
         m_entries.insert(m_entries.begin(), {fileName, MakeAction(fileName, 1)});
     } else {

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -636,16 +638,31 @@ std::string NumberText(double value, int decimals)
     return std::string(buffer, result.ptr);
 }
 
-std::string TimeText(double value)
+// The value's last digits digits, zeros in front, at p.
+void PutDigits(char *p, int value, int digits)
 {
-    const TOexDateParts parts = DecodeOexDate(value - std::floor(value));
-    return Format("%02d:%02d:%02d", parts.hour, parts.minute, parts.second);
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+        p[i] = static_cast<char>('0' + value % 10);
 }
 
-std::string DateText(double value)
+// "hh:mm:ss" at p.
+void PutTime(char *p, double value)
+{
+    const TOexDateParts parts = DecodeOexDate(value - std::floor(value));
+    PutDigits(p, parts.hour, 2);
+    p[2] = ':';
+    PutDigits(p + 3, parts.minute, 2);
+    p[5] = ':';
+    PutDigits(p + 6, parts.second, 2);
+}
+
+// "yyyymmdd" at p.
+void PutDate(char *p, double value)
 {
     const TOexDateParts parts = DecodeOexDate(value);
-    return Format("%04d%02d%02d", parts.year, parts.month0 + 1, parts.day);
+    PutDigits(p, parts.year, 4);
+    PutDigits(p + 4, parts.month0 + 1, 2);
+    PutDigits(p + 6, parts.day, 2);
 }
 
 struct TDbfOutField {
@@ -664,14 +681,16 @@ bool ReadsBackAs(const std::string &text, double value)
     return ec == std::errc() && back == value;
 }
 
-// The fewest decimals whose text reads back as the value itself, at most
-// what a number field holds.
-int DecimalsHolding(double value)
+// The value's text with the decimals reads back as the value: at once when
+// the value is a whole number of units of the last decimal (whole degrees,
+// quarters), whose text is then exact; otherwise by reading the text.
+bool DecimalsHold(double value, int decimals)
 {
-    for (int decimals = 0; decimals < MaxDecimals; ++decimals)
-        if (ReadsBackAs(NumberText(value, decimals), value))
-            return decimals;
-    return MaxDecimals;
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    if (std::fma(value, scale, -scaled) == 0 && scaled == std::nearbyint(scaled) && std::fabs(scaled) < 0x1p53)
+        return true;
+    return ReadsBackAs(NumberText(value, decimals), value);
 }
 
 // A number field wide enough for every value, with the decimals the
@@ -681,22 +700,41 @@ int DecimalsHolding(double value)
 TDbfOutField NumberField(const TOexOutColumn &column, const std::string &name, int32_t records, TOexLosses &losses)
 {
     const TOexField &field = column.field;
-    std::vector<double> values;
-    for (int32_t r = 0; r < records; ++r)
-        if (const double value = column.numbers[static_cast<std::size_t>(r)]; !IsMissingNumber(value))
-            values.push_back(value);
+    // A text that reads back as its value does so with more decimals too,
+    // so the decimals only ever grow from value to value. The longest text
+    // is that of the largest value or of the most negative one (or of a
+    // negative zero, which keeps its sign).
     int decimals = std::clamp(field.decimals, 0, MaxDecimals);
-    for (const double value : values)
-        decimals = std::max(decimals, DecimalsHolding(value));
+    std::vector<double> widest;
+    bool beyondDecimals = false;
+    for (int32_t r = 0; r < records; ++r) {
+        const double value = column.numbers[static_cast<std::size_t>(r)];
+        if (IsMissingNumber(value))
+            continue;
+        while (decimals < MaxDecimals && !DecimalsHold(value, decimals))
+            ++decimals;
+        beyondDecimals = beyondDecimals || (decimals == MaxDecimals && !DecimalsHold(value, decimals));
+        if (widest.empty())
+            widest = {value, value, 0.0};
+        widest[0] = std::min(widest[0], value);
+        widest[1] = std::max(widest[1], value);
+        if (value == 0 && std::signbit(value))
+            widest[2] = -0.0;
+    }
     const auto longest = [&](int d) {
         std::size_t length = 0;
-        for (const double value : values)
+        for (const double value : widest)
             length = std::max(length, NumberText(value, d).size());
         return static_cast<int>(length);
     };
-    while (decimals > 0 && longest(decimals) > MaxNumberWidth)
-        --decimals;
-    for (int32_t r = 0; r < records; ++r) {
+    const int needed = decimals;
+    int length = longest(decimals);
+    while (decimals > 0 && length > MaxNumberWidth)
+        length = longest(--decimals);
+    // Every value is written whole unless it needs more decimals than a
+    // field holds or the width took decimals away.
+    const bool check = beyondDecimals || decimals < needed || length > MaxNumberWidth;
+    for (int32_t r = 0; check && r < records; ++r) {
         const double value = column.numbers[static_cast<std::size_t>(r)];
         if (IsMissingNumber(value))
             continue;
@@ -709,7 +747,7 @@ TDbfOutField NumberField(const TOexOutColumn &column, const std::string &name, i
         if (!ReadsBackAs(text, value))
             losses.roundedNumbers.Add(field.name);
     }
-    const int width = std::max(std::clamp(field.width, 1, MaxNumberWidth), longest(decimals));
+    const int width = std::max(std::clamp(field.width, 1, MaxNumberWidth), length);
     return {name, 'N', width, std::min(decimals, std::max(0, width - 2))};
 }
 
@@ -766,26 +804,30 @@ std::string HeaderBytes(const std::vector<TDbfOutField> &fields, int32_t records
     return out;
 }
 
-std::string FieldBytes(const TOexOutColumn &column, const TDbfOutField &field, int32_t r, TOexLosses &losses)
+// Writes case r of the column into its field at p, which holds blanks:
+// texts, dates and times from the left, numbers to the right.
+void PutField(char *p, const TOexOutColumn &column, const TDbfOutField &field, int32_t r, TOexLosses &losses)
 {
     const auto width = static_cast<std::size_t>(field.width);
-    std::string text;
     if (column.field.kind == okText) {
-        text = FittedText(column.texts[static_cast<std::size_t>(r)], cpWindows1252, width, column.field.name, losses);
-        return text + std::string(width - text.size(), ' ');
+        const std::string text =
+            FittedText(column.texts[static_cast<std::size_t>(r)], cpWindows1252, width, column.field.name, losses);
+        std::memcpy(p, text.data(), text.size());
+        return;
     }
     const double value = column.numbers[static_cast<std::size_t>(r)];
-    if (!IsMissingNumber(value)) {
-        if (column.field.kind == okDate)
-            text = DateText(value);
-        else if (column.field.kind == okTime)
-            text = TimeText(value);
-        else
-            text = NumberText(value, field.decimals);
+    if (IsMissingNumber(value))
+        return;
+    if (column.field.kind == okDate) {
+        PutDate(p, value);
+    } else if (column.field.kind == okTime) {
+        PutTime(p, value);
+    } else {
+        char buffer[330];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, field.decimals).ptr;
+        const auto length = static_cast<std::size_t>(end - buffer);
+        std::memcpy(p + width - length, buffer, length);
     }
-    if (field.type == 'N')
-        return std::string(width - text.size(), ' ') + text;
-    return text + std::string(width - text.size(), ' ');
 }
 
 } // namespace
@@ -802,6 +844,35 @@ bool IsDbfTable(const std::string &fileName)
     } catch (const EOexError &) {
         return false;
     }
+}
+
+bool IsDBase2Table(std::string_view head)
+{
+    constexpr std::size_t FirstField = 8, FieldBytes = 16, MostFields = 32, NameBytes = 11;
+    if (head.size() < FirstField + FieldBytes || static_cast<unsigned char>(head[0]) != 0x02)
+        return false;
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(head[at]); };
+    const std::size_t recordSize = byte(6) | std::size_t{byte(7)} << 8;
+    std::size_t fieldBytes = 0;
+    for (std::size_t field = 0; field <= MostFields; ++field) {
+        const std::size_t at = FirstField + field * FieldBytes;
+        if (at < head.size() && byte(at) == 0x0D)
+            return field > 0 && fieldBytes + 1 == recordSize;
+        if (field == MostFields || at + FieldBytes > head.size())
+            return false;
+        const std::string_view name = head.substr(at, NameBytes);
+        const std::size_t end = std::min(name.find('\0'), name.size());
+        const bool named = end > 0 && std::isupper(byte(at)) &&
+                           std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(end),
+                                       [](char c) { return std::isupper(static_cast<unsigned char>(c)) ||
+                                                           std::isdigit(static_cast<unsigned char>(c)) || c == '_'; }) &&
+                           name.find_first_not_of('\0', end) == std::string_view::npos;
+        if (!named || std::string_view("CNLDM").find(head[at + NameBytes]) == std::string_view::npos ||
+            byte(at + NameBytes + 1) == 0)
+            return false;
+        fieldBytes += byte(at + NameBytes + 1);
+    }
+    return false;
 }
 
 std::vector<std::string> DbfFieldNames(const std::vector<std::string> &names)
@@ -853,11 +924,20 @@ std::string WriteDbfTable(const TOexOutTable &table, TOexLosses &losses)
         throw EOexError(Format("dBase III records hold at most %d bytes; these variables need %d.", MaxRecordBytes,
                                recordSize));
     std::string out = HeaderBytes(fields, table.records, recordSize);
-    out.reserve(out.size() + static_cast<std::size_t>(recordSize) * static_cast<std::size_t>(table.records) + 1);
+    const std::size_t headerSize = out.size();
+    out.reserve(headerSize + static_cast<std::size_t>(recordSize) * static_cast<std::size_t>(table.records) + 1);
+    // Each record is made in a blank buffer (not deleted), its fields put
+    // in place, and appended: the file's bytes are touched once.
+    std::string record(static_cast<std::size_t>(recordSize), ' ');
     for (int32_t r = 0; r < table.records; ++r) {
-        out.push_back(' ');
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            out += FieldBytes(table.columns[i], fields[i], r, losses);
+        std::fill(record.begin(), record.end(), ' ');
+        char *p = record.data() + 1;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            PutField(p, table.columns[i], fields[i], r, losses);
+            p += fields[i].width;
+        }
+        out += record;
+        table.RecordWritten(r + 1);
     }
     out.push_back('\x1A');
     return out;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zav {
 
@@ -25,6 +26,12 @@ std::unique_ptr<TOexTableReader> OpenDbfTable(const std::string &fileName);
 // the dBase and FoxPro programs write. Text and files of other kinds never
 // pass; neither does a dBase II file, which the reader refuses.
 bool IsDbfTable(const std::string &fileName);
+
+// The first bytes of a file are a dBase II table's header: version byte 2,
+// field descriptors of 16 bytes (names of A-Z, 0-9 and _, types C, N, L,
+// D or M) ended by a carriage return, and a record length of the fields
+// and the deletion flag.
+bool IsDBase2Table(std::string_view head);
 
 // The bytes of a dBase III file (version byte 3, Windows-1252, language
 // driver 3): names cut to 10 characters of A-Z, 0-9 and _ and made

@@ -241,9 +241,11 @@ public:
         }
         for (std::size_t c = 0; c < table.columns.size(); ++c)
             Label(static_cast<uint16_t>(c), 0, table.columns[c].field.name, 240, table.columns[c].field.name, losses);
-        for (int32_t r = 0; r < table.records; ++r)
+        for (int32_t r = 0; r < table.records; ++r) {
             for (std::size_t c = 0; c < table.columns.size(); ++c)
                 Cell(table.columns[c], static_cast<uint16_t>(c), r, losses);
+            table.RecordWritten(r + 1);
+        }
         Record(lrEOF, {});
         return m_out;
     }

@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -42,6 +44,9 @@ public:
             for (const TCell &cell : row.Cells)
                 visit(row.Index, static_cast<int32_t>(cell.Col), ValueOf(m_cells.ValueOf(cell)));
     }
+    // The row of the names where they are guessed (GuessNamesRow); -1 for
+    // an empty sheet.
+    int32_t GuessedNamesRow() const { return GuessNamesRow(m_cells); }
     // Lowest and highest used column; -1 both when the sheet is empty.
     int32_t FirstColumn() const { return m_cells.FirstCol(); }
     int32_t LastColumn() const { return m_cells.LastCol(); }
@@ -83,16 +88,27 @@ protected:
 // The records of a file being written, held until the file is closed (the
 // formats need the widest value or the last row before the first record):
 // number, date and time fields in numbers (NaN for missing), text fields
-// in texts (empty for missing).
+// in texts (empty for missing). Both grow a record at a time without
+// being moved, as a million values would be at every growth of a vector.
 struct TOexOutColumn {
     TOexField field;
-    std::vector<double> numbers;
-    std::vector<std::string> texts;
+    std::deque<double> numbers;
+    std::deque<std::string> texts;
 };
 
 struct TOexOutTable {
     std::vector<TOexOutColumn> columns;
     int32_t records = 0;
+    // Told every WriteProgressStep records how many the writer has made
+    // into bytes: the caller's progress and abort point, which may raise.
+    std::function<void(int32_t written)> progress;
+
+    void RecordWritten(int32_t written) const
+    {
+        if (progress && written % WriteProgressStep == 0)
+            progress(written);
+    }
+    static constexpr int32_t WriteProgressStep = 1000;
 };
 
 inline bool IsMissingNumber(double value)

@@ -7,11 +7,11 @@
 #include "platform/conversion/LotusFile.h"
 #include "platform/conversion/ParadoxFile.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace zav {
 
@@ -85,11 +85,13 @@ int TOexEnvironment::OEX_CloseFiles()
         if (outType == oftDBase)
             WriteFileAtomically(m_outName, WriteDbfTable(m_out, m_losses), false);
         else if (outType == oftParadox)
-            // pxlib writes to a named file: the write road's temporary one.
-            WriteFileSafely(m_outName,
-                            [this](TAtomicFile &file) { WriteParadoxTable(m_out, file.TempName(), m_losses); });
+            WriteFileAtomically(m_outName,
+                                WriteParadoxTable(m_out, std::filesystem::path(m_outName).filename().string(), m_losses),
+                                false);
         else
             WriteFileAtomically(m_outName, WriteLotusSheet(m_out, outType, m_losses), false);
+    } catch (const EAbort &) {
+        throw; // the user stopped the writing
     } catch (const Exception &e) {
         return Fail(e.what());
     }
@@ -153,11 +155,14 @@ void TOexEnvironment::OEX_SetWksRange(int firstRow, int firstColumn, int, int)
     m_rangeFirstColumn = std::max(0, firstColumn);
 }
 
-int32_t TOexEnvironment::NamesRow() const
+void TOexEnvironment::SettleNamesRow()
 {
     if (m_nameMode == 1)
-        return -1;
-    return std::max(0, m_rangeFirstRow);
+        m_namesRow = -1;
+    else if (m_rangeFirstRow >= 0)
+        m_namesRow = m_rangeFirstRow;
+    else
+        m_namesRow = std::max(0, Sheet().GuessedNamesRow());
 }
 
 TOexValue TOexEnvironment::DataCell(int32_t row, int32_t column) const
@@ -170,6 +175,7 @@ TOexValue TOexEnvironment::DataCell(int32_t row, int32_t column) const
 void TOexEnvironment::ReadSheetDict()
 {
     m_columns.clear();
+    SettleNamesRow();
     if (Sheet().LastColumn() < 0)
         return;
     m_firstColumn = std::max(m_rangeFirstColumn, Sheet().FirstColumn());

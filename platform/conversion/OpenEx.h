@@ -23,6 +23,7 @@
 #include "platform/conversion/OexTables.h"
 #include "platform/conversion/WpsWorkbook.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,8 @@ public:
     // The last failure's text (UTF-8, at most 255 bytes).
     std::string OEX_CopyErrorMsg() const;
     // Ends reading and writing; a finished output file is put in place.
-    // oexFailed when it could not be written (the old file then stays).
+    // oexFailed when it could not be written (the old file then stays);
+    // what the write-progress function raised passes on.
     int OEX_CloseFiles();
 
     // ---- reading ----
@@ -59,7 +61,9 @@ public:
     void OEX_SetWksPage(int page);
     int OEX_GetWksNPages() const;
     std::string OEX_GetWksPageName(int page) const;
-    // Mode 0: names from the first row; 1: names made up ("C1", "C2", ...).
+    // Mode 0: names read, from the first row of the range where one is
+    // set, else from the row the rule for every reader of sheets guesses
+    // (GuessNamesRow); 1: names made up ("C1", "C2", ...).
     void OEX_SetWksNameRow(int mode, int reserved);
     void OEX_SetWksRange(int firstRow, int firstColumn, int lastRow, int lastColumn);
     // Column count; oexFailed with "Error reading dictionary" when the
@@ -68,6 +72,9 @@ public:
     int OEX_SelectAllVars();
     void OEX_InitReadOnly();
     std::string OEX_CopyVarName(int column) const;
+    // The sheet row the names were read from; -1 where they are made up
+    // or the file is no worksheet.
+    int OEX_GetWksNamesRow() const { return IsWorksheet() ? m_namesRow : -1; }
     // okNumber, okDate, okTime or okText.
     int OEX_GetVarType(int column) const;
     // The rows below the names row up to the last used one.
@@ -102,6 +109,13 @@ public:
     int OEX_WriteRecord();
     // Drops the output: OEX_CloseFiles then leaves the old file.
     void OEX_CancelOutput();
+    // Told how many records OEX_CloseFiles has made into bytes, every
+    // TOexOutTable::WriteProgressStep of them; an exception it raises ends
+    // the writing with the old file in place. Set after OEX_InitUserDict.
+    void OEX_SetWriteProgress(std::function<void(int32_t written)> progress)
+    {
+        m_out.progress = std::move(progress);
+    }
     // Texts cut and characters replaced by "?" while writing.
     TOexLosses WriteLosses() const { return m_losses; }
 
@@ -109,9 +123,11 @@ private:
     int Fail(const std::string &message);
     bool IsWorksheet() const { return !m_pages.empty(); }
     const TOexSheet &Sheet() const { return m_pages[m_page].sheet; }
-    // Names row, or -1 when names are made up.
-    int32_t NamesRow() const;
+    // Names row, or -1 when names are made up; settled with the
+    // dictionary.
+    int32_t NamesRow() const { return m_namesRow; }
     int32_t FirstDataRow() const { return NamesRow() + 1; }
+    void SettleNamesRow();
     TOexValue DataCell(int32_t row, int32_t column) const;
     void ReadSheetDict();
 
@@ -123,6 +139,7 @@ private:
     int m_nameMode = 0;
     int32_t m_rangeFirstRow = -1;
     int32_t m_rangeFirstColumn = 0;
+    int32_t m_namesRow = 0;
     int32_t m_firstColumn = 0;
     std::vector<TOexField> m_columns;
     std::vector<TOexValue> m_record;

@@ -3,6 +3,7 @@
 #include "base/StrFormat.h"
 #include "platform/conversion/ByteReader.h"
 #include "platform/CodePages.h"
+#include "platform/spreadsheet/ByteOrder.h"
 
 // pxlib declares its functions without C linkage for C++.
 extern "C" {
@@ -14,6 +15,7 @@ extern "C" {
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -347,6 +349,137 @@ void PutValue(unsigned char *p, const TOexOutColumn &column, const TPxOutField &
     }
 }
 
+// How the records lie in blocks: a block holds a header of six bytes and
+// as many whole records as fit; the block numbers of the file and of its
+// chain are 16 bits wide.
+struct TPxLayout {
+    std::size_t recordSize = 0;
+    std::size_t blockSize = 0;
+    std::size_t perBlock = 0;
+    uint32_t blocks = 0;
+};
+
+constexpr std::size_t BlockHeaderSize = 6;
+constexpr uint32_t MaxBlocks = 0xFFFF;
+constexpr std::size_t MaxBlockKb = 32;
+
+// Small blocks for small records, as Paradox itself makes them, larger
+// ones where a record or the table would not fit.
+TPxLayout LayoutOf(const std::vector<TPxOutField> &fields, int32_t records)
+{
+    TPxLayout layout;
+    for (const auto &field : fields)
+        layout.recordSize += static_cast<std::size_t>(field.length);
+    if (layout.recordSize > MaxBlockKb * 1024 - BlockHeaderSize)
+        throw EOexError(Format("A Paradox record holds at most %d bytes; these fields need %d.",
+                               static_cast<int>(MaxBlockKb * 1024 - BlockHeaderSize),
+                               static_cast<int>(layout.recordSize)));
+    std::size_t kb = layout.recordSize < 30 ? 2 : layout.recordSize < 120 ? 3 : 16;
+    for (;; kb = kb == 3 ? 4 : kb * 2) {
+        layout.blockSize = kb * 1024;
+        layout.perBlock = (layout.blockSize - BlockHeaderSize) / layout.recordSize;
+        const auto blocks = (static_cast<uint64_t>(records) + layout.perBlock - 1) / std::max<std::size_t>(layout.perBlock, 1);
+        if (layout.perBlock > 0 && blocks <= MaxBlocks) {
+            layout.blocks = static_cast<uint32_t>(blocks);
+            return layout;
+        }
+        if (kb >= MaxBlockKb)
+            throw EOexError(Format("A Paradox table of these fields holds at most %lld cases.",
+                                   static_cast<long long>(MaxBlocks * layout.perBlock)));
+    }
+}
+
+// The header of a Paradox 7 table without a key: the common part (0x58
+// bytes), the data header (to 0x78), each field's type and size, the
+// pointers an older reader expects (here the places of what they point
+// at), the table's name in 261 bytes, the field names, the field numbers
+// and the sort order, padded to whole units of 2 KB.
+std::string ParadoxHeader(const std::vector<TPxOutField> &fields, const std::vector<std::string> &names,
+                          const std::string &tableName, int32_t records, const TPxLayout &layout)
+{
+    constexpr std::size_t FieldInfoStart = 0x78;
+    constexpr std::size_t TableNameSize = 261;
+    constexpr std::string_view SortOrder{"ANSIINTL\0", 9};
+    const auto n = static_cast<uint32_t>(fields.size());
+    std::size_t namesSize = 0;
+    for (const auto &name : names)
+        namesSize += name.size() + 1;
+    const std::size_t tableNameAt = FieldInfoStart + n * 6 + 4;
+    const std::size_t used = tableNameAt + TableNameSize + namesSize + n * 2 + SortOrder.size();
+    const std::size_t headerSize = (used / 0x800 + 1) * 0x800;
+    const uint32_t blocks = layout.blocks;
+
+    std::string h;
+    h.reserve(headerSize);
+    Put16(h, static_cast<unsigned>(layout.recordSize));
+    Put16(h, static_cast<unsigned>(headerSize));
+    Put8(h, 2); // a table without a primary key
+    Put8(h, static_cast<unsigned>(layout.blockSize / 1024));
+    Put32(h, static_cast<uint32_t>(records));
+    Put16(h, blocks); // next block to use
+    Put16(h, blocks); // blocks in the file
+    Put16(h, blocks > 0 ? 1 : 0); // first block
+    Put16(h, blocks); // last block
+    h.resize(0x21, '\0'); // no index, no key
+    Put16(h, n);
+    Put16(h, 0); // key fields
+    Put32(h, EncryptionInDataHeader);
+    Put8(h, 0x62); // sort order
+    Put8(h, 0);
+    Put16(h, 0);
+    Put8(h, 2); // change counts
+    Put8(h, 1);
+    Put8(h, 0);
+    Put32(h, static_cast<uint32_t>(FieldInfoStart + n * 2)); // where the table name's pointer is
+    Put32(h, static_cast<uint32_t>(FieldInfoStart));
+    Put8(h, 0); // not write-protected
+    Put8(h, 0x0C); // Paradox 7
+    Put16(h, blocks);
+    Put16(h, 0);
+    Put8(h, 0x1F);
+    Put8(h, 0x0F);
+    h.resize(0x51, '\0'); // no password, no auto-increment, no free block
+    Put16(h, static_cast<unsigned>(used));
+    h.resize(0x56, '\0');
+    Put8(h, 0x20);
+    Put8(h, 0);
+    // The data header.
+    Put16(h, 0x010C);
+    Put16(h, 0x010C);
+    Put32(h, 0); // no password
+    Put32(h, static_cast<uint32_t>(std::time(nullptr)));
+    Put16(h, n + 1); // the next field number
+    Put16(h, static_cast<unsigned>(0x20 + n * 6 + 4 + TableNameSize + namesSize));
+    Put16(h, 0);
+    Put16(h, 1252); // code page
+    Put8(h, 1);
+    Put8(h, 1);
+    Put16(h, static_cast<unsigned>(0x18 + n * 8 + 4 + TableNameSize + namesSize + SortOrder.size() - 1));
+    h.resize(FieldInfoStart, '\0');
+    for (const auto &field : fields) {
+        Put8(h, static_cast<unsigned char>(field.type));
+        Put8(h, static_cast<unsigned>(field.length));
+    }
+    Put32(h, static_cast<uint32_t>(tableNameAt));
+    std::size_t nameAt = tableNameAt + TableNameSize;
+    for (const auto &name : names) {
+        Put32(h, static_cast<uint32_t>(nameAt));
+        nameAt += name.size() + 1;
+    }
+    int64_t ignored = 0;
+    h += Utf8ToCodePage(tableName, cpWindows1252, ignored).substr(0, TableNameSize - 1);
+    h.resize(tableNameAt + TableNameSize, '\0');
+    for (const auto &name : names) {
+        h += name;
+        h.push_back('\0');
+    }
+    for (uint32_t i = 1; i <= n; ++i)
+        Put16(h, i);
+    h += SortOrder;
+    h.resize(headerSize, '\0');
+    return h;
+}
+
 } // namespace
 
 std::unique_ptr<TOexTableReader> OpenParadoxTable(const std::string &fileName)
@@ -384,53 +517,44 @@ std::vector<std::string> ParadoxFieldNames(const std::vector<std::string> &names
     return result;
 }
 
-void WriteParadoxTable(const TOexOutTable &table, const std::string &fileName, TOexLosses &losses)
+std::string WriteParadoxTable(const TOexOutTable &table, const std::string &tableName, TOexLosses &losses)
 {
-    std::string error;
-    pxdoc_t *doc = PX_new3(RecordError, nullptr, nullptr, nullptr, &error);
-    if (doc == nullptr)
-        throw EOexError("Cannot create a Paradox table.");
     std::vector<std::string> names;
     for (const auto &column : table.columns)
         names.push_back(column.field.name);
     const std::vector<std::string> pxNames = ParadoxFieldNames(names);
-    const auto n = static_cast<int>(table.columns.size());
-    auto *fields = static_cast<pxfield_t *>(doc->malloc(doc, sizeof(pxfield_t) * static_cast<std::size_t>(n), "fields"));
-    std::vector<TPxOutField> out;
-    std::size_t recordSize = 0;
-    for (int i = 0; i < n; ++i) {
-        out.push_back(OutField(table.columns[static_cast<std::size_t>(i)], table.records));
-        fields[i].px_fname = PX_strdup(doc, pxNames[static_cast<std::size_t>(i)].c_str());
-        fields[i].px_ftype = out.back().type;
-        fields[i].px_flen = out.back().length;
-        fields[i].px_fdc = 0;
-        recordSize += static_cast<std::size_t>(out.back().length);
-        const std::string written = CodePageToUtf8(pxNames[static_cast<std::size_t>(i)], cpWindows1252);
-        if (written != names[static_cast<std::size_t>(i)])
-            losses.renamed.emplace_back(names[static_cast<std::size_t>(i)], written);
+    std::vector<TPxOutField> fields;
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        fields.push_back(OutField(table.columns[i], table.records));
+        const std::string written = CodePageToUtf8(pxNames[i], cpWindows1252);
+        if (written != names[i])
+            losses.renamed.emplace_back(names[i], written);
     }
-    const auto fail = [&](const std::string &message) {
-        PX_delete(doc);
-        throw EOexError(message.empty() ? Format("Cannot write file %s.", fileName) : message);
-    };
-    if (PX_create_file(doc, fields, n, fileName.c_str(), pxfFileTypNonIndexDB) < 0)
-        fail(error);
-    PX_set_value(doc, "codepage", 1252);
-    std::string record(recordSize, '\0');
-    for (int32_t r = 0; r < table.records; ++r) {
-        std::fill(record.begin(), record.end(), '\0');
-        auto *p = reinterpret_cast<unsigned char *>(record.data());
-        for (int i = 0; i < n; ++i) {
-            PutValue(p, table.columns[static_cast<std::size_t>(i)], out[static_cast<std::size_t>(i)], r, losses);
-            p += out[static_cast<std::size_t>(i)].length;
+    const TPxLayout layout = LayoutOf(fields, table.records);
+    std::string bytes = ParadoxHeader(fields, pxNames, tableName, table.records, layout);
+    bytes.reserve(bytes.size() + static_cast<std::size_t>(layout.blocks) * layout.blockSize);
+    std::string record(layout.recordSize, '\0');
+    int32_t r = 0;
+    for (uint32_t block = 1; block <= layout.blocks; ++block) {
+        const int32_t count = std::min<int32_t>(table.records - r, static_cast<int32_t>(layout.perBlock));
+        const std::size_t blockStart = bytes.size();
+        Put16(bytes, block < layout.blocks ? block + 1 : 0);
+        Put16(bytes, block - 1);
+        // The bytes of the block's records beyond the first one.
+        Put16(bytes, static_cast<uint16_t>((count - 1) * static_cast<int32_t>(layout.recordSize)));
+        for (const int32_t last = r + count; r < last; ++r) {
+            std::fill(record.begin(), record.end(), '\0');
+            auto *p = reinterpret_cast<unsigned char *>(record.data());
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                PutValue(p, table.columns[i], fields[i], r, losses);
+                p += fields[i].length;
+            }
+            bytes += record;
+            table.RecordWritten(r + 1);
         }
-        if (PX_put_record(doc, record.data()) < 0) {
-            PX_close(doc);
-            fail(error);
-        }
+        bytes.resize(blockStart + layout.blockSize, '\0');
     }
-    PX_close(doc);
-    PX_delete(doc);
+    return bytes;
 }
 
 } // namespace zav

@@ -1,7 +1,8 @@
 #pragma once
 
-// Paradox tables through pxlib, which keeps the blocks; the field bytes
-// are coded here.
+// Paradox tables: read through pxlib, written here whole in memory (pxlib
+// seeks and reads the file over and over for every record it adds, and
+// does not report its failures to write).
 
 #include "platform/conversion/OexTables.h"
 
@@ -20,11 +21,12 @@ std::unique_ptr<TOexTableReader> OpenParadoxTable(const std::string &fileName);
 // Text and files of other kinds never pass.
 bool IsParadoxTable(const std::string &fileName);
 
-// Writes a table to the file (the caller renames it into place): number,
-// date (days from 1 January 1), time (milliseconds) and alpha fields,
-// code page 1252, names cut to 25 characters and made unique, missing
-// values blank (all bytes zero).
-void WriteParadoxTable(const TOexOutTable &table, const std::string &fileName, TOexLosses &losses);
+// The bytes of a Paradox 7 table named tableName: number, date (days from
+// 1 January 1), time (milliseconds), timestamp and alpha fields, code page
+// 1252, names cut to 25 characters and made unique, missing values blank
+// (all bytes zero). A record or table too large for the format raises
+// EOexError.
+std::string WriteParadoxTable(const TOexOutTable &table, const std::string &tableName, TOexLosses &losses);
 
 std::vector<std::string> ParadoxFieldNames(const std::vector<std::string> &names);
 

@@ -159,20 +159,14 @@ public:
 
     std::string WorkbookStream()
     {
-        if (m_directory.size() < DirEntrySize)
-            Damaged();
-        const std::string_view root(m_directory.data(), DirEntrySize);
-        if (static_cast<uint8_t>(root[66]) != 5)
-            Damaged();
-        for (size_t at = 0; at + DirEntrySize <= m_directory.size(); at += DirEntrySize) {
+        for (size_t at = FirstStreamEntry(0); at < m_directory.size(); at = FirstStreamEntry(at + DirEntrySize)) {
             const std::string_view entry(m_directory.data() + at, DirEntrySize);
-            if (static_cast<uint8_t>(entry[66]) != 2)
-                continue;
             const std::string name = EntryName(entry);
             if (name == "EncryptedPackage")
                 throw EWorkbookError("The workbook is protected by a password and cannot be read.");
-            if (!SameTextIgnoreCase(name, "Workbook") && !SameTextIgnoreCase(name, "Book"))
+            if (!IsWorkbookStreamName(name))
                 continue;
+            const std::string_view root(m_directory.data(), DirEntrySize);
             const uint32_t start = Get32(entry, 116);
             const uint64_t size = Get32(entry, 120);
             if (size < m_miniCutoff)
@@ -182,7 +176,34 @@ public:
         throw EWorkbookError("The file holds no Excel workbook.");
     }
 
+    bool NamesWorkbook()
+    {
+        for (size_t at = FirstStreamEntry(0); at < m_directory.size(); at = FirstStreamEntry(at + DirEntrySize)) {
+            const std::string name = EntryName(std::string_view(m_directory.data() + at, DirEntrySize));
+            if (name == "EncryptedPackage" || IsWorkbookStreamName(name))
+                return true;
+        }
+        return false;
+    }
+
 private:
+    static bool IsWorkbookStreamName(const std::string &name)
+    {
+        return SameTextIgnoreCase(name, "Workbook") || SameTextIgnoreCase(name, "Book");
+    }
+
+    // The place of the first stream's entry in the directory from `from`
+    // on, or the directory's size; the directory opens with its root.
+    size_t FirstStreamEntry(size_t from) const
+    {
+        if (m_directory.size() < DirEntrySize || static_cast<uint8_t>(m_directory[66]) != 5)
+            Damaged();
+        for (size_t at = from; at + DirEntrySize <= m_directory.size(); at += DirEntrySize)
+            if (static_cast<uint8_t>(m_directory[at + 66]) == 2)
+                return at;
+        return m_directory.size();
+    }
+
     std::string_view Sector(uint32_t id) const
     {
         if (id >= m_sectorCount)
@@ -295,6 +316,15 @@ private:
 std::string ReadWorkbookStream(std::string_view file)
 {
     return TCompoundReader(file).WorkbookStream();
+}
+
+bool HoldsWorkbookStream(std::string_view file)
+{
+    try {
+        return TCompoundReader(file).NamesWorkbook();
+    } catch (const EWorkbookError &) {
+        return false;
+    }
 }
 
 } // namespace zav

@@ -22,4 +22,9 @@ bool IsCompoundFile(std::string_view bytes);
 // size is checked against the file before it is followed.
 std::string ReadWorkbookStream(std::string_view file);
 
+// The compound file's directory names a workbook's stream, or the package
+// of a workbook protected by a password; false for a compound file of
+// another program and for a damaged one.
+bool HoldsWorkbookStream(std::string_view file);
+
 } // namespace zav

@@ -311,6 +311,19 @@ double DateToSerial(double date)
     return date >= 2 && date < 61 ? date - 1 : date;
 }
 
+int32_t GuessNamesRow(const TSheet &sheet)
+{
+    if (sheet.IsEmpty() || sheet.FirstCol() == sheet.LastCol())
+        return sheet.FirstRow();
+    const auto holdsValue = [&](const TCell &cell) {
+        return cell.Kind != TCellKind::Empty && !(cell.Kind == TCellKind::Text && sheet.TextOf(cell).empty());
+    };
+    for (const TSheet::TRow row : sheet.Rows())
+        if (std::count_if(row.Cells.begin(), row.Cells.end(), holdsValue) > 1)
+            return row.Index;
+    return sheet.FirstRow();
+}
+
 std::string ShortestNumberText(double value)
 {
     char buffer[64];

@@ -319,6 +319,13 @@ private:
     TSheetNames m_names;
 };
 
+// The row whose cells name the columns where the names row is guessed, one
+// rule for every reader of sheets: the first used row, or, with two
+// columns or more, the first row holding more than one value, so that a
+// title above the names is passed over; the first used row again where no
+// row holds more than one. -1 for an empty sheet.
+int32_t GuessNamesRow(const TSheet &sheet);
+
 // Days between the 1904 and the 1900 date systems of workbooks.
 inline constexpr double Date1904Offset = 1462;
 

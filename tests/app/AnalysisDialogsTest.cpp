@@ -252,6 +252,9 @@ TEST_F(Dialogs, TooFewCheckedVariablesKeepTheDialogOpen)
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.AdvOfficePager1->currentWidget(), dialog.SelectPage);
         EXPECT_FALSE(AppSettings->ValueExists("StatDialog", "MeanAng_Checked"));
+        // The refused OK left the selection for Cancel to keep.
+        for (int v = 1; v <= 3; ++v)
+            EXPECT_TRUE(CurrentData->GetVariable(v)->Selected) << v;
         dialog.VarSelect->item(2)->setCheckState(Qt::Checked);
         dialog.accept();
         EXPECT_FALSE(dialog.isVisible());

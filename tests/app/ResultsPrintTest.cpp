@@ -97,9 +97,15 @@ void ExpectValuesBesideLabels(const std::string &sheet, const std::vector<std::s
                JoinedWords(row.Values[0]).find_first_not_of("0123456789") == std::string::npos;
     });
     EXPECT_FALSE(rows.empty()) << "a sheet without values:\n" << sheet;
+    // A label wrapped after a hyphen reads with a blank after it.
+    const auto unwrapped = [](std::string text) {
+        for (std::size_t at; (at = text.find("- ")) != std::string::npos;)
+            text.erase(at + 1, 1);
+        return text;
+    };
     for (const PrintedRow &row : rows) {
         const bool labelled = std::any_of(labels.begin(), labels.end(), [&](const std::string &label) {
-            return row.Label.find(JoinedWords(label)) != std::string::npos;
+            return unwrapped(row.Label).find(unwrapped(JoinedWords(label))) != std::string::npos;
         });
         EXPECT_TRUE(labelled) << "values without their label: " << row.Values.front() << " beside: " << row.Label;
     }
@@ -256,4 +262,56 @@ TEST_F(ResultsPrintTest, EverySheetOfATableShowsItsHeading)
         EXPECT_GT(matrixSheets, 1u);
         delete win;
     }
+}
+
+// Sheet breaks come from the widths the sheets are drawn with: long sample
+// names wrap beside every value of their row rather than leave one value
+// column to a sheet, and no label is cut short while the others wrap.
+TEST_F(ResultsPrintTest, LongSampleNamesWrapBesideAllTheirValues)
+{
+    const std::vector<std::string> names = {
+        "Swallows Shifted", "Topminnows", "Swallows released at the northern edge of the lake, 2nd year"};
+    TResultsWin *win = open(TResultKind::FTest);
+    WritePairwisePage(*win, ptkWatsonWilliams, Samples30(3, [&](int i) { return names[i]; }));
+    Print(*win, "ww-60-character-name");
+    const std::vector<std::string> sheets = pdfPages(pdf);
+    static const std::regex value(R"(\d+\.\d+(E-\d+)?|< 1E-12|\*{5}|-{5}|\s{3}\d+(?=\s{3}|\s*$))");
+    int pairRows = 0;
+    for (const std::string &sheet : sheets) {
+        EXPECT_EQ(sheet.find("\xE2\x80\xA6"), std::string::npos) << "a label cut short:\n" << sheet;
+        for (const PrintedRow &row : PrintedRows(sheet, value))
+            if (row.Label.find("(30 & 30)") != std::string::npos) {
+                ++pairRows;
+                EXPECT_EQ(row.Values.size(), 5u) << row.Label << "\n" << sheet;
+            }
+    }
+    EXPECT_EQ(pairRows, 3);
+    EXPECT_EQ(sheets.size(), 1u);
+    delete win;
+}
+
+// A sheet across that holds the matrix's further columns shows the rows of
+// the matrix only, not the labels of the pairwise rows whose values stand
+// on other sheets.
+TEST_F(ResultsPrintTest, SheetsOfFurtherMatrixColumnsRepeatNoBareLabels)
+{
+    const auto setName = [](int i) { return "Lower sandstone foresets, set " + TwoDigits(i + 1); };
+    TResultsWin *win = open(TResultKind::FTest);
+    WritePairwisePage(*win, ptkWatsonWilliams, Samples30(12, setName));
+    Print(*win, "ww-12-samples-bare-labels");
+    const std::vector<std::string> sheets = pdfPages(pdf);
+    static const std::regex value(R"(\d+\.\d+(E-\d+)?|< 1E-12|\*{5}|-{5}|\s{3}\d+(?=\s{3}|\s*$))");
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        SCOPED_TRACE("sheet " + std::to_string(i + 1));
+        const std::string &sheet = sheets[i];
+        const std::string words = JoinedWords(sheet);
+        std::size_t shown = 0;
+        for (std::size_t at = 0; (at = words.find("(30 & 30)", at)) != std::string::npos; ++at)
+            ++shown;
+        std::size_t withValues = 0;
+        for (const PrintedRow &row : PrintedRows(sheet, value))
+            withValues += row.Label.find("(30 & 30)") != std::string::npos;
+        EXPECT_EQ(shown, withValues) << "pairwise labels without their values:\n" << sheet;
+    }
+    delete win;
 }

@@ -17,6 +17,8 @@
 #include "tests/support/TinyHttpServer.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -446,6 +448,12 @@ TEST_F(UpdateCheckTest, OptionsKeepTheFrequency)
         if (!dialog)
             return;
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Zavina - Update check frequency"));
+        // Wide enough for the caption in a bold title bar, beside the
+        // window's icon and three buttons.
+        QFont bold = dialog->font();
+        bold.setBold(true);
+        const int titleBar = dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dialog);
+        EXPECT_GE(dialog->width(), QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + 4 * titleBar);
         EXPECT_EQ(dialog->CheckFreq->ItemIndex(), 2);
         EXPECT_EQ(dialog->CheckFreq->Button(4)->text(), QStringLiteral("Never"));
         fs::create_directories("test-artifacts");

@@ -177,8 +177,6 @@ TEST_P(WriteRoadTest, AReadOnlyFileIsRefusedAndKept)
 // target removes what a killed write of it left, and nothing else.
 TEST_P(WriteRoadTest, AFullDiskKeepsTheOldFileAndTheNextWriteClearsLeftovers)
 {
-    if (GetParam().FilterIndex == 7)
-        GTEST_SKIP() << "the Paradox writer does not report pxlib's write errors yet";
     openData("site.zav");
     typed = dir.file(GetParam().Typed);
     const fs::path written = dir.file(GetParam().Written);

@@ -3,6 +3,7 @@
 // messages it answers, its toolbars and the close while an operation runs.
 #include "tests/app/AppFixture.h"
 #include "tests/support/Checkers.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/Unprivileged.h"
 
 #include "app/ActionIcons.h"
@@ -13,9 +14,16 @@
 #include "base/Exceptions.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/ui/PendingClose.h"
+#include "foundation/ui/PrinterSelection.h"
+#include "foundation/ui/PrinterSetupDlg.h"
 #include "foundation/ui/RecentFileList.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QDropEvent>
 #include <QEvent>
 #include <QKeySequence>
@@ -33,6 +41,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -585,6 +594,132 @@ TEST_F(AppFixture, ArrangeIconsLinesTheMinimizedWindowsUpAtTheBottom)
     frame->Action(ActWinArrange)->trigger();
     EXPECT_EQ(StatusWin->x(), 0);
     EXPECT_EQ(StatusWin->geometry().bottom() + 1, frame->MdiArea()->viewport()->height());
+}
+
+// Choosing a minimised window from the Window menu shows it as it was:
+// maximised (with its name in the caption) or in its own place.
+TEST_F(AppFixture, TheWindowMenuShowsAMinimisedWindowAsItWas)
+{
+    start();
+    open(writeTwentyCases());
+    QMdiArea *area = frame->MdiArea();
+    TNotepad *notepad = ShowNotepad(area);
+    area->setActiveSubWindow(notepad);
+    notepad->showNormal();
+    notepad->setGeometry(30, 40, 300, 200);
+    area->setActiveSubWindow(StatusWin);
+    StatusWin->showMaximized();
+    QApplication::processEvents();
+    for (QMdiSubWindow *window : {static_cast<QMdiSubWindow *>(StatusWin), static_cast<QMdiSubWindow *>(notepad)})
+        window->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(StatusWin->isMinimized()) << int(StatusWin->windowState());
+    ASSERT_TRUE(notepad->isMinimized()) << int(notepad->windowState());
+    const auto choose = [&](const QString &caption) {
+        emit frame->WindowMenu->aboutToShow();
+        for (QAction *item : frame->WindowMenu->actions())
+            if (item->text().endsWith(QLatin1Char(' ') + caption))
+                return item->trigger();
+        ADD_FAILURE() << caption.toStdString() << " is not listed";
+    };
+    choose(notepad->windowTitle());
+    QApplication::processEvents();
+    EXPECT_FALSE(notepad->isMinimized());
+    EXPECT_FALSE(notepad->isMaximized());
+    EXPECT_EQ(notepad->geometry(), QRect(30, 40, 300, 200));
+    EXPECT_EQ(area->activeSubWindow(), notepad);
+    choose(StatusWin->windowTitle());
+    QApplication::processEvents();
+    EXPECT_TRUE(StatusWin->isMaximized());
+    EXPECT_EQ(area->activeSubWindow(), StatusWin);
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Zavina 3 - [Currently open file]");
+}
+
+namespace {
+
+class NoPrinters : public zav::TPrinterList {
+public:
+    std::vector<std::string> PrinterNames() const override { return {}; }
+    int DefaultIndex() const override { return -1; }
+};
+
+} // namespace
+
+// The paper and orientation chosen in Printer Setup are those the next
+// print comes out on, here a PDF file for want of a printer.
+TEST_F(AppFixture, PrinterSetupChoosesThePaperOfTheNextPrint)
+{
+    NoPrinters none;
+    SetPrinterList(&none);
+    start();
+    open(writeTwentyCases());
+    TNotepad *notepad = ShowNotepad(frame->MdiArea());
+    frame->MdiArea()->setActiveSubWindow(notepad);
+    notepad->Memo1->setPlainText("Wind at the pier");
+    ASSERT_TRUE(enabled(ActFilePrintSetup));
+    QString confirm;
+    const auto previous = TPrinterSetupDlg::SetRunner([&](TPrinterSetupDlg &dialog) {
+        confirm = dialog.OKBtn()->text();
+        dialog.PaperSize->setCurrentIndex(dialog.PaperSize->findText("A5"));
+        dialog.Landscape->setChecked(true);
+        dialog.accept();
+        return dialog.result();
+    });
+    frame->Action(ActFilePrintSetup)->trigger();
+    TPrinterSetupDlg::SetRunner(previous);
+    EXPECT_EQ(confirm, "OK");
+
+    const std::filesystem::path pdf = dir.file("notes.pdf");
+    notepad->ChoosePrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        return true;
+    };
+    ASSERT_TRUE(enabled(ActFilePrint));
+    frame->Action(ActFilePrint)->trigger();
+    SetPrinterList(nullptr);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    ZAV_NEED_CHECKER(zavtest::HaveProgram("pdfinfo"), "pdfinfo (poppler-utils)");
+    // A5 across: wider than high.
+    const std::string size = zavtest::pdfPageSize(pdf);
+    double width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(size.c_str(), "Page size: %lf x %lf", &width, &height), 2) << size;
+    EXPECT_NEAR(width, 595.3, 1) << size;
+    EXPECT_NEAR(height, 419.5, 1) << size;
+}
+
+class TwoPrinters : public zav::TPrinterList {
+public:
+    std::vector<std::string> PrinterNames() const override { return {"Office laser", "Plotter"}; }
+    int DefaultIndex() const override { return 0; }
+};
+
+// With printers installed, the printer chosen is the one the active window
+// prints with from then on, on the paper chosen with it.
+TEST_F(AppFixture, PrinterSetupChoosesThePrinterOfTheActiveWindow)
+{
+    TwoPrinters two;
+    SetPrinterList(&two);
+    start();
+    open(writeTwentyCases());
+    TNotepad *notepad = ShowNotepad(frame->MdiArea());
+    frame->MdiArea()->setActiveSubWindow(notepad);
+    notepad->Memo1->setPlainText("Wind at the pier");
+    ASSERT_TRUE(enabled(ActFilePrintSetup));
+    const auto previous = TPrinterSetupDlg::SetRunner([&](TPrinterSetupDlg &dialog) {
+        EXPECT_EQ(dialog.PrinterName->currentText(), "Office laser");
+        dialog.PrinterName->setCurrentIndex(1);
+        dialog.Landscape->setChecked(true);
+        dialog.accept();
+        return dialog.result();
+    });
+    frame->Action(ActFilePrintSetup)->trigger();
+    TPrinterSetupDlg::SetRunner(previous);
+    QApplication::processEvents();
+    EXPECT_EQ(SelectedPrinterName(), "Plotter");
+    EXPECT_EQ(notepad->PrinterName, "Plotter");
+    EXPECT_EQ(CurrentPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+    SetPrinterList(nullptr);
 }
 
 TEST_F(AppFixture, TheCaptionNamesTheActiveWindowOnlyWhileItIsMaximised)

@@ -1,14 +1,17 @@
 // The export through the conversion library: field widths by type and
 // format, limits refused before writing, one warning for what did not
-// fit, and the old file kept when writing fails.
+// fit, the old file kept when writing fails or the user stops it, and the
+// progress it shows.
 
 #include "DataSetFixture.h"
 
 #include "datamodel/ConversionExport.h"
 #include "datamodel/ConversionImport.h"
 #include "datamodel/SpreadsheetExport.h"
+#include "foundation/StatusCtrls.h"
 #include "platform/conversion/OexTypes.h"
 #include "tests/platform/spreadsheet/ExternalReaders.h"
+#include "tests/editor/SpreadTestSupport.h"
 #include "tests/support/Checkers.h"
 #include "tests/support/TestSupport.h"
 
@@ -27,6 +30,68 @@ class ConversionExportTest : public DataSetTest {
 protected:
     TempDir dir;
 };
+
+// A status bar whose user presses Esc (and confirms) once the bar has
+// reached a given percentage.
+class EscAtPercent : public RecordingStatusBar {
+public:
+    explicit EscAtPercent(int percent) : m_percent(percent) {}
+    void ProcessPendingEvents() override
+    {
+        if (!m_pressed && lastPercent >= m_percent) {
+            m_pressed = true;
+            StatusCtrls->RequestAbort();
+        }
+    }
+
+private:
+    int m_percent;
+    bool m_pressed = false;
+};
+
+std::unique_ptr<TZav2Dat> ManyCases(int32_t cases)
+{
+    auto data = std::make_unique<TZav2Dat>();
+    TZavVariable *angles = data->AddVariable(vtAngles, "Bearing");
+    TZavVariable *labels = data->AddVariable(vtLabel, "Site");
+    for (int32_t i = 1; i <= cases; ++i) {
+        angles->SetAsFloat(i, i % 360);
+        labels->SetAsString(i, i % 2 ? "north" : "south");
+    }
+    return data;
+}
+
+// The table exports show how far they are, the writing of the file
+// included, and Esc stops them with the old file as it was and nothing
+// left beside it.
+TEST_F(ConversionExportTest, TableExportsShowProgressAndStopOnEscKeepingTheOldFile)
+{
+    auto data = ManyCases(20000);
+    for (const int code : {oftDBase, oftParadox}) {
+        SCOPED_TRACE(code);
+        const std::string file = dir.file("keep").string();
+        writeFileBytes(file, "KEEP ME");
+        RecordingStatusBar bar;
+        StatusCtrls = std::make_unique<TStatusCtrls>(bar);
+        ExportThroughConversion(*data, file, code);
+        EXPECT_EQ(bar.peakPercent, 100);
+        EXPECT_NE(readFileBytes(file), "KEEP ME");
+
+        // Esc while the cases go to the library, and while it writes them.
+        for (const int percent : {25, 75}) {
+            SCOPED_TRACE(percent);
+            writeFileBytes(file, "KEEP ME");
+            EscAtPercent esc(percent);
+            StatusCtrls = std::make_unique<TStatusCtrls>(esc);
+            EXPECT_THROW(ExportThroughConversion(*data, file, code), EAbort);
+            EXPECT_FALSE(StatusCtrls->Busy());
+            EXPECT_EQ(esc.text, "");
+            EXPECT_EQ(readFileBytes(file), "KEEP ME");
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+        }
+        StatusCtrls.reset();
+    }
+}
 
 TEST_F(ConversionExportTest, FieldWidthsFollowTypeDecimalsAndOnlyWorksheetsWidenToNames)
 {

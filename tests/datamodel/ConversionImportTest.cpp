@@ -112,6 +112,26 @@ TEST_F(ConversionImportTest, NamesAtRowThreeReadsTheFirstCaseFromTheRowAfterThem
     EXPECT_DOUBLE_EQ(data.GetVariable(1)->GetAsFloat(1), 200);
 }
 
+// One names-row rule for every reader: guessing passes over a title above
+// the names as a workbook's import does, and a date or a time in the
+// names row names its column by the text a workbook's cell gives, not by
+// its day number.
+TEST_F(ConversionImportTest, GuessedNamesPassOverATitleAndDatesNameAsInAWorkbook)
+{
+    TZav2Dat data;
+    const TImportResult counts = Import(oftLotus12, Fixture("lotus_r2.wk1"), &data);
+    EXPECT_EQ(counts.FirstRow, 1);
+    EXPECT_EQ(counts.RowCount, 3);
+    EXPECT_EQ(Names(data), (std::vector<std::string>{"Angle", "Count", "Twice", "Site", "Day", "Hour"}));
+    EXPECT_EQ(data.GetVariable(4)->GetAsString(2), "Süd");
+
+    Import(oftLotus12, Fixture("lotus_r2.wk1"), &data, cnNamesAtRow, 3);
+    EXPECT_EQ(data.GetVarName(5), "05/03/2021");
+    EXPECT_EQ(data.GetVarName(6), "06:00:00");
+    Import(oftLotus12, Fixture("lotus_r2.wk1"), nullptr, cnNamesAtRow, 3);
+    EXPECT_EQ(grid.cells[0][4], "05/03/2021");
+}
+
 TEST_F(ConversionImportTest, MadeUpNamesTakeRowZeroAsCaseOne)
 {
     TZav2Dat data;

@@ -195,7 +195,38 @@ TEST_F(DataFile, NamesAndLabelsWithLineBreaksAndTabsReadBack)
     EXPECT_EQ(back.GetVarName(1), "a b  c");
     EXPECT_EQ(back.GetVariable(1)->GetAsString(1), "x y");
     EXPECT_EQ(back.GetVariable(2)->GetAsString(1), "p q");
-    EXPECT_TRUE(sink.Requests().empty());
+}
+
+// The blanks a save put for tabs and line breaks are told once, naming
+// the title and every variable whose name, subgroup labels or label texts
+// held one; a save with none says nothing.
+TEST_F(DataFile, ASaveTellsOnceWhichTextsLostTheirTabsAndLineBreaks)
+{
+    TZav2Dat data;
+    data.Title = "Two\r\nlines";
+    auto &plainTexts = Add(data, vtLabel, "Plain");
+    plainTexts.SetAsString(1, "x y");
+    plainTexts.SetAsString(2, "y x");
+    auto &cases = Add(data, vtLabel, "Cases");
+    cases.SetAsString(1, "x");
+    cases.SetAsString(2, "x\ny");
+    auto &groups = Add(data, vtSubgroup, "Groups");
+    groups.SetAsString(1, "p\tq");
+    groups.SetAsString(2, "r");
+    auto &line = Add(data, vtLinear, "Line\tname");
+    line.SetAsFloat(1, 2);
+    line.SetAsFloat(2, 3);
+    ASSERT_TRUE(data.WriteDataFile(Path("breaks.zav"), 2));
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{
+                                "The tabs and line breaks in the title and in the texts of 'Cases', 'Groups' and "
+                                "'Line name' were saved as blanks: a text in a Zavina data file cannot hold one."});
+
+    TZav2Dat plain;
+    plain.Title = "One line";
+    Add(plain, vtLabel, "Plain").SetAsString(1, "x y");
+    sink.Clear();
+    ASSERT_TRUE(plain.WriteDataFile(Path("plain.zav"), 2));
+    EXPECT_TRUE(sink.Texts().empty());
 }
 
 TEST_F(DataFile, ALabelReadingAFullStopIsNoMissingCase)

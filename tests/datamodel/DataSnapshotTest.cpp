@@ -95,39 +95,54 @@ TEST_F(Snapshot, Layout)
     data->Title = "T";
     Number(*data, 1).SetPairedVar(data->GetVariable(2));
     const std::string bytes = Saved(*data);
+    // The settled groupings come last: none.
+    const size_t end = bytes.size() - 4;
+    EXPECT_EQ(Int32At(bytes, end), 0);
     EXPECT_EQ(Int32At(bytes, 0), 1);
     EXPECT_EQ(bytes[4], 'T');
     EXPECT_EQ(Int32At(bytes, 5), 2);
     EXPECT_EQ(bytes[9], char(vtAngles));
     // The pairs follow the variables: one pair, variable 1 with variable
     // 2; then the filter relations: none.
-    EXPECT_EQ(Int32At(bytes, bytes.size() - 16), 1);
-    EXPECT_EQ(Int32At(bytes, bytes.size() - 12), 1);
-    EXPECT_EQ(Int32At(bytes, bytes.size() - 8), 2);
-    EXPECT_EQ(Int32At(bytes, bytes.size() - 4), 0);
+    EXPECT_EQ(Int32At(bytes, end - 16), 1);
+    EXPECT_EQ(Int32At(bytes, end - 12), 1);
+    EXPECT_EQ(Int32At(bytes, end - 8), 2);
+    EXPECT_EQ(Int32At(bytes, end - 4), 0);
 
     // One relation: index, relation byte, form byte, value.
     data->GetVariable(2)->FilterRelation = frLess;
     data->GetVariable(2)->SetFilterValue(TVariant(2.5));
     const std::string filtered = Saved(*data);
     ASSERT_EQ(filtered.size(), bytes.size() + 14);
-    EXPECT_EQ(Int32At(filtered, bytes.size() - 4), 1);
-    EXPECT_EQ(Int32At(filtered, bytes.size()), 2);
-    EXPECT_EQ(filtered[bytes.size() + 4], char(frLess));
-    EXPECT_EQ(filtered[bytes.size() + 5], 0);
+    EXPECT_EQ(Int32At(filtered, end - 4), 1);
+    EXPECT_EQ(Int32At(filtered, end), 2);
+    EXPECT_EQ(filtered[end + 4], char(frLess));
+    EXPECT_EQ(filtered[end + 5], 0);
     double value = 0;
-    std::memcpy(&value, filtered.data() + bytes.size() + 6, 8);
+    std::memcpy(&value, filtered.data() + end + 6, 8);
     EXPECT_EQ(value, 2.5);
 
     // A snapshot that ends before its pairs loads without them.
     TZav2Dat copy;
-    Load(copy, bytes.substr(0, bytes.size() - 16));
+    Load(copy, bytes.substr(0, end - 16));
     EXPECT_EQ(copy.GetVariableCount(), 2);
     EXPECT_FALSE(copy.HasVectorPairs());
     // A relation count beyond the bytes left is a read error.
     std::string overstated = bytes;
-    overstated[overstated.size() - 4] = 9;
+    overstated[end - 4] = 9;
     EXPECT_THROW(Load(copy, overstated), EReadError);
+}
+
+// An undo puts back the grouping the user settled, even where the answer
+// was "not grouped" (no class width to tell it by).
+TEST_F(Snapshot, SettledGroupingsComeBack)
+{
+    auto data = MakeData({{vtAngles, "Settled", {"0", "90"}}, {vtLinear, "L", {"2", "3"}}, {vtAngles, "Open", {"0", "90"}}});
+    dynamic_cast<TZavCircular &>(*data->GetVariable(1)).SetGroupingAsked(true);
+    TZav2Dat copy;
+    Load(copy, Saved(*data));
+    EXPECT_TRUE(dynamic_cast<TZavCircular &>(*copy.GetVariable(1)).GroupingAsked);
+    EXPECT_FALSE(dynamic_cast<TZavCircular &>(*copy.GetVariable(3)).GroupingAsked);
 }
 
 TEST_F(Snapshot, DamagedSnapshots)

@@ -15,6 +15,7 @@
 #include "foundation/QuotedList.h"
 #include "platform/conversion/OexTypes.h"
 #include "platform/spreadsheet/Workbook.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,17 @@ std::unique_ptr<TZav2Dat> Fractions()
     return data;
 }
 
+// Every export type with a file name of its kind; the version-1 data file
+// last.
+constexpr struct {
+    int code;
+    const char *file;
+} ExportKinds[] = {
+    {secExcel97, "x.xls"}, {secExcel2007, "x.xlsx"}, {secCommaText, "x.csv"}, {secTabText, "x.txt"},
+    {oftLotus12, "x.wks"}, {oftQuattro, "x.wq1"},    {oftSymphony, "y.wks"},  {oftDBase, "x.dbf"},
+    {oftParadox, "x.db"},  {secVersion1, "x.zav"},
+};
+
 class ExportRoundTrip : public DataSetTest {
 protected:
     ExportRoundTrip() { InstallConversionLibrary(); }
@@ -130,16 +142,10 @@ protected:
 
 TEST_F(ExportRoundTrip, EveryTableExportReadsBackWithTheSameValues)
 {
-    const struct {
-        int code;
-        const char *file;
-    } kinds[] = {
-        {secExcel97, "x.xls"}, {secExcel2007, "x.xlsx"}, {secCommaText, "x.csv"}, {secTabText, "x.txt"},
-        {oftLotus12, "x.wks"}, {oftQuattro, "x.wq1"},    {oftSymphony, "y.wks"},  {oftDBase, "x.dbf"},
-        {oftParadox, "x.db"},
-    };
     for (auto make : {&EveryType, &Fractions}) {
-        for (const auto &kind : kinds) {
+        for (const auto &kind : ExportKinds) {
+            if (kind.code == secVersion1)
+                continue;
             auto data = make();
             SCOPED_TRACE(data->GetVarName(1) + " as " + kind.file);
             const std::string file = dir.file(kind.file).string();
@@ -149,6 +155,48 @@ TEST_F(ExportRoundTrip, EveryTableExportReadsBackWithTheSameValues)
             EXPECT_EQ(Warnings(), std::vector<std::string>{});
             sink.Clear();
         }
+    }
+}
+
+// A case missing in every variable is left out of every export, and the
+// export says so.
+TEST_F(ExportRoundTrip, EveryExportTellsHowManyBlankCasesItLeftOut)
+{
+    for (const auto &kind : ExportKinds) {
+        SCOPED_TRACE(kind.file);
+        auto data = MakeData({{vtAngles, "Wind", {"10", "", "20", ""}}, {vtAngles, "Gust", {"30", "", "", ""}}});
+        data->GetVariable(1)->SetAsString(5, "40");
+        data->GetVariable(2)->SetAsString(5, "50");
+        ExportDataFile(*data, dir.file(kind.file).string(), kind.code);
+        EXPECT_EQ(Warnings(), std::vector<std::string>{"2 cases missing in every variable were left out of the file."});
+        EXPECT_EQ(data->GetCaseCount(), 3);
+        sink.Clear();
+    }
+}
+
+// On a full disk every export fails with the system's reason, whatever
+// library made its bytes, and leaves the old file as it was with nothing
+// beside it.
+TEST_F(ExportRoundTrip, EveryExportOnAFullDiskFailsAndKeepsTheOldFile)
+{
+    std::vector<std::string> angles, labels;
+    for (int i = 0; i < 3000; ++i) {
+        angles.push_back(std::to_string(i % 360) + ".25");
+        labels.push_back("label " + std::to_string(i) + " of a long row of labels");
+    }
+    for (const auto &kind : ExportKinds) {
+        SCOPED_TRACE(kind.file);
+        SmallDisk disk(512 * 1024);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "mounting a small disk needs root";
+        const std::string file = disk.file(kind.file).string();
+        writeFileBytes(file, "KEEP ME");
+        disk.LeaveFree(8 * 1024);
+        auto data = MakeData({{vtAngles, "Wind", angles}, {vtLabel, "Note", labels}});
+        EXPECT_THROW(ExportDataFile(*data, file, kind.code), Exception);
+        EXPECT_TRUE(readFileBytes(file) == "KEEP ME") << "the old file was replaced";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()), {}), 2);
+        sink.Clear();
     }
 }
 

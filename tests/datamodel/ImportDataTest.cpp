@@ -560,6 +560,38 @@ TEST_F(ImportData, SuggestionsFollowTheValues)
     }
 }
 
+// Columns whose values lie in the same range are asked about once, all of
+// them named (the first ten of many), and the answer goes for each; a
+// text of thousands of such columns asks once, not thousands of times.
+TEST_F(ImportData, OneQuestionForAllColumnsInTheSameRange)
+{
+    std::vector<zavtest::ColumnSpec> columns;
+    for (int s = 1; s <= 12; ++s)
+        columns.push_back({vtLinear, std::string(1, static_cast<char>('A' + s - 1)), {"1", "3", "7"}});
+    columns.push_back({vtLinear, "Month", {"1", "12"}});
+    columns.push_back({vtLinear, "Ones", {"1", "1"}});
+    auto data = zavtest::MakeData(columns);
+    sink.Answer(mrNo);
+    SuggestVariableTypes(*data);
+    ASSERT_EQ(sink.Requests().size(), 2u);
+    EXPECT_EQ(sink.Requests()[0].text,
+              "Confirm variable type\r\n\r\nThe data in variables 1 (A), 2 (B), 3 (C), 4 (D), 5 (E), 6 (F), 7 (G), "
+              "8 (H), 9 (I), 10 (J) and 3 more are in the range of 1-7; are they numeric days of the week?");
+    EXPECT_EQ(sink.Requests()[1].text, "Confirm variable type\r\n\r\nThe data in variable 13 (Month) are in the "
+                                       "range of 1-12; are they numeric months of the year?");
+    EXPECT_EQ(data->GetVariable(12)->VarType, vtAngles); // No: angles, as values above 1 are
+    EXPECT_EQ(data->GetVariable(14)->VarType, vtLinear); // No: ones alone stay linear
+
+    data = zavtest::MakeData({{vtLinear, "A", {"1", "7"}}, {vtLinear, "B", {"2", "5"}}});
+    sink.Clear();
+    sink.Answer(mrYes);
+    SuggestVariableTypes(*data);
+    ASSERT_EQ(sink.Requests().size(), 1u);
+    EXPECT_THAT(sink.Requests()[0].text, testing::HasSubstr("variables 1 (A) and 2 (B) are"));
+    EXPECT_EQ(data->GetVariable(1)->VarType, vtDayOfWeek);
+    EXPECT_EQ(data->GetVariable(2)->VarType, vtDayOfWeek);
+}
+
 // The status bar names the variable being checked, but the suggestions for
 // thousands of variables repaint it now and then, not for each: a repaint
 // for each of 16,384 columns took minutes.
@@ -946,7 +978,7 @@ TEST_F(ImportData, ALongTextImportsAsAWholeSheetWould)
     // Far more lines than are split at a time, a first column empty on
     // every line and a column that one late line alone fills: the whole
     // text decides the columns and every line lands in its case.
-    std::string text = ",Readings\r\n,Bearing,Length\r\n";
+    std::string text = ",Bearing,Length\r\n";
     const int32_t lines = 40000, late = 30000;
     for (int32_t r = 1; r <= lines; ++r)
         text += "," + std::to_string(r) + "," + std::to_string(r / 2.0) + (r == late ? ",400\r\n" : "\r\n");
@@ -961,4 +993,70 @@ TEST_F(ImportData, ALongTextImportsAsAWholeSheetWould)
         EXPECT_EQ(data->GetVariable(3)->IsMissing(r), r != late);
     }
     EXPECT_EQ(data->GetVariable(3)->GetAsFloat(late), 400);
+}
+
+// A text's names are at its first line, the one row its page of the
+// preview offers ("Names at row 1"), whatever names-row choice an import
+// of a sheet left behind: no line of data becomes the names and none is
+// lost, in the preview and the import alike.
+TEST_F(ImportData, TextNamesAreAtTheFirstLineWhateverTheSheetsChoice)
+{
+    const struct {
+        const char *text;
+        char delimiter;
+        TColumnNamesChoice choice;
+        std::vector<std::string> names;
+        int32_t cases;
+    } cases[] = {
+        {"x;y\r\n1,5;2\r\n3;4\r\n", ';', cnNamesAtRow, {"x", "y"}, 2},
+        {"x;y\r\n1,5;2\r\n3;4\r\n", ';', cnGuessNames, {"x", "y"}, 2},
+        {"Site,,\r\nN,10,20\r\nS,30,40\r\nE,50,60\r\n", ',', cnGuessNames, {"Site", " ", " "}, 3},
+    };
+    const std::string path = dir.file("names.csv").string();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        zavtest::writeFileBytes(path, c.text);
+        TImportRequest request = Request(path, iftCommaText);
+        request.Delimiter = c.delimiter;
+        request.NamesChoice = c.choice;
+        request.NamesRow = 2;
+        const auto data = Import(request);
+        EXPECT_EQ(Names(*data), c.names);
+        EXPECT_EQ(data->GetCaseCount(), c.cases);
+        const TImportResult shown = Preview(request);
+        EXPECT_EQ(shown.RowCount, c.cases);
+        for (int32_t s = 1; s <= static_cast<int32_t>(c.names.size()); ++s)
+            EXPECT_EQ(grid.Text(s, 0), c.names[static_cast<size_t>(s - 1)]);
+    }
+}
+
+// The lines the preview shows decide a text's columns for the import too;
+// a field in a later line outside them is imported as a column of its
+// own, named as the others are, and the user is told once.
+TEST_F(ImportData, AFieldPastThePreviewedLinesBecomesAColumnOfItsOwnWithOneWarning)
+{
+    std::string text = "value\r\n";
+    for (int r = 1; r <= 2000; ++r)
+        text += r == 1501 ? std::string("17.5,recalibrated\r\n") : std::to_string(r % 360) + "\r\n";
+    const std::string path = dir.file("late.csv").string();
+    zavtest::writeFileBytes(path, text);
+    TImportRequest request = Request(path, iftCommaText);
+    request.MaxPreview = 500;
+    const TImportResult shown = Preview(request);
+    EXPECT_EQ(shown.ColCount, 1);
+    EXPECT_EQ(grid.Text(1, 0), "value");
+    sink.Clear();
+
+    const auto data = Import(request);
+    EXPECT_EQ(Names(*data), (std::vector<std::string>{"value", " "}));
+    ASSERT_EQ(data->GetCaseCount(), 2000);
+    EXPECT_EQ(data->GetVariable(1)->GetAsFloat(1), 1);
+    EXPECT_EQ(data->GetVariable(1)->GetAsFloat(1501), 17.5);
+    EXPECT_EQ(data->GetVariable(2)->GetAsString(1501), "recalibrated");
+    EXPECT_TRUE(data->GetVariable(2)->IsMissing(1500));
+    ASSERT_EQ(sink.Requests().size(), 1u);
+    EXPECT_EQ(sink.Requests()[0].text,
+              "More columns than previewed\r\n\r\nThe file " + path +
+                  " holds fields in its later lines (the first in line 1502) outside the columns the preview "
+                  "shows; they have been imported as columns of their own.");
 }

@@ -3,6 +3,7 @@
 
 #include "datamodel/ImportData.h"
 #include "datamodel/ImportFileContent.h"
+#include "platform/spreadsheet/CompoundFile.h"
 #include "tests/platform/conversion/OexTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -22,6 +23,13 @@ TEST(ImportFileContent, TheChosenTypeStaysWhereTheContentSuitsItElseTheContentDe
     const std::string quattro = "\0\0\x02\0\x20\x51"s + std::string(20, '\0');
     const std::string compound = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"s + std::string(504, '\0');
     const std::string zip = "PK\x03\x04"s + std::string(40, '\0');
+    // A compound file whose workbook stream holds the records of an .xls.
+    const std::string xls = CompoundFileBytes("\x09\x08\x10\0\0\x06\x10\0"s + std::string(12, '\0') + "\x0A\0\0\0"s);
+    // A dBase II header: one record of a 10-character field SITE and a
+    // 5-digit number ANGLE, the list of fields ended by a carriage return.
+    std::string dBase2 = "\x02\x01\0\x0C\x0D\x50\x10\0"s;
+    dBase2 += "SITE\0\0\0\0\0\0\0C\x0A\0\0\0"s + "ANGLE\0\0\0\0\0\0N\x05\0\0\0"s + "\x0D"s;
+    dBase2 += std::string(521 - dBase2.size(), '\0') + " north        90"s;
     struct Case {
         const char *what;
         std::string bytes;
@@ -43,6 +51,13 @@ TEST(ImportFileContent, TheChosenTypeStaysWhereTheContentSuitsItElseTheContentDe
         {"xlsx under Text", zip, iftCommaText, iftExcel},
         {"xls under Paradox", compound, iftParadox, iftExcel},
         {"compound under Quattro", compound, iftQuattro, iftQuattro},
+        {"xls under Lotus", xls, iftLotus12, iftExcel},
+        {"xls under Lotus 3-5", xls, iftLotus35, iftExcel},
+        {"xls under Quattro", xls, iftQuattro, iftExcel},
+        {"xls under Symphony", xls, iftSymphony, iftExcel},
+        {"dBase II under Excel", dBase2, iftExcel, iftDBase2},
+        {"dBase II under Lotus", dBase2, iftLotus12, iftDBase2},
+        {"dBase II under dBase", dBase2, iftDBase, iftDBase},
         {"wk1 under Excel", lotus1, iftExcel, iftLotus12},
         {"wk1 under Symphony", lotus1, iftSymphony, iftSymphony},
         {"wk3 under Text", lotus3, iftCommaText, iftLotus35},

@@ -15,6 +15,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <climits>
@@ -53,6 +54,7 @@ private:
         TSheetCols Cols;
         TSheetRows Band;
         TSheetRows Rows;
+        bool Further; // a sheet after the first across
     };
 
     void MeasurePaper();
@@ -73,17 +75,21 @@ private:
     std::vector<TSheetRows> CutDown(const TSheetRows &rows, const std::function<int(int)> &height,
                                     const std::function<int(int)> &tableHeading = {}) const;
     int TextWidth(int col, int row) const;
+    bool TableHeadingWraps(int col, int row) const;
+    int LongestWordWidth(int col, int row) const;
     int TextColWidth(int col, const TSheetRows &rows) const;
     int ColWidth(int col, const TSheetRows &rows) const;
     int LabelColWidth(int col) const;
     int LabelTextWidth(int col, int row) const;
     TLabelWidths LabelsBeside(int col, const TSheetRows &rows) const;
     void WidenForRowsOf(TLabelWidths &labels, int col, const TSheetRows &rows) const;
-    int SheetLabelWidth(int labels, int firstColWidth) const;
+    int SheetLabelWidth(int labels, int valuesWidth) const;
+    int MinLabelWidth(int labels) const;
     static TLabelWidths ShortenedTo(TLabelWidths labels, int width);
     std::vector<TSheetRows> SheetsDown() const;
     std::vector<TSheetCols> SheetsAcross(const TSheetRows &rows) const;
     bool HoldsData(int col, int col2, const TSheetRows &rows) const;
+    bool ValuesElsewhere(int row, const TSheetCols &cols) const;
     std::vector<TSheet> SheetsWithValues() const;
     TGridWidget::TLayout SheetLayout(const TSheet &sheet) const;
     void PrintBand(int command, int page, int top, int height);
@@ -303,6 +309,34 @@ int TGridPrintRun::TextWidth(int col, int row) const
            borders.right() + 1;
 }
 
+// A name over a table's column that would take more than the least share
+// of the sheet the labels give way to: it wraps rather than widen its
+// column, so that the table's other columns find room beside it. A table's
+// heading is the first of its rows in the column, its texts bold or the
+// rows below it framed (names over a matrix).
+bool TGridPrintRun::TableHeadingWraps(int col, int row) const
+{
+    const bool first = row == m_cells.Row || !m_store.HasData(col, row - 1);
+    return first && row < m_extent.Row && m_store.HasData(col, row + 1) &&
+           (BoldHeadings(row, col, col) || FramedBelow(row, col, col)) &&
+           TextWidth(col, row) > m_body.width() / 3;
+}
+
+// The room the longest word of a cell's text takes on paper, its margins
+// included: the least a wrapped text needs.
+int TGridPrintRun::LongestWordWidth(int col, int row) const
+{
+    const QFontMetricsF metrics(m_grid.PaintFont(col, row, PaperStyle()), &m_printer);
+    double widest = 0;
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    const QString text = QString::fromStdString(m_store.GetData(col, row));
+    for (const QString &word : text.split(spaces, Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    const QMargins borders = m_grid.BorderRoom(col, row, m_scale);
+    return static_cast<int>(std::ceil(widest)) + 2 * TGridWidget::TextMargin(m_scale) + borders.left() +
+           borders.right() + 1;
+}
+
 // As wide as the widest text of the band's rows (and of the heading of a
 // table it continues) that stays inside the column (all but left-aligned
 // text with an empty neighbour, over which it runs on), with two figures'
@@ -321,7 +355,9 @@ int TGridPrintRun::TextColWidth(int col, const TSheetRows &rows) const
             continue;
         const TGridCellKind kind = m_store.CellType(col, row).Kind;
         const bool number = kind == TGridCellKind::Number || kind == TGridCellKind::Integer;
-        if (number || m_store.Align(col, row) != TGridAlign::Left || m_store.HasData(col + 1, row))
+        if (!number && TableHeadingWraps(col, row))
+            widest = std::max(widest, LongestWordWidth(col, row));
+        else if (number || m_store.Align(col, row) != TGridAlign::Left || m_store.HasData(col + 1, row))
             widest = std::max(widest, TextWidth(col, row));
     }
     // The heading of a table that the band continues stands over the
@@ -401,16 +437,23 @@ void TGridPrintRun::WidenForRowsOf(TLabelWidths &labels, int col, const TSheetRo
     }
 }
 
-// The labels keep their width whenever the first value column fits beside
-// them; otherwise they give way to it (their texts wrap), down to a third
-// of the sheet.
-int TGridPrintRun::SheetLabelWidth(int labels, int firstColWidth) const
+// The labels keep their width whenever the sheet's value columns fit
+// beside them; otherwise they give way to them (their texts wrap), down to
+// a third of the sheet.
+int TGridPrintRun::SheetLabelWidth(int labels, int valuesWidth) const
 {
     const int room = m_body.width();
     labels = std::min(labels, room);
-    if (labels + firstColWidth <= room)
+    if (labels + valuesWidth <= room)
         return labels;
-    return std::max(std::min(labels, room / 3), room - firstColWidth);
+    return std::max(MinLabelWidth(labels), room - valuesWidth);
+}
+
+// The least the labels give way to: a third of the sheet, or their own
+// width when that is less.
+int TGridPrintRun::MinLabelWidth(int labels) const
+{
+    return std::min(labels, m_body.width() / 3);
 }
 
 // The label columns cut from the right to width in all.
@@ -498,7 +541,7 @@ int TGridPrintRun::WrappedLabelHeight(int col, int row, int width) const
 // holds values in the columns firstCol..lastCol (a label beside empty cells
 // runs on over them instead). A heading row (a frozen one) wraps its texts
 // in those columns too, so that names alike in their first words are told
-// apart on paper.
+// apart on paper, and so does a table's heading too wide for its column.
 int TGridPrintRun::RowHeightBeside(int row, const TLabelWidths &labels, int firstCol, int lastCol,
                                    const TSheetRows &band) const
 {
@@ -510,11 +553,9 @@ int TGridPrintRun::RowHeightBeside(int row, const TLabelWidths &labels, int firs
         if (m_store.HasData(col, row) && TextWidth(col, row) > labels[i])
             height = std::max(height, WrappedLabelHeight(col, row, labels[i]));
     }
-    if (row <= m_headingLast) {
-        for (int col = firstCol; col <= std::min(lastCol, m_extent.Col); ++col)
-            if (HeadingWraps(col, row, lastCol, band))
-                height = std::max(height, WrappedLabelHeight(col, row, ColWidth(col, band)));
-    }
+    for (int col = firstCol; col <= std::min(lastCol, m_extent.Col); ++col)
+        if ((row <= m_headingLast || TableHeadingWraps(col, row)) && HeadingWraps(col, row, lastCol, band))
+            height = std::max(height, WrappedLabelHeight(col, row, ColWidth(col, band)));
     return height;
 }
 
@@ -547,15 +588,17 @@ std::vector<TGridPrintRun::TSheetCols> TGridPrintRun::SheetsAcross(const TSheetR
         const int start = col;
         TLabelWidths labels = LabelsBeside(col, rows);
         int used = ColWidth(col, rows);
+        // A further column goes on the sheet when it fits beside the labels
+        // as the sheet draws them: given way, when need be.
         while (col < m_cells.Col2) {
             TLabelWidths wider = labels;
             WidenForRowsOf(wider, col + 1, rows);
-            if (Sum(wider) + used + ColWidth(col + 1, rows) > m_body.width())
+            if (MinLabelWidth(Sum(wider)) + used + ColWidth(col + 1, rows) > m_body.width())
                 break;
             labels = std::move(wider);
             used += ColWidth(++col, rows);
         }
-        sheets.push_back({start, col, ShortenedTo(labels, SheetLabelWidth(Sum(labels), ColWidth(start, rows)))});
+        sheets.push_back({start, col, ShortenedTo(labels, SheetLabelWidth(Sum(labels), used))});
         if (col == m_cells.Col2)
             break;
     }
@@ -571,11 +614,22 @@ bool TGridPrintRun::HoldsData(int col, int col2, const TSheetRows &rows) const
     return false;
 }
 
+// A row whose values all stand in other columns than the sheet's: on a
+// further sheet across its label would stand there bare. Rows of labels
+// alone (titles, notes) are none of these.
+bool TGridPrintRun::ValuesElsewhere(int row, const TSheetCols &cols) const
+{
+    return !RowHoldsData(row, cols.First, cols.Last) &&
+           (RowHoldsData(row, m_labelsLast + 1, cols.First - 1) || RowHoldsData(row, cols.Last + 1, m_cells.Col2));
+}
+
 // A sheet is printed when its own columns hold something: the labels
-// count on the first sheet across only, where they are not repeats. The
-// columns of a band whose labels wrap beside them take more than one sheet
-// down. The sheets come down the first columns, then down the next ones. A
-// grid with nothing to print still gives its first sheet, header and all.
+// count on the first sheet across only, where they are not repeats. A
+// further sheet across leaves out the rows whose values stand on other
+// sheets, so that it repeats no labels without their values. The columns of a band whose labels wrap beside them
+// take more than one sheet down. The sheets come down the first columns,
+// then down the next ones. A grid with nothing to print still gives its
+// first sheet, header and all.
 std::vector<TGridPrintRun::TSheet> TGridPrintRun::SheetsWithValues() const
 {
     std::vector<TSheet> sheets;
@@ -583,20 +637,23 @@ std::vector<TGridPrintRun::TSheet> TGridPrintRun::SheetsWithValues() const
         const std::vector<TSheetCols> across = SheetsAcross(band);
         for (std::size_t i = 0; i < across.size(); ++i) {
             const TSheetCols &cols = across[i];
+            const bool further = i > 0;
             const auto height = [&](int row) {
-                return RowHeightBeside(row, cols.Labels, cols.First, cols.Last, band);
+                return further && row > m_headingLast && ValuesElsewhere(row, cols)
+                           ? 0
+                           : RowHeightBeside(row, cols.Labels, cols.First, cols.Last, band);
             };
             const auto tableHeading = [&](int row) { return TableHeadingRow(row, cols.First, cols.Last); };
             for (const TSheetRows &rows : CutDown(band, height, tableHeading))
-                if (HoldsData(cols.First, cols.Last, rows) || (i == 0 && HoldsData(m_cells.Col, m_labelsLast, rows)))
-                    sheets.push_back({cols, band, rows});
+                if (HoldsData(cols.First, cols.Last, rows) || (!further && HoldsData(m_cells.Col, m_labelsLast, rows)))
+                    sheets.push_back({cols, band, rows, further});
         }
     }
     std::stable_sort(sheets.begin(), sheets.end(),
                      [](const TSheet &a, const TSheet &b) { return a.Cols.First < b.Cols.First; });
     if (sheets.empty()) {
         const TSheetRows band = SheetsDown().front();
-        sheets.push_back({SheetsAcross(band).front(), band, band});
+        sheets.push_back({SheetsAcross(band).front(), band, band, false});
     }
     return sheets;
 }
@@ -618,6 +675,8 @@ TGridWidget::TLayout TGridPrintRun::SheetLayout(const TSheet &sheet) const
     int y = m_body.top();
     const auto addRows = [&](int first, int last) {
         for (int row = first; row <= last; ++row) {
+            if (sheet.Further && row > m_headingLast && ValuesElsewhere(row, sheet.Cols))
+                continue;
             const int height =
                 RowHeightBeside(row, sheet.Cols.Labels, sheet.Cols.First, sheet.Cols.Last, sheet.Band);
             layout.Rows.push_back({row, y, height});

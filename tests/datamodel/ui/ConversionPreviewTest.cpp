@@ -62,7 +62,11 @@ TEST_F(ConversionPreview, AWorksheetPreviewsFromTheChosenNamesRow)
     TImportPreview dialog(iftLotus12, Fixture("lotus_r2.wk1"));
     dialog.resize(760, 520);
     dialog.show();
-    EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "Survey 1984"); // names guessed from row 1
+    EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "Angle"); // guessed below the title in row 1
+    QTest::mouseClick(dialog.ColumnNamesChoice->Button(cnNamesAtRow), Qt::LeftButton);
+    dialog.NamesRow->setValue(1);
+    QTest::mouseClick(dialog.UpdatePrevBtn, Qt::LeftButton);
+    EXPECT_EQ(dialog.DataGrid2->GetData(1, 0), "Survey 1984");
     QTest::mouseClick(dialog.ColumnNamesChoice->Button(cnNamesAtRow), Qt::LeftButton);
     dialog.NamesRow->setValue(2);
     QTest::mouseClick(dialog.UpdatePrevBtn, Qt::LeftButton);

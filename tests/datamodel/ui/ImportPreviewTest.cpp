@@ -114,8 +114,9 @@ TEST_F(ImportPreview, ShowsTheFirstSheetAndSwitchesSheetsByTab)
     TZav2Dat data;
     dialog.ImportData(&data, -1);
     EXPECT_EQ(data.GetVarName(2), "Y");
-    ASSERT_EQ(sink.Requests().size(), 2u); // X of 1 and Y of 2 might be days of the week
-    EXPECT_EQ(sink.Requests()[0].text.rfind("Confirm variable type\r\n\r\nThe data in variable 1 (X)", 0), 0u);
+    ASSERT_EQ(sink.Requests().size(), 1u); // X of 1 and Y of 2 might be days of the week
+    EXPECT_EQ(sink.Requests()[0].text.rfind("Confirm variable type\r\n\r\nThe data in variables 1 (X) and 2 (Y)", 0),
+              0u);
 }
 
 TEST_F(ImportPreview, NamesRowFollowsTheChoiceAndUpdatePreviewRereads)
@@ -223,6 +224,30 @@ TEST_F(ImportPreview, OkStoresTheOptionsAndTheNextDialogShowsThem)
     EXPECT_EQ(again.OtherDelim->text(), "#");
     EXPECT_EQ(again.FieldDelim->ItemIndex(), 2); // restoring the text chooses nothing
     EXPECT_EQ(again.DataGrid2->GetData(1, 0), "C1");
+}
+
+// A text's page offers "Names at row 1" alone: the names row an import of
+// a sheet stored ("Names at row:" 2) does not take its place, in the
+// preview or on OK.
+TEST_F(ImportPreview, TextNamesComeFromTheFirstLineWhateverASheetsImportStored)
+{
+    AppSettings->WriteInteger("TImportPreview", "ColumnNamesChoice_ItemIndex", cnNamesAtRow);
+    AppSettings->WriteInteger("TImportPreview", "NamesRow_Value", 2);
+    const std::string path = Text("semi.csv", "x;y\r\n1,5;2\r\n3;4\r\n");
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<TImportPreview *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->NamesRow->value(), 2);
+        EXPECT_EQ(dialog->DataGrid2->GetData(1, 0), "x");
+        EXPECT_EQ(dialog->DataGrid2->GetData(2, 0), "y");
+        EXPECT_EQ(dialog->RowsLabel->text(), "Rows: 2");
+        QTest::mouseClick(dialog->OKBtn(), Qt::LeftButton);
+    });
+    const std::unique_ptr<TZav2Dat> data = ImportWithPreview(iftCommaText, path, nullptr);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->GetVarName(1), "x");
+    EXPECT_EQ(data->GetVarName(2), "y");
+    EXPECT_EQ(data->GetCaseCount(), 2);
 }
 
 // Tabs added one by one, and parts of the workbook looked up one by one,

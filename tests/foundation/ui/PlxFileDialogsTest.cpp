@@ -148,6 +148,15 @@ TEST_F(PlxFileDialogsTest, RecentFoldersKeepTheTenNewestAndDropVanishedOnes)
     EXPECT_EQ(dialog.RecDirCombo->currentText().toStdString(), folders[10]);
 }
 
+TEST_F(PlxFileDialogsTest, RecentFoldersDifferingInCaseAreTwoFolders)
+{
+    TOpenPlxFileDialog dialog;
+    dialog.AddRecentDir("/data/Run");
+    dialog.AddRecentDir("/data/run");
+    dialog.AddRecentDir("/data/Run");
+    EXPECT_EQ(dialog.RecentDirs(), (std::vector<std::string>{"/data/Run", "/data/run"}));
+}
+
 TEST_F(PlxFileDialogsTest, CancelWritesNoFoldersAndChoosingARecentFolderGoesThere)
 {
     const std::string a = folder("a"), b = folder("b");

@@ -305,6 +305,30 @@ TEST_F(PlxFormTest, EmptyPrinterNameInADesktopSelectsTheDefaultAndNoPrinterStill
     EXPECT_EQ(noPrinter->Decimals, 3);
 }
 
+// A window a desktop brings back prints within its class's margins, with
+// or without a printer to print on.
+TEST_F(PlxFormTest, WindowFromADesktopKeepsItsMarginsWithOrWithoutPrinters)
+{
+    TMemoryStream part;
+    open("TWriter")->WriteWindowState(&part);
+    AppSettings->WriteString("WindowsInfo", "TNotesWinPageMarg", "0.50,0.75,1.25,1.50");
+    AppSettings->WriteBool("WindowsInfo", "TNotesWinPrintBorder", true);
+    for (const bool withPrinters : {false, true}) {
+        printers.names = withPrinters ? std::vector<std::string>{"Office laser"} : std::vector<std::string>{};
+        DesktopLoading = true;
+        NotesWin *window = open();
+        part.SetPosition(0);
+        window->ReadWindowState(&part);
+        DesktopLoading = false;
+        EXPECT_EQ(window->LeftMargin, 0.5) << withPrinters;
+        EXPECT_EQ(window->RightMargin, 0.75) << withPrinters;
+        EXPECT_EQ(window->TopMargin, 1.25) << withPrinters;
+        EXPECT_EQ(window->BottomMargin, 1.5) << withPrinters;
+        EXPECT_TRUE(window->PrintBorder) << withPrinters;
+        window->close();
+    }
+}
+
 TEST_F(PlxFormTest, EscapeWhileBusyAsksToCancelTheOperation)
 {
     NotesWin *window = open();

@@ -77,12 +77,23 @@ TEST_F(RecentFileListTest, NewestFirstWithoutDuplicatesNumberedCaptionsAndStored
     attach(list, 5);
     for (const char *name : {"/d/1.zav", "/d/2.zav", "/d/3.zav", "/d/4.zav", "/d/5.zav", "/d/6.zav"})
         list.AddFile(name);
-    list.AddFile("/D/4.ZAV"); // the same file, spelled otherwise: moved to the top
+    list.AddFile("/d/4.zav"); // again: moved to the top
 
     EXPECT_EQ(list.FileNames(), (std::vector<std::string>{"/d/4.zav", "/d/6.zav", "/d/5.zav", "/d/3.zav", "/d/2.zav"}));
     EXPECT_EQ(stored(), list.FileNames());
     EXPECT_EQ(menuTexts(), (QStringList{"&Data file...", "&Desktop...", "-", "&1 /d/4.zav", "&2 /d/6.zav",
                                         "&3 /d/5.zav", "&4 /d/3.zav", "&5 /d/2.zav"}));
+}
+
+// Names that differ in case name different files, each reopened as itself.
+TEST_F(RecentFileListTest, NamesDifferingInCaseAreTwoEntries)
+{
+    TRecentFileList2 list;
+    attach(list, 5);
+    list.AddFile("/d/a.zav");
+    list.AddFile("/d/A.zav");
+    EXPECT_EQ(list.FileNames(), (std::vector<std::string>{"/d/A.zav", "/d/a.zav"}));
+    EXPECT_EQ(stored(), list.FileNames());
 }
 
 TEST_F(RecentFileListTest, ShorterLengthCutsMenuAndStoredList)

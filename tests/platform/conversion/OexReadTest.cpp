@@ -74,13 +74,15 @@ INSTANTIATE_TEST_SUITE_P(Versions, WorksheetFixtures,
                                            SheetFixture{"quattro.wq1", oftQuattro},
                                            SheetFixture{"quattro.wq1", oftLotus12}));
 
-TEST(OexRead, GuessedNamesComeFromRowZero)
+// Names read without a range are guessed as a workbook's import guesses
+// them: the title above them is passed over.
+TEST(OexRead, GuessedNamesPassOverATitleRow)
 {
     const OexReadResult sheet = ReadOexFile(oftLotus12, Fixture("lotus_r2.wk1"), 0);
     ASSERT_EQ(sheet.result, oexOK) << sheet.message;
-    EXPECT_EQ(sheet.names[0], "Survey 1984");
-    EXPECT_EQ(sheet.names[1], "C2");
-    EXPECT_EQ(sheet.rows.size(), 4u);
+    EXPECT_EQ(sheet.names[0], "Angle");
+    EXPECT_EQ(sheet.names[1], "Count");
+    EXPECT_EQ(sheet.rows.size(), 3u);
 }
 
 // The later formats are read through libwps, every sheet a page.

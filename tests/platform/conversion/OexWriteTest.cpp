@@ -7,6 +7,7 @@
 #include "tests/platform/conversion/OexTestSupport.h"
 #include "tests/support/Checkers.h"
 #include "tests/support/LibreOffice.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 
 #include "base/DateUtils.h"
@@ -108,6 +109,19 @@ TEST(OexWrite, DBaseRecordsAbove4000BytesAreRefused)
     EXPECT_NE(message.find("4000 bytes"), std::string::npos) << message;
 }
 
+// pxlib divided by zero on a record wider than its largest block.
+TEST(OexWrite, ParadoxRecordsWiderThanABlockAreRefused)
+{
+    TempDir dir;
+    std::vector<OexFieldData> fields;
+    for (int i = 0; i < 129; ++i)
+        fields.push_back(Texts("T" + std::to_string(i), {"x"}, 255));
+    std::string message;
+    EXPECT_LT(WriteOexFile(oftParadox, dir.file("wide.db").string(), fields, &message), 0);
+    EXPECT_EQ(message, "A Paradox record holds at most 32762 bytes; these fields need 32895.");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("wide.db")));
+}
+
 TEST(OexWrite, CutTextsAndReplacedCharactersAreCounted)
 {
     const struct {
@@ -145,6 +159,43 @@ TEST(OexWrite, ACancelledOutputLeavesTheOldFile)
     OEX_CloseEnvironment(env);
     EXPECT_EQ(readFileBytes(file), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A table that does not fit the disk fails with the system's reason and
+// leaves the old file as it was, in every format, with no part-written
+// file beside it.
+TEST(OexWrite, AFullDiskFailsAndKeepsTheOldFile)
+{
+    std::vector<std::string> labels(4000, "a label of thirty-two characters");
+    for (const int code : {oftDBase, oftParadox, oftLotus12, oftQuattro, oftSymphony}) {
+        SCOPED_TRACE(code);
+        SmallDisk disk(512 * 1024);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "mounting a small disk needs root";
+        const std::string file = disk.file("keep").string();
+        writeFileBytes(file, "KEEP ME");
+        disk.LeaveFree(32 * 1024);
+        std::string message;
+        EXPECT_EQ(WriteOexFile(code, file, {Texts("Label", labels, 32)}, &message), oexFailed);
+        EXPECT_NE(message.find("Error writing file; disk is full"), std::string::npos) << message;
+        EXPECT_TRUE(readFileBytes(file) == "KEEP ME") << "the old file was replaced";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()), {}), 2);
+    }
+}
+
+// A replaced file keeps its permissions in every format.
+TEST(OexWrite, AReplacedFileKeepsItsPermissions)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    for (const int code : {oftDBase, oftParadox, oftLotus12, oftQuattro, oftSymphony}) {
+        SCOPED_TRACE(code);
+        const std::string file = dir.file("shared").string();
+        writeFileBytes(file, "old");
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        ASSERT_EQ(WriteOexFile(code, file, {Numbers("N", {1.5})}), oexOK);
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
 }
 
 // ---- outside readers ----
