@@ -7,6 +7,7 @@
 #include "foundation/MessageSink.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/ui/HelpContext.h"
@@ -218,7 +219,7 @@ bool TCheckUpdDlg::ReadUpdateList()
 {
     THttpClient client = ListClient(m_http);
     client.OnWork = [this](int64_t total, int64_t received) { IdHTTPWork(total, received); };
-    m_transferRunning = true;
+    TScopedFlag transfer(m_transferRunning);
     m_cancelled = false;
     std::string reply;
     bool ok = true;
@@ -227,7 +228,7 @@ bool TCheckUpdDlg::ReadUpdateList()
     } catch (const Exception &) {
         ok = false;
     }
-    m_transferRunning = false;
+    transfer.Restore();
     IdHTTPWorkEnd();
     return ok && TakeUpdateList(reply);
 }
@@ -307,7 +308,7 @@ void TCheckUpdDlg::DownloadUpdate()
         return;
     }
     m_http.OnWork = [this](int64_t total, int64_t received) { IdHTTPWork(total, received); };
-    m_transferRunning = true;
+    TScopedFlag transfer(m_transferRunning);
     m_cancelled = false;
     m_downloaded = false;
     DownloadButton->setEnabled(false);
@@ -326,7 +327,7 @@ void TCheckUpdDlg::DownloadUpdate()
         URLLabel2->show();
     }
     // The client has deleted the file of a failed or cancelled transfer.
-    m_transferRunning = false;
+    transfer.Restore();
     m_downloadedFile = m_downloaded ? target : std::string();
     DownLocLabel->setText(qs(m_downloadedFile));
     DownlCompleteLabel->setVisible(!cancelled);

@@ -52,7 +52,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -681,7 +680,7 @@ void TZavFrame::showCaption()
         shown += QStringLiteral(" - [") + active->windowTitle() + QLatin1Char(']');
     if (windowTitle() == shown)
         return;
-    const QScopedValueRollback<bool> showing(m_showingCaption, true);
+    const TScopedFlag showing(m_showingCaption);
     setWindowTitle(shown);
 }
 

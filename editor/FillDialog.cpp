@@ -11,6 +11,7 @@
 #include "datamodel/ui/RadioGroup.h"
 #include "foundation/MessageSink.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/SettingsFallback.h"
 
 #include <QComboBox>
@@ -200,7 +201,7 @@ TFillDialog::TFillDialog(const TZav2Dat &data, QWidget *parent)
 
 void TFillDialog::FormShow()
 {
-    m_showing = true;
+    TScopedFlag showing(m_showing);
     for (int32_t i = 1; i <= m_data.GetVariableCount(); ++i)
         FillVar->addItem(QString::fromStdString(m_data.GetVarName(i)));
     FillVar->setCurrentIndex(VarIndex - 1);
@@ -212,7 +213,7 @@ void TFillDialog::FormShow()
         StartRow->setValue(PresetStartRow);
     if (PresetNumRows > 0)
         NumRows->setValue(PresetNumRows);
-    m_showing = false;
+    showing.Restore();
     FillTypeClick();
     FillVarChange();
     StartVal->setFocus();

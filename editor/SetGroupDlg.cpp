@@ -2,6 +2,7 @@
 
 #include "datamodel/Zav2Dat.h"
 #include "datamodel/ui/RadioGroup.h"
+#include "foundation/ScopedFlag.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -55,7 +56,7 @@ TSetGroup::TSetGroup(const TZav2Dat &data, QWidget *parent)
 
 void TSetGroup::FormShow()
 {
-    m_loading = true;
+    TScopedFlag loading(m_loading);
     GroupVar->clear();
     for (int32_t i = 1; i <= m_data.GetVariableCount(); ++i)
         GroupVar->addItem(QString::fromStdString(VariableListName(m_data, i)), i);
@@ -73,7 +74,7 @@ void TSetGroup::FormShow()
                 break;
             }
     }
-    m_loading = false;
+    loading.Restore();
     GroupOptClick();
 }
 

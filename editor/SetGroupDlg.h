@@ -47,7 +47,7 @@ private:
     void GroupOptClick();
 
     const TZav2Dat &m_data;
-    bool m_loading = true;
+    bool m_loading = false;
 };
 
 // A variable's entry in the lists: its name, or for a variable without a

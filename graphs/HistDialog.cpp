@@ -8,6 +8,7 @@
 #include "datamodel/ZavVarType.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "graphs/ChartOptionsOf.h"
 #include "graphs/GraphControls.h"
 #include "graphs/StyleCombos.h"
@@ -276,7 +277,7 @@ void THistDialog::StoreHistOptions()
 
 void THistDialog::FormShow()
 {
-    m_showing = true;
+    TScopedFlag showing(m_showing);
     TBaseNewGrDialog::FormShow();
     for (auto [combo, index] : {std::pair<QComboBox *, int>{NPlacement, 0}, {Rotation, 0}, {MinorDiv, 0},
                                 {CircDeciPlaces, 0}, {AngDeciPlaces, 0}, {CircleDiam, 3}, {NumGridLinesY, 0},
@@ -303,7 +304,7 @@ void THistDialog::FormShow()
         WeightedMean->setChecked(false);
         WeightedMean->setEnabled(false);
     }
-    m_showing = false;
+    showing.Restore();
     GroupingClick();
     StatsClick();
     ScaleClick();

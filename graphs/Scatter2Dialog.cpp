@@ -3,6 +3,7 @@
 #include "PlxChart/PlxUniformChart.h"
 #include "PlxChart/ZavScatterChart.h"
 #include "datamodel/ui/RadioGroup.h"
+#include "foundation/ScopedFlag.h"
 #include "graphs/ChartOptionsOf.h"
 #include "graphs/GraphControls.h"
 
@@ -142,7 +143,7 @@ void TScatter2Dialog::BuildAxesPage()
 
 void TScatter2Dialog::FormShow()
 {
-    m_showing = true;
+    TScopedFlag showing(m_showing);
     TBaseNewGrDialog::FormShow();
     // An edited chart keeps its variables: the caller decides the minimum.
     if (!EditChart)
@@ -157,7 +158,7 @@ void TScatter2Dialog::FormShow()
         GraphType->setEnabled(false);
     }
     SubgrSinglePlot->setEnabled(!EditChart && Grouping->isChecked());
-    m_showing = false;
+    showing.Restore();
     GraphTypeClick();
 }
 

@@ -3,6 +3,7 @@
 #include "base/Exceptions.h"
 #include "foundation/PlxDLib.h"
 #include "foundation/PlxIniFile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/SettingsFallback.h"
 #include "foundation/StatusCtrls.h"
 #include "foundation/Stream.h"
@@ -198,10 +199,10 @@ void TPlxForm::changeEvent(QEvent *event)
 
 bool TPlxForm::CloseApproved()
 {
-    m_closeApproved = true;
+    TScopedFlag approved(m_closeApproved);
     const bool closed = close();
-    if (!closed)
-        m_closeApproved = false;
+    if (closed)
+        approved.Keep();
     return closed;
 }
 
