@@ -165,7 +165,6 @@ private:
     std::array<QToolBar *, ToolbarCount> m_toolbars{};
     QMenu *m_toolbarsMenu = nullptr;
     QAction *m_filterMenuItem = nullptr;
-    bool m_closeApproved = false;
     bool m_updating = false;
     QString m_caption;
     bool m_showingCaption = false;
