@@ -69,10 +69,9 @@ size_t QuotedFieldEnd(const std::string &text, size_t start, bool &unclosed)
     return std::string::npos;
 }
 
-// A pasted line's fields: split at tabs, a field in double quotes (as Copy
-// and spreadsheets write a text holding a tab, a line end or a quote)
-// taken without its quotes and with its doubled quotes single.
-std::vector<std::string> SplitAtTabs(const std::string &line)
+} // namespace
+
+std::vector<std::string> SplitClipboardFields(const std::string &line)
 {
     std::vector<std::string> fields;
     size_t start = 0;
@@ -97,6 +96,8 @@ std::vector<std::string> SplitAtTabs(const std::string &line)
         start = end + 1;
     }
 }
+
+namespace {
 
 // The text Copy writes for a case: what the cell shows, but a date with
 // its time of day as the text exports write it.
@@ -134,9 +135,9 @@ std::vector<std::vector<std::string>> SampleLines(const std::vector<std::string>
     const int32_t n = count <= 200 ? count : count <= 1000 ? count * 20 / 100 + 1 : count * 5 / 100 + 1;
     const TLineSampler sampler = InstalledSampler() ? InstalledSampler() : RandomLine;
     std::vector<std::vector<std::string>> samples;
-    samples.push_back(SplitAtTabs(lines[count > 1 ? 1 : 0]));
+    samples.push_back(SplitClipboardFields(lines[count > 1 ? 1 : 0]));
     for (int32_t k = 1; k < n; ++k)
-        samples.push_back(SplitAtTabs(lines[static_cast<size_t>(sampler(1, count - 1))]));
+        samples.push_back(SplitClipboardFields(lines[static_cast<size_t>(sampler(1, count - 1))]));
     return samples;
 }
 
@@ -382,7 +383,7 @@ void PasteText(TZav2Dat &data, const std::vector<std::string> &lines, int32_t fi
         const int32_t row = firstRow + static_cast<int32_t>(i);
         if (lines[i].empty())
             continue;
-        const std::vector<std::string> fields = SplitAtTabs(lines[i]);
+        const std::vector<std::string> fields = SplitClipboardFields(lines[i]);
         for (int32_t c = firstCol; c <= lastCol; ++c) {
             const size_t k = static_cast<size_t>(c - firstCol);
             if (row == 0) {
@@ -436,7 +437,7 @@ void GuessPastedTypes(TZav2Dat &data, const std::vector<std::string> &lines, int
         return;
     if (firstCol > lastCol)
         std::swap(firstCol, lastCol);
-    const std::vector<std::string> header = SplitAtTabs(lines[0]);
+    const std::vector<std::string> header = SplitClipboardFields(lines[0]);
     const std::vector<std::vector<std::string>> samples = SampleLines(lines, count);
     for (int32_t c = firstCol; c <= lastCol; ++c) {
         TZavVariable *variable = data.GetVariable(c);

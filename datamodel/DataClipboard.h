@@ -88,6 +88,10 @@ std::string BlockText(const TZav2Dat &data, int32_t firstCol, int32_t lastCol, i
 // Clipboard text split at CR LF, LF or CR outside quoted fields; the line
 // end after the last line starts no further line.
 std::vector<std::string> SplitClipboardLines(const std::string &text);
+// A pasted line's fields: split at tabs, a field in double quotes (as Copy
+// and spreadsheets write a text holding a tab, a line end or a quote)
+// taken without its quotes and with its doubled quotes single.
+std::vector<std::string> SplitClipboardFields(const std::string &line);
 
 // Writes pasted lines into columns firstCol..lastCol from row firstRow on
 // (row 0: the first line names the variables). Empty all-missing target

@@ -250,7 +250,7 @@ TSSPasteCellsUndoItem::TSSPasteCellsUndoItem(int32_t sheetIndex, int32_t col, in
 {
     m_lines = SplitClipboardLines(DataClipboard().GetText());
     Rows = static_cast<int32_t>(m_lines.size());
-    Cols = Rows == 0 ? 0 : static_cast<int32_t>(std::count(m_lines[0].begin(), m_lines[0].end(), '\t')) + 1;
+    Cols = Rows == 0 ? 0 : static_cast<int32_t>(SplitClipboardFields(m_lines[0]).size());
     LastRow = Row + std::max(Rows, 1) - 1;
     LastCol = Col + std::max(Cols, 1) - 1;
     LastCase = Row == 1 ? Rows - 2 : CaseIndex + Rows - 1;

@@ -392,6 +392,22 @@ TEST_F(DataEditorTest, APasteThatChangesNothingAddsNoUndoItem)
     SetDataClipboard(previous);
 }
 
+// A quoted text holding a tab is one field: the paste covers as many
+// columns as the line has fields, and adds no column for the quoted tab.
+TEST_F(DataEditorTest, AQuotedTabPastesIntoOneCellAndAddsNoColumn)
+{
+    std::vector<EditorColumn> columns = {{vtAngles, "Bearing", {"10"}}, {vtLabel, "Note", {"first"}}};
+    TDataEditor &ed = Open(MakeEditorData(columns));
+    TMemoryDataClipboard clipboard;
+    TDataClipboard *previous = SetDataClipboard(&clipboard);
+    Sheet().SetActiveCell(1, 4);
+    clipboard.SetTextOnly("20\t\"two\tparts\nand a line\"\r\n");
+    ed.PasteFromClipboard();
+    SetDataClipboard(previous);
+    EXPECT_EQ(data->GetVariableCount(), 2);
+    EXPECT_EQ(data->GetVariable(2)->GetAsString(2), "two\tparts\nand a line");
+}
+
 // On screen every data column is as wide as the widest (a label column's
 // long texts); on paper each column takes the room its own texts need, so
 // that short values share a sheet instead of taking one each.
